@@ -1,0 +1,42 @@
+# One library target per folder: its sources are the folder's own .cpp files; its
+# tests are <folder>/tests/*_test.cpp, one executable each, and its benchmarks
+# <folder>/bench/*_bench.cpp.
+
+function(qvs_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+function(qvs_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT QVS_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_fixture.cpp)
+  foreach(_test IN LISTS _tests)
+    get_filename_component(_base ${_test} NAME_WE)
+    set(_exe ${name}_${_base})
+    add_executable(${_exe} ${_test} ${_helpers})
+    target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(${_exe} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
+function(qvs_benchmarks name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT QVS_BUILD_BENCHMARKS)
+    return()
+  endif()
+  file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*_bench.cpp)
+  foreach(_bench IN LISTS _benches)
+    get_filename_component(_base ${_bench} NAME_WE)
+    add_executable(${name}_${_base} ${_bench})
+    target_link_libraries(${name}_${_base} PRIVATE ${name} ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  endforeach()
+endfunction()

@@ -1,0 +1,33 @@
+// The machine-wide and per-user key/value store of the programs. Keys are paths with
+// backslashes ("Software\\VRN\\Strand"), compared without regard to case; values are strings or
+// 32-bit numbers. Each root is kept in one INI file:
+//   LocalMachine  /etc/qvs9700/registry.ini
+//   CurrentUser   $XDG_CONFIG_HOME/qvs9700/registry.ini (else ~/.config/...)
+// QVS_REGISTRY_ROOT, when set, names a folder that holds both files instead (for tests).
+// Every change is written at once and atomically, so a crash never leaves half a store.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+class Registry {
+public:
+    static std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& value);
+    static std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key, const std::string& value);
+    static bool WriteString(RegistryRoot root, const std::string& key, const std::string& value, const std::string& data);
+    static bool WriteDword(RegistryRoot root, const std::string& key, const std::string& value, std::uint32_t data);
+    static bool CreateKey(RegistryRoot root, const std::string& key);
+    static bool KeyExists(RegistryRoot root, const std::string& key);
+    static bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& value);
+    // Deletes the key with its values and every key below it.
+    static bool DeleteKey(RegistryRoot root, const std::string& key);
+    // The file that holds a root.
+    static std::string StorePath(RegistryRoot root);
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Safe to run again: apt-get skips what is already installed.
+set -euo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(
+  # build tools
+  build-essential g++ cmake ninja-build ccache pkg-config git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # user interface
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # libraries
+  libpugixml-dev libusb-1.0-0-dev libpam0g-dev zlib1g-dev
+  # caller-ID database server, client and development files
+  firebird3.0-server firebird3.0-utils firebird-dev
+  # screenshots of windows
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update
+# The Firebird server asks for its administrator password through debconf; answer with
+# an empty one so the install never waits for input (tests run their own server).
+echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections || true
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
