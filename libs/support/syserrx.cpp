@@ -154,19 +154,8 @@ void syserr_init()
 
     char value[256];
     if ((s.flags & 8) && env_get("SYSERRLOG_SYSLOG", value, sizeof value)) {
-        // Split like strtok: runs of colons are one separator, leading colons are skipped.
-        char* saved = nullptr;
-        char* host = ::strtok_r(value, ":", &saved);
-        char* portText = host ? ::strtok_r(nullptr, ":", &saved) : nullptr;
-        unsigned long port = 514;
-        if (portText) {
-            port = 0;
-            for (const char* p = portText; *p >= '0' && *p <= '9' && port <= 65535; ++p)
-                port = port * 10 + static_cast<unsigned long>(*p - '0');
-            if (port > 65535)
-                port = 514;
-        }
-        s.sender = new Syslog(host ? host : "localhost", static_cast<std::uint16_t>(port));
+        const syserr_detail::SyslogTarget target = syserr_detail::parse_syslog_target(value);
+        s.sender = new Syslog(target.host.c_str(), target.port);
     }
     if (!s.exitRegistered) {
         s.exitRegistered = true;
@@ -221,9 +210,12 @@ void tx_wpacket(Record& record, const char* format, va_list args)
     record.time = static_cast<std::int64_t>(std::time(nullptr));
     record.pid = static_cast<std::uint32_t>(::getpid());
     record.tid = current_tid();
-    if (std::vsnprintf(record.text, sizeof record.text, format ? format : "", args) < 0)
-        record.text[0] = '\0';
-    cut_utf8(record.text, sizeof record.text - 1);
+    // Formatted into a larger buffer first, so the cut to the record's size never splits a character.
+    char text[kLineSize];
+    if (std::vsnprintf(text, sizeof text, format ? format : "", args) < 0)
+        text[0] = '\0';
+    cut_utf8(text, sizeof record.text - 1);
+    std::memcpy(record.text, text, std::strlen(text) + 1);
 
     const std::string errorText = error_text(record);
     char line[kLineSize];
@@ -367,6 +359,24 @@ void log_errno_assert(int error, const char* file, unsigned line, const char* ex
     char buffer[256];
     const char* text = ::strerror_r(error, buffer, sizeof buffer);
     write_record(make_record(file, line, 4, 0, 0), "Assertion failure: %s: %s", expression, text);
+}
+
+SyslogTarget parse_syslog_target(const char* value)
+{
+    // Split like strtok: runs of colons are one separator, leading colons are skipped.
+    std::string text = value ? value : "";
+    char* saved = nullptr;
+    char* host = ::strtok_r(text.data(), ":", &saved);
+    char* portText = host ? ::strtok_r(nullptr, ":", &saved) : nullptr;
+    unsigned long port = 514;
+    if (portText) {
+        port = 0;
+        for (const char* p = portText; *p >= '0' && *p <= '9' && port <= 65535; ++p)
+            port = port * 10 + static_cast<unsigned long>(*p - '0');
+        if (port > 65535)
+            port = 514;
+    }
+    return SyslogTarget{host ? host : "localhost", static_cast<std::uint16_t>(port)};
 }
 
 KeptRecord kept_record(std::size_t n)

@@ -154,6 +154,12 @@ struct KeptRecord {
     std::uint32_t code;
 };
 inline constexpr std::size_t kKeptRecords = 16;
+struct SyslogTarget {
+    std::string host;
+    std::uint16_t port;
+};
+// The receiver named by a SYSERRLOG_SYSLOG value ("host:port"; localhost and 514 when left out).
+SyslogTarget parse_syslog_target(const char* value);
 // A copy of kept record n (empty when not yet written).
 KeptRecord kept_record(std::size_t n);
 // The number of records written since initialisation.

@@ -20,7 +20,7 @@ TEST(Event, AutoResetReleasesOneWaiterAndClears)
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i)
-        waiters.emplace_back([&] { if (event.Wait(2000)) ++released; });
+        waiters.emplace_back([&] { if (event.Wait(300)) ++released; });
     event.Set();
     for (auto& t : waiters)
         t.join();
