@@ -1,0 +1,184 @@
+#include "support/stdiofileex.h"
+
+#include "support/codepage.h"
+#include "support/syserrx.h"
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+
+bool is_line_end(char32_t c) { return c == kCR || c == kLF; }
+
+}  // namespace
+
+bool CStdioFileEx::Open(const std::string& path, unsigned flags, int* os_error)
+{
+    m_unicodeText = false;
+    m_bigEndian = false;
+    m_writeUnicode = false;
+    // A Unicode file is read byte pair by byte pair, so the plain text mode must not touch it.
+    if ((flags & typeText) && !(flags & (modeCreate | modeWrite))) {
+        if (IsFileUnicode(path))
+            flags = (flags & ~typeText) | typeBinary;
+    }
+    if (flags & modeWriteUnicode) {
+        m_writeUnicode = true;
+        if (flags & typeText)
+            flags = (flags & ~typeText) | typeBinary;
+    }
+    return CStdioFile::Open(path, flags, os_error);
+}
+
+bool CStdioFileEx::IsFileUnicode(const std::string& path)
+{
+    CFile probe;
+    unsigned char mark[2] = {};
+    if (!probe.Open(path, modeRead | typeBinary) || probe.Read(mark, sizeof mark) != sizeof mark)
+        return false;
+    if (mark[0] == 0xFF && mark[1] == 0xFE) {
+        m_unicodeText = true;
+    } else if (mark[0] == 0xFE && mark[1] == 0xFF) {
+        m_unicodeText = true;
+        m_bigEndian = true;
+    }
+    return m_unicodeText;
+}
+
+bool CStdioFileEx::ReadNextChar(char16_t& character)
+{
+    unsigned char bytes[2];
+    if (Read(bytes, sizeof bytes) != sizeof bytes)
+        return false;
+    const unsigned high = m_bigEndian ? bytes[0] : bytes[1];
+    const unsigned low = m_bigEndian ? bytes[1] : bytes[0];
+    character = static_cast<char16_t>(high << 8 | low);
+    return true;
+}
+
+bool CStdioFileEx::ReadNextCodePoint(char32_t& code_point)
+{
+    char16_t unit;
+    if (!ReadNextChar(unit))
+        return false;
+    code_point = unit;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        code_point = 0xFFFD;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+        char16_t next;
+        if (ReadNextChar(next) && next >= 0xDC00 && next <= 0xDFFF) {
+            code_point = 0x10000 + ((static_cast<char32_t>(unit - 0xD800) << 10) | (next - 0xDC00));
+        } else {
+            if (!EndOfFileReached())
+                Seek(-2, current);
+            code_point = 0xFFFD;
+        }
+    }
+    return true;
+}
+
+bool CStdioFileEx::SkipMarkAtStart()
+{
+    if (GetPosition() != 0)
+        return false;
+    char16_t cBomChar;
+    return SYSERR_ASSERT(ReadNextChar(cBomChar));
+}
+
+void CStdioFileEx::FinishLineEnd(char16_t line_end, bool buffer_form)
+{
+    char16_t next;
+    if (!ReadNextChar(next)) {
+        // A file may well end right after its last line end; only a failed read is a fault.
+        if (!EndOfFileReached())
+            SYSERR_PRINT(4, "Assertion failure: %s", buffer_form ? "ReadNextChar(cNextFileChar)" : "ReadNextChar(cFileChar)");
+        return;
+    }
+    const bool pair = (line_end == kCR && next == kLF) || (line_end == kLF && next == kCR);
+    if (!pair)
+        Seek(-2, current);
+}
+
+bool CStdioFileEx::ReadString(std::string& line)
+{
+    if (!m_unicodeText)
+        return CStdioFile::ReadString(line);
+    const bool mark_dropped = SkipMarkAtStart();
+    line.clear();
+    std::u16string units;
+    char16_t c;
+    if (!ReadNextChar(c))
+        return mark_dropped;
+    for (;;) {
+        if (is_line_end(c)) {
+            FinishLineEnd(c, false);
+            break;
+        }
+        units += c;
+        if (!ReadNextChar(c))
+            break;
+    }
+    line = utf16_to_utf8(units);
+    return true;
+}
+
+char* CStdioFileEx::ReadString(char* buffer, std::size_t size)
+{
+    if (!m_unicodeText)
+        return CStdioFile::ReadString(buffer, size);
+    if (!SYSERR_VERIFY(buffer) || size < 2)
+        return buffer;
+    const bool mark_dropped = SkipMarkAtStart();
+    const std::size_t capacity = size - 1;
+    std::size_t stored = 0;
+    bool read_any = false;
+    while (stored < capacity) {
+        const std::int64_t start = GetPosition();
+        char32_t c;
+        if (!ReadNextCodePoint(c))
+            break;
+        read_any = true;
+        if (is_line_end(c)) {
+            FinishLineEnd(static_cast<char16_t>(c), true);
+            break;
+        }
+        std::string character;
+        utf8_append(character, c);
+        if (!AppendToBuffer(buffer, stored, capacity, character)) {
+            Seek(start, begin);
+            break;
+        }
+    }
+    if (!mark_dropped && !read_any)
+        return nullptr;
+    buffer[stored] = '\0';
+    return buffer;
+}
+
+bool CStdioFileEx::WriteString(std::string_view text)
+{
+    if (!m_writeUnicode)
+        return CStdioFile::WriteString(text);
+    std::string lines;
+    lines.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines += "\r\n";
+        } else {
+            lines += text[i];
+        }
+    }
+    if (text.empty() || !is_line_end(static_cast<unsigned char>(text.back())))
+        lines += "\r\n";
+
+    std::string bytes;
+    if (GetPosition() == 0)
+        bytes = "\xFF\xFE";
+    for (char16_t unit : utf8_to_utf16(lines)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return Write(bytes.data(), bytes.size());
+}
