@@ -1,0 +1,148 @@
+#include "support/user_credentials.h"
+
+#include "support/syserrx.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Runs a reentrant look-up (getgrnam_r, getpwnam_r...) with a buffer that grows while it is too
+// small. Gives the found entry or null; `error` holds the call's error, 0 for "not found".
+template <typename Entry, typename Lookup>
+Entry* lookup_entry(Entry& entry, std::vector<char>& buffer, int& error, Lookup lookup)
+{
+    buffer.resize(1024);
+    for (;;) {
+        Entry* found = nullptr;
+        error = lookup(&entry, buffer.data(), buffer.size(), &found);
+        if (error != ERANGE)
+            return error == 0 ? found : nullptr;
+        if (buffer.size() >= (1u << 20))
+            return nullptr;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool user_in_gid(const char* user, gid_t primary, gid_t wanted)
+{
+    std::vector<gid_t> groups(32);
+    for (;;) {
+        int count = static_cast<int>(groups.size());
+        if (::getgrouplist(user, primary, groups.data(), &count) >= 0) {
+            groups.resize(static_cast<std::size_t>(count));
+            break;
+        }
+        // -1 means the list did not fit; `count` now says how many there are.
+        if (count <= static_cast<int>(groups.size()) || count > 65536)
+            return false;
+        groups.resize(static_cast<std::size_t>(count));
+    }
+    for (gid_t gid : groups)
+        if (gid == wanted)
+            return true;
+    return false;
+}
+
+bool is_terminated(const CredentialBuffer& buffer)
+{
+    return std::memchr(buffer.data, '\0', sizeof buffer.data) != nullptr;
+}
+
+}  // namespace
+
+CredentialBuffer::~CredentialBuffer()
+{
+    clear_credential_buffer(*this);
+}
+
+void clear_credential_buffer(CredentialBuffer& buffer)
+{
+    ::explicit_bzero(buffer.data, sizeof buffer.data);
+}
+
+bool set_credential_buffer(CredentialBuffer& buffer, const char* text)
+{
+    clear_credential_buffer(buffer);
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (length >= sizeof buffer.data)
+        return false;
+    if (length)
+        std::memcpy(buffer.data, text, length);
+    return true;
+}
+
+void split_user_name(CredentialBuffer& user, CredentialBuffer& domain)
+{
+    if (domain.data[0] != '\0')
+        return;
+    CredentialBuffer scratch;  // wiped when it goes
+    std::memcpy(scratch.data, user.data, sizeof scratch.data);
+    scratch.data[sizeof scratch.data - 1] = '\0';
+
+    if (char* backslash = std::strchr(scratch.data, '\\')) {
+        *backslash = '\0';
+        set_credential_buffer(domain, scratch.data);
+        set_credential_buffer(user, backslash + 1);
+    } else if (char* at = std::strchr(scratch.data, '@')) {
+        *at = '\0';
+        set_credential_buffer(user, scratch.data);
+        set_credential_buffer(domain, at + 1);
+    }
+}
+
+bool is_group_member(const std::string& group_name, const std::string& user_name)
+{
+    struct group group {};
+    std::vector<char> groupBuffer;
+    int error = 0;
+    const struct group* found = lookup_entry(group, groupBuffer, error, [&](auto... args) {
+        return ::getgrnam_r(group_name.c_str(), args...);
+    });
+    if (!found) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error ? error : ENOENT), "LookupAccountName failed");
+        return false;
+    }
+
+    struct passwd account {};
+    std::vector<char> accountBuffer;
+    const struct passwd* user = nullptr;
+    if (user_name.empty())
+        user = lookup_entry(account, accountBuffer, error,
+                            [](auto... args) { return ::getpwuid_r(::geteuid(), args...); });
+    else
+        user = lookup_entry(account, accountBuffer, error,
+                            [&](auto... args) { return ::getpwnam_r(user_name.c_str(), args...); });
+    if (!SYSERR_VERIFY(user != nullptr))
+        return false;
+    return user_in_gid(user->pw_name, user->pw_gid, found->gr_gid);
+}
+
+Authenticator& default_authenticator()
+{
+    static PamAuthenticator authenticator;
+    return authenticator;
+}
+
+bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& /*domain*/,
+                           CredentialBuffer& password, const std::string& group_name, Authenticator& authenticator)
+{
+    // The password has done its work once the check has answered, whatever the answer.
+    struct Wipe {
+        CredentialBuffer& buffer;
+        ~Wipe() { clear_credential_buffer(buffer); }
+    } wipe{password};
+
+    if (!SYSERR_VERIFY(user.data[0] != '\0'))
+        return false;
+    if (!SYSERR_VERIFY(is_terminated(user) && is_terminated(password)))
+        return false;
+    if (!authenticator.Authenticate(user.data, password.data))
+        return false;
+    return is_group_member(group_name, user.data);
+}

@@ -1,0 +1,64 @@
+// Roles and the check of another user's credentials. Roles are the POSIX groups of the same
+// names ("QVS_9700_Supervisors", "QVS_9700_Operators"). A user name and password are checked
+// through PAM; the program goes on acting as the user who runs it (there is no impersonation),
+// so a successful check only says that the person at the console proved to be that user and
+// that the user holds the role.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+// One credential text (user name, domain or password) as UTF-8 with its terminator. The buffer
+// wipes itself when it goes, and clear_credential_buffer wipes it at once.
+inline constexpr std::size_t kCredentialBufferBytes = 1702;
+struct CredentialBuffer {
+    char data[kCredentialBufferBytes] = {};
+    CredentialBuffer() = default;
+    CredentialBuffer(const CredentialBuffer&) = delete;
+    CredentialBuffer& operator=(const CredentialBuffer&) = delete;
+    ~CredentialBuffer();
+};
+
+// Zeroes the whole buffer in a way the compiler cannot leave out.
+void clear_credential_buffer(CredentialBuffer& buffer);
+
+// Copies `text` into the buffer; false, and the buffer left empty, when it does not fit.
+bool set_credential_buffer(CredentialBuffer& buffer, const char* text);
+
+// When `domain` is empty, a user name "DOMAIN\name" is split at the first backslash and
+// "name@domain" at the first at sign; a name with neither is left as it is.
+void split_user_name(CredentialBuffer& user, CredentialBuffer& domain);
+
+// Whether `user_name` (the user who runs the program when empty) belongs to the group, as a
+// primary or a supplementary group; false on any failure (logged).
+bool is_group_member(const std::string& group_name, const std::string& user_name = {});
+
+// Decides whether a password is a user's. Tests put a fake in place of PAM.
+class Authenticator {
+public:
+    virtual ~Authenticator() = default;
+    // Neither text is kept once the call returns.
+    virtual bool Authenticate(const char* user, const char* password) = 0;
+};
+
+// The check through PAM: authentication, then the account's own rules (locked, expired).
+// Without a configuration of its own for the service, PAM applies the system's "other" one.
+class PamAuthenticator : public Authenticator {
+public:
+    explicit PamAuthenticator(std::string service = "qvs9700") : m_service(std::move(service)) {}
+    bool Authenticate(const char* user, const char* password) override;
+
+private:
+    std::string m_service;
+};
+
+// The process-wide PAM authenticator.
+Authenticator& default_authenticator();
+
+// True when the password is the user's and the user belongs to `group_name`. Linux accounts have
+// no logon domain, so `domain` is not used. The password buffer is wiped before the call returns,
+// whatever the outcome.
+bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& domain,
+                           CredentialBuffer& password, const std::string& group_name,
+                           Authenticator& authenticator = default_authenticator());
