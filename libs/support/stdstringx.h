@@ -1,0 +1,21 @@
+// Small text helpers: paths, case and hexadecimal digits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Splits a path at its last '.': `extension` is what follows the dot, `base` what precedes it.
+// When there is no dot, or a '\' or '/' follows the last one, `base` is the whole path and
+// `extension` empty.
+void split_extension(std::string_view path, std::string& base, std::string& extension);
+
+// A copy with A to Z lower-cased; every other byte, so every non-ASCII character, is kept.
+std::string to_lower(std::string_view text);
+
+// 1 to 9 for '1' to '9', 10 to 15 for 'A' to 'F' and 'a' to 'f'; 0 for '0' and anything else.
+int HexDigitValue(char32_t character);
+
+// The value of exactly four hexadecimal digits, the first the most significant (a character that
+// is not a digit counts as 0); 0 for a text of any other number of characters.
+std::uint16_t HexStringToWord(std::string_view text);

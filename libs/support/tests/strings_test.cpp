@@ -1,0 +1,143 @@
+#include "support/bitarray.h"
+#include "support/stdstringx.h"
+#include "support/string_converter.h"
+
+#include "test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using test_util::LogCapture;
+
+TEST(StringConverter, HoldsBothFormsOfTheSameText)
+{
+    string_converter empty;
+    EXPECT_EQ(empty.ansi(), nullptr);
+    EXPECT_EQ(empty.unicode(), nullptr);
+
+    string_converter text("abc");
+    EXPECT_STREQ(text.unicode(), "abc");
+    EXPECT_STREQ(text.ansi(), "abc");
+
+    text.from_ansi("caf\xE9 \x80");
+    EXPECT_STREQ(text.unicode(), "caf\u00E9 \u20AC");
+    text.assign_unicode("\u00E9t\u00E9");
+    EXPECT_STREQ(text.ansi(), "\xE9t\xE9");
+    EXPECT_STREQ(text.unicode(), "\u00E9t\u00E9");
+
+    string_converter blank("");
+    ASSERT_NE(blank.ansi(), nullptr);
+    EXPECT_STREQ(blank.unicode(), "");
+}
+
+TEST(StringConverter, FailuresAreLogged)
+{
+    LogCapture log;
+    string_converter text("kept");
+    text.from_ansi(nullptr);
+    text.from_unicode(nullptr);
+    EXPECT_STREQ(text.unicode(), "kept") << "a null text changes nothing";
+    EXPECT_TRUE(log.contains("verify(ansi_string) failure"));
+    EXPECT_TRUE(log.contains("verify(unicode_string) failure"));
+
+    text.from_unicode("A\u0100\U0001F600");
+    EXPECT_STREQ(text.ansi(), "A??");
+    EXPECT_TRUE(log.contains("Verify failed [utf8_to_cp1252"));
+
+    text.assign_ansi(nullptr);
+    EXPECT_EQ(text.ansi(), nullptr) << "assigning releases the earlier text first";
+    EXPECT_EQ(text.unicode(), nullptr);
+}
+
+TEST(WideToAnsi, ConvertsIntoTheBufferAndNeverPastIt)
+{
+    std::array<char, 8> buffer;
+    buffer.fill('Z');
+    EXPECT_TRUE(wide_to_ansi(buffer.data(), buffer.size(), "caf\u00E9"));
+    EXPECT_STREQ(buffer.data(), "caf\xE9");
+    EXPECT_TRUE(wide_to_ansi(buffer.data(), buffer.size(), "abcdefgh", 3));
+    EXPECT_STREQ(buffer.data(), "abc");
+    EXPECT_TRUE(wide_to_ansi(buffer.data(), buffer.size(), "1234567"));  // exactly fills it
+    EXPECT_STREQ(buffer.data(), "1234567");
+
+    LogCapture log;
+    buffer.fill('Z');
+    EXPECT_FALSE(wide_to_ansi(buffer.data(), buffer.size() - 1, "1234567"));
+    EXPECT_STREQ(buffer.data(), "") << "a result too long is refused, not cut";
+    EXPECT_EQ(buffer.back(), 'Z');
+    EXPECT_FALSE(wide_to_ansi(buffer.data(), buffer.size(), "a\u0100"));
+    EXPECT_STREQ(buffer.data(), "a?");
+    EXPECT_FALSE(wide_to_ansi(buffer.data(), buffer.size(), nullptr));
+    EXPECT_STREQ(buffer.data(), "");
+    EXPECT_FALSE(wide_to_ansi(nullptr, 4, "a"));
+    EXPECT_EQ(log.texts().size(), 4u);
+}
+
+TEST(SplitExtension, SplitsAtTheLastDotOfTheName)
+{
+    struct Case { const char* path; const char* base; const char* extension; };
+    const Case cases[] = {
+        {"file.tar.gz", "file.tar", "gz"},
+        {"C:\\dir.old\\file", "C:\\dir.old\\file", ""},
+        {"/var/dir.old/file", "/var/dir.old/file", ""},
+        {"name", "name", ""},
+        {"name.", "name", ""},
+        {".ini", "", "ini"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string base = "stale", extension = "stale";
+        split_extension(c.path, base, extension);
+        EXPECT_EQ(base, c.base) << c.path;
+        EXPECT_EQ(extension, c.extension) << c.path;
+    }
+}
+
+TEST(ToLower, ChangesOnlyAsciiLetters)
+{
+    EXPECT_EQ(to_lower("ABC xyz 09 \u00C9\u00C0"), "abc xyz 09 \u00C9\u00C0");
+    EXPECT_EQ(to_lower(""), "");
+}
+
+TEST(HexStringToWord, FourCharactersOrNothing)
+{
+    struct Case { const char* text; std::uint16_t value; };
+    const Case cases[] = {
+        {"12ab", 0x12AB}, {"FFFF", 0xFFFF}, {"0000", 0}, {"0g01", 0x0001}, {"123", 0}, {"12345", 0}, {"", 0},
+        {"\u00E912f", 0x012F},  // four characters, the first not a digit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HexStringToWord(c.text), c.value) << c.text;
+    EXPECT_EQ(HexDigitValue('0'), 0);
+    EXPECT_EQ(HexDigitValue('9'), 9);
+    EXPECT_EQ(HexDigitValue('f'), 15);
+    EXPECT_EQ(HexDigitValue('G'), 0);
+}
+
+TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
+{
+    std::array<std::uint8_t, 2> bits{};
+    bit_set(9, bits);
+    EXPECT_EQ(bits[0], 0);
+    EXPECT_EQ(bits[1], 0x02);
+    EXPECT_TRUE(bit_is_set(9, bits));
+    EXPECT_FALSE(bit_is_set(8, bits));
+    bit_set(7, bits);
+    EXPECT_EQ(bits[0], 0x80);
+    bit_clear(9, bits);
+    EXPECT_EQ(bits[1], 0);
+    EXPECT_TRUE(bit_is_set(7, bits));
+
+    LogCapture log;
+    bit_set(16, bits);
+    EXPECT_FALSE(bit_is_set(16, bits));
+    EXPECT_EQ(bits[0], 0x80);
+    EXPECT_EQ(bits[1], 0);
+    EXPECT_EQ(log.texts().size(), 2u);
+}
+
+}  // namespace
