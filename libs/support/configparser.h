@@ -96,6 +96,9 @@ public:
 
     const std::string& file_name() const { return m_file_name; }
     bool is_modified() const { return m_modified; }
+    // Forgets that the model was changed, so that the destructor writes nothing (for a caller
+    // whose own write failed and who must not have the change written behind its back).
+    void clear_modified() { m_modified = false; }
     const Comments& trailing_comments() const { return m_trailing_comments; }
 
 private:

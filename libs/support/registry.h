@@ -1,10 +1,14 @@
 // The machine-wide and per-user key/value store of the programs. Keys are paths with
-// backslashes ("Software\\VRN\\Strand"), compared without regard to case; values are strings or
-// 32-bit numbers. Each root is kept in one INI file:
+// backslashes ("Software\\VRN\\Strand"); keys and value names are compared without regard to the
+// case of ASCII letters. Values are strings or 32-bit numbers; reading one as the other type
+// fails. Each root is kept in one INI file:
 //   LocalMachine  /etc/qvs9700/registry.ini
 //   CurrentUser   $XDG_CONFIG_HOME/qvs9700/registry.ini (else ~/.config/...)
-// QVS_REGISTRY_ROOT, when set, names a folder that holds both files instead (for tests).
-// Every change is written at once and atomically, so a crash never leaves half a store.
+// QVS_REGISTRY_ROOT, when set, names a folder that holds both files instead, HKLM.ini and
+// HKCU.ini (for tests). Every change is written at once and atomically, so a crash never leaves
+// half a store; a store that cannot be read whole is answered from what could be read and is
+// not changed. Missing folders are made on the first write (0755 for LocalMachine, 0700 for
+// CurrentUser). Within a process the accesses are serialised; each one reads the file afresh.
 #pragma once
 
 #include <cstdint>
