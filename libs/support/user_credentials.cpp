@@ -96,15 +96,24 @@ void split_user_name(CredentialBuffer& user, CredentialBuffer& domain)
     }
 }
 
-bool is_group_member(const std::string& group_name, const std::string& user_name)
+bool lookup_group_id(const std::string& group_name, unsigned& gid, int& error)
 {
-    struct group group {};
-    std::vector<char> groupBuffer;
-    int error = 0;
-    const struct group* found = lookup_entry(group, groupBuffer, error, [&](auto... args) {
+    struct group entry {};
+    std::vector<char> buffer;
+    const struct group* found = lookup_entry(entry, buffer, error, [&](auto... args) {
         return ::getgrnam_r(group_name.c_str(), args...);
     });
-    if (!found) {
+    if (!found)
+        return false;
+    gid = found->gr_gid;
+    return true;
+}
+
+bool is_group_member(const std::string& group_name, const std::string& user_name)
+{
+    unsigned gid = 0;
+    int error = 0;
+    if (!lookup_group_id(group_name, gid, error)) {
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error ? error : ENOENT), "LookupAccountName failed");
         return false;
     }
@@ -120,7 +129,7 @@ bool is_group_member(const std::string& group_name, const std::string& user_name
                             [&](auto... args) { return ::getpwnam_r(user_name.c_str(), args...); });
     if (!SYSERR_VERIFY(user != nullptr))
         return false;
-    return user_in_gid(user->pw_name, user->pw_gid, found->gr_gid);
+    return user_in_gid(user->pw_name, user->pw_gid, static_cast<gid_t>(gid));
 }
 
 Authenticator& default_authenticator()

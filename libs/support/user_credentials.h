@@ -30,6 +30,10 @@ bool set_credential_buffer(CredentialBuffer& buffer, const char* text);
 // "name@domain" at the first at sign; a name with neither is left as it is.
 void split_user_name(CredentialBuffer& user, CredentialBuffer& domain);
 
+// The id of a group: false when there is no such group (`error` 0) or the look-up failed
+// (`error` the errno).
+bool lookup_group_id(const std::string& group_name, unsigned& gid, int& error);
+
 // Whether `user_name` (the user who runs the program when empty) belongs to the group, as a
 // primary or a supplementary group; false on any failure (logged).
 bool is_group_member(const std::string& group_name, const std::string& user_name = {});

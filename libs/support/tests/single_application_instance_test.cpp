@@ -1,5 +1,6 @@
 #include "support/single_application_instance.h"
 
+#include "scoped_env.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -19,26 +19,10 @@ namespace {
 // Points the run-time folder at a scratch folder of the test.
 class InstanceGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* saved = std::getenv("XDG_RUNTIME_DIR");
-        m_hadRuntime = saved != nullptr;
-        if (saved)
-            m_savedRuntime = saved;
-        ::setenv("XDG_RUNTIME_DIR", m_folder.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        single_instance_release();
-        if (m_hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
+    void TearDown() override { single_instance_release(); }
 
     test_util::ScratchFolder m_folder;
-    bool m_hadRuntime = false;
-    std::string m_savedRuntime;
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_folder.path().string()};
 };
 
 // Runs `body` in a child process and gives its exit code.

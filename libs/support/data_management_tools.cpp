@@ -1,0 +1,181 @@
+#include "support/data_management_tools.h"
+
+#include "support/configparser.h"
+#include "support/pathmanagement.h"
+#include "support/stdstringx.h"
+#include "support/syserrx.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDataSubFolder[] = "Kestrova/QVS 9700";
+constexpr char kDefaultOutputRoot[] = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Output";
+constexpr char kAllUsersProfile[] = "%ALLUSERSPROFILE%";
+constexpr char kOutputGroup[] = "QVS_9700_Supervisors";
+constexpr unsigned kOutputFolderMode = 02775;  // setgid: files made inside belong to the group
+
+// Made once by the first GetConsoleDataFolder, on the user-interface thread before any worker
+// thread runs; only read afterwards.
+struct Folders {
+    bool initialised = false;
+    std::string program = ".";
+    std::string config = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Config";
+    std::string output = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Output";
+    std::string backup = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Backup";
+    std::string imageData = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Emf";
+};
+
+Folders& folders()
+{
+    static Folders instance;
+    return instance;
+}
+
+// The machine's common application data folder.
+std::string common_data_folder()
+{
+    const char* value = std::getenv("ALLUSERSPROFILE");
+    return value && *value ? value : "/var/lib";
+}
+
+// The folder of the program file itself; never the current directory, so images, language files
+// and libraries cannot be picked up from wherever the program was started.
+std::string program_folder()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || !program.has_parent_path()) {
+        SYSERR_PRINT(4, "Unable to retrieve the executable path.");
+        return {};
+    }
+    return program.parent_path().string();
+}
+
+// Every "%ALLUSERSPROFILE%", in any case (variable names never were case-sensitive where the
+// common file is written), replaced by the common data folder. No other variable is expanded:
+// the root comes from a file, which must not reach into the program's environment.
+std::string expand_all_users_profile(std::string text, const std::string& folder)
+{
+    const std::string name = to_lower(kAllUsersProfile);
+    for (std::size_t from = 0;;) {
+        const std::size_t at = to_lower(text).find(name, from);
+        if (at == std::string::npos)
+            return text;
+        text.replace(at, name.size(), folder);
+        from = at + folder.size();
+    }
+}
+
+// The output root named by the common file, or the default root when the file or its key is
+// missing or names no absolute folder.
+std::string output_root(const std::string& commonFile, const std::string& dataFolder)
+{
+    std::string outputPathValue;
+    ConfigParser configparser(false);
+    if (configparser.read(commonFile)) {
+        // Without the key the default root serves; an empty value would put the logs in
+        // whatever folder the program was started from.
+        if (!SYSERR_ASSERT(configparser.get("OUTPUT", "root", outputPathValue)))
+            outputPathValue = kDefaultOutputRoot;
+    } else {
+        SYSERR_PRINT(3, "Unable to parse %s", commonFile.c_str());
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", kDefaultOutputRoot);
+        outputPathValue = kDefaultOutputRoot;
+    }
+    std::replace(outputPathValue.begin(), outputPathValue.end(), '\\', '/');
+    std::string root = expand_all_users_profile(outputPathValue, dataFolder);
+    if (!fs::path(root).is_absolute()) {
+        SYSERR_PRINT(3, "Output root [%s] is not an absolute path", root.c_str());
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", kDefaultOutputRoot);
+        root = expand_all_users_profile(kDefaultOutputRoot, dataFolder);
+    }
+    return root;
+}
+
+// The text of the exception being handled.
+std::string current_exception_text()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+}  // namespace
+
+void InitConsoleDataFolders()
+{
+    Folders& f = folders();
+    f.program = program_folder();
+
+    const std::string dataFolder = common_data_folder();
+    const std::string dataRoot = append_sub_dir(dataFolder, kDataSubFolder);
+    const std::string commonFile = append_sub_dir(dataRoot, "Config/AppCmn.ini");
+    f.config = append_sub_dir(dataRoot, "Config/Dispatch_Console");
+    f.backup = append_sub_dir(dataRoot, "Backup");
+    f.imageData = append_sub_dir(dataRoot, "Emf/Dispatch_Console");
+
+    f.output = append_sub_dir(output_root(commonFile, dataFolder), "Dispatch_Console");
+    // Only a folder made here gets its rights set: an administrator's choice for an existing
+    // folder is never overridden.
+    if (fs::create_directories(f.output))
+        grant_access_by_name(f.output, kOutputGroup, kOutputFolderMode);
+}
+
+std::string GetConsoleDataFolder(int type)
+{
+    Folders& f = folders();
+    if (!f.initialised) {
+        f.initialised = true;
+        try {
+            InitConsoleDataFolders();
+        } catch (...) {
+            SYSERR_PRINT(4, "Failed to initialize paths. Exception says %s", current_exception_text().c_str());
+            return {};
+        }
+    }
+
+    switch (type) {
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+    case 9:
+    case 11:
+    case 12:
+        return f.config;
+    case 2:
+        return f.program.empty() ? std::string() : append_sub_dir(f.program, "EMF");
+    case 3:
+        return f.imageData;
+    case 6:
+    case 7:
+    case 8:
+        return f.output;
+    case 10:
+        return f.program;
+    case 13:
+        return f.program.empty() ? std::string() : append_sub_dir(f.program, "Language");
+    case 14:
+        return f.backup;
+    default:
+        SYSERR_PRINT_VALUE(4, type, "Invalid file type");
+        return {};
+    }
+}
+
+namespace data_folders_detail {
+void reset()
+{
+    folders() = Folders{};
+}
+}  // namespace data_folders_detail

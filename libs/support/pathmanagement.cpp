@@ -1,0 +1,63 @@
+#include "support/pathmanagement.h"
+
+#include "support/scoped_handle.h"
+#include "support/syserrx.h"
+#include "support/user_credentials.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+bool is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+}  // namespace
+
+std::string append_sub_dir(std::string path, std::string_view sub_path)
+{
+    std::string sub(sub_path);
+    std::replace(sub.begin(), sub.end(), '\\', '/');
+    const auto first = sub.find_first_not_of('/');
+    sub.erase(0, first == std::string::npos ? sub.size() : first);
+    while (!sub.empty() && sub.back() == '/')
+        sub.pop_back();
+    if (sub.empty())
+        return path;
+    if (path.empty())
+        return sub;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.back() != '/')
+        path += '/';
+    return path + sub;
+}
+
+std::string file_name_from_path(std::string_view path)
+{
+    const auto last = std::find_if(path.rbegin(), path.rend(), is_separator);
+    return std::string(last.base(), path.end());
+}
+
+bool grant_access_by_name(const std::string& dir_path, const std::string& group_name, unsigned mode)
+{
+    // Everything is done through one descriptor, so the folder cannot be swapped for a link to
+    // something else between the steps.
+    ScopedHandle folder(::open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!SYSERR_VERIFY_ERR(folder.Get() >= 0))
+        return false;
+
+    unsigned gid = 0;
+    int error = 0;
+    if (lookup_group_id(group_name, gid, error))
+        SYSERR_VERIFY_ERR(::fchown(folder.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(gid)) == 0);
+    else if (error != 0)
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "Lookup of group %s failed", group_name.c_str());
+    // After the change of group: changing a folder's group clears its setgid bit.
+    return SYSERR_VERIFY_ERR(::fchmod(folder.Get(), static_cast<mode_t>(mode)) == 0);
+}

@@ -1,0 +1,19 @@
+// Path helpers of the data folders. Stored names may use backslashes (they come from Windows
+// installations); both "\" and "/" count as separators here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `path` and `sub_path` joined with exactly one "/" (backslashes in `sub_path` become "/"); an
+// empty `path` gives the sub path alone, an empty `sub_path` the path unchanged.
+std::string append_sub_dir(std::string path, std::string_view sub_path);
+
+// The part after the last separator, or the whole path when there is none.
+std::string file_name_from_path(std::string_view path);
+
+// Hands a folder that this program has just created to a local group: the folder's group
+// becomes `group_name` when that group exists, and its mode becomes `mode` (02775 gives the
+// group write access, and files made inside inherit the group). A link is never followed.
+// False when the folder could not be opened or its mode set (logged).
+bool grant_access_by_name(const std::string& dir_path, const std::string& group_name, unsigned mode);
