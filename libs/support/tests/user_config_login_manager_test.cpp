@@ -1,0 +1,74 @@
+#include "support/user_config_login_manager.h"
+
+#include "support/registry.h"
+
+#include "test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+class UserConfigLogin : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("QVS_REGISTRY_ROOT", m_folder.path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("QVS_REGISTRY_ROOT"); }
+
+    test_util::ScratchFolder m_folder;
+    UserConfigLoginManager m_manager;
+};
+
+TEST_F(UserConfigLogin, NothingSavedLeavesThePathAlone)
+{
+    std::string path = "before";
+    EXPECT_FALSE(m_manager.LoadConfigFile(path, false));
+    EXPECT_FALSE(m_manager.LoadConfigFile(path, true));
+    EXPECT_EQ(path, "before");
+}
+
+TEST_F(UserConfigLogin, NormalAndDemoModesKeepTheirOwnLastConfiguration)
+{
+    ASSERT_TRUE(m_manager.SaveConfigFile("North sector.cfg", false));
+    std::string path = "before";
+    EXPECT_FALSE(m_manager.LoadConfigFile(path, true)) << "demo mode has none yet";
+    EXPECT_EQ(path, "before");
+
+    ASSERT_TRUE(m_manager.SaveConfigFile("Demo ü.cfg", true));
+    ASSERT_TRUE(m_manager.SaveConfigFile("South sector.cfg", false));
+    EXPECT_TRUE(m_manager.LoadConfigFile(path, false));
+    EXPECT_EQ(path, "South sector.cfg");
+    EXPECT_TRUE(m_manager.LoadConfigFile(path, true));
+    EXPECT_EQ(path, "Demo ü.cfg");
+
+    // Where other readers of the user's store find it.
+    using platform::Registry;
+    using platform::RegistryRoot;
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, "SOFTWARE\\VRN\\QVS9700", "ConfigFile"),
+              std::optional<std::string>("South sector.cfg"));
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, "SOFTWARE\\VRN\\QVS9700Demo", "ConfigFile"),
+              std::optional<std::string>("Demo ü.cfg"));
+    EXPECT_EQ(Registry::ReadString(RegistryRoot::LocalMachine, "SOFTWARE\\VRN\\QVS9700", "ConfigFile"), std::nullopt);
+}
+
+TEST_F(UserConfigLogin, AnEmptyNameCountsAsNone)
+{
+    ASSERT_TRUE(m_manager.SaveConfigFile("", false));
+    std::string path = "before";
+    EXPECT_FALSE(m_manager.LoadConfigFile(path, false));
+    EXPECT_EQ(path, "before");
+}
+
+TEST_F(UserConfigLogin, AStoreThatCannotBeWrittenGivesFalse)
+{
+    const std::string notAFolder = m_folder / "plain";
+    test_util::write_file(notAFolder, "x");
+    ::setenv("QVS_REGISTRY_ROOT", notAFolder.c_str(), 1);
+    EXPECT_FALSE(m_manager.SaveConfigFile("a.cfg", false));
+    std::string path;
+    EXPECT_FALSE(m_manager.LoadConfigFile(path, false));
+}
+
+}  // namespace
