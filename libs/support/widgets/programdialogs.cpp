@@ -1,0 +1,37 @@
+#include "support/widgets/programdialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr std::size_t kDialogCount = static_cast<std::size_t>(ProgramDialog::LoadingConfig) + 1;
+
+std::array<QPointer<QWidget>, kDialogCount>& Dialogs()
+{
+    static std::array<QPointer<QWidget>, kDialogCount> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
+void SetProgramDialog(ProgramDialog which, QWidget* dialog)
+{
+    Dialogs().at(static_cast<std::size_t>(which)) = dialog;
+}
+
+QWidget* GetProgramDialog(ProgramDialog which)
+{
+    return Dialogs().at(static_cast<std::size_t>(which)).data();
+}
+
+QWidget* GetTopProgramDialog()
+{
+    for (const QPointer<QWidget>& dialog : Dialogs())
+        if (dialog)
+            return dialog.data();
+    return nullptr;
+}

@@ -1,0 +1,39 @@
+// The program's dialogs that others must be able to find while they are open: each registers
+// itself when it opens and clears its entry when it closes. Message boxes use the list to find a
+// parent; handlers of received messages use it to learn whether a dialog is open.
+// User-interface thread only.
+#pragma once
+
+class QWidget;
+
+// In the order in which GetTopProgramDialog looks at them.
+enum class ProgramDialog {
+    OpenFileDialog,
+    SpdDialEntryDlg,
+    SpdDialTabDlg,
+    CAboutDlg,
+    CResourcesManagement,
+    LoginDialog,
+    UserPrefsSheet,
+    EditMultipleTabDlg,
+    SECShortcutDlgEx,
+    CColorDialog,
+    LogoutDialog,
+    SystemPrefsheet,
+    ChannelConfigSheet,
+    EnableDisableDlg,
+    EnterRACDlg,
+    EditCallerIDDlg,
+    PageListEditTabDlg,
+    PageListEditEntryDlg,
+    PageListEditGroupDlg,
+    LoadingConfig,
+};
+
+// Registers the open dialog of that kind; null when it closes. A registered dialog that is
+// destroyed without clearing its entry reads as closed.
+void SetProgramDialog(ProgramDialog which, QWidget* dialog);
+QWidget* GetProgramDialog(ProgramDialog which);
+
+// The first open dialog in the order above, or null when none is open.
+QWidget* GetTopProgramDialog();

@@ -1,0 +1,55 @@
+#include "support/widgets/qtmessagetarget.h"
+
+#include "support/syserrx.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+PostedMessageEvent::PostedMessageEvent(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
+    : QEvent(static_cast<QEvent::Type>(id)), m_wparam(wparam), m_lparam(lparam)
+{
+}
+
+const PostedMessageEvent* PostedMessageEvent::From(const QEvent* event)
+{
+    return dynamic_cast<const PostedMessageEvent*>(event);
+}
+
+QtMessageTarget::QtMessageTarget(QObject* receiver) : m_receiver(receiver)
+{
+    // Runs on the receiver's thread while it is destroyed; a Post on another thread holds the
+    // lock while it queues, so the receiver cannot vanish half-way through a post.
+    if (receiver)
+        m_destroyed = QObject::connect(receiver, &QObject::destroyed, [this] {
+            std::lock_guard lock(m_mutex);
+            m_receiver = nullptr;
+        });
+}
+
+QtMessageTarget::~QtMessageTarget()
+{
+    QObject::disconnect(m_destroyed);
+}
+
+bool QtMessageTarget::Post(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    std::lock_guard lock(m_mutex);
+    return PostTo(m_receiver, id, wparam, lparam);
+}
+
+bool QtMessageTarget::PostTo(QObject* receiver, std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    if (!receiver)
+        return false;
+    if (!IsPostable(id)) {
+        SYSERR_PRINT_VALUE(3, id, "Message number outside the posted-message range");
+        return false;
+    }
+    QCoreApplication::postEvent(receiver, new PostedMessageEvent(id, wparam, lparam));
+    return true;
+}
+
+bool QtMessageTarget::IsPostable(std::uint32_t id)
+{
+    return id >= static_cast<std::uint32_t>(QEvent::User) && id <= static_cast<std::uint32_t>(QEvent::MaxUser);
+}
