@@ -1,0 +1,43 @@
+// A list header that keeps a sort state per column (positive ascending, negative descending,
+// 0 none) and draws each sorted column with an arrow at its right edge.
+#pragma once
+
+#include <QHeaderView>
+#include <QMap>
+#include <QRect>
+
+// Where a column's parts go: the arrow (when the column is sorted) and the area left for the
+// image and text.
+struct SortHeaderLayout {
+    bool hasArrow = false;
+    QRect arrow;
+    QRect area;
+};
+SortHeaderLayout SortHeaderLayoutOf(const QRect& column, int sortState, bool pressed);
+
+class SortHeaderCtrl : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit SortHeaderCtrl(QWidget* parent = nullptr);
+
+    // Sorts by `column`; without `add` every other column loses its sort state.
+    void SetSortColumn(int column, bool ascending, bool add = false);
+    void RemoveSortColumn(int column);
+    void RemoveSortColumns();
+    int GetColumnState(int column) const;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void DrawArrow(QPainter& painter, const QRect& arrow, bool ascending) const;
+
+    QMap<int, int> m_columnStates;
+    int m_pressed = -1;
+    int m_highlighted = -1;
+};
