@@ -1,9 +1,12 @@
 #include "support/registry.h"
+#include "support/scoped_handle.h"
 
 #include "support/configparser.h"
 #include "support/syserrx.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +233,17 @@ bool change_store(RegistryRoot root, const std::function<bool(ConfigParser&, boo
 {
     std::lock_guard lock(store_lock());
     const std::string path = Registry::StorePath(root);
+    const auto slash = path.rfind('/');
+    const mode_t mode = root == RegistryRoot::LocalMachine ? 0755 : 0700;
+    if (slash != std::string::npos && !create_folders(path.substr(0, slash + 1), mode))
+        return false;
+    // Other processes change the same store (the console and the tools of one user): the whole
+    // read, edit and rewrite holds a lock on a file beside the store, so no change is lost.
+    ScopedHandle processLock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (processLock.Get() < 0 || ::flock(processLock.Get(), LOCK_EX) != 0) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "Unable to lock registry store [%s]", path.c_str());
+        return false;
+    }
     ConfigParser parser;
     // A store that could not be read whole is left alone: writing it back would drop the rest.
     if (load(path, parser) == Load::Failed)
@@ -237,12 +251,6 @@ bool change_store(RegistryRoot root, const std::function<bool(ConfigParser&, boo
     bool result = false;
     if (!change(parser, result))
         return result;
-    const auto slash = path.rfind('/');
-    const mode_t mode = root == RegistryRoot::LocalMachine ? 0755 : 0700;
-    if (slash != std::string::npos && !create_folders(path.substr(0, slash + 1), mode)) {
-        parser.clear_modified();
-        return false;
-    }
     if (!parser.write(path, true)) {
         parser.clear_modified();
         return false;

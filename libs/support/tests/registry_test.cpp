@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -242,6 +244,35 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing)
         for (int i = 0; i < kWrites; ++i)
             EXPECT_EQ(Registry::ReadDword(CU, "Load\\t" + std::to_string(t), "V" + std::to_string(i)),
                       static_cast<std::uint32_t>(t * 100 + i));
+}
+
+// The console and the tools of one user share a store: processes do not overwrite each other.
+TEST_F(RegistryTest, ConcurrentProcessesLoseNothing)
+{
+    constexpr int kProcesses = 3;
+    constexpr int kWrites = 15;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kWrites; ++i)
+                ok = Registry::WriteDword(CU, "Shared\\P" + std::to_string(p), "v" + std::to_string(i),
+                                          static_cast<std::uint32_t>(p * 100 + i)) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(Registry::ReadDword(CU, "Shared\\P" + std::to_string(p), "v" + std::to_string(i)),
+                      static_cast<std::uint32_t>(p * 100 + i));
 }
 
 }  // namespace
