@@ -1,5 +1,7 @@
 #include "support/configparser.h"
 
+#include "support/scoped_handle.h"
+
 #include "support/atomicfile.h"
 #include "support/codepage.h"
 #include "support/syserrx.h"
@@ -98,21 +100,6 @@ bool to_bool(T value)
     return value != 0;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 
@@ -146,8 +133,8 @@ bool ConfigParser::read(const char* filename)
 bool ConfigParser::read(const std::string& filename)
 {
     try {
-        FileDescriptor file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.get() < 0) {
+        ScopedHandle file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.Get() < 0) {
             if (errno != ENOENT && errno != ENOTDIR)
                 SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "Unable to open ini file [%s]",
                                    filename.c_str());
@@ -155,7 +142,7 @@ bool ConfigParser::read(const std::string& filename)
         }
         if (m_file_name.empty())
             m_file_name = filename;
-        return parse_file(file.get(), filename);
+        return parse_file(file.Get(), filename);
     } catch (...) {
         SYSERR_PRINT(4, "exception detected when reading ini file [%s]", filename.c_str());
         return false;
