@@ -1,0 +1,75 @@
+// The medium of an endpoint (layer 1): the base of every byte carrier (serial port, pipe,
+// socket, shared memory, USB, ...). The endpoint builds a medium by its layer-1 type, gives it the
+// owner and the report queues, opens it, and from then on the protocol reads and writes it on the
+// comm-link thread. Open and Close also run on the user's thread (inside Connect and Disconnect).
+#pragma once
+
+#include "communication/clock.h"
+#include "communication/strand_queue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class Strand;
+
+class CLayer1 {
+public:
+    CLayer1() = default;
+    // Closes nothing by itself: each medium's destructor releases what it holds.
+    virtual ~CLayer1() = default;
+    CLayer1(const CLayer1&) = delete;
+    CLayer1& operator=(const CLayer1&) = delete;
+
+    // True when the medium can carry data now; socket-like media report their connection.
+    virtual bool IsConnected() { return true; }
+    // True for a medium that only accepts connections and carries no data itself (a socket in
+    // "CONCURRENT_SERVER" mode): the endpoint then starts no comm-link thread.
+    virtual bool IsAcceptOnly() { return false; }
+    // Bits per second; the protocols derive their timers from it.
+    virtual std::int32_t GetBitRate() = 0;
+    // Bytes that may be written now without blocking.
+    virtual std::int32_t GetTxFree() = 0;
+    // Received bytes waiting (0 when none); the comm-link thread polls again at once while non-zero.
+    virtual std::int32_t GetRxPending() = 0;
+    // 0 on success, non-zero on failure.
+    virtual std::int32_t Open() = 0;
+    // May be called on a closed medium.
+    virtual std::int32_t Close() = 0;
+    // The number of bytes written (0 when nothing could be written).
+    virtual std::int32_t Write(const std::uint8_t* data, std::int32_t length) = 0;
+    // Reads at most size bytes that are already waiting, never blocking: the number read, 0 when
+    // none, negative on a broken medium.
+    virtual std::int32_t Read(std::uint8_t* buffer, std::int32_t size) = 0;
+
+    // Reports to the endpoint's error or layer-event queue. An error raised before the queues are
+    // attached (a malformed address found by the constructor) is kept and queued when they are.
+    void PostError(std::int32_t code, std::int32_t value);
+    void PostEvent(std::int32_t code);
+    // The medium lost its connection: the endpoint disconnects once, on its session thread.
+    void RequestDisconnect() { m_disconnectRequest = true; }
+    bool IsDisconnectRequested() const { return m_disconnectRequest; }
+    bool IsDisconnectHandled() const { return m_disconnectHandled; }
+    void SetDisconnectHandled() { m_disconnectHandled = true; }
+
+    // Wiring done by the endpoint's Connect.
+    void SetOwner(Strand* owner) { m_owner = owner; }
+    Strand* GetOwner() const { return m_owner; }
+    void SetQueues(StrandErrorQueue* errors, LayerEventQueue* events);
+
+    // The time source of the medium and of the protocol built over it. Connect sets it right after
+    // the constructor, so a medium reads it from Open on, never in its constructor.
+    Clock& GetClock() const { return *m_clock; }
+    void SetClock(Clock& clock) { m_clock = &clock; }
+
+private:
+    Strand* m_owner = nullptr;
+    std::mutex m_queueLock;
+    StrandErrorQueue* m_errors = nullptr;
+    LayerEventQueue* m_events = nullptr;
+    std::vector<tag_StrandError> m_earlyErrors;
+    std::atomic<bool> m_disconnectRequest{false};
+    std::atomic<bool> m_disconnectHandled{false};
+    Clock* m_clock = &DefaultClock();
+};

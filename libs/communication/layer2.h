@@ -1,0 +1,65 @@
+// The link protocol of an endpoint (layer 2): the base of every protocol. A protocol is built by
+// the endpoint's Connect over the medium, with the protocol's option string (8-bit text, may be
+// null; each protocol parses its own), and deleted by Disconnect.
+//
+// Threads: Poll runs on the comm-link thread under the endpoint's link lock; CanSend and Send run on
+// the session thread under the session lock; IsLinkUp is asked from the session thread and from
+// the user's threads (Write, IsConnected). A protocol therefore guards with its own lock whatever
+// Poll shares with CanSend, Send and IsLinkUp. None of them may block.
+#pragma once
+
+#include "communication/clock.h"
+#include "communication/strand_queue.h"
+
+#include <cstdint>
+
+class CLayer1;
+class CLayer3;
+
+class CLayer2 {
+public:
+    CLayer2(CLayer1* layer1, const char* options);
+    virtual ~CLayer2() = default;
+    CLayer2(const CLayer2&) = delete;
+    CLayer2& operator=(const CLayer2&) = delete;
+
+    // True while the protocol considers the link established.
+    virtual bool IsLinkUp() = 0;
+    // One step: read the medium, decode, hand complete segments up with DeliverSegment, answer,
+    // retransmit, send queued frames. Sets received when a segment was handed up (the endpoint
+    // then wakes its session thread) and pending while work is still queued.
+    virtual void Poll(bool& received, bool& pending) = 0;
+    // True when Send would accept one more segment now.
+    virtual bool CanSend() = 0;
+    // Queues one segment of at most GetMaxSegmentSize bytes (the data is copied) with its segment
+    // type (SegmentWhole, SegmentFirst, SegmentMiddle, SegmentLast); false when refused.
+    virtual bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) = 0;
+    // The largest segment the protocol carries; it sets layer 3's segment size.
+    virtual std::int32_t GetMaxSegmentSize() = 0;
+
+    // Reports to the endpoint's queues (nothing happens before Connect has attached them).
+    void PostEvent(std::int32_t code);
+    void PostExpressData(const ExpressData& data);
+    void PostError(std::int32_t code, std::int32_t value);
+    // Passes a received segment to layer 3, or drops it once Disconnect has detached layer 3.
+    // Called only from Poll.
+    void DeliverSegment(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType);
+
+    // Wiring done by the endpoint.
+    void SetQueues(StrandErrorQueue* errors, LayerEventQueue* events, ExpressQueue* express);
+    void SetLayer3(CLayer3* layer3) { m_layer3 = layer3; }
+    CLayer3* GetLayer3() const { return m_layer3; }
+
+    CLayer1* GetLayer1() const { return m_layer1; }
+    // The medium's clock unless another was set; a protocol reads it for all its timers.
+    Clock& GetClock() const { return *m_clock; }
+    void SetClock(Clock& clock) { m_clock = &clock; }
+
+private:
+    StrandErrorQueue* m_errors = nullptr;
+    LayerEventQueue* m_events = nullptr;
+    ExpressQueue* m_express = nullptr;
+    CLayer3* m_layer3 = nullptr;
+    CLayer1* m_layer1;
+    Clock* m_clock;
+};

@@ -1,0 +1,78 @@
+#include "communication/layer_types.h"
+
+#include "communication/layer1.h"
+#include "communication/layer2.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<Layer1TypeInfo, 7> kLayer1Types = {{
+    {0, "CSerialLayer1", nullptr},
+    {1, "CPipeLayer1", nullptr},
+    {2, "CSocketLayer1", nullptr},
+    {3, "CMemoryMappedFileLayer1", nullptr},
+    {4, "CModemLayer1", nullptr},
+    {5, "CMCastSocketLayer1", nullptr},
+    {6, "CUSBLayer1", nullptr},
+}};
+
+constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
+    {0, "CSingleMsgLayer2", 250, 0, nullptr},
+    {1, "CSS7Layer2", 60, 0, nullptr},
+    {2, "CGTE_ALILayer2", 1010, 0, nullptr},
+    {3, "CBelgium_ALILayer2", 5000, 0, nullptr},
+    {4, "CPCALILayer2", 1010, 0, nullptr},
+    {5, "CVRNALILayer2", 1010, 0, nullptr},
+    {6, "CGTE_ALILayer2", 1010, 0, nullptr},
+    {7, "CRockwellAliLayer2", 1010, 5, nullptr},
+    {8, "CRockwellAliLayer2", 1010, 6, nullptr},
+    {9, "CRockwellAliLayer2", 1010, 6, nullptr},
+    {10, "CRockwellAliLayer2", 1010, 6, nullptr},
+    {11, "CATnT10DigitAliLayer2", 1010, 0, nullptr},
+    {12, "Layer2SS7Sniffer", 60, 0, nullptr},
+    {13, "CTelCoLayer2", 25, 0, nullptr},
+    {14, "CSRDBLayer2", 242, 0, nullptr},
+    {15, "CHlimLayer2", 61, 0, nullptr},
+    {16, "CTransparentLayer2", 1460, 0, nullptr},
+    {17, "CSMARTLayer2", 62, 0, nullptr},
+    {18, "CBNPLayer2", 1457, 0, nullptr},
+    {19, "CBasicLayer2", 129, 0, nullptr},
+    {20, "CCADMsgLayer2", 3000, 0, nullptr},
+    {21, "CVeltraneLayer2", 49, 0, nullptr},
+    {22, "CZORMLayer2", 192, 0, nullptr},
+    {23, "CFormFeedLayer2", 1024, 0, nullptr},
+    {24, "CVI7DavirevLayer2", 60, 0, nullptr},
+    {25, "CAPLayer2", 64, 0, nullptr},
+    {26, "CBridgeLayer2", 32767, 0, nullptr},
+    {27, "CCadProxyLayer2", 3000, 0, nullptr},
+}};
+
+}  // namespace
+
+const Layer1TypeInfo* FindLayer1Type(std::int32_t type)
+{
+    return type >= 0 && type < static_cast<std::int32_t>(kLayer1Types.size()) ? &kLayer1Types[type] : nullptr;
+}
+
+const Layer2TypeInfo* FindLayer2Type(std::int32_t type)
+{
+    return type >= 0 && type < static_cast<std::int32_t>(kLayer2Types.size()) ? &kLayer2Types[type] : nullptr;
+}
+
+std::unique_ptr<CLayer1> CreateLayer1ByType(std::int32_t type, const char* address, std::int32_t* result,
+                                            int* acceptedSocket)
+{
+    const Layer1TypeInfo* info = FindLayer1Type(type);
+    if (!info || !info->create)
+        return nullptr;
+    return info->create(address, result, acceptedSocket);
+}
+
+std::unique_ptr<CLayer2> CreateLayer2ByType(std::int32_t type, CLayer1* layer1, const char* options)
+{
+    const Layer2TypeInfo* info = FindLayer2Type(type);
+    if (!info || !info->create)
+        return nullptr;
+    return info->create(layer1, options, info->minStxRecordLength);
+}

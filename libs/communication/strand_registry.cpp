@@ -1,0 +1,14 @@
+#include "communication/strand_registry.h"
+
+#include "support/registry.h"
+
+#include <cerrno>
+
+std::int32_t ReadStrandRegistryValue(const std::string& name, std::uint32_t& value)
+{
+    const auto stored = platform::Registry::ReadDword(platform::RegistryRoot::LocalMachine, kStrandRegistryKey, name);
+    if (!stored)
+        return ENOENT;
+    value = *stored;
+    return 0;
+}
