@@ -22,16 +22,8 @@ constexpr std::size_t kLineSize = 1024;
 constexpr std::uint32_t kKindWin32 = 1;
 constexpr std::uint32_t kKindHresult = 2;
 
-struct Record {
-    char text[256] = {};
-    char file[128] = {};
-    std::int64_t time = 0;
-    std::uint32_t line = 0;
-    std::uint32_t pid = 0;
-    std::uint32_t tid = 0;
-    std::uint32_t flags = 0;
-    std::uint32_t code = 0;
-};
+// The narrow record is the only form, so the kept table stores records as they are.
+using Record = syserr_detail::KeptRecord;
 
 // The log lock is recursive: the writer may log again from inside (a failed host look-up while
 // the syslog sender is created, a failed computer-name fetch while a syslog line is built).
@@ -255,24 +247,15 @@ void tx_wpacket(Record& record, const char* format, va_list args)
         syserr_append_file(line, (s.flags & 4) != 0);
     }
 
-    if (s.sequence < syserr_detail::kKeptRecords) {
-        syserr_detail::KeptRecord& kept = s.kept[s.sequence];
-        std::memcpy(kept.text, record.text, sizeof kept.text);
-        std::memcpy(kept.file, record.file, sizeof kept.file);
-        kept.time = record.time;
-        kept.line = record.line;
-        kept.pid = record.pid;
-        kept.tid = record.tid;
-        kept.flags = record.flags;
-        kept.code = record.code;
-    }
+    if (s.sequence < syserr_detail::kKeptRecords)
+        s.kept[s.sequence] = record;
     if (s.sequence != 0xFFFFFFFFu)
         ++s.sequence;
 }
 
 Record make_record(const char* file, unsigned line, int level, std::uint32_t kind, std::uint32_t code)
 {
-    Record record;
+    Record record{};
     copy_path_tail(record.file, sizeof record.file, file);
     record.line = line;
     record.flags = (static_cast<std::uint32_t>(level) & 7u) + 8u * kind;
