@@ -3,6 +3,7 @@
 #include "support/atomicfile.h"
 #include "support/syserrx.h"
 
+#include <algorithm>
 #include <new>
 #include <sstream>
 
@@ -14,6 +15,22 @@ constexpr const char* kCdataName = "#CDATA#";
 // Comments, processing instructions, the declaration and the document type are kept, so a file
 // that is loaded and saved again loses none of them.
 constexpr unsigned kParseOptions = pugi::parse_full;
+constexpr int kMaxNestingDepth = 256;
+
+// The deepest nesting of a document, found without recursion.
+int nesting_depth(pugi::xml_document& document)
+{
+    struct DepthWalker : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node&) override
+        {
+            deepest = std::max(deepest, depth() + 1);
+            return deepest <= kMaxNestingDepth;
+        }
+        int deepest = 0;
+    } walker;
+    document.traverse(walker);
+    return walker.deepest;
+}
 // The declaration is written only when the document holds one (NewDocument), as the DOM did.
 constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
@@ -206,6 +223,15 @@ bool XMLParser::Load(const std::string& path)
         roots += child.type() == pugi::node_element;
     if (roots != 1) {
         SYSERR_PRINT(4, "XML load of %s failed: %d top-level elements", path.c_str(), roots);
+        CreateDomDocument();
+        return true;
+    }
+    // The walk recurses once per level; a file nested deeper than any of the programs' files
+    // (the DOM they were designed with refused such files too) is refused before it can exhaust
+    // the stack.
+    if (nesting_depth(*m_document) > kMaxNestingDepth) {
+        SYSERR_PRINT(4, "XML load of %s failed: elements nested deeper than %d levels", path.c_str(),
+                     kMaxNestingDepth);
         CreateDomDocument();
         return true;
     }

@@ -264,6 +264,14 @@ TEST(XMLParser, BadInputFailsWithALogRecord)
         {"binary", std::string("\x00\xff\xfe\x01<a\x00>", 8)},
         {"empty", ""},
         {"two roots", "<a/><b/>"},
+        {"nested too deep", [] {
+             std::string deep;
+             for (int i = 0; i < 100000; ++i)
+                 deep += "<a>";
+             for (int i = 0; i < 100000; ++i)
+                 deep += "</a>";
+             return deep;
+         }()},
     };
     for (const auto& [name, contents] : cases) {
         SCOPED_TRACE(name);
@@ -276,6 +284,18 @@ TEST(XMLParser, BadInputFailsWithALogRecord)
         EXPECT_FALSE(p.Parse()) << "nothing to walk";
         EXPECT_TRUE(p.visits.empty());
     }
+
+    // The deepest nesting the programs accept still loads and walks.
+    std::string deepest;
+    for (int i = 0; i < 256; ++i)
+        deepest += "<a>";
+    for (int i = 0; i < 256; ++i)
+        deepest += "</a>";
+    write_file(folder / "deepest.xml", deepest);
+    Recorder accepted;
+    EXPECT_FALSE(accepted.Load(folder / "deepest.xml"));
+    EXPECT_TRUE(accepted.Parse());
+    EXPECT_EQ(accepted.visits.size(), 256u);
 
     for (const std::string& path : {folder / "missing.xml", folder / std::string(5000, 'n')}) {
         LogCapture log;
