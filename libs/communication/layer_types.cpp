@@ -2,6 +2,14 @@
 
 #include "communication/layer1.h"
 #include "communication/layer2.h"
+#include "communication/ap_layer2.h"
+#include "communication/basic_layer2.h"
+#include "communication/bnp_layer2.h"
+#include "communication/bridge_l2.h"
+#include "communication/formfeed_layer2.h"
+#include "communication/singlemsg_layer2.h"
+#include "communication/telco_layer2.h"
+#include "communication/transparent_layer2.h"
 
 #include <array>
 
@@ -18,7 +26,7 @@ constexpr std::array<Layer1TypeInfo, 7> kLayer1Types = {{
 }};
 
 constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
-    {0, "CSingleMsgLayer2", 250, 0, nullptr},
+    {0, "CSingleMsgLayer2", 250, 0, &CSingleMsgLayer2::Create},
     {1, "CSS7Layer2", 60, 0, nullptr},
     {2, "CGTE_ALILayer2", 1010, 0, nullptr},
     {3, "CBelgium_ALILayer2", 5000, 0, nullptr},
@@ -31,20 +39,20 @@ constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
     {10, "CRockwellAliLayer2", 1010, 6, nullptr},
     {11, "CATnT10DigitAliLayer2", 1010, 0, nullptr},
     {12, "Layer2SS7Sniffer", 60, 0, nullptr},
-    {13, "CTelCoLayer2", 25, 0, nullptr},
+    {13, "CTelCoLayer2", 25, 0, &CTelCoLayer2::Create},
     {14, "CSRDBLayer2", 242, 0, nullptr},
     {15, "CHlimLayer2", 61, 0, nullptr},
-    {16, "CTransparentLayer2", 1460, 0, nullptr},
+    {16, "CTransparentLayer2", 1460, 0, &CTransparentLayer2::Create},
     {17, "CSMARTLayer2", 62, 0, nullptr},
-    {18, "CBNPLayer2", 1457, 0, nullptr},
-    {19, "CBasicLayer2", 129, 0, nullptr},
+    {18, "CBNPLayer2", 1457, 0, &CBNPLayer2::Create},
+    {19, "CBasicLayer2", 129, 0, &CBasicLayer2::Create},
     {20, "CCADMsgLayer2", 3000, 0, nullptr},
     {21, "CVeltraneLayer2", 49, 0, nullptr},
     {22, "CZORMLayer2", 192, 0, nullptr},
-    {23, "CFormFeedLayer2", 1024, 0, nullptr},
+    {23, "CFormFeedLayer2", 1024, 0, &CFormFeedLayer2::Create},
     {24, "CVI7DavirevLayer2", 60, 0, nullptr},
-    {25, "CAPLayer2", 64, 0, nullptr},
-    {26, "CBridgeLayer2", 32767, 0, nullptr},
+    {25, "CAPLayer2", 64, 0, &CAPLayer2::Create},
+    {26, "CBridgeLayer2", 32767, 0, &CBridgeLayer2::Create},
     {27, "CCadProxyLayer2", 3000, 0, nullptr},
 }};
 
