@@ -11,24 +11,29 @@
 #include "communication/cad_layer2.h"
 #include "communication/formfeed_layer2.h"
 #include "communication/hlim_layer2.h"
+#include "communication/mcast_socket_layer1.h"
+#include "communication/modem_layer1.h"
+#include "communication/serial_layer1.h"
 #include "communication/singlemsg_layer2.h"
 #include "communication/smart_layer2.h"
+#include "communication/socket_layer1.h"
 #include "communication/srdb_layer2.h"
 #include "communication/telco_layer2.h"
 #include "communication/transparent_layer2.h"
 #include "communication/veltrane_layer2.h"
+#include "communication/zorm_layer2.h"
 
 #include <array>
 
 namespace {
 
 constexpr std::array<Layer1TypeInfo, 7> kLayer1Types = {{
-    {0, "CSerialLayer1", nullptr},
+    {0, "CSerialLayer1", &CSerialLayer1::Create},
     {1, "CPipeLayer1", nullptr},
-    {2, "CSocketLayer1", nullptr},
+    {2, "CSocketLayer1", &CSocketLayer1::Create},
     {3, "CMemoryMappedFileLayer1", nullptr},
-    {4, "CModemLayer1", nullptr},
-    {5, "CMCastSocketLayer1", nullptr},
+    {4, "CModemLayer1", &CModemLayer1::Create},
+    {5, "CMCastSocketLayer1", &CMCastSocketLayer1::Create},
     {6, "CUSBLayer1", nullptr},
 }};
 
@@ -55,7 +60,7 @@ constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
     {19, "CBasicLayer2", 129, 0, &CBasicLayer2::Create},
     {20, "CCADMsgLayer2", 3000, 0, &CCADMsgLayer2::Create},
     {21, "CVeltraneLayer2", 49, 0, &CVeltraneLayer2::Create},
-    {22, "CZORMLayer2", 192, 0, nullptr},
+    {22, "CZORMLayer2", 192, 0, &CZORMLayer2::Create},
     {23, "CFormFeedLayer2", 1024, 0, &CFormFeedLayer2::Create},
     {24, "CVI7DavirevLayer2", 60, 0, nullptr},
     {25, "CAPLayer2", 64, 0, &CAPLayer2::Create},

@@ -1,0 +1,143 @@
+#include "communication/serial_layer1.h"
+
+#include "communication/address_scan.h"
+#include "support/registry.h"
+#include "support/syserrx.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+namespace {
+constexpr const char* kPortsKey = "Software\\VRN\\Strand\\Ports";
+constexpr int kAddressFields = 5;
+// A write may take this long beyond twice the line time of its bytes.
+constexpr int kWriteSlackMs = 1000;
+}  // namespace
+
+CSerialLayer1::CSerialLayer1(const char* address)
+{
+    std::int32_t values[kAddressFields] = {};
+    const char* p = address;
+    if (ScanIntegers(p, values, kAddressFields) == kAddressFields) {
+        m_portNumber = values[0];
+        m_settings.dataBits = values[1];
+        m_settings.parity = values[2];
+        m_settings.stopBits = values[3];
+        m_settings.bitRate = values[4];
+    } else {
+        PostError(kErrorAddress, 0);
+    }
+}
+
+CSerialLayer1::~CSerialLayer1()
+{
+    Close();
+}
+
+std::unique_ptr<CLayer1> CSerialLayer1::Create(const char* address, std::int32_t* /*result*/, int* /*acceptedSocket*/)
+{
+    return std::make_unique<CSerialLayer1>(address);
+}
+
+std::string CSerialLayer1::DevicePath(std::int32_t port)
+{
+    if (port < 1)
+        return {};
+    const std::string name = "COM" + std::to_string(port);
+    if (auto device = platform::Registry::ReadString(platform::RegistryRoot::LocalMachine, kPortsKey, name))
+        if (!device->empty())
+            return *device;
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+void CSerialLayer1::Report(std::int32_t code)
+{
+    if (m_reportTo)
+        m_reportTo->PostError(code, 0);
+    else
+        PostError(code, 0);
+}
+
+std::int32_t CSerialLayer1::Open()
+{
+    if (m_open)
+        return -1;
+    const std::string device = DevicePath(m_portNumber);
+    const int opened = device.empty() ? ENODEV : m_port.Open(device);
+    if (opened != 0) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(opened), "Cannot open COM%d (%s)", m_portNumber, device.c_str());
+        Report(kErrorOpen);
+        return -1;
+    }
+    m_port.Purge();
+    const int applied = m_port.Apply(m_settings);
+    if (applied != 0) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(applied), "COM%d refuses the line settings %d %d %d %d",
+                           m_portNumber, m_settings.dataBits, m_settings.parity, m_settings.stopBits, m_settings.bitRate);
+        m_port.Close();
+        return -1;
+    }
+    m_open = true;
+    m_ioFailureLogged = false;
+    return 0;
+}
+
+std::int32_t CSerialLayer1::Close()
+{
+    m_port.Close();
+    m_open = false;
+    return 0;
+}
+
+std::int32_t CSerialLayer1::GetTxFree()
+{
+    if (!m_open)
+        return 0;
+    const int queued = m_port.OutputQueued();
+    return queued < 0 ? 0 : std::max(kQueueSize - queued, 0);
+}
+
+std::int32_t CSerialLayer1::GetRxPending()
+{
+    if (!m_open)
+        return 0;
+    return std::max(m_port.InputWaiting(), 0);
+}
+
+int CSerialLayer1::WriteTimeoutMs(std::int32_t length) const
+{
+    // Ten bits a character on the line.
+    const long long lineMs = m_settings.bitRate > 0 ? 10LL * 1000 * length / m_settings.bitRate : 0;
+    return static_cast<int>(std::min<long long>(2 * lineMs + kWriteSlackMs, INT_MAX));
+}
+
+std::int32_t CSerialLayer1::Write(const std::uint8_t* data, std::int32_t length)
+{
+    if (!m_open || !data || length <= 0)
+        return 0;
+    const int written = m_port.Write(data, static_cast<std::size_t>(length), WriteTimeoutMs(length));
+    if (written < 0) {
+        // Logged once until the port works again: the protocol retries every few milliseconds.
+        if (!m_ioFailureLogged)
+            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-written), "Write to COM%d failed", m_portNumber);
+        m_ioFailureLogged = true;
+        return 0;
+    }
+    m_ioFailureLogged = false;
+    return written;
+}
+
+std::int32_t CSerialLayer1::Read(std::uint8_t* buffer, std::int32_t size)
+{
+    if (!m_open || !buffer || size <= 0)
+        return 0;
+    const int read = m_port.Read(buffer, static_cast<std::size_t>(size));
+    if (read < 0) {
+        if (!m_ioFailureLogged)
+            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-read), "Read from COM%d failed", m_portNumber);
+        m_ioFailureLogged = true;
+        return 0;
+    }
+    return read;
+}

@@ -1,0 +1,58 @@
+// A serial port over termios: the stand-in for the system's COM port handle. It opens a tty
+// device (a real port, a USB adapter or, in tests, a pseudo-terminal), applies the line settings
+// and moves bytes without ever waiting for input. Every call answers 0 or a count, or an errno
+// value; nothing is logged here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct SerialSettings {
+    std::int32_t bitRate = 9600;
+    std::int32_t dataBits = 8;  // 5 to 8
+    std::int32_t parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    std::int32_t stopBits = 0;  // 0 one, 1 one and a half, 2 two
+    // Bit 0 DSR/DTR (no such flow control on Linux: ignored), bit 1 RTS/CTS, bit 2 XON/XOFF.
+    std::uint8_t handshake = 0;
+};
+
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort() { Close(); }
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens an existing device for reading and writing, exclusively and without making it the
+    // controlling terminal. 0, EBUSY when already open, or the errno of the failing call.
+    int Open(const std::string& device);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Raw binary line with the given settings, DTR and RTS raised. 0, EINVAL for a setting the
+    // line cannot take, EBADF when closed, or the errno of the failing call.
+    int Apply(const SerialSettings& settings);
+    // Drops everything waiting in both directions.
+    int Purge();
+
+    // Writes all bytes, waiting at most timeoutMs for the line to take them: the number written
+    // (fewer when the time ran out), or a negative errno when nothing could be written.
+    int Write(const std::uint8_t* data, std::size_t length, int timeoutMs);
+    // Reads what is waiting, at most size bytes: the count, 0 when nothing waits, or a negative
+    // errno.
+    int Read(std::uint8_t* buffer, std::size_t size);
+    // Bytes received and not yet read, or bytes written and not yet sent; negative errno on failure.
+    int InputWaiting() const;
+    int OutputQueued() const;
+    // 1 when the carrier-detect line is on, 0 when off, a negative errno when the device cannot
+    // tell (a pseudo-terminal has no modem lines).
+    int CarrierDetect() const;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// BSD socket helpers for IPv4 stream and multicast media: the stand-ins for the system's socket
+// calls. Addresses are in network byte order, ports in host order. Every call answers 0 (or a
+// count, or a descriptor) on success and an errno value (negative where a count is returned) on
+// failure; nothing is logged here. Sends never raise SIGPIPE.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A wake-up that a poll can wait on together with a socket (an eventfd): one thread signals,
+// the worker's waits return at once until it is cleared.
+class WakeFd {
+public:
+    WakeFd();
+    ~WakeFd();
+    WakeFd(const WakeFd&) = delete;
+    WakeFd& operator=(const WakeFd&) = delete;
+
+    bool IsValid() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    void Signal();
+    void Clear();
+
+private:
+    int m_fd = -1;
+};
+
+// The dotted IPv4 text as an address; false when it is not four decimal components of 0 to 255.
+bool ParseIPv4(const std::string& text, std::uint32_t& address);
+// The IPv4 addresses of this machine's host name, in the resolver's order (empty when it has none).
+std::vector<std::uint32_t> HostIPv4Addresses();
+
+// Descriptors: >= 0, or a negative errno.
+int CreateTcpSocket();
+int CreateUdpSocket();
+void CloseSocket(int fd);
+// Shuts both directions down (errors ignored: the socket is about to be closed).
+void ShutdownSocket(int fd);
+
+int SetLingerReset(int fd);  // linger on with a time of 0: a close resets the connection
+int SetNoDelay(int fd);
+int SetReuseAddress(int fd);
+int SetNonBlocking(int fd);
+int BindIPv4(int fd, std::uint32_t address, std::uint16_t port);
+int Listen(int fd, int backlog);
+// The port the socket is bound to (0 when unbound or on failure).
+std::uint16_t LocalPort(int fd);
+
+// Starts a connection on a non-blocking socket: 0 when connected at once, EINPROGRESS while it
+// goes on, or the errno of the failure.
+int StartConnect(int fd, std::uint32_t address, std::uint16_t port);
+// The outcome of a connection that was in progress: 0 connected, or its errno.
+int ConnectOutcome(int fd);
+// An accepted descriptor, or a negative errno (-EAGAIN when none was waiting).
+int Accept(int fd);
+
+// What WaitSocket saw.
+enum WaitResult : int { WaitTimeout = 0, WaitReady = 1, WaitWoken = 2 };
+// Waits at most timeoutMs for the events (POLLIN, POLLOUT) on the socket or for the wake-up
+// (wakeFd < 0: none): a WaitResult, or a negative errno. A socket error or hang-up counts as ready.
+int WaitSocket(int fd, short events, int wakeFd, int timeoutMs);
+// 1 when the socket has the events now, 0 when not, a negative errno on failure.
+int PollNow(int fd, short events);
+// Bytes waiting to be read, or a negative errno.
+int BytesWaiting(int fd);
+
+// Counts, or a negative errno (-EAGAIN when the socket cannot take or give anything now).
+int SendStream(int fd, const std::uint8_t* data, std::size_t length);
+// 0 means the peer closed the connection.
+int ReceiveStream(int fd, std::uint8_t* buffer, std::size_t size);
+int SendDatagram(int fd, const std::uint8_t* data, std::size_t length, std::uint32_t address, std::uint16_t port);
+// One datagram; truncated tells that it was longer than the buffer (the rest is lost).
+int ReceiveDatagram(int fd, std::uint8_t* buffer, std::size_t size, bool& truncated);
+
+int JoinGroup(int fd, std::uint32_t group, std::uint32_t interfaceAddress);
+int LeaveGroup(int fd, std::uint32_t group, std::uint32_t interfaceAddress);
+int SetMulticastTtl(int fd, int ttl);
+int SetMulticastInterface(int fd, std::uint32_t interfaceAddress);
+
+}  // namespace platform
