@@ -102,18 +102,13 @@ void SerialPort::Close()
     m_fd = -1;
 }
 
-int SerialPort::Apply(const SerialSettings& settings)
+int ComposeLineSettings(const SerialSettings& settings, termios& tio)
 {
-    if (m_fd < 0)
-        return EBADF;
     speed_t rate = 0;
     tcflag_t size = 0;
     tcflag_t frame = 0;
     if (!RateCodeOf(settings.bitRate, rate) || !DataBitsFlag(settings.dataBits, size) || !FrameFlags(settings, frame))
         return EINVAL;
-    termios tio {};
-    if (::tcgetattr(m_fd, &tio) != 0)
-        return errno;
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= size | frame | CREAD | CLOCAL;
@@ -129,7 +124,19 @@ int SerialPort::Apply(const SerialSettings& settings)
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, rate) != 0 || ::cfsetospeed(&tio, rate) != 0)
+        return EINVAL;
+    return 0;
+}
+
+int SerialPort::Apply(const SerialSettings& settings)
+{
+    if (m_fd < 0)
+        return EBADF;
+    termios tio {};
+    if (::tcgetattr(m_fd, &tio) != 0)
         return errno;
+    if (const int error = ComposeLineSettings(settings, tio))
+        return error;
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
         return errno;
     // DTR and RTS on; a device without modem lines (a pseudo-terminal) refuses, which is harmless.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include <termios.h>
+
 namespace platform {
 
 struct SerialSettings {
@@ -18,6 +20,10 @@ struct SerialSettings {
     // Bit 0 DSR/DTR (no such flow control on Linux: ignored), bit 1 RTS/CTS, bit 2 XON/XOFF.
     std::uint8_t handshake = 0;
 };
+
+// Turns the port's current settings into a raw binary line with the given settings: 0, or
+// EINVAL for a setting the line cannot take (tio is then unspecified).
+int ComposeLineSettings(const SerialSettings& settings, termios& tio);
 
 class SerialPort {
 public:
