@@ -12,15 +12,21 @@
 #include "communication/formfeed_layer2.h"
 #include "communication/hlim_layer2.h"
 #include "communication/mcast_socket_layer1.h"
+#include "communication/mmf_layer1.h"
 #include "communication/modem_layer1.h"
+#include "communication/pipe_layer1.h"
 #include "communication/serial_layer1.h"
 #include "communication/singlemsg_layer2.h"
 #include "communication/smart_layer2.h"
 #include "communication/socket_layer1.h"
 #include "communication/srdb_layer2.h"
+#include "communication/ss7_layer2.h"
+#include "communication/ss7_sniffer.h"
 #include "communication/telco_layer2.h"
 #include "communication/transparent_layer2.h"
+#include "communication/usb_layer1.h"
 #include "communication/veltrane_layer2.h"
+#include "communication/vi7davirev_layer2.h"
 #include "communication/zorm_layer2.h"
 
 #include <array>
@@ -29,17 +35,17 @@ namespace {
 
 constexpr std::array<Layer1TypeInfo, 7> kLayer1Types = {{
     {0, "CSerialLayer1", &CSerialLayer1::Create},
-    {1, "CPipeLayer1", nullptr},
+    {1, "CPipeLayer1", &CPipeLayer1::Create},
     {2, "CSocketLayer1", &CSocketLayer1::Create},
-    {3, "CMemoryMappedFileLayer1", nullptr},
+    {3, "CMemoryMappedFileLayer1", &CMemoryMappedFileLayer1::Create},
     {4, "CModemLayer1", &CModemLayer1::Create},
     {5, "CMCastSocketLayer1", &CMCastSocketLayer1::Create},
-    {6, "CUSBLayer1", nullptr},
+    {6, "CUSBLayer1", &CUSBLayer1::Create},
 }};
 
 constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
     {0, "CSingleMsgLayer2", 250, 0, &CSingleMsgLayer2::Create},
-    {1, "CSS7Layer2", 60, 0, nullptr},
+    {1, "CSS7Layer2", 60, 0, &CSS7Layer2::Create},
     {2, "CGTE_ALILayer2", 1010, 0, &CGTE_ALILayer2::Create},
     {3, "CBelgium_ALILayer2", 5000, 0, &CBelgium_ALILayer2::Create},
     {4, "CPCALILayer2", 1010, 0, &CPCALILayer2::Create},
@@ -50,7 +56,7 @@ constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
     {9, "CRockwellAliLayer2", 1010, 6, &CRockwellAliLayer2::Create},
     {10, "CRockwellAliLayer2", 1010, 6, &CRockwellAliLayer2::Create},
     {11, "CATnT10DigitAliLayer2", 1010, 0, &CATnT10DigitAliLayer2::Create},
-    {12, "Layer2SS7Sniffer", 60, 0, nullptr},
+    {12, "Layer2SS7Sniffer", 60, 0, &Layer2SS7Sniffer::Create},
     {13, "CTelCoLayer2", 25, 0, &CTelCoLayer2::Create},
     {14, "CSRDBLayer2", 242, 0, &CSRDBLayer2::Create},
     {15, "CHlimLayer2", 61, 0, &CHlimLayer2::Create},
@@ -62,7 +68,7 @@ constexpr std::array<Layer2TypeInfo, 28> kLayer2Types = {{
     {21, "CVeltraneLayer2", 49, 0, &CVeltraneLayer2::Create},
     {22, "CZORMLayer2", 192, 0, &CZORMLayer2::Create},
     {23, "CFormFeedLayer2", 1024, 0, &CFormFeedLayer2::Create},
-    {24, "CVI7DavirevLayer2", 60, 0, nullptr},
+    {24, "CVI7DavirevLayer2", 60, 0, &CVI7DavirevLayer2::Create},
     {25, "CAPLayer2", 64, 0, &CAPLayer2::Create},
     {26, "CBridgeLayer2", 32767, 0, &CBridgeLayer2::Create},
     {27, "CCadProxyLayer2", 3000, 0, &CCadProxyLayer2::Create},

@@ -1,0 +1,207 @@
+#include "platform/named_pipe.h"
+
+#include "platform/runtime_folder.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+namespace platform {
+
+namespace {
+
+constexpr char kLocalPipePrefix[] = "\\\\.\\pipe\\";
+constexpr int kListenBacklog = 4;
+
+bool MakeAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int NewSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Closes fd, keeping the errno that explains the failure.
+int CloseKeepingErrno(int fd)
+{
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+}
+
+// A socket at path that nobody listens on any more.
+bool IsAbandonedSocket(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        return false;
+    sockaddr_un address {};
+    if (!MakeAddress(path, address))
+        return false;
+    const int probe = NewSocket();
+    if (probe < 0)
+        return false;
+    const bool refused = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         errno == ECONNREFUSED;
+    ::close(probe);
+    return refused;
+}
+
+bool Bind(int fd, const sockaddr_un& address)
+{
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+}  // namespace
+
+std::string PipeSocketPath(const std::string& pipeName)
+{
+    const std::size_t prefixLength = sizeof kLocalPipePrefix - 1;
+    if (pipeName.size() <= prefixLength || ::strncasecmp(pipeName.c_str(), kLocalPipePrefix, prefixLength) != 0) {
+        errno = EINVAL;
+        return {};
+    }
+    const std::string name = pipeName.substr(prefixLength);
+    if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return {};
+    }
+    const std::string folder = RuntimeFolder();
+    if (folder.empty())
+        return {};
+    std::string path = folder + "/" + name;
+    if (path.size() >= sizeof(sockaddr_un::sun_path)) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    return path;
+}
+
+int CreatePipeServer(const std::string& path)
+{
+    sockaddr_un address {};
+    if (!MakeAddress(path, address))
+        return -1;
+    const int fd = NewSocket();
+    if (fd < 0)
+        return -1;
+    // The mode of the socket's inode is the mode its file is created with.
+    if (::fchmod(fd, 0600) != 0)
+        return CloseKeepingErrno(fd);
+    if (!Bind(fd, address)) {
+        const int bindError = errno;
+        if (bindError != EADDRINUSE || !IsAbandonedSocket(path)) {
+            errno = bindError;
+            return CloseKeepingErrno(fd);
+        }
+        if (::unlink(path.c_str()) != 0 || !Bind(fd, address))
+            return CloseKeepingErrno(fd);
+    }
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, kListenBacklog) != 0) {
+        const int saved = errno;
+        ::unlink(path.c_str());
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+int AcceptPipeClient(int listenFd)
+{
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        if (errno == EWOULDBLOCK)
+            errno = EAGAIN;
+        return -1;
+    }
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return CloseKeepingErrno(fd);
+    if (peer.uid != ::geteuid()) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+void ClosePipeServer(int listenFd, const std::string& path)
+{
+    if (listenFd < 0)
+        return;
+    // Removed while still listening: a server that starts meanwhile finds the name taken by a live
+    // socket and leaves it alone, so this never removes another server's socket.
+    struct stat st {};
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(path.c_str());
+    ::close(listenFd);
+}
+
+int ConnectPipe(const std::string& path)
+{
+    sockaddr_un address {};
+    if (!MakeAddress(path, address))
+        return -1;
+    const int fd = NewSocket();
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EWOULDBLOCK)
+            errno = EAGAIN;
+        return CloseKeepingErrno(fd);
+    }
+    return fd;
+}
+
+int PipeBytesWaiting(int fd)
+{
+    int count = 0;
+    if (::ioctl(fd, FIONREAD, &count) != 0)
+        return -1;
+    return count;
+}
+
+int ReadPipe(int fd, void* buffer, int size)
+{
+    if (size <= 0)
+        return 0;
+    const ssize_t count = ::recv(fd, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT);
+    if (count > 0)
+        return static_cast<int>(count);
+    if (count == 0) {
+        errno = EPIPE;
+        return -1;
+    }
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+}
+
+int WritePipe(int fd, const void* data, int size)
+{
+    if (size <= 0)
+        return 0;
+    const ssize_t count = ::send(fd, data, static_cast<std::size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (count >= 0)
+        return static_cast<int>(count);
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+}
+
+}  // namespace platform
