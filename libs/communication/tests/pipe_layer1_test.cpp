@@ -1,0 +1,250 @@
+// The named-pipe medium: its address, a client that starts before its server, a server that takes
+// only clients of its own user, a broken pipe, and two endpoints running the console link's
+// protocol over it.
+#include "communication/pipe_layer1.h"
+#include "communication/strand.h"
+#include "platform/named_pipe.h"
+#include "ss7_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace ss7_test {
+namespace {
+
+constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
+constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
+
+bool WaitUntil(const std::function<bool()>& done, int seconds = 10)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Counts the connect thread's pauses and makes each one short.
+class CountingClock : public Clock {
+public:
+    std::int64_t NowMs() override { return DefaultClock().NowMs(); }
+    void SleepMs(std::int32_t milliseconds) override
+    {
+        if (milliseconds != CPipeLayer1::kConnectRetryMs)
+            ++otherPauses;
+        ++pauses;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<int> pauses{0};
+    std::atomic<int> otherPauses{0};
+};
+
+// Every test has a run-time folder of its own.
+class PipeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_folder.Path().empty());
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_oldRuntime = old ? old : "";
+        m_hadRuntime = old != nullptr;
+        ::setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadRuntime)
+            ::setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::string SocketPath(const char* name) const { return m_folder.Path() + "/" + name; }
+
+    ScratchFolder m_folder;
+    std::string m_oldRuntime;
+    bool m_hadRuntime = false;
+};
+
+TEST_F(PipeTest, ConnectRefusesAddressesThatNameNoLocalPipe)
+{
+    const std::string tooLong = "CLIENT \\\\.\\pipe\\" + std::string(CPipeLayer1::kMaxPipeName - 8, 'p');
+    const struct {
+        const char* address;
+        std::int32_t result;
+    } cases[] = {
+        {kSimulatorClient, STRAND_OK},
+        {"SERVERX \\\\.\\PIPE\\other", STRAND_OK},  // the keyword counts on six characters
+        {nullptr, STRAND_E_OPEN_FAILED},
+        {"CLIENT", STRAND_E_OPEN_FAILED},
+        {"CLIENT pipe\\x", STRAND_E_OPEN_FAILED},
+        {"LISTEN \\\\.\\pipe\\x", STRAND_E_OPEN_FAILED},
+        {tooLong.c_str(), STRAND_E_OPEN_FAILED},
+        {"CLIENT \\\\server\\pipe\\x", STRAND_E_OPEN_FAILED},
+        {"CLIENT \\\\.\\pipe\\a/b", STRAND_E_OPEN_FAILED},
+        {"CLIENT \\\\.\\pipe\\..", STRAND_E_OPEN_FAILED},
+    };
+    for (const auto& c : cases) {
+        Strand endpoint(191);
+        EXPECT_EQ(endpoint.Connect(24, nullptr, 1, c.address), c.result) << (c.address ? c.address : "(null)");
+        EXPECT_FALSE(endpoint.IsConnected());
+    }
+    EXPECT_EQ(tooLong.size() - 7, CPipeLayer1::kMaxPipeName + 1);
+}
+
+TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
+{
+    CountingClock clock;
+    CPipeLayer1 client(kSimulatorClient);
+    client.SetClock(clock);
+    ASSERT_EQ(client.Open(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return clock.pauses >= 3; }));
+    EXPECT_FALSE(client.IsConnected());
+    std::uint8_t buffer[16];
+    EXPECT_EQ(client.Read(buffer, sizeof buffer), 0);
+    EXPECT_EQ(client.Write(buffer, 4), 0);
+
+    CPipeLayer1 server(kSimulatorServer);
+    ASSERT_EQ(server.Open(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(SocketPath("simulator.pip").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const int pausesBefore = clock.pauses;
+    ASSERT_TRUE(WaitUntil([&] { return client.IsConnected() && server.IsConnected(); }));
+    EXPECT_LE(clock.pauses - pausesBefore, 3) << "a few retries once the server exists";
+    EXPECT_EQ(clock.otherPauses, 0) << "it retries every 100 ms";
+
+    // A byte stream: what two writes put in comes out as it is asked for.
+    ASSERT_EQ(client.Write(reinterpret_cast<const std::uint8_t*>("abc"), 3), 3);
+    ASSERT_EQ(client.Write(reinterpret_cast<const std::uint8_t*>("defg"), 4), 4);
+    ASSERT_TRUE(WaitUntil([&] { return server.GetRxPending() == 7; }));
+    ASSERT_EQ(server.Read(buffer, 5), 5);
+    ASSERT_EQ(server.Read(buffer + 5, 16), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 7), "abcdefg");
+    ASSERT_EQ(server.Write(buffer, 7), 7);
+    ASSERT_TRUE(WaitUntil([&] { return client.GetRxPending() == 7; }));
+
+    // The server took its one client: nobody else can connect to it.
+    EXPECT_LT(platform::ConnectPipe(SocketPath("simulator.pip")), 0);
+}
+
+TEST_F(PipeTest, BrokenPipeClosesTheMediumWithError0)
+{
+    CPipeLayer1 server(kSimulatorServer);
+    CPipeLayer1 client(kSimulatorClient);
+    StrandErrorQueue errors;
+    LayerEventQueue events;
+    client.SetQueues(&errors, &events);
+    ASSERT_EQ(server.Open(), 0);
+    ASSERT_EQ(client.Open(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return client.IsConnected() && server.IsConnected(); }));
+    server.Close();
+    std::uint8_t buffer[8];
+    EXPECT_EQ(client.Read(buffer, sizeof buffer), -1);
+    EXPECT_FALSE(client.IsConnected());
+    tag_StrandError error{-1, -1};
+    ASSERT_TRUE(errors.Get(error));
+    EXPECT_EQ(error.code, 0);
+    EXPECT_EQ(error.value, 0);
+    EXPECT_EQ(client.Read(buffer, sizeof buffer), 0) << "it stays closed";
+}
+
+// Run as another user, connects to the socket and reports how the server answered: 0 turned away
+// (the connection was closed), 2 kept, 3 could not connect, 4 could not change user.
+int ForeignClient(const std::string& path)
+{
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        return 4;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return 3;
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) != 1)
+        return 2;
+    char byte = 0;
+    return ::read(fd, &byte, 1) == 0 ? 0 : 2;
+}
+
+TEST_F(PipeTest, ServerTurnsAwayAClientOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running a client as another user (uid 65534) needs root";
+    CPipeLayer1 server(kSimulatorServer);
+    ASSERT_EQ(server.Open(), 0);
+    const std::string path = SocketPath("simulator.pip");
+    // Even with the folder and the socket open to everyone, the server checks who connects.
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(ForeignClient(path));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 turned away, 2 kept, 3 no connection, 4 no user change";
+    EXPECT_FALSE(server.IsConnected());
+
+    CPipeLayer1 client(kSimulatorClient);
+    ASSERT_EQ(client.Open(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return server.IsConnected() && client.IsConnected(); }))
+        << "a client of the same user is still taken";
+}
+
+// Two endpoints with the console link's protocol over the pipe: they align and carry the longest
+// console messages both ways, each once and in order.
+TEST_F(PipeTest, ConsoleProtocolEndpointsExchangeMessagesBothWays)
+{
+    constexpr int kCount = 20;
+    constexpr std::int32_t kLength = 191;
+    auto wire = std::make_shared<LoopbackWire>();  // unused: both endpoints use the pipe
+    JumpClock clock;
+    strand_test::RecordingStrand server(kLength, wire, 0);
+    strand_test::RecordingStrand client(kLength, wire, 1);
+    server.SetClock(clock);
+    client.SetClock(clock);
+    ASSERT_EQ(server.Connect(24, nullptr, 1, kSimulatorServer), STRAND_OK);
+    ASSERT_EQ(client.Connect(24, nullptr, 1, kSimulatorClient), STRAND_OK);
+    ASSERT_TRUE(AlignEndpoints(server, client, clock));
+
+    auto message = [](int side, int i) {
+        Bytes bytes(kLength);
+        for (int k = 0; k < kLength; ++k)
+            bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(side * 100 + i + k);
+        return bytes;
+    };
+    for (int i = 0; i < kCount; ++i) {
+        const Bytes fromServer = message(0, i);
+        const Bytes fromClient = message(1, i);
+        ASSERT_EQ(server.Write(fromServer.data(), kLength), STRAND_OK);
+        ASSERT_EQ(client.Write(fromClient.data(), kLength), STRAND_OK);
+    }
+    ASSERT_TRUE(client.WaitForCount(strand_test::Callback::Receive, kCount));
+    ASSERT_TRUE(server.WaitForCount(strand_test::Callback::Receive, kCount));
+    const auto atClient = client.Messages();
+    const auto atServer = server.Messages();
+    ASSERT_EQ(atClient.size(), static_cast<std::size_t>(kCount));
+    ASSERT_EQ(atServer.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(atClient[static_cast<std::size_t>(i)], message(0, i)) << i;
+        EXPECT_EQ(atServer[static_cast<std::size_t>(i)], message(1, i)) << i;
+    }
+    EXPECT_EQ(server.Count(strand_test::Callback::Disconnect), 0);
+    EXPECT_EQ(client.Count(strand_test::Callback::Disconnect), 0);
+}
+
+}  // namespace
+}  // namespace ss7_test

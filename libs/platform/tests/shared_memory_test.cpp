@@ -1,0 +1,89 @@
+#include "platform/shared_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string UniqueName(const char* what)
+{
+    static int counter = 0;
+    return std::string("qvs-test-") + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+bool NameExists(const std::string& name)
+{
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDONLY, 0);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+TEST(SharedSection, SharedByItsHoldersAndRemovedWithTheLast)
+{
+    const std::string name = UniqueName("share");
+    platform::SharedSection first, second;
+    bool created = false;
+    ASSERT_EQ(first.Open(name, 2080, created), 0);
+    EXPECT_TRUE(created);
+    ASSERT_EQ(second.Open(name, 2080, created), 0);
+    EXPECT_FALSE(created);
+    first.Data()[2079] = 0x5A;
+    EXPECT_EQ(second.Data()[2079], 0x5A);
+
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ::close(fd);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    first.Close();
+    EXPECT_TRUE(NameExists(name)) << "the second holder keeps it";
+    second.Close();
+    EXPECT_FALSE(NameExists(name));
+}
+
+TEST(SharedSection, ASectionLeftBehindIsReplacedByAFreshOne)
+{
+    const std::string name = UniqueName("stale");
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2080), 0);
+    ASSERT_EQ(::pwrite(fd, "old", 3, 0), 3);
+    ::close(fd);  // as a process that ended without closing it properly
+
+    platform::SharedSection section;
+    bool created = false;
+    ASSERT_EQ(section.Open(name, 2080, created), 0);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(section.Data()[0], 0);
+    section.Close();
+    EXPECT_FALSE(NameExists(name));
+}
+
+TEST(SharedSection, RefusesBadNamesAndSectionsOfAnotherSize)
+{
+    platform::SharedSection section;
+    bool created = false;
+    EXPECT_EQ(section.Open("", 2080, created), EINVAL);
+    EXPECT_EQ(section.Open("a/b", 2080, created), EINVAL);
+    EXPECT_EQ(section.Open(std::string(300, 'n'), 2080, created), EINVAL);
+
+    const std::string name = UniqueName("size");
+    platform::SharedSection small;
+    ASSERT_EQ(small.Open(name, 1024, created), 0);
+    EXPECT_EQ(section.Open(name, 2080, created), EPROTO);
+    EXPECT_FALSE(section.IsOpen());
+}
+
+}  // namespace
