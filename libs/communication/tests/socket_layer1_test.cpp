@@ -1,0 +1,231 @@
+// The TCP socket medium on the loopback interface: its address forms, a client and a server
+// carrying the database manager's protocol, a refused client's retries on a manual clock, the
+// end of a connection, and the concurrent server's hand-over of accepted connections.
+#include "communication/socket_address.h"
+#include "communication/socket_layer1.h"
+#include "communication/strand.h"
+#include "platform/socket.h"
+#include "strand_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using strand_test::Bytes;
+using strand_test::Callback;
+using strand_test::RecordingStrand;
+
+constexpr std::int32_t kZorm = 22;
+constexpr std::int32_t kSocket = 2;
+
+// An endpoint that keeps a pointer to its socket medium, to learn the port a server got.
+class SocketStrand : public RecordingStrand {
+public:
+    SocketStrand() : RecordingStrand(800, std::make_shared<strand_test::LoopbackWire>(), 0) {}
+
+    std::uint16_t ListeningPort()
+    {
+        for (int i = 0; i < 2000; ++i) {
+            if (CSocketLayer1* medium = m_medium)
+                if (const std::uint16_t port = medium->GetListeningPort())
+                    return port;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return 0;
+    }
+    int LayerEvents(std::int32_t code) const { return Occurrences(Calls(), {Callback::LayerEvent, code, 0}); }
+    static int Occurrences(const std::vector<Callback>& calls, const Callback& call)
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+
+protected:
+    std::unique_ptr<CLayer1> CreateLayer1(std::int32_t type, const char* address, std::int32_t* result,
+                                          int* acceptedSocket) override
+    {
+        auto medium = RecordingStrand::CreateLayer1(type, address, result, acceptedSocket);
+        m_medium = dynamic_cast<CSocketLayer1*>(medium.get());
+        return medium;
+    }
+
+private:
+    std::atomic<CSocketLayer1*> m_medium{nullptr};
+};
+
+Bytes Message(std::uint8_t type, std::uint8_t fill)
+{
+    Bytes message(191, fill);
+    message[0] = type;
+    message[1] = 0;
+    message[2] = 188;
+    return message;
+}
+
+std::string ClientAddress(const char* host, std::uint16_t port)
+{
+    return std::string("CLIENT IP ") + host + " " + std::to_string(port);
+}
+
+// Writes messages both ways and checks that each side got the other's (after the peer's opening
+// and time frames, which go up too).
+void ExchangeMessages(RecordingStrand& a, RecordingStrand& b)
+{
+    constexpr int kMessages = 10;
+    for (int i = 0; i < kMessages; ++i) {
+        const Bytes toB = Message(0x10, static_cast<std::uint8_t>(i)), toA = Message(0x11, static_cast<std::uint8_t>(i));
+        ASSERT_EQ(a.Write(toB.data(), 191), STRAND_OK);
+        ASSERT_EQ(b.Write(toA.data(), 191), STRAND_OK);
+    }
+    ASSERT_TRUE(a.WaitForCount(Callback::Receive, kMessages + 2));
+    ASSERT_TRUE(b.WaitForCount(Callback::Receive, kMessages + 2));
+    for (RecordingStrand* side : {&a, &b}) {
+        const auto messages = side->Messages();
+        ASSERT_EQ(messages.size(), static_cast<std::size_t>(kMessages + 2));
+        for (int i = 0; i < kMessages; ++i) {
+            Bytes got = messages[static_cast<std::size_t>(i + 2)];
+            ASSERT_EQ(got.size(), 191u);
+            got[1] = 0;
+            EXPECT_EQ(got, Message(side == &a ? 0x11 : 0x10, static_cast<std::uint8_t>(i))) << i;
+        }
+    }
+}
+
+TEST(SocketAddress, LeadingZerosOfEachComponentAreDropped)
+{
+    EXPECT_EQ(StripLeadingZeros("127.000.000.001"), "127.0.0.1");
+    EXPECT_EQ(StripLeadingZeros("010.8.0100.00"), "10.8.100.0");
+    EXPECT_EQ(StripLeadingZeros("1.2.3.4"), "1.2.3.4");
+    std::uint32_t padded = 0, plain = 0;
+    ASSERT_TRUE(ParseDottedAddress("192.168.001.010", padded));
+    ASSERT_TRUE(ParseDottedAddress("192.168.1.10", plain));
+    EXPECT_EQ(padded, plain) << "a padded component is decimal, not octal";
+    EXPECT_FALSE(ParseDottedAddress("1.2.3.256", padded));
+    EXPECT_FALSE(ParseDottedAddress("1.2.3", padded));
+    EXPECT_TRUE(ParseHeldAddress("127.0.0.1", padded));
+    EXPECT_FALSE(ParseHeldAddress("127.0.0.\xC3\xA9", padded));
+}
+
+TEST(SocketLayer1, AnUnusableAddressFailsConnectWithItsCodeAndError10)
+{
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {nullptr, STRAND_E_NO_ADDRESS},
+        {"SERVER", STRAND_E_ADDRESS_FORMAT},
+        {"CONCURRENT_SERVER port", STRAND_E_ADDRESS_FORMAT},
+        {"SERVER 70000", STRAND_E_ADDRESS_FORMAT},
+        {"CLIENT IP 127.0.0.1", STRAND_E_ADDRESS_FORMAT},
+        {"CLIENT TCP 127.0.0.1 5000", STRAND_E_NOT_IP},
+        {"CLIENT IP 127.0.0.256 5000", STRAND_E_BAD_IP_ADDRESS},
+        {"CLIENT IP localhost 5000", STRAND_E_BAD_IP_ADDRESS},
+        {"LISTEN 5000", STRAND_E_UNKNOWN_KEYWORD},
+        {"", STRAND_E_UNKNOWN_KEYWORD},
+    };
+    for (const auto& [address, code] : cases) {
+        SocketStrand endpoint;
+        EXPECT_EQ(endpoint.Connect(kZorm, nullptr, kSocket, address), code) << (address ? address : "(null)");
+        EXPECT_TRUE(endpoint.WaitFor([](const auto& calls) {
+            return std::find(calls.begin(), calls.end(), Callback{Callback::Error, 10, 0}) != calls.end();
+        })) << (address ? address : "(null)");
+    }
+}
+
+TEST(SocketLayer1, ClientAndServerCarryTheLinkAndAPeerThatLeavesDisconnectsTheOther)
+{
+    SocketStrand server, client;
+    ASSERT_EQ(server.Connect(kZorm, nullptr, kSocket, "SERVER 0"), STRAND_OK);
+    const std::uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0);
+    // Padded components name the same host.
+    ASSERT_EQ(client.Connect(kZorm, nullptr, kSocket, ClientAddress("127.000.000.001", port).c_str()), STRAND_OK);
+    ASSERT_TRUE(server.WaitForCount(Callback::Connect, 1));
+    ASSERT_TRUE(client.WaitForCount(Callback::Connect, 1));
+    ExchangeMessages(client, server);
+
+    client.Disconnect();
+    EXPECT_TRUE(server.WaitForCount(Callback::Disconnect, 1));
+    EXPECT_FALSE(server.IsConnected());
+}
+
+TEST(SocketLayer1, ARefusedClientReportsEveryTwoSecondsUntilClosed)
+{
+    // A bound socket that does not listen refuses connections, and keeps the port from others.
+    const int holder = platform::CreateTcpSocket();
+    ASSERT_GE(holder, 0);
+    std::uint32_t loopback = 0;
+    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    ASSERT_EQ(platform::BindIPv4(holder, loopback, 0), 0);
+    const std::uint16_t port = platform::LocalPort(holder);
+
+    strand_test::ManualClock clock;
+    SocketStrand client;
+    client.SetClock(clock);
+    ASSERT_EQ(client.Connect(kZorm, nullptr, kSocket, ClientAddress("127.0.0.1", port).c_str()), STRAND_OK);
+    auto refusals = [&client](int count) {
+        return client.WaitFor([count](const std::vector<Callback>& calls) {
+            return SocketStrand::Occurrences(calls, {Callback::LayerEvent, CSocketLayer1::kEventRefused, 0}) >= count;
+        });
+    };
+    ASSERT_TRUE(refusals(1));
+    clock.Advance(1999);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(client.LayerEvents(CSocketLayer1::kEventRefused), 1) << "no retry before two seconds";
+    clock.Advance(1);
+    EXPECT_TRUE(refusals(2));
+    clock.Advance(2000);
+    EXPECT_TRUE(refusals(3));
+    EXPECT_FALSE(client.IsConnected());
+    client.Disconnect();
+    EXPECT_EQ(client.Count(Callback::Error), 0);
+    platform::CloseSocket(holder);
+}
+
+TEST(SocketLayer1, AConcurrentServerThatKeepsNothingClosesEveryConnection)
+{
+    SocketStrand server;
+    ASSERT_EQ(server.Connect(kZorm, nullptr, kSocket, "CONCURRENT_SERVER 0"), STRAND_OK);
+    const std::uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0);
+    std::uint32_t loopback = 0;
+    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    for (int i = 0; i < 2; ++i) {
+        const int fd = platform::CreateTcpSocket();
+        ASSERT_EQ(platform::StartConnect(fd, loopback, port), 0);
+        ASSERT_EQ(platform::WaitSocket(fd, POLLIN, -1, 10000), platform::WaitReady);
+        std::uint8_t byte = 0;
+        EXPECT_LE(platform::ReceiveStream(fd, &byte, 1), 0) << "closed by the server";
+        platform::CloseSocket(fd);
+    }
+    EXPECT_FALSE(server.IsConnected()) << "a concurrent server carries no link itself";
+}
+
+// Hands each accepted connection to another endpoint, whose socket medium takes it over.
+class HandingServer : public SocketStrand {
+public:
+    ~HandingServer() override { Shutdown(); }
+    int OnAccept(int* acceptedSocket) override
+    {
+        return served.Connect(kZorm, nullptr, kSocket, nullptr, acceptedSocket) == STRAND_OK ? 1 : 0;
+    }
+    SocketStrand served;
+};
+
+TEST(SocketLayer1, AConcurrentServerHandsAcceptedConnectionsToAnotherEndpoint)
+{
+    HandingServer server;
+    SocketStrand client;
+    ASSERT_EQ(server.Connect(kZorm, nullptr, kSocket, "CONCURRENT_SERVER 0"), STRAND_OK);
+    const std::uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(client.Connect(kZorm, nullptr, kSocket, ClientAddress("127.0.0.1", port).c_str()), STRAND_OK);
+    ASSERT_TRUE(server.served.WaitForCount(Callback::Connect, 1));
+    ASSERT_TRUE(client.WaitForCount(Callback::Connect, 1));
+    ExchangeMessages(client, server.served);
+}
+
+}  // namespace
