@@ -1,0 +1,151 @@
+// The console link's protocol (type 24) between two endpoints over the named pipe (type 1):
+// messages per second one way, and the mean round trip of a message echoed by the other side.
+// The endpoints align once (about four seconds of the protocol's own timers) and then serve every
+// benchmark.
+#include "communication/strand.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kMaxMessage = 191;
+
+class BenchEndpoint : public Strand {
+public:
+    BenchEndpoint() : Strand(kMaxMessage) {}
+    ~BenchEndpoint() override { Shutdown(); }
+
+    void OnReceive(std::int32_t) override
+    {
+        std::uint8_t buffer[kMaxMessage];
+        std::int32_t length = 0;
+        if (Read(buffer, sizeof buffer, length) != STRAND_OK)
+            return;
+        if (echo)
+            Write(buffer, length);
+        {
+            std::lock_guard lock(m_lock);
+            ++m_received;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until `count` messages have come in all; false after 60 s.
+    bool WaitForTotal(long count)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_received >= count; });
+    }
+    long Received()
+    {
+        std::lock_guard lock(m_lock);
+        return m_received;
+    }
+
+    // Sends every message received straight back.
+    std::atomic<bool> echo{false};
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    long m_received = 0;
+};
+
+// Scratch folders for the pipe and the registry store, and the two aligned endpoints.
+struct PipeLink {
+    std::string folder;
+    BenchEndpoint sender;
+    BenchEndpoint echoer;
+    bool up = false;
+
+    PipeLink()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-bench-XXXXXX";
+        if (!::mkdtemp(folder.data()))
+            return;
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        ::setenv("QVS_REGISTRY_ROOT", folder.c_str(), 1);
+        if (echoer.Connect(24, nullptr, 1, "SERVER \\\\.\\pipe\\bench.pip") != STRAND_OK ||
+            sender.Connect(24, nullptr, 1, "CLIENT \\\\.\\pipe\\bench.pip") != STRAND_OK)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(sender.IsConnected() && echoer.IsConnected()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        up = sender.IsConnected() && echoer.IsConnected();
+    }
+    ~PipeLink()
+    {
+        sender.Shutdown();
+        echoer.Shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+PipeLink& Link()
+{
+    static PipeLink link;
+    return link;
+}
+
+// Batches of 50 messages one way; items per second is messages per second.
+void BM_PipeMessagesPerSecond(benchmark::State& state)
+{
+    PipeLink& link = Link();
+    if (!link.up) {
+        state.SkipWithError("the endpoints did not align");
+        return;
+    }
+    constexpr int kBatch = 50;
+    const std::vector<std::uint8_t> message(static_cast<std::size_t>(state.range(0)), 0xA5);
+    link.echoer.echo = false;
+    for (auto _ : state) {
+        const long target = link.echoer.Received() + kBatch;
+        for (int i = 0; i < kBatch; ++i)
+            link.sender.Write(message.data(), static_cast<std::int32_t>(message.size()));
+        if (!link.echoer.WaitForTotal(target)) {
+            state.SkipWithError("messages were lost");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetLabel("messages one way");
+}
+BENCHMARK(BM_PipeMessagesPerSecond)->Arg(191)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// One message at a time to the echoing side and back: the time per iteration is the round trip.
+void BM_PipeRoundTrip(benchmark::State& state)
+{
+    PipeLink& link = Link();
+    if (!link.up) {
+        state.SkipWithError("the endpoints did not align");
+        return;
+    }
+    const std::vector<std::uint8_t> message(static_cast<std::size_t>(state.range(0)), 0x5A);
+    link.echoer.echo = true;
+    for (auto _ : state) {
+        const long target = link.sender.Received() + 1;
+        link.sender.Write(message.data(), static_cast<std::int32_t>(message.size()));
+        if (!link.sender.WaitForTotal(target)) {
+            state.SkipWithError("the echo did not come");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("round trips");
+}
+BENCHMARK(BM_PipeRoundTrip)->Arg(191)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
