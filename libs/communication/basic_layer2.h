@@ -6,7 +6,7 @@
 
 #include "communication/layer2.h"
 #include "communication/layer2_send_queue.h"
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 #include <atomic>
 #include <cstdint>

@@ -33,10 +33,8 @@ void CBNPLayer2::ReadOptions(const char* options)
             std::int32_t timeout = 0;
             const int read = ReadWordAndTwoNumbers(options, interval, timeout);
             // A zero keeps the default; a negative time would make no sense either.
-            if (read >= 1 && interval > 0)
-                m_heartbeatInterval = interval;
-            if (read >= 2 && timeout > 0)
-                m_receiveTimeout = timeout;
+            m_timers.SetTimes(read >= 1 && interval > 0 ? interval : kDefaultHeartbeatInterval,
+                              read >= 2 && timeout > 0 ? timeout : kDefaultReceiveTimeout);
         }
     } else {
         std::uint32_t packetSize = 0;
@@ -79,8 +77,13 @@ void CBNPLayer2::Poll(bool& received, bool& pending)
         for (std::int32_t i = 0; i < count; ++i)
             ReceiveByte(buffer[i], received);
     }
-    if (m_linkUp)
-        TimerStep();
+    if (m_linkUp) {
+        const HeartbeatTimers::Due due = m_timers.Step(GetClock());
+        if (due.heartbeat)
+            SendHeartbeat();
+        if (due.linkLost)
+            m_linkUp = false;
+    }
     if (m_linkUp)
         SendQueued();
     pending = !m_sendQueue.IsEmpty();
@@ -131,7 +134,7 @@ void CBNPLayer2::HandleFrame()
         m_connectedOnce = true;
         LinkUp();
     }
-    m_receiveCountdown = m_receiveTimeout;
+    m_timers.FrameReceived();
     if (m_rxType >= kDataWhole && m_rxType <= kDataLast)
         DeliverSegment(m_rxData, m_rxLength, m_rxType - kDataWhole);
     // Any other type (the heartbeat among them) only shows that the peer is alive.
@@ -140,24 +143,7 @@ void CBNPLayer2::HandleFrame()
 void CBNPLayer2::LinkUp()
 {
     m_linkUp = true;
-    m_heartbeatCountdown = m_heartbeatInterval;
-    m_receiveCountdown = m_receiveTimeout;
-    m_ticker.Restart();  // the time the link was down does not count against it
-}
-
-void CBNPLayer2::TimerStep()
-{
-    const std::int64_t elapsed = m_ticker.Elapsed(GetClock());
-    if (m_heartbeatCountdown != 0) {
-        m_heartbeatCountdown -= elapsed;
-        if (m_heartbeatCountdown <= 0)
-            SendHeartbeat();
-    }
-    if (m_receiveCountdown != 0) {
-        m_receiveCountdown -= elapsed;
-        if (m_receiveCountdown <= 0)
-            m_linkUp = false;
-    }
+    m_timers.Start();
 }
 
 void CBNPLayer2::SendHeartbeat()
@@ -165,7 +151,7 @@ void CBNPLayer2::SendHeartbeat()
     if (GetLayer1()->GetTxFree() != 0)
         WriteFrame(kHeartbeatFrame, sizeof kHeartbeatFrame);
     else
-        m_heartbeatCountdown = 1;  // try again at the next poll
+        m_timers.RetryHeartbeat();
 }
 
 void CBNPLayer2::SendQueued()
@@ -177,6 +163,6 @@ void CBNPLayer2::SendQueued()
 
 void CBNPLayer2::WriteFrame(const std::uint8_t* frame, std::size_t length)
 {
-    m_heartbeatCountdown = m_heartbeatInterval;
+    m_timers.FrameWritten();
     GetLayer1()->Write(frame, static_cast<std::int32_t>(length));
 }

@@ -11,7 +11,7 @@
 
 #include "communication/layer2.h"
 #include "communication/layer2_send_queue.h"
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 #include <atomic>
 #include <cstddef>
@@ -41,8 +41,8 @@ public:
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return m_maxData; }
 
-    std::int32_t GetHeartbeatInterval() const { return m_heartbeatInterval; }
-    std::int32_t GetReceiveTimeout() const { return m_receiveTimeout; }
+    std::int32_t GetHeartbeatInterval() const { return m_timers.GetInterval(); }
+    std::int32_t GetReceiveTimeout() const { return m_timers.GetTimeout(); }
 
 private:
     enum RxState { RxType = 0, RxLengthLow = 1, RxLengthHigh = 2, RxData = 3 };
@@ -51,7 +51,6 @@ private:
     void ReceiveByte(std::uint8_t byte, bool& received);
     void HandleFrame();
     void LinkUp();
-    void TimerStep();
     void SendHeartbeat();
     void SendQueued();
     void WriteFrame(const std::uint8_t* frame, std::size_t length);
@@ -62,11 +61,7 @@ private:
     std::int32_t m_rxIndex = 0;
     std::uint8_t m_rxData[kMaxData] = {};
 
-    StepTicker m_ticker;
-    std::int64_t m_heartbeatCountdown = 0;
-    std::int32_t m_heartbeatInterval = kDefaultHeartbeatInterval;
-    std::int64_t m_receiveCountdown = 0;
-    std::int32_t m_receiveTimeout = kDefaultReceiveTimeout;
+    HeartbeatTimers m_timers{kDefaultHeartbeatInterval, kDefaultReceiveTimeout};
     std::atomic<bool> m_linkUp{false};
     bool m_connectedOnce = false;
     std::int32_t m_maxData = kMaxData;

@@ -17,8 +17,7 @@ CBridgeLayer2::CBridgeLayer2(CLayer1* layer1, const char* options)
         std::int32_t timeout = 0;
         if (ReadWordAndTwoNumbers(options, interval, timeout) == 2) {
             // 0 turns a timer off; a negative time is taken as 0 rather than as "at once, always".
-            m_heartbeatInterval = std::max(interval, 0);
-            m_receiveTimeout = std::max(timeout, 0);
+            m_timers.SetTimes(std::max(interval, 0), std::max(timeout, 0));
         }
     }
 }
@@ -131,7 +130,7 @@ void CBridgeLayer2::FrameComplete()
         m_connected = true;
         LinkUp();
     }
-    m_receiveCountdown = m_receiveTimeout;
+    m_timers.FrameReceived();
     if (m_rxFrame[0] == 0x00 && m_rxFrame[1] == 0x01)
         return;  // the peer's heartbeat
     DeliverSegment(m_rxFrame.data(), static_cast<std::int32_t>(m_rxTotal), 0);
@@ -140,30 +139,20 @@ void CBridgeLayer2::FrameComplete()
 void CBridgeLayer2::LinkUp()
 {
     m_linkUp = true;
-    m_heartbeatCountdown = m_heartbeatInterval;
-    m_receiveCountdown = m_receiveTimeout;
-    m_ticker.Restart();  // the time the link was down does not count against it
+    m_timers.Start();
 }
 
 void CBridgeLayer2::TimerStep()
 {
-    const std::int64_t elapsed = m_ticker.Elapsed(GetClock());
-    if (m_heartbeatCountdown != 0) {
-        if (elapsed < m_heartbeatCountdown) {
-            m_heartbeatCountdown -= elapsed;
-        } else if (GetLayer1()->GetTxFree() != 0) {
+    const HeartbeatTimers::Due due = m_timers.Step(GetClock());
+    if (due.heartbeat) {
+        if (GetLayer1()->GetTxFree() != 0) {
             GetLayer1()->Write(kHeartbeatFrame, kHeaderSize);
-            m_heartbeatCountdown = m_heartbeatInterval;
+            m_timers.FrameWritten();
         } else {
-            m_heartbeatCountdown = 1;  // try again at the next poll
+            m_timers.RetryHeartbeat();
         }
     }
-    if (m_receiveCountdown != 0) {
-        if (elapsed >= m_receiveCountdown) {
-            m_receiveCountdown = 0;
-            m_linkUp = false;
-        } else {
-            m_receiveCountdown -= elapsed;
-        }
-    }
+    if (due.linkLost)
+        m_linkUp = false;
 }

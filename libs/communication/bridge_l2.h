@@ -12,7 +12,7 @@
 
 #include "communication/layer2.h"
 #include "communication/layer2_send_queue.h"
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 #include <atomic>
 #include <cstdint>
@@ -41,8 +41,8 @@ public:
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kMaxFrame; }
 
-    std::int32_t GetHeartbeatInterval() const { return m_heartbeatInterval; }
-    std::int32_t GetReceiveTimeout() const { return m_receiveTimeout; }
+    std::int32_t GetHeartbeatInterval() const { return m_timers.GetInterval(); }
+    std::int32_t GetReceiveTimeout() const { return m_timers.GetTimeout(); }
 
 private:
     void ReceiveByte(std::uint8_t byte);
@@ -52,11 +52,7 @@ private:
 
     std::atomic<bool> m_linkUp{false};
     bool m_connected = false;
-    StepTicker m_ticker;
-    std::int64_t m_heartbeatCountdown = 0;
-    std::int32_t m_heartbeatInterval = kDefaultHeartbeatInterval;
-    std::int64_t m_receiveCountdown = 0;
-    std::int32_t m_receiveTimeout = kDefaultReceiveTimeout;
+    HeartbeatTimers m_timers{kDefaultHeartbeatInterval, kDefaultReceiveTimeout};
 
     int m_rxState = 1;  // 1 idle, 2 to 8 the header bytes 1 to 7, 9 the body
     std::vector<std::uint8_t> m_rxFrame;

@@ -1,4 +1,4 @@
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 #include "communication/checksum.h"
 
@@ -76,4 +76,22 @@ std::uint8_t Crc8Over(const std::uint8_t* data, std::size_t length, std::uint8_t
     for (std::size_t i = 0; i < length; ++i)
         crc = crc8_update(crc, data[i]);
     return crc;
+}
+
+HeartbeatTimers::Due HeartbeatTimers::Step(Clock& clock)
+{
+    const std::int64_t elapsed = m_ticker.Elapsed(clock);
+    Due due;
+    if (m_heartbeatCountdown != 0) {
+        m_heartbeatCountdown -= elapsed;
+        due.heartbeat = m_heartbeatCountdown <= 0;
+    }
+    if (m_receiveCountdown != 0) {
+        m_receiveCountdown -= elapsed;
+        if (m_receiveCountdown <= 0) {
+            m_receiveCountdown = 0;
+            due.linkLost = true;
+        }
+    }
+    return due;
 }

@@ -1,5 +1,5 @@
-// Small helpers of the link protocols: reading their option strings and measuring the time
-// between two steps of their timers.
+// Small helpers of the link protocols: reading their option strings, check values over a block,
+// and the timers that measure the time between their steps and watch a link with heartbeats.
 #pragma once
 
 #include "communication/clock.h"
@@ -40,4 +40,46 @@ public:
 private:
     bool m_started = false;
     std::int64_t m_last = 0;
+};
+
+// The two timers of a link kept alive by heartbeats: a heartbeat is due when nothing was written
+// for the heartbeat interval, and the link is lost when nothing arrived for the receive timeout.
+// A time of 0 turns its timer off.
+class HeartbeatTimers {
+public:
+    HeartbeatTimers(std::int32_t interval, std::int32_t timeout) : m_interval(interval), m_timeout(timeout) {}
+
+    void SetTimes(std::int32_t interval, std::int32_t timeout)
+    {
+        m_interval = interval;
+        m_timeout = timeout;
+    }
+    std::int32_t GetInterval() const { return m_interval; }
+    std::int32_t GetTimeout() const { return m_timeout; }
+
+    // The link came up: both timers start afresh, and the time it was down is not counted.
+    void Start()
+    {
+        m_heartbeatCountdown = m_interval;
+        m_receiveCountdown = m_timeout;
+        m_ticker.Restart();
+    }
+    void FrameWritten() { m_heartbeatCountdown = m_interval; }
+    void FrameReceived() { m_receiveCountdown = m_timeout; }
+    // The heartbeat could not be written now: it is due again at the next step.
+    void RetryHeartbeat() { m_heartbeatCountdown = 1; }
+
+    struct Due {
+        bool heartbeat = false;
+        bool linkLost = false;
+    };
+    // Charges the time since the previous step to both timers.
+    Due Step(Clock& clock);
+
+private:
+    std::int32_t m_interval;
+    std::int32_t m_timeout;
+    std::int64_t m_heartbeatCountdown = 0;
+    std::int64_t m_receiveCountdown = 0;
+    StepTicker m_ticker;
 };
