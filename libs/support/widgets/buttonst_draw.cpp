@@ -1,6 +1,7 @@
 // Painting of CButtonST: background, edges, image, drop arrow and caption, in that order.
 #include "support/widgets/buttonst.h"
 
+#include "support/widgets/drawhelpers.h"
 #include "support/widgets/widgetcolors.h"
 
 #include <QPainter>
@@ -9,11 +10,6 @@
 #include <initializer_list>
 
 namespace {
-
-QColor Sys(QPalette::ColorRole role)
-{
-    return ToQColor(SystemColor(role));
-}
 
 // A line through the points, each segment drawn up to but not including its end point, as the
 // raised edges are laid out. Segments are horizontal or vertical.
@@ -31,15 +27,6 @@ void Polyline(QPainter& painter, const QColor& color, std::initializer_list<QPoi
     }
 }
 
-// A one-pixel frame: top and left in one colour, bottom and right in the other.
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
-    painter.fillRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), bottomRight);
-    painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), bottomRight);
-}
-
 void FrameRect(QPainter& painter, const QRect& rect, const QColor& color)
 {
     Draw3dRect(painter, rect, color, color);
@@ -53,8 +40,8 @@ void DrawArrowGlyph(QPainter& painter, const QRect& box)
     const QPoint centre = box.center();
     const QPoint points[] = {centre + QPoint(-3, -1), centre + QPoint(3, -1), centre + QPoint(0, 2)};
     painter.save();
-    painter.setPen(Sys(QPalette::ButtonText));
-    painter.setBrush(Sys(QPalette::ButtonText));
+    painter.setPen(SysColor(QPalette::ButtonText));
+    painter.setBrush(SysColor(QPalette::ButtonText));
     painter.drawPolygon(points, 3);
     painter.restore();
 }
@@ -80,17 +67,17 @@ void CButtonST::DrawItem(QPainter& painter)
         if (m_bThinBorder || m_bIsFlat)
             DrawButtonBorder(painter, work);
         else
-            FrameRect(painter, work, Sys(QPalette::Dark));
+            FrameRect(painter, work, SysColor(QPalette::Dark));
     } else if (m_bThinBorder) {
         DrawButtonBorder(painter, work);
     } else if (!m_bIsFlat) {
         // The raised edge; right and bottom are one past the last pixel.
         const int l = work.left(), t = work.top();
         const int r = work.left() + work.width(), b = work.top() + work.height();
-        Polyline(painter, Sys(QPalette::Light), {{l, b - 1}, {l, t}, {r, t}});
-        Polyline(painter, Sys(QPalette::Midlight), {{l + 1, b - 1}, {l + 1, t + 1}, {r, t + 1}});
-        Polyline(painter, Sys(QPalette::Shadow), {{l, b - 1}, {r - 1, b - 1}, {r - 1, t - 1}});
-        Polyline(painter, Sys(QPalette::Dark), {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t}});
+        Polyline(painter, SysColor(QPalette::Light), {{l, b - 1}, {l, t}, {r, t}});
+        Polyline(painter, SysColor(QPalette::Midlight), {{l + 1, b - 1}, {l + 1, t + 1}, {r, t + 1}});
+        Polyline(painter, SysColor(QPalette::Shadow), {{l, b - 1}, {r - 1, b - 1}, {r - 1, t - 1}});
+        Polyline(painter, SysColor(QPalette::Dark), {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t}});
     } else if (m_bMouseOnButton) {
         DrawButtonBorder(painter, work);
     }
@@ -111,7 +98,7 @@ void CButtonST::DrawItem(QPainter& painter)
 
     if (focused && !m_bIsFlat && !m_bThinBorder) {
         painter.save();
-        painter.setPen(QPen(Sys(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setPen(QPen(SysColor(QPalette::ButtonText), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(work.adjusted(3, 3, -4, -4));
         painter.restore();
@@ -133,9 +120,9 @@ void CButtonST::DrawButtonBorder(QPainter& painter, const QRect& rect)
 {
     const bool pressed = isDown() || (m_bIsCheckBox ? m_nCheck != 0 : m_bMenuDisplayed);
     if (pressed)
-        Draw3dRect(painter, rect, Sys(QPalette::Dark), Sys(QPalette::Light));
+        Draw3dRect(painter, rect, SysColor(QPalette::Dark), SysColor(QPalette::Light));
     else
-        Draw3dRect(painter, rect, Sys(QPalette::Light), Sys(QPalette::Dark));
+        Draw3dRect(painter, rect, SysColor(QPalette::Light), SysColor(QPalette::Dark));
 }
 
 void CButtonST::DrawImage(QPainter& painter, const QRect& item, bool pressed, QRect& captionRect)
@@ -177,9 +164,9 @@ void CButtonST::DrawCaption(QPainter& painter, const QRect& captionRect, bool pr
     painter.save();
     painter.setFont(font());
     if (disabledLook) {
-        painter.setPen(Sys(QPalette::Light));
+        painter.setPen(SysColor(QPalette::Light));
         painter.drawText(centred.translated(1, 1), flags, text());
-        painter.setPen(Sys(QPalette::Dark));
+        painter.setPen(SysColor(QPalette::Dark));
         painter.drawText(centred, flags, text());
     } else {
         COLORREF color = m_crColors[kColorNormalText];

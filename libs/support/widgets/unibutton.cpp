@@ -1,21 +1,13 @@
 #include "support/widgets/unibutton.h"
 
 #include "support/syserrx.h"
+#include "support/widgets/drawhelpers.h"
 #include "support/widgets/widgetcolors.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
-
-namespace {
-
-QColor Sys(QPalette::ColorRole role)
-{
-    return ToQColor(SystemColor(role));
-}
-
-}  // namespace
 
 CUniButton::CUniButton(bool ownState, QWidget* parent) : gen_cbutton(ownState, parent)
 {
@@ -212,12 +204,12 @@ void CUniButton::DrawCaption(QPainter& painter, bool pressed, bool disabledLook)
     const int width = metrics.horizontalAdvance(text());
     const auto baseline = [&](QPoint at) { return QPoint(at.x() - width / 2, at.y() - metrics.descent()); };
     if (disabledLook) {
-        painter.setPen(Sys(QPalette::Light));
+        painter.setPen(SysColor(QPalette::Light));
         painter.drawText(baseline(point + QPoint(1, 1)), text());
-        painter.setPen(Sys(QPalette::Dark));
+        painter.setPen(SysColor(QPalette::Dark));
         painter.drawText(baseline(point), text());
     } else {
-        painter.setPen(Sys(QPalette::ButtonText));
+        painter.setPen(SysColor(QPalette::ButtonText));
         painter.drawText(baseline(point), text());
     }
 }
@@ -229,7 +221,7 @@ void CUniButton::DrawRegionBorder(QPainter& painter, const QRegion& region, bool
     const auto fill = [&](const QRegion& edge, QPalette::ColorRole role) {
         painter.save();
         painter.setClipRegion(edge);
-        painter.fillRect(edge.boundingRect(), Sys(role));
+        painter.fillRect(edge.boundingRect(), SysColor(role));
         painter.restore();
     };
     if (m_nBorder == 2) {
