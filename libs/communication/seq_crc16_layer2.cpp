@@ -2,7 +2,7 @@
 
 #include "communication/checksum.h"
 #include "communication/layer1.h"
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 namespace {
 

@@ -72,6 +72,8 @@ protected:
     void TransmitControl(std::uint8_t type, SequenceMode mode) { TransmitFrame(Layer2Record{type, 0, 0}, mode); }
     // Sends a record that awaits its acknowledgement (with a new sequence number).
     void SendAwaitingAck(const Layer2Record& record);
+    // The next timer step counts from now (after a pause that is no time of the timers).
+    void RestartTimerTick() { m_previousTick = GetClock().NowMs(); }
     // One step of the acknowledgement wait; true when it ends the timer step.
     bool StepAckTimer(std::int64_t elapsed);
     void StepKeepAliveTimer(std::int64_t elapsed);

@@ -1,6 +1,6 @@
 #include "communication/smart_layer2.h"
 
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 #include <algorithm>
 
@@ -69,6 +69,8 @@ void CSMARTLayer2::SignOn()
     const Layer2Record parameters{kParameterType, 0, 5, 13, 5, 6, static_cast<std::uint8_t>(m_startupParameter), 0};
     TransmitFrame(parameters, SequenceMode::New);
     m_startupCountdown = kAnswerTimeoutMs;
+    // The answer countdown and the first keep-alive count from the end of the sign-on.
+    RestartTimerTick();
 }
 
 void CSMARTLayer2::SignOff()

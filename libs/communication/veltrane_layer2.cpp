@@ -1,6 +1,6 @@
 #include "communication/veltrane_layer2.h"
 
-#include "communication/link_options.h"
+#include "communication/link_support.h"
 
 namespace {
 
