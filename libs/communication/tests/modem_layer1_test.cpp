@@ -113,6 +113,15 @@ TEST_F(ModemLayer1Test, ReadsItsStringsAndModeFromTheAddress)
     EXPECT_EQ(malformed->GetDialString(), "");
 }
 
+TEST_F(ModemLayer1Test, APortThatCannotBeOpenedFailsOpenWithError1)
+{
+    ASSERT_TRUE(serial_test::MapComPort(9, "/dev/nonexistent-modem-port"));
+    auto modem = Build("9 8 0 0 9600 INIT=&F0 DIAL=1 MODE=O");
+    EXPECT_EQ(modem->Open(), -1);
+    EXPECT_EQ(TakeErrorCodes(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(pty.ReadMaster(), "");
+}
+
 TEST_F(ModemLayer1Test, HangsUpInitialisesDialsConnectsCarriesDataAndHangsUpAgain)
 {
     auto modem = Build("6 8 0 0 9600 INIT=&F0 DIAL=5551234 MODE=O");
