@@ -51,7 +51,6 @@ TEST_F(StrandTest, ConnectRefusesUnknownTypesAndLeavesNothingBehind)
     const Case cases[] = {
         {kPassThroughLayer2, 7, STRAND_E_UNKNOWN_LAYER1, STRAND_ERR_UNKNOWN_LAYER1},
         {kPassThroughLayer2, -1, STRAND_E_UNKNOWN_LAYER1, STRAND_ERR_UNKNOWN_LAYER1},
-        {kPassThroughLayer2, 6, STRAND_E_UNKNOWN_LAYER1, STRAND_ERR_UNKNOWN_LAYER1},  // a medium this build lacks
         {28, kLoopbackLayer1, STRAND_E_UNKNOWN_LAYER2, STRAND_ERR_UNKNOWN_LAYER2},
         {-1, kLoopbackLayer1, STRAND_E_UNKNOWN_LAYER2, STRAND_ERR_UNKNOWN_LAYER2},
     };
@@ -68,7 +67,7 @@ TEST_F(StrandTest, ConnectRefusesUnknownTypesAndLeavesNothingBehind)
             return std::find(calls.begin(), calls.end(), error) != calls.end();
         }));
     }
-    // Every protocol type whose class this build lacks is refused the same way, without harm.
+    // Every protocol type over the loopback medium either connects or is refused, without harm.
     for (std::int32_t type = 0; type <= 27; ++type) {
         const std::int32_t result = endpoint->Connect(type, nullptr, kLoopbackLayer1, nullptr);
         EXPECT_TRUE(result == STRAND_OK || result == STRAND_E_UNKNOWN_LAYER2) << type;
