@@ -65,12 +65,20 @@ TEST_F(InstanceGuardTest, SecondProcessIsRefusedWhileTheFirstHoldsTheLock)
 TEST_F(InstanceGuardTest, ProgramsStartedByTheFirstInstanceDoNotKeepTheLock)
 {
     ASSERT_TRUE(single_instance_create("QVS9700", true));
+    // Until it runs the new program the child holds the parent's descriptors; a close-on-exec
+    // pipe tells the parent when the exec has happened.
+    int execed[2];
+    ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
     const pid_t helper = ::fork();
     if (helper == 0) {
         ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ASSERT_GT(helper, 0);
+    ::close(execed[1]);
+    char byte;
+    EXPECT_EQ(::read(execed[0], &byte, 1), 0) << "the pipe closes when the child runs sleep";
+    ::close(execed[0]);
     single_instance_release();
     EXPECT_EQ(second_start_is_first("QVS9700", true), 1);
     ::kill(helper, SIGKILL);
