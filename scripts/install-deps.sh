@@ -9,6 +9,7 @@ else
   SUDO=
 fi
 
+# No package may stop the install to ask a question (the Firebird server asks for a password).
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(
@@ -40,7 +41,4 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 $SUDO apt-get update
-# The Firebird server asks for its administrator password through debconf; answer with
-# an empty one so the install never waits for input (tests run their own server).
-echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections || true
 $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
