@@ -41,4 +41,4 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 $SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
