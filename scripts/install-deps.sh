@@ -18,7 +18,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # user interface
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core fontconfig
   # libraries
   libpugixml-dev libusb-1.0-0-dev libpam0g-dev zlib1g-dev
   # caller-ID database server, client and development files
