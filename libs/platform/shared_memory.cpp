@@ -20,6 +20,8 @@ constexpr int kAttempts = 50;
 // A section that nobody holds and that has no size yet is taken for one being made this long
 // (in attempts, one millisecond apart) before it counts as left behind.
 constexpr int kMakerWaitAttempts = 25;
+// How long (in milliseconds) an opener waits for a held section's maker to give it its size.
+constexpr int kMakerSizeWaits = 1000;
 constexpr std::size_t kMaxNameLength = 250;
 
 // Whether the name still refers to the section open on fd.
@@ -89,7 +91,11 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
             ::close(fd);
             continue;
         }
+        // Its maker holds the lock before it gives the section its size: a section still without
+        // one is being made, not one of another size.
         struct stat st {};
+        for (int wait = 0; wait < kMakerSizeWaits && ::fstat(fd, &st) == 0 && st.st_size == 0; ++wait)
+            ::usleep(1000);
         const int error = ::fstat(fd, &st) != 0 ? errno : static_cast<std::size_t>(st.st_size) != size ? EPROTO : 0;
         if (error != 0) {
             ::close(fd);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -84,6 +87,28 @@ TEST(SharedSection, RefusesBadNamesAndSectionsOfAnotherSize)
     ASSERT_EQ(small.Open(name, 1024, created), 0);
     EXPECT_EQ(section.Open(name, 2080, created), EPROTO);
     EXPECT_FALSE(section.IsOpen());
+}
+
+TEST(SharedSection, AnOpenerWaitsForASectionItsMakerHasNotSizedYet)
+{
+    // The maker as it is between taking its lock and giving the section its size.
+    const std::string name = UniqueName("making");
+    const int maker = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(maker, 0);
+    ASSERT_EQ(::flock(maker, LOCK_SH), 0);
+    std::thread sizing([maker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(::ftruncate(maker, 2080), 0);
+    });
+
+    platform::SharedSection section;
+    bool created = true;
+    EXPECT_EQ(section.Open(name, 2080, created), 0) << "not a section of another size";
+    EXPECT_FALSE(created);
+    sizing.join();
+    section.Close();
+    ::shm_unlink(("/" + name).c_str());
+    ::close(maker);
 }
 
 }  // namespace
