@@ -54,10 +54,14 @@ bool grant_access_by_name(const std::string& dir_path, const std::string& group_
 
     unsigned gid = 0;
     int error = 0;
+    bool handedOver = false;
     if (lookup_group_id(group_name, gid, error))
-        SYSERR_VERIFY_ERR(::fchown(folder.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(gid)) == 0);
+        handedOver = SYSERR_VERIFY_ERR(::fchown(folder.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(gid)) == 0);
     else if (error != 0)
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "Lookup of group %s failed", group_name.c_str());
+    // Group write is meant for the named group: a folder that still belongs to its creator's own
+    // group (often shared by every user) keeps it to the owner.
+    const mode_t applied = handedOver ? static_cast<mode_t>(mode) : static_cast<mode_t>(mode & ~S_IWGRP);
     // After the change of group: changing a folder's group clears its setgid bit.
-    return SYSERR_VERIFY_ERR(::fchmod(folder.Get(), static_cast<mode_t>(mode)) == 0);
+    return SYSERR_VERIFY_ERR(::fchmod(folder.Get(), applied) == 0);
 }

@@ -1,4 +1,5 @@
 #include "support/data_management_tools.h"
+#include "support/user_credentials.h"
 
 #include "scoped_env.h"
 #include "test_util.h"
@@ -20,6 +21,15 @@ mode_t mode_of(const std::string& path)
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
+}
+
+// A new output folder is writable by the supervisors' group where that group exists; on a machine
+// without it only the owner may write.
+mode_t new_output_mode()
+{
+    unsigned gid = 0;
+    int error = 0;
+    return lookup_group_id("QVS_9700_Supervisors", gid, error) ? 02775u : 02755u;
 }
 
 // Each test starts the program afresh under a common data folder of its own.
@@ -72,7 +82,7 @@ TEST_F(DataFoldersTest, EveryFileTypeHasItsFolder)
     EXPECT_TRUE(log.contains("Unable to parse " + data("Config/AppCmn.ini")));
     EXPECT_TRUE(log.contains("Will use Defaul Program Output path %ALLUSERSPROFILE%/Kestrova/QVS 9700/Output"));
     EXPECT_TRUE(fs::is_directory(output));
-    EXPECT_EQ(mode_of(output), 02775u) << "a new output folder is group-writable and passes its group on";
+    EXPECT_EQ(mode_of(output), new_output_mode()) << "a new output folder is group-writable and passes its group on";
 }
 
 TEST_F(DataFoldersTest, TypeOutsideTheTableIsLoggedAndGivesNothing)
@@ -118,7 +128,7 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
 TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
 {
     const std::string output = GetConsoleDataFolder(6);
-    ASSERT_EQ(mode_of(output), 02775u);
+    ASSERT_EQ(mode_of(output), new_output_mode());
     ASSERT_EQ(::chmod(output.c_str(), 0750), 0);
     EXPECT_EQ(restart_output_folder(), output);
     EXPECT_EQ(mode_of(output), 0750u) << "a second start leaves the administrator's rights alone";

@@ -78,7 +78,7 @@ TEST(GrantAccessByName, HandsTheFolderToTheGroupWithSetgid)
     EXPECT_TRUE(grant_access_by_name(other, "qvs_no_such_group_7f3a", 02775)) << "a missing group is no failure";
     ASSERT_EQ(::stat(other.c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, before);
-    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(st.st_mode & 07777, 02755u) << "without the group nobody but the owner may write";
 }
 
 TEST(GrantAccessByName, NeverFollowsALink)
