@@ -194,6 +194,9 @@ void syserr_append_file(const char* line, bool inverted)
 
 void tx_wpacket(Record& record, const char* format, va_list args)
 {
+    // Callers log a failure and then read errno for their own result: writing the record must
+    // leave it as it was.
+    const int savedErrno = errno;
     if (!state().initialised.load())
         syserr_init();
     std::lock_guard lock(log_lock());
@@ -251,6 +254,7 @@ void tx_wpacket(Record& record, const char* format, va_list args)
         s.kept[s.sequence] = record;
     if (s.sequence != 0xFFFFFFFFu)
         ++s.sequence;
+    errno = savedErrno;
 }
 
 Record make_record(const char* file, unsigned line, int level, std::uint32_t kind, std::uint32_t code)

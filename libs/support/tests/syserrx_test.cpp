@@ -268,6 +268,15 @@ TEST_F(SysErrLog, ChecksLogTheirExpressionAndHandTheResultBack)
     EXPECT_STREQ(syserr_detail::kept_record(6).text, "%s%n Value=-3") << "the composed text is not a format";
 }
 
+TEST_F(SysErrLog, WritingARecordLeavesErrnoAlone)
+{
+    ::setenv("SYSERRLOG", "2", 1);
+    ::setenv("DIR_TMP", (m_dir / "missing-folder").c_str(), 1);  // the file cannot be opened
+    errno = EACCES;
+    EXPECT_FALSE(SYSERR_VERIFY_ERR(false));
+    EXPECT_EQ(errno, EACCES) << "the caller still sees its own error";
+}
+
 TEST_F(SysErrLog, SequenceNumberStopsAtItsMaximum)
 {
     syserr_detail::set_sequence_number(0xFFFFFFFEu);
