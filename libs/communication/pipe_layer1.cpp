@@ -148,7 +148,9 @@ std::int32_t CPipeLayer1::Write(const std::uint8_t* data, std::int32_t length)
     const int pipe = m_pipe;
     if (!m_connected || pipe < 0 || !data || length <= 0)
         return 0;
-    const int written = platform::WritePipe(pipe, data, length);
+    // A frame goes out whole: a part of one would be lost to the peer. The wait is bounded so a
+    // peer that stops reading cannot hold the link thread.
+    const int written = platform::WritePipe(pipe, data, length, kWriteTimeoutMs);
     if (written < 0) {
         Fail();
         return -1;

@@ -18,6 +18,7 @@ class CPipeLayer1 final : public CLayer1 {
 public:
     static constexpr std::size_t kMaxPipeName = 99;
     static constexpr std::int32_t kConnectRetryMs = 100;
+    static constexpr int kWriteTimeoutMs = 1000;  // longest wait for a full pipe to take a frame
 
     explicit CPipeLayer1(const char* address);
     ~CPipeLayer1() override;

@@ -3,6 +3,7 @@
 #include "platform/runtime_folder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <strings.h>
 
@@ -194,14 +196,28 @@ int ReadPipe(int fd, void* buffer, int size)
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
 }
 
-int WritePipe(int fd, const void* data, int size)
+int WritePipe(int fd, const void* data, int size, int timeoutMs)
 {
-    if (size <= 0)
-        return 0;
-    const ssize_t count = ::send(fd, data, static_cast<std::size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (count >= 0)
-        return static_cast<int>(count);
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    const auto* bytes = static_cast<const char*>(data);
+    int written = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (written < size) {
+        const ssize_t count =
+            ::send(fd, bytes + written, static_cast<std::size_t>(size - written), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (count > 0) {
+            written += static_cast<int>(count);
+            continue;
+        }
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            return -1;
+    }
+    return written;
 }
 
 }  // namespace platform

@@ -36,7 +36,9 @@ int PipeBytesWaiting(int fd);
 // Takes at most size waiting bytes: the count, 0 when none wait, or -1 with errno (EPIPE when
 // the other end has closed the pipe).
 int ReadPipe(int fd, void* buffer, int size);
-// Writes what the pipe takes now: the count (0 when it is full), or -1 with errno.
-int WritePipe(int fd, const void* data, int size);
+// Writes the whole buffer, waiting while the pipe is full, but for at most timeoutMs in all (so a
+// peer that stops reading cannot hold the writer for ever): the count written, which is less than
+// size only when the time ran out, or -1 with errno.
+int WritePipe(int fd, const void* data, int size, int timeoutMs);
 
 }  // namespace platform
