@@ -9,8 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,21 +60,14 @@ private:
     long m_received = 0;
 };
 
-// Scratch folders for the pipe and the registry store, and the two aligned endpoints.
+// The two aligned endpoints (the pipe and the registry store are in the run's own root).
 struct PipeLink {
-    std::string folder;
     BenchEndpoint sender;
     BenchEndpoint echoer;
     bool up = false;
 
     PipeLink()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-bench-XXXXXX";
-        if (!::mkdtemp(folder.data()))
-            return;
-        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        ::setenv("QVS_REGISTRY_ROOT", folder.c_str(), 1);
         if (echoer.Connect(24, nullptr, 1, "SERVER \\\\.\\pipe\\bench.pip") != STRAND_OK ||
             sender.Connect(24, nullptr, 1, "CLIENT \\\\.\\pipe\\bench.pip") != STRAND_OK)
             return;
@@ -89,8 +80,6 @@ struct PipeLink {
     {
         sender.Shutdown();
         echoer.Shutdown();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -3,13 +3,13 @@
 // acknowledged before the next goes. A pseudo-terminal does not pace the line at 115200 bit/s, so
 // the time measures the protocol and the endpoints, not the line; the wire counters give the
 // protocol's own overhead.
-#include "../tests/pseudo_terminal.h"
+#include "../tests/com_port.h"
 #include "communication/strand.h"
+#include "testing/pseudo_terminal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -18,17 +18,6 @@ namespace {
 constexpr std::size_t kTransfer = 454092;
 constexpr std::size_t kMessage = 191;
 constexpr std::uint8_t kType = 0x10;
-
-// The registry store of the run lives in a scratch folder, never the machine's.
-void UseScratchRegistry()
-{
-    static const bool done = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        static std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-zorm-bench-XXXXXX";
-        return ::mkdtemp(folder.data()) && ::setenv("QVS_REGISTRY_ROOT", folder.c_str(), 1) == 0;
-    }();
-    (void)done;
-}
 
 class Endpoint : public Strand {
 public:
@@ -90,8 +79,7 @@ std::vector<std::vector<std::uint8_t>> Messages()
 
 void BM_ZormTransferOverPseudoTerminals(benchmark::State& state)
 {
-    UseScratchRegistry();
-    serial_test::NullModem cable;
+    test_util::NullModem cable;
     if (!cable.IsValid() || !serial_test::MapComPort(7, cable.SlavePath(0)) || !serial_test::MapComPort(8, cable.SlavePath(1))) {
         state.SkipWithError("no pseudo-terminals");
         return;

@@ -5,6 +5,7 @@
 #include "communication/strand_registry.h"
 #include "scripted_medium_fixture.h"
 #include "support/registry.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,11 @@ TEST(BNPLayer2, ThreeThousandByteMessageGoesAsThreeSegmentsAndIsRebuilt)
     ASSERT_EQ(sender.Write(message.data(), 3000), 0);
     ASSERT_TRUE(sender.WaitForCount(Callback::Sent, 1));
     Bytes sent;
-    for (int i = 0; i < 2000 && sent.size() < 3009; ++i) {
+    test_util::Eventually([&] {
         const Bytes more = wire->TakeAll(1);
         sent.insert(sent.end(), more.begin(), more.end());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return sent.size() >= 3009;
+    });
     const Bytes expected = Concat({BnpFrame(3, Bytes(message.begin(), message.begin() + 1457)),
                                    BnpFrame(4, Bytes(message.begin() + 1457, message.begin() + 2914)),
                                    BnpFrame(5, Bytes(message.begin() + 2914, message.end()))});

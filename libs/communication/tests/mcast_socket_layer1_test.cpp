@@ -3,6 +3,8 @@
 #include "communication/mcast_socket_layer1.h"
 #include "communication/strand.h"
 #include "platform/socket.h"
+#include "testing/take_all.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +27,6 @@ std::string Group()
     return "239.255." + std::to_string(::getpid() % 250) + ".17";
 }
 
-std::vector<tag_StrandError> Errors(StrandErrorQueue& queue)
-{
-    std::vector<tag_StrandError> taken;
-    tag_StrandError error;
-    while (queue.Get(error))
-        taken.push_back(error);
-    return taken;
-}
-
 TEST(MCastSocketLayer1, AnUnusableAddressGivesItsCodeAndError10)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
@@ -52,7 +45,7 @@ TEST(MCastSocketLayer1, AnUnusableAddressGivesItsCodeAndError10)
         LayerEventQueue events;
         medium.SetQueues(&errors, &events);
         EXPECT_EQ(result, code) << (address ? address : "(null)");
-        EXPECT_EQ(Errors(errors).size(), code == STRAND_OK ? 0u : 1u) << (address ? address : "(null)");
+        EXPECT_EQ(test_util::TakeAll(errors).size(), code == STRAND_OK ? 0u : 1u) << (address ? address : "(null)");
     }
 }
 
@@ -93,18 +86,14 @@ protected:
 
     std::string Address() const { return "MULTICAST_MEMBER " + Group() + " " + std::to_string(m_port) + " 1024 1"; }
 
-    // The datagrams the member reads until one equal to `wanted` came (bounded); true when it came.
+    // The datagrams the member reads until one equal to `wanted` came; true when it came.
     static bool ReadUntil(CMCastSocketLayer1& member, const Bytes& wanted)
     {
         std::uint8_t buffer[600];
-        for (int i = 0; i < 2000; ++i) {
+        return test_util::Eventually([&] {
             const std::int32_t n = member.Read(buffer, sizeof buffer);
-            if (n > 0 && Bytes(buffer, buffer + n) == wanted)
-                return true;
-            if (n <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            return n > 0 && Bytes(buffer, buffer + n) == wanted;
+        });
     }
 
     int m_holder = -1;
@@ -131,7 +120,7 @@ TEST_F(MulticastOnLoopback, TwoMembersHearEachOther)
     EXPECT_TRUE(ReadUntil(b, fromA));
     EXPECT_EQ(b.Write(fromB.data(), 3), 3);
     EXPECT_TRUE(ReadUntil(a, fromB));
-    EXPECT_TRUE(Errors(errors).empty());
+    EXPECT_TRUE(test_util::TakeAll(errors).empty());
 
     EXPECT_EQ(a.Close(), 0);
     EXPECT_FALSE(a.IsConnected());
@@ -157,16 +146,15 @@ TEST_F(MulticastOnLoopback, StrayDatagramsAreDroppedWithoutEndingTheLink)
     ASSERT_EQ(platform::SendDatagram(stranger, good.data(), good.size(), m_group, m_port), 2);
     std::uint8_t small[10];
     Bytes got;
-    for (int i = 0; i < 2000 && got.empty(); ++i) {
+    test_util::Eventually([&] {
         const std::int32_t n = member.Read(small, sizeof small);
         if (n > 0)
             got.assign(small, small + n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return !got.empty();
+    });
     EXPECT_EQ(got, good);
     EXPECT_FALSE(member.IsDisconnectRequested());
-    const auto reported = Errors(errors);
+    const auto reported = test_util::TakeAll(errors);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, CMCastSocketLayer1::kErrorSocket);
     EXPECT_EQ(reported[0].value, EMSGSIZE);

@@ -1,13 +1,15 @@
 // The modem medium against a fake modem played on the master side of a pseudo-terminal, with a
 // manual clock: hang-up, initialisation, dialling, connection, data, heartbeats and failures.
 #include "communication/modem_layer1.h"
-#include "pseudo_terminal.h"
+#include "com_port.h"
 #include "strand_fixture.h"
+#include "testing/eventually.h"
+#include "testing/pseudo_terminal.h"
+#include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -29,68 +31,73 @@ protected:
         return modem;
     }
 
-    // Runs the modem (its reads) until the fake modem has received text ending in `end`, or a
-    // generous bound ran out; what it received.
+    // Runs the modem (its reads) until the fake modem has received text ending in `end`; what it
+    // received (short of `end` when that never came).
     std::string Commands(CModemLayer1& modem, const std::string& end)
     {
         std::string got;
         std::uint8_t buffer[64];
-        for (int i = 0; i < 3000; ++i) {
+        test_util::Eventually([&] {
             modem.Read(buffer, sizeof buffer);
             got += pty.ReadMaster();
-            if (got.size() >= end.size() && got.compare(got.size() - end.size(), end.size(), end) == 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return got.size() >= end.size() && got.compare(got.size() - end.size(), end.size(), end) == 0;
+        });
         return got;
     }
-    // One step of the modem, then what the fake modem received shortly after (the step writes
-    // synchronously, so only the line's own delay is waited for).
+    // One step of the modem, then what it wrote to the line in that step. A pseudo-terminal
+    // hands bytes on in the background, so the test marks the end of the step with a byte of its
+    // own written to the line behind the modem's: once the mark arrives, all the step wrote has.
     std::string StepAndListen(CModemLayer1& modem)
     {
         std::uint8_t buffer[64];
         modem.Read(buffer, sizeof buffer);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        return pty.ReadMaster();
+        constexpr char kMark = '\x7f';
+        if (::write(pty.Slave(), &kMark, 1) != 1)
+            return "the mark could not be written";
+        std::string got;
+        if (!test_util::Eventually([&] {
+                got += pty.ReadMaster();
+                return !got.empty() && got.back() == kMark;
+            }))
+            return "the mark never came: " + got;
+        got.pop_back();
+        return got;
     }
-    // What the fake modem receives, once `count` bytes came (bounded).
+    // What the fake modem receives, once `count` bytes came.
     std::string Received(std::size_t count)
     {
         std::string got;
-        for (int i = 0; i < 3000 && got.size() < count; ++i) {
+        test_util::Eventually([&] {
             got += pty.ReadMaster();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return got.size() >= count;
+        });
         return got;
     }
-    // Runs the modem until it is in the state (bounded); true when it got there.
+    // Runs the modem until it is in the state; true when it got there.
     bool RunUntil(CModemLayer1& modem, CModemLayer1::State state)
     {
         std::uint8_t buffer[64];
-        for (int i = 0; i < 3000 && modem.GetState() != state; ++i) {
+        return test_util::Eventually([&] {
             modem.Read(buffer, sizeof buffer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return modem.GetState() == state;
+            return modem.GetState() == state;
+        });
     }
     std::vector<std::int32_t> TakeEvents()
     {
         std::vector<std::int32_t> codes;
-        tag_LayerEvent event;
-        while (events.Get(event))
+        for (const tag_LayerEvent& event : test_util::TakeAll(events))
             codes.push_back(event.code);
         return codes;
     }
     std::vector<std::int32_t> TakeErrorCodes()
     {
         std::vector<std::int32_t> codes;
-        tag_StrandError error;
-        while (errors.Get(error))
+        for (const tag_StrandError& error : test_util::TakeAll(errors))
             codes.push_back(error.code);
         return codes;
     }
 
-    serial_test::PseudoTerminal pty;
+    test_util::PseudoTerminal pty;
     strand_test::ManualClock clock;
     StrandErrorQueue errors;
     LayerEventQueue events;
@@ -142,13 +149,12 @@ TEST_F(ModemLayer1Test, HangsUpInitialisesDialsConnectsCarriesDataAndHangsUpAgai
     EXPECT_EQ(TakeEvents(), (std::vector<std::int32_t>{CModemLayer1::EventConnected}));
     Bytes received;
     std::uint8_t buffer[64];
-    for (int i = 0; i < 3000 && received.size() < 10; ++i) {
-        if (i == 0)
-            pty.WriteMaster("WORLD");
+    pty.WriteMaster("WORLD");
+    test_util::Eventually([&] {
         const std::int32_t n = modem->Read(buffer, sizeof buffer);
         received.insert(received.end(), buffer, buffer + std::max(n, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return received.size() >= 10;
+    });
     EXPECT_EQ(std::string(received.begin(), received.end()), "HELLOWORLD") << "data that came with CONNECT is kept";
     const std::uint8_t data[] = {0x00, 0x2B, 0x0D};
     EXPECT_EQ(modem->Write(data, 3), 3);

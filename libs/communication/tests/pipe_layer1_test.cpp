@@ -5,6 +5,9 @@
 #include "communication/strand.h"
 #include "platform/named_pipe.h"
 #include "ss7_fixture.h"
+#include "testing/eventually.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +28,6 @@ namespace {
 constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
 constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
 
-bool WaitUntil(const std::function<bool()>& done, int seconds = 10)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // Counts the connect thread's pauses and makes each one short.
 class CountingClock : public Clock {
 public:
@@ -54,26 +46,10 @@ public:
 // Every test has a run-time folder of its own.
 class PipeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_folder.Path().empty());
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_oldRuntime = old ? old : "";
-        m_hadRuntime = old != nullptr;
-        ::setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    std::string SocketPath(const char* name) const { return m_folder.Path() + "/" + name; }
+    std::string SocketPath(const char* name) const { return m_folder / name; }
 
-    ScratchFolder m_folder;
-    std::string m_oldRuntime;
-    bool m_hadRuntime = false;
+    test_util::ScratchFolder m_folder;
+    test_util::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_folder.path().string()};
 };
 
 TEST_F(PipeTest, ConnectRefusesAddressesThatNameNoLocalPipe)
@@ -108,7 +84,7 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
     CPipeLayer1 client(kSimulatorClient);
     client.SetClock(clock);
     ASSERT_EQ(client.Open(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return clock.pauses >= 3; }));
+    ASSERT_TRUE(test_util::Eventually([&] { return clock.pauses >= 3; }));
     EXPECT_FALSE(client.IsConnected());
     std::uint8_t buffer[16];
     EXPECT_EQ(client.Read(buffer, sizeof buffer), 0);
@@ -120,19 +96,19 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
     ASSERT_EQ(::stat(SocketPath("simulator.pip").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const int pausesBefore = clock.pauses;
-    ASSERT_TRUE(WaitUntil([&] { return client.IsConnected() && server.IsConnected(); }));
+    ASSERT_TRUE(test_util::Eventually([&] { return client.IsConnected() && server.IsConnected(); }));
     EXPECT_LE(clock.pauses - pausesBefore, 3) << "a few retries once the server exists";
     EXPECT_EQ(clock.otherPauses, 0) << "it retries every 100 ms";
 
     // A byte stream: what two writes put in comes out as it is asked for.
     ASSERT_EQ(client.Write(reinterpret_cast<const std::uint8_t*>("abc"), 3), 3);
     ASSERT_EQ(client.Write(reinterpret_cast<const std::uint8_t*>("defg"), 4), 4);
-    ASSERT_TRUE(WaitUntil([&] { return server.GetRxPending() == 7; }));
+    ASSERT_TRUE(test_util::Eventually([&] { return server.GetRxPending() == 7; }));
     ASSERT_EQ(server.Read(buffer, 5), 5);
     ASSERT_EQ(server.Read(buffer + 5, 16), 2);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 7), "abcdefg");
     ASSERT_EQ(server.Write(buffer, 7), 7);
-    ASSERT_TRUE(WaitUntil([&] { return client.GetRxPending() == 7; }));
+    ASSERT_TRUE(test_util::Eventually([&] { return client.GetRxPending() == 7; }));
 
     // The server took its one client: nobody else can connect to it.
     EXPECT_LT(platform::ConnectPipe(SocketPath("simulator.pip")), 0);
@@ -147,7 +123,7 @@ TEST_F(PipeTest, BrokenPipeClosesTheMediumWithError0)
     client.SetQueues(&errors, &events);
     ASSERT_EQ(server.Open(), 0);
     ASSERT_EQ(client.Open(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return client.IsConnected() && server.IsConnected(); }));
+    ASSERT_TRUE(test_util::Eventually([&] { return client.IsConnected() && server.IsConnected(); }));
     server.Close();
     std::uint8_t buffer[8];
     EXPECT_EQ(client.Read(buffer, sizeof buffer), -1);
@@ -186,7 +162,7 @@ TEST_F(PipeTest, ServerTurnsAwayAClientOfAnotherUser)
     ASSERT_EQ(server.Open(), 0);
     const std::string path = SocketPath("simulator.pip");
     // Even with the folder and the socket open to everyone, the server checks who connects.
-    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -200,7 +176,7 @@ TEST_F(PipeTest, ServerTurnsAwayAClientOfAnotherUser)
 
     CPipeLayer1 client(kSimulatorClient);
     ASSERT_EQ(client.Open(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return server.IsConnected() && client.IsConnected(); }))
+    EXPECT_TRUE(test_util::Eventually([&] { return server.IsConnected() && client.IsConnected(); }))
         << "a client of the same user is still taken";
 }
 

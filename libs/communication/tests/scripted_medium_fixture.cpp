@@ -1,6 +1,7 @@
 #include "scripted_medium_fixture.h"
 
 #include "communication/link_support.h"
+#include "testing/take_all.h"
 
 #include <algorithm>
 #include <numeric>
@@ -77,19 +78,14 @@ void ProtocolRig::AdvanceAndPoll(std::int64_t milliseconds)
 std::vector<std::int32_t> ProtocolRig::TakeEvents()
 {
     std::vector<std::int32_t> codes;
-    tag_LayerEvent event;
-    while (events.Get(event))
+    for (const tag_LayerEvent& event : test_util::TakeAll(events))
         codes.push_back(event.code);
     return codes;
 }
 
 std::vector<tag_StrandError> ProtocolRig::TakeErrors()
 {
-    std::vector<tag_StrandError> taken;
-    tag_StrandError error;
-    while (errors.Get(error))
-        taken.push_back(error);
-    return taken;
+    return test_util::TakeAll(errors);
 }
 
 std::vector<Bytes> Carry(ProtocolRig& from, ProtocolRig& to, const std::function<bool(const Bytes&)>& drop)

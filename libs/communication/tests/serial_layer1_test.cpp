@@ -3,9 +3,13 @@
 // protocol over a null-modem pair.
 #include "communication/serial_layer1.h"
 #include "communication/strand.h"
-#include "pseudo_terminal.h"
+#include "com_port.h"
+#include "testing/pseudo_terminal.h"
+#include "testing/scratch_folder.h"
+#include "testing/take_all.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -21,38 +25,27 @@ using strand_test::Bytes;
 using strand_test::Callback;
 using strand_test::RecordingStrand;
 
-std::vector<tag_StrandError> Errors(StrandErrorQueue& queue)
-{
-    std::vector<tag_StrandError> taken;
-    tag_StrandError error;
-    while (queue.Get(error))
-        taken.push_back(error);
-    return taken;
-}
-
-// Reads from the medium until `count` bytes came or the (generous) bound ran out.
+// Reads from the medium until `count` bytes came or the deadline passed.
 Bytes ReadAtLeast(CSerialLayer1& medium, std::size_t count)
 {
     Bytes got;
     std::uint8_t buffer[256];
-    for (int i = 0; i < 2000 && got.size() < count; ++i) {
+    test_util::Eventually([&] {
         const std::int32_t n = medium.Read(buffer, sizeof buffer);
         if (n > 0)
             got.insert(got.end(), buffer, buffer + n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return got.size() >= count;
+    });
     return got;
 }
 
-std::string ReadMasterAtLeast(const serial_test::PseudoTerminal& pty, std::size_t count)
+std::string ReadMasterAtLeast(const test_util::PseudoTerminal& pty, std::size_t count)
 {
     std::string got;
-    for (int i = 0; i < 2000 && got.size() < count; ++i) {
+    test_util::Eventually([&] {
         got += pty.ReadMaster();
-        if (got.size() < count)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return got.size() >= count;
+    });
     return got;
 }
 
@@ -83,7 +76,7 @@ TEST(SerialLayer1, ReadsItsAddressOrFallsBackToTheDefaultsWithError10)
         EXPECT_EQ(medium.GetSettings().parity, c.parity) << label;
         EXPECT_EQ(medium.GetSettings().stopBits, c.stopBits) << label;
         EXPECT_EQ(medium.GetBitRate(), c.bitRate) << label;
-        const auto reported = Errors(errors);
+        const auto reported = test_util::TakeAll(errors);
         EXPECT_EQ(reported.size(), c.error10 ? 1u : 0u) << label;
         if (c.error10 && !reported.empty()) {
             EXPECT_EQ(reported[0].code, 10) << label;
@@ -105,7 +98,7 @@ TEST(SerialLayer1, AComPortIsTheDeviceTheRegistryNamesElseATtySDevice)
 // forces eight bits without parity); the rest of the line settings is checked in the platform.
 TEST(SerialLayer1, AppliesTheLineSettingsOfItsAddress)
 {
-    serial_test::PseudoTerminal pty;
+    test_util::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_TRUE(serial_test::MapComPort(3, pty.SlavePath()));
     struct Case {
@@ -130,7 +123,7 @@ TEST(SerialLayer1, AppliesTheLineSettingsOfItsAddress)
 
 TEST(SerialLayer1, RefusesSettingsTheLineCannotTakeWithoutAnError)
 {
-    serial_test::PseudoTerminal pty;
+    test_util::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_TRUE(serial_test::MapComPort(3, pty.SlavePath()));
     for (const char* address : {"3 8 0 1 9600", "3 9 0 0 9600", "3 8 5 0 9600", "3 8 0 0 12345"}) {
@@ -140,30 +133,28 @@ TEST(SerialLayer1, RefusesSettingsTheLineCannotTakeWithoutAnError)
         medium.SetQueues(&errors, &events);
         EXPECT_EQ(medium.Open(), -1) << address;
         EXPECT_FALSE(medium.IsOpen()) << address;
-        EXPECT_TRUE(Errors(errors).empty()) << address;
+        EXPECT_TRUE(test_util::TakeAll(errors).empty()) << address;
     }
 }
 
 TEST(SerialLayer1, AMissingDeviceGivesError1)
 {
-    char folder[] = "/tmp/qvs-serial-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    ASSERT_TRUE(serial_test::MapComPort(4, std::string(folder) + "/none"));
+    const test_util::ScratchFolder folder;
+    ASSERT_TRUE(serial_test::MapComPort(4, folder / "none"));
     CSerialLayer1 medium("4 8 0 0 9600");
     StrandErrorQueue errors;
     LayerEventQueue events;
     medium.SetQueues(&errors, &events);
     EXPECT_EQ(medium.Open(), -1);
-    const auto reported = Errors(errors);
+    const auto reported = test_util::TakeAll(errors);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 1);
     EXPECT_EQ(medium.Write(reinterpret_cast<const std::uint8_t*>("x"), 1), 0) << "a closed port writes nothing";
-    ::rmdir(folder);
 }
 
 TEST(SerialLayer1, CarriesBytesBothWaysAndOpensOnlyOnce)
 {
-    serial_test::PseudoTerminal pty;
+    test_util::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_TRUE(serial_test::MapComPort(2, pty.SlavePath()));
     CSerialLayer1 medium("2 8 0 0 115200");
@@ -203,7 +194,7 @@ bool SameButSequence(const Bytes& a, const Bytes& b)
 
 TEST(SerialLayer1, TwoEndpointsOpenTheZormLinkOverANullModemAndExchangeMessages)
 {
-    serial_test::NullModem cable;
+    test_util::NullModem cable;
     ASSERT_TRUE(cable.IsValid());
     ASSERT_TRUE(serial_test::MapComPort(7, cable.SlavePath(0)));
     ASSERT_TRUE(serial_test::MapComPort(8, cable.SlavePath(1)));

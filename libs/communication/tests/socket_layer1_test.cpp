@@ -6,6 +6,7 @@
 #include "communication/strand.h"
 #include "platform/socket.h"
 #include "strand_fixture.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,13 @@ public:
 
     std::uint16_t ListeningPort()
     {
-        for (int i = 0; i < 2000; ++i) {
+        std::uint16_t port = 0;
+        test_util::Eventually([&] {
             if (CSocketLayer1* medium = m_medium)
-                if (const std::uint16_t port = medium->GetListeningPort())
-                    return port;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return 0;
+                port = medium->GetListeningPort();
+            return port != 0;
+        });
+        return port;
     }
     int LayerEvents(std::int32_t code) const { return Occurrences(Calls(), {Callback::LayerEvent, code, 0}); }
     static int Occurrences(const std::vector<Callback>& calls, const Callback& call)

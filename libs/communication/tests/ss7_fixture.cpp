@@ -3,8 +3,6 @@
 #include "communication/checksum.h"
 #include "communication/strand.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace ss7_test {
@@ -95,21 +93,6 @@ bool AlignEndpoints(Strand& a, Strand& b, JumpClock& clock)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-ScratchFolder::ScratchFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-link-XXXXXX";
-    if (::mkdtemp(pattern.data()))
-        m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace ss7_test

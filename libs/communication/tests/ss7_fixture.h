@@ -222,18 +222,4 @@ private:
 // one is up the other follows within one FISU interval of real time). False after 20 s.
 bool AlignEndpoints(Strand& a, Strand& b, JumpClock& clock);
 
-// A folder of its own for a test's pipes (it becomes $XDG_RUNTIME_DIR) or other files, removed
-// with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 }  // namespace ss7_test

@@ -2,6 +2,7 @@
 #include "communication/thread_priority.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@ namespace strand_test {
 namespace {
 
 constexpr int kFar = 1;
-
-// Polls the condition for at most 20 s.
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 20000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 class StrandTest : public ::testing::Test {
 protected:
@@ -175,7 +165,7 @@ TEST_F(StrandTest, AMessageReadBeforeItsAnnouncementIsReportedOnce)
     std::uint8_t buffer[8];
     std::int32_t length = 0;
     for (std::uint8_t expected = 0; expected < 3; ++expected) {
-        ASSERT_TRUE(WaitUntil([&] { return endpoint->Read(buffer, sizeof buffer, length) == STRAND_OK; }));
+        ASSERT_TRUE(test_util::Eventually([&] { return endpoint->Read(buffer, sizeof buffer, length) == STRAND_OK; }));
         EXPECT_EQ(buffer[0], expected);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last message is counted too
@@ -256,7 +246,7 @@ TEST_F(StrandTest, DisconnectFromAnyThreadWhileTrafficFlows)
             break;
         case From::OnReceive:
             armed = true;
-            EXPECT_TRUE(WaitUntil([&] { return a->Write("x", 1) == STRAND_E_NOT_CONNECTED; }));
+            EXPECT_TRUE(test_util::Eventually([&] { return a->Write("x", 1) == STRAND_E_NOT_CONNECTED; }));
             break;
         case From::LinkDown:
             a->Protocol()->SetLinkUp(false);

@@ -5,6 +5,7 @@
 #include "communication/layer3.h"
 #include "communication/zorm_layer2.h"
 #include "strand_fixture.h"
+#include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +131,7 @@ protected:
     }
     void Feed(const Bytes& bytes) { medium.inbound.insert(medium.inbound.end(), bytes.begin(), bytes.end()); }
     std::vector<Bytes> TakeWrites() { return std::exchange(medium.writes, {}); }
-    std::vector<tag_StrandError> TakeErrors()
-    {
-        std::vector<tag_StrandError> taken;
-        tag_StrandError error;
-        while (errors.Get(error))
-            taken.push_back(error);
-        return taken;
-    }
+    std::vector<tag_StrandError> TakeErrors() { return test_util::TakeAll(errors); }
     // Answers the opening and the time frame; the link is up afterwards.
     void OpenLink()
     {

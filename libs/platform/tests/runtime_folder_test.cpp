@@ -1,32 +1,22 @@
 #include "platform/runtime_folder.h"
 
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 class RuntimeFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-runtime-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_base = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_base, ignored);
-    }
-    std::string m_base;
+    test_util::ScratchFolder m_folder;
+    const std::string m_base = m_folder.path().string();
 };
 
 mode_t mode_of(const std::string& path)
@@ -77,14 +67,8 @@ TEST_F(RuntimeFolderTest, DistrustsAnExistingEntryThatIsNotAPrivateFolderOfTheUs
 
 TEST(RuntimeFolder, TakesTheSessionRuntimeFolderWhenItIsAbsolute)
 {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string restore = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", "/some/session/folder", 1);
+    const test_util::ScopedEnv session("XDG_RUNTIME_DIR", "/some/session/folder");
     EXPECT_EQ(platform::RuntimeFolder(), "/some/session/folder");
-    if (saved)
-        ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

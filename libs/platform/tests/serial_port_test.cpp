@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "testing/pseudo_terminal.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -78,18 +80,10 @@ TEST(SerialLineSettings, RefuseWhatALineCannotTake)
 
 class SerialPortOnPty : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ASSERT_GE(m_master, 0);
-        ASSERT_EQ(::grantpt(m_master), 0);
-        ASSERT_EQ(::unlockpt(m_master), 0);
-        m_slave = ::ptsname(m_master);
-    }
-    void TearDown() override { ::close(m_master); }
+    void SetUp() override { ASSERT_TRUE(m_pty.IsValid()); }
 
-    int m_master = -1;
-    std::string m_slave;
+    test_util::PseudoTerminal m_pty;
+    const std::string m_slave = m_pty.SlavePath();
 };
 
 TEST_F(SerialPortOnPty, OpensAnExistingDeviceOnly)

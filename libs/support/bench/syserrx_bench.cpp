@@ -1,17 +1,17 @@
 // Cost of one error-log record with no output and with the file output.
 #include "support/syserrx.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <optional>
 
 namespace {
 
 void BM_RecordWithoutOutput(benchmark::State& state)
 {
-    ::unsetenv("SYSERRLOG");
+    const test_util::ScopedEnv outputs("SYSERRLOG", std::nullopt);
     syserr_detail::reset();
     for (auto _ : state)
         syserr_print(__FILE__, __LINE__, 4, "Unknown value Value=%d", 42);
@@ -21,20 +21,14 @@ BENCHMARK(BM_RecordWithoutOutput);
 
 void BM_RecordToFile(benchmark::State& state)
 {
-    char pattern[] = "/tmp/syserrx-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    ::setenv("SYSERRLOG", "2", 1);
-    ::setenv("DIR_TMP", pattern, 1);
+    const test_util::ScratchFolder folder("syserrx-bench");
+    const test_util::ScopedEnv outputs("SYSERRLOG", "2");
+    const test_util::ScopedEnv logFolder("DIR_TMP", folder.path().string());
     syserr_detail::reset();
     for (auto _ : state)
         syserr_print(__FILE__, __LINE__, 4, "Unknown value Value=%d", 42);
     state.SetItemsProcessed(state.iterations());
-    ::unsetenv("SYSERRLOG");
     syserr_detail::reset();
-    std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_RecordToFile);
 

@@ -1,6 +1,7 @@
 #include "support/atomicfile.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,9 @@
 #include "support/data_management_tools.h"
 #include "support/user_credentials.h"
 
-#include "scoped_env.h"
-#include "test_util.h"
+#include "testing/scoped_env.h"
+#include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace fs = std::filesystem;
+
+using test_util::ScopedEnv;
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "support/syserrx.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "support/registry.h"
 
-#include "scoped_env.h"
-#include "test_util.h"
+#include "testing/scoped_env.h"
+#include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@ namespace {
 
 using platform::Registry;
 using platform::RegistryRoot;
+using test_util::ScopedEnv;
 using test_util::LogCapture;
 using test_util::read_file;
 using test_util::ScratchFolder;

@@ -1,7 +1,8 @@
 #include "support/single_application_instance.h"
 
-#include "scoped_env.h"
-#include "test_util.h"
+#include "testing/scoped_env.h"
+#include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <cerrno>
 #include <functional>
+
+using test_util::ScopedEnv;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/stdiofileex.h"
 
 #include "support/syserrx.h"
-#include "test_util.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "support/stdstringx.h"
 #include "support/string_converter.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
 
 #include <gtest/gtest.h>
 

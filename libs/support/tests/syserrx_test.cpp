@@ -1,5 +1,8 @@
 #include "support/syserrx.h"
 
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,34 +26,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_util::ScopedEnv;
+
 class SysErrLog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/syserrx-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        for (const char* name : {"SYSERRLOG", "SYSERRLOG_SYSLOG", "DIR_TMP", "TMPDIR", "TMP", "TEMP"})
-            ::unsetenv(name);
-        ::setenv("DIR_TMP", m_dir.c_str(), 1);
-        syserr_detail::reset();
-    }
-    void TearDown() override
-    {
-        syserr_detail::reset();
-        ::unsetenv("SYSERRLOG");
-        ::unsetenv("SYSERRLOG_SYSLOG");
-        ::unsetenv("DIR_TMP");
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { syserr_detail::reset(); }
+    void TearDown() override { syserr_detail::reset(); }
 
-    std::string LogFile() const
-    {
-        std::ifstream in(m_dir / "syserrlog.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string LogFile() const { return test_util::read_file(m_dir / "syserrlog.txt"); }
 
-    fs::path m_dir;
+    test_util::ScratchFolder m_folder{"syserrx"};
+    const fs::path m_dir = m_folder.path();
+    // Only the variables a test sets itself choose the outputs; DIR_TMP leads the log file here.
+    ScopedEnv m_outputs{"SYSERRLOG", std::nullopt};
+    ScopedEnv m_syslog{"SYSERRLOG_SYSLOG", std::nullopt};
+    ScopedEnv m_dirTmp{"DIR_TMP", m_dir.string()};
+    ScopedEnv m_tmpdir{"TMPDIR", std::nullopt};
+    ScopedEnv m_tmp{"TMP", std::nullopt};
+    ScopedEnv m_temp{"TEMP", std::nullopt};
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)

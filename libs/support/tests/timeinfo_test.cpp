@@ -1,6 +1,6 @@
 #include "support/timeinfo.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/unit_id_list.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
 
 #include <gtest/gtest.h>
 

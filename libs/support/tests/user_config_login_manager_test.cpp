@@ -2,11 +2,11 @@
 
 #include "support/registry.h"
 
-#include "test_util.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -14,10 +14,8 @@ namespace {
 
 class UserConfigLogin : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("QVS_REGISTRY_ROOT", m_folder.path().c_str(), 1); }
-    void TearDown() override { ::unsetenv("QVS_REGISTRY_ROOT"); }
-
     test_util::ScratchFolder m_folder;
+    test_util::ScopedEnv m_root{"QVS_REGISTRY_ROOT", m_folder.path().string()};
     UserConfigLoginManager m_manager;
 };
 

@@ -1,6 +1,6 @@
 #include "support/user_credentials.h"
 
-#include "test_util.h"
+#include "testing/log_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "support/widgets/buttonst.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/menuresource.h"
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 #include "support/widgets/widgetcolors.h"
 
 #include <QMenu>

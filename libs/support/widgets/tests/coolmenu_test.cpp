@@ -6,7 +6,7 @@
 #include "support/widgets/menuresource.h"
 #include "support/widgets/ownerdrawmenu.h"
 #include "support/widgets/subclasswnd.h"
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 #include "support/widgets/toolbarresource.h"
 #include "support/widgets/windowmessage.h"
 

@@ -4,7 +4,7 @@
 #include "support/widgets/exclistctrl.h"
 #include "support/widgets/excstringarray.h"
 #include "support/widgets/qtmessagetarget.h"
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 #include "support/widgets/widgetcolors.h"
 
 #include "support/string_table.h"

@@ -4,7 +4,7 @@
 #include "support/widgets/messageboxicons.h"
 #include "support/widgets/programdialogs.h"
 #include "support/widgets/shellservices.h"
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 
 #include <QApplication>
 #include <QDialog>

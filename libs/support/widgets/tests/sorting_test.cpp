@@ -2,7 +2,7 @@
 #include "support/widgets/listctrl.h"
 #include "support/widgets/sortheaderctrl.h"
 #include "support/widgets/sortlistbytext.h"
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>

@@ -1,6 +1,6 @@
 #include "button_test_util.h"
 
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 #include "support/widgets/unibutton.h"
 #include "support/widgets/widgetcolors.h"
 

@@ -1,6 +1,7 @@
-#include "support/widgets/testing/screenshot.h"
+#include "testing/widgets/screenshot.h"
 
 #include "support/syserrx.h"
+#include "testing/scratch_folder.h"
 
 #include <QPixmap>
 #include <QString>
@@ -11,22 +12,31 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+const char* KeptFolder()
+{
+    const char* chosen = std::getenv("QVS_SCREENSHOT_DIR");
+    return chosen && *chosen ? chosen : nullptr;
+}
+
+}  // namespace
+
 std::string ScreenshotFolder()
 {
-    static const std::string folder = [] {
-        if (const char* chosen = std::getenv("QVS_SCREENSHOT_DIR"); chosen && *chosen) {
+    static const std::string folder = []() -> std::string {
+        if (const char* chosen = KeptFolder()) {
             std::error_code error;
             std::filesystem::create_directories(chosen, error);
             if (error) {
                 SYSERR_PRINT(3, "Cannot create the screenshot folder %s: %s", chosen, error.message().c_str());
-                return std::string();
+                return {};
             }
-            return std::string(chosen);
+            return chosen;
         }
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvs-screenshots-XXXXXX";
+        std::string pattern = test_util::temp_root() + "/screenshots-XXXXXX";
         if (!SYSERR_CHECK_ERR(::mkdtemp(pattern.data()) != nullptr))
-            return std::string();
+            return {};
         return pattern;
     }();
     return folder;
@@ -45,7 +55,9 @@ std::string SaveScreenshot(QWidget& widget, const std::string& name)
     const QPixmap picture = widget.grab();
     if (!SYSERR_CHECK(!picture.isNull() && picture.save(QString::fromStdString(path), "PNG")))
         return std::string();
-    std::printf("screenshot: %s\n", path.c_str());
-    std::fflush(stdout);
+    if (KeptFolder()) {
+        std::printf("screenshot: %s\n", path.c_str());
+        std::fflush(stdout);
+    }
     return path;
 }

@@ -1,5 +1,5 @@
-// Helpers shared by the support library's tests: a scratch folder of the test's own, whole-file
-// reads and writes, and a view of the records the system error log kept.
+// Scratch space of a test: a folder of its own under $TMPDIR (else /tmp), removed with everything
+// in it at the end of the scope, and whole-file reads and writes.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +8,11 @@
 
 namespace test_util {
 
-// A new folder under $TMPDIR (else /tmp), removed with everything in it at the end of the scope.
 class ScratchFolder {
 public:
-    ScratchFolder();
+    // Throws when no folder can be made, which fails the test that asked for it: a test never
+    // goes on in a shared folder in its place.
+    explicit ScratchFolder(const std::string& prefix = "qvs-test");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -23,19 +24,14 @@ private:
     std::filesystem::path m_path;
 };
 
+// The folder that $TMPDIR names, else /tmp.
+std::string temp_root();
+
+// The whole file, or an empty text when it cannot be read.
 std::string read_file(const std::string& path);
+// Replaces the file's contents; throws when it cannot be written.
 void write_file(const std::string& path, const std::string& contents);
 // The names in a folder, sorted.
 std::vector<std::string> folder_entries(const std::filesystem::path& folder);
-
-// Starts the log afresh, so the records written from here on are the ones kept in memory.
-class LogCapture {
-public:
-    LogCapture();
-    // The texts of the records written since the capture began (at most the kept sixteen).
-    std::vector<std::string> texts() const;
-    // True when a record's text contains the fragment.
-    bool contains(const std::string& fragment) const;
-};
 
 }  // namespace test_util

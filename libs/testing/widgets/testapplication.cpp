@@ -1,4 +1,4 @@
-#include "support/widgets/testing/testapplication.h"
+#include "testing/widgets/testapplication.h"
 
 #include <QApplication>
 

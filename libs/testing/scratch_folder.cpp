@@ -1,23 +1,31 @@
-#include "test_util.h"
+#include "testing/scratch_folder.h"
 
-#include "support/syserrx.h"
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace test_util {
 
-ScratchFolder::ScratchFolder()
+std::string temp_root()
 {
     const char* root = std::getenv("TMPDIR");
-    std::string pattern = std::string(root && *root ? root : "/tmp") + "/qvs-test-XXXXXX";
+    return root && *root ? root : "/tmp";
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix)
+{
+    std::string pattern = temp_root() + "/" + prefix + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed for " + pattern);
+        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
     m_path = pattern;
 }
 
@@ -48,28 +56,6 @@ std::vector<std::string> folder_entries(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-LogCapture::LogCapture()
-{
-    syserr_detail::reset();
-    // Initialises the log at once, which empties the kept records and the count.
-    syserr_detail::set_sequence_number(0);
-}
-
-std::vector<std::string> LogCapture::texts() const
-{
-    std::vector<std::string> result;
-    const std::size_t written = syserr_detail::sequence_number();
-    for (std::size_t i = 0; i < std::min(written, syserr_detail::kKeptRecords); ++i)
-        result.emplace_back(syserr_detail::kept_record(i).text);
-    return result;
-}
-
-bool LogCapture::contains(const std::string& fragment) const
-{
-    const auto all = texts();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.find(fragment) != std::string::npos; });
 }
 
 }  // namespace test_util

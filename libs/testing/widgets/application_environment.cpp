@@ -1,5 +1,5 @@
 // Every widget test executable gets one application for the whole run.
-#include "support/widgets/testing/testapplication.h"
+#include "testing/widgets/testapplication.h"
 
 #include <gtest/gtest.h>
 

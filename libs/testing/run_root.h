@@ -1,0 +1,30 @@
+// The private root folder of one test or benchmark run. The variables that lead the programs to
+// shared places point into it while it lives: $TMPDIR (scratch folders, the log file,
+// screenshots), $XDG_RUNTIME_DIR (sockets, the single-instance lock) and $QVS_REGISTRY_ROOT (the
+// registry store). So a run never reads or writes the machine's own store or leaves anything
+// behind: the root and all in it go with the object.
+#pragma once
+
+#include <string>
+
+namespace test_util {
+
+class RunRoot {
+public:
+    RunRoot();
+    ~RunRoot();
+    RunRoot(const RunRoot&) = delete;
+    RunRoot& operator=(const RunRoot&) = delete;
+
+    // False when the root could not be made; Problem() then says why, and nothing was changed.
+    bool IsReady() const { return m_ready; }
+    const std::string& Problem() const { return m_problem; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_problem;
+    bool m_ready = false;
+};
+
+}  // namespace test_util
