@@ -1,0 +1,115 @@
+// The shared test helpers: what they promise the tests of every folder.
+#include "testing/eventually.h"
+#include "testing/run_root.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+#include "testing/take_all.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+TEST(ScratchFolder, IsMadeUnderTmpdirAndGoesWithEverythingInIt)
+{
+    fs::path kept;
+    {
+        const test_util::ScratchFolder folder("probe");
+        kept = folder.path();
+        EXPECT_EQ(kept.parent_path(), fs::path(test_util::temp_root()));
+        EXPECT_EQ(kept.filename().string().rfind("probe-", 0), 0u);
+        fs::create_directories(kept / "a/b");
+        test_util::write_file(folder / "a/b/file", "contents");
+        EXPECT_EQ(test_util::read_file(folder / "a/b/file"), "contents");
+        EXPECT_EQ(test_util::folder_entries(kept), std::vector<std::string>{"a"});
+    }
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(ScratchFolder, ThrowsRatherThanFallingBackWhenNoFolderCanBeMade)
+{
+    const test_util::ScratchFolder base;
+    const test_util::ScopedEnv nowhere("TMPDIR", base / "missing");
+    EXPECT_THROW(test_util::ScratchFolder(), std::runtime_error);
+}
+
+TEST(ScopedEnv, PutsBackAValueAndAnAbsence)
+{
+    ::setenv("QVS_HELPER_SET", "before", 1);
+    ::unsetenv("QVS_HELPER_UNSET");
+    {
+        const test_util::ScopedEnv set("QVS_HELPER_SET", std::nullopt);
+        const test_util::ScopedEnv unset("QVS_HELPER_UNSET", "during");
+        EXPECT_EQ(Env("QVS_HELPER_SET"), std::nullopt);
+        EXPECT_EQ(Env("QVS_HELPER_UNSET"), "during");
+    }
+    EXPECT_EQ(Env("QVS_HELPER_SET"), "before");
+    EXPECT_EQ(Env("QVS_HELPER_UNSET"), std::nullopt);
+    ::unsetenv("QVS_HELPER_SET");
+}
+
+TEST(Eventually, AnswersAsSoonAsTheConditionHoldsAndFalseAfterTheLimit)
+{
+    int tries = 0;
+    EXPECT_TRUE(test_util::Eventually([&] { return ++tries == 3; }));
+    EXPECT_EQ(tries, 3);
+    EXPECT_FALSE(test_util::Eventually([] { return false; }, std::chrono::milliseconds(5)));
+}
+
+struct Queue {
+    std::deque<int> items;
+    int Get(int& item)
+    {
+        if (items.empty())
+            return 0;
+        item = items.front();
+        items.pop_front();
+        return 1;
+    }
+};
+
+TEST(TakeAll, EmptiesTheQueueInItsOrder)
+{
+    Queue queue{{3, 1, 2}};
+    EXPECT_EQ(test_util::TakeAll(queue), (std::vector<int>{3, 1, 2}));
+    EXPECT_TRUE(queue.items.empty());
+}
+
+TEST(RunRoot, LeadsTheSharedPlacesIntoAPrivateRootAndRemovesIt)
+{
+    const test_util::ScopedEnv tmp("TMPDIR", Env("TMPDIR"));
+    const test_util::ScopedEnv runtime("XDG_RUNTIME_DIR", Env("XDG_RUNTIME_DIR"));
+    const test_util::ScopedEnv registry("QVS_REGISTRY_ROOT", Env("QVS_REGISTRY_ROOT"));
+    const std::string outer = test_util::temp_root();
+    std::string path;
+    {
+        const test_util::RunRoot root;
+        ASSERT_TRUE(root.IsReady()) << root.Problem();
+        path = root.Path();
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(outer));
+        EXPECT_EQ(Env("TMPDIR"), path + "/tmp");
+        EXPECT_EQ(Env("XDG_RUNTIME_DIR"), path + "/run");
+        EXPECT_EQ(Env("QVS_REGISTRY_ROOT"), path + "/registry");
+        struct stat st {};
+        ASSERT_EQ(::stat((path + "/run").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << "sockets and the instance lock stay the user's own";
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace

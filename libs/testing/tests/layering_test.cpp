@@ -1,0 +1,125 @@
+// The folders of the tree use one another only downwards, and Qt stays in the folders that hold
+// windows. A new folder takes its place in the table below.
+#include "layering_fixture.h"
+#include "testing/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using layering::Folder;
+
+// Each folder with the folders directly below it that it may use, as the architecture orders
+// them; everything below those is allowed too.
+const std::vector<Folder>& Layers()
+{
+    static const std::vector<Folder> folders = {
+        {"libs/platform", {}},
+        {"libs/support", {"libs/platform"}},
+        {"libs/support/widgets", {"libs/support"}, true},
+        {"libs/communication", {"libs/support"}},
+        {"libs/ibpp", {"libs/support"}},
+        {"libs/testing", {"libs/support"}},
+        {"libs/testing/widgets", {"libs/testing"}, true},
+        // The console: the services its lower parts reach the shell through, then its layers.
+        {"console/services", {"libs/communication"}},
+        {"console/link", {"console/services"}},
+        {"console/resources", {"console/link"}},
+        {"console/messages", {"console/resources"}},
+        {"console/document", {"console/messages"}},
+        {"console/code", {"console/document"}},
+        {"console/shell", {"console/code", "libs/support/widgets"}, true},
+        {"console/channel", {"console/code", "libs/support/widgets"}, true},
+        {"console/views", {"console/code", "libs/support/widgets"}, true},
+        {"console/callerid", {"console/code", "libs/support/widgets"}, true},
+        {"console/paging", {"console/code", "libs/support/widgets"}, true},
+        {"console/program",
+         {"console/shell", "console/channel", "console/views", "console/callerid", "console/paging"},
+         true},
+        // The configuration database manager.
+        {"zorm/dbase", {"libs/support"}},
+        {"zorm/shell/core", {"zorm/dbase", "libs/communication"}},
+        {"zorm/shell/controls", {"zorm/shell/core", "libs/support/widgets"}, true},
+        {"zorm/shell", {"zorm/shell/controls"}, true},
+        {"zorm/editors/channel", {"zorm/shell"}, true},
+        {"zorm/editors", {"zorm/editors/channel"}, true},
+        {"zorm/diagnostics", {"zorm/shell"}, true},
+        {"zorm/hwres", {"zorm/shell"}, true},
+        {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
+    };
+    return folders;
+}
+
+TEST(Layering, EveryIncludeOfTheTreeGoesDownwards)
+{
+    const auto problems = layering::CheckTree(QVS_SOURCE_ROOT, Layers());
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
+
+// The check itself, on a small tree made for it.
+class LayeringCheck : public ::testing::Test {
+protected:
+    void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories((m_root.path() / path).parent_path());
+        test_util::write_file(m_root / path, text);
+    }
+    std::vector<std::string> Check() { return layering::CheckTree(m_root.path(), Layers()); }
+
+    test_util::ScratchFolder m_root;
+};
+
+TEST_F(LayeringCheck, AllowsDownwardIncludesQtInWindowFoldersAndTheSharedTestHelpers)
+{
+    Write("libs/platform/event.h", "#include <mutex>\n");
+    Write("libs/support/log.h", "#include \"platform/event.h\"\n");
+    Write("libs/support/widgets/box.cpp", "#include \"support/log.h\"\n#include <QWidget>\n#include <QtTest/QTest>\n");
+    Write("libs/communication/link.cpp", "#  include \"platform/event.h\"\n#include \"link.h\"\n");
+    Write("libs/communication/link.h", "#pragma once\n");
+    Write("libs/communication/tests/link_fixture.h", "#include \"testing/scratch.h\"\n");
+    Write("libs/communication/tests/link_test.cpp", "#include \"link_fixture.h\"\n#include \"../link.h\"\n");
+    Write("libs/communication/bench/link_bench.cpp", "#include \"../tests/link_fixture.h\"\n");
+    Write("libs/testing/scratch.h", "#include \"support/log.h\"\n");
+    Write("libs/testing/widgets/app.h", "#include <QApplication>\n#include \"testing/scratch.h\"\n");
+    Write("libs/support/widgets/tests/box_test.cpp", "#include \"testing/widgets/app.h\"\n");
+    Write("console/link/frame.cpp", "#include \"communication/link.h\"\n#include \"console/services/shell.h\"\n");
+    Write("console/services/shell.h", "#include \"support/log.h\"\n");
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
+{
+    Write("libs/platform/event.h", "#include \"support/log.h\"\n");
+    Write("libs/platform/wait.cpp", "#include \"../support/log.h\"\n");
+    Write("libs/support/log.h", "#include <QString>\n");
+    Write("libs/support/tests/log_fixture.h", "\n");
+    Write("libs/support/helper.h", "#include \"tests/log_fixture.h\"\n");
+    Write("libs/communication/link.h", "#include \"support/widgets/box.h\"\n");
+    Write("libs/communication/tests/link_test.cpp", "#include \"support/tests/log_fixture.h\"\n"
+                                                   "#include \"testing/widgets/app.h\"\n");
+    Write("libs/support/widgets/box.h", "\n");
+    Write("libs/testing/widgets/app.h", "\n");
+    Write("libs/newthing/thing.cpp", "\n");
+    Write("console/services/shell.h", "#include \"console/link/frame.h\"\n");
+    Write("console/link/frame.h", "\n");
+    const std::vector<std::string> expected = {
+        "console/services/shell.h:1: console/services may not use console/link (includes console/link/frame.h)",
+        "libs/communication/link.h:1: libs/communication may not use libs/support/widgets (includes "
+        "libs/support/widgets/box.h)",
+        "libs/communication/tests/link_test.cpp:1: includes libs/support/tests/log_fixture.h, a test helper of "
+        "another folder (shared ones go to libs/testing)",
+        "libs/communication/tests/link_test.cpp:2: libs/communication may not use libs/testing/widgets (includes "
+        "libs/testing/widgets/app.h)",
+        "libs/newthing/thing.cpp: its folder has no place in the layer table",
+        "libs/platform/event.h:1: libs/platform may not use libs/support (includes libs/support/log.h)",
+        "libs/platform/wait.cpp:1: libs/platform may not use libs/support (includes libs/support/log.h)",
+        "libs/support/helper.h:1: includes the test helper libs/support/tests/log_fixture.h into the folder's own code",
+        "libs/support/log.h:1: includes Qt (<QString>) outside the folders that hold windows",
+    };
+    EXPECT_EQ(Check(), expected);
+}
+
+}  // namespace
