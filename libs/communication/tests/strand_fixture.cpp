@@ -153,6 +153,7 @@ void PassThroughLayer2::ParseReceived(bool& received)
         if (m_rx.size() - at - 3 < length)
             break;
         DeliverSegment(m_rx.data() + at + 3, static_cast<std::int32_t>(length), m_rx[at]);
+        ++m_delivered;
         received = true;
         at += 3 + length;
     }

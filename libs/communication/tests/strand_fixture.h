@@ -91,6 +91,8 @@ public:
     void SetLinkUp(bool up) { m_up = up; }
     // Segments accepted by Send so far.
     int Accepted() const { return m_accepted; }
+    // Segments handed up so far, each once layer 3 is done with it.
+    int Delivered() const { return m_delivered; }
     // Makes Send refuse every segment from now on.
     void RefuseSends(bool refuse) { m_refuse = refuse; }
 
@@ -101,6 +103,7 @@ private:
     std::atomic<bool> m_up{true};
     std::atomic<bool> m_refuse{false};
     std::atomic<int> m_accepted{0};
+    std::atomic<int> m_delivered{0};
     std::mutex m_lock;
     std::deque<Bytes> m_frames;  // framed segments waiting for the medium
     Bytes m_rx;                  // received bytes not yet parsed

@@ -168,7 +168,8 @@ TEST_F(StrandTest, AMessageReadBeforeItsAnnouncementIsReportedOnce)
         ASSERT_TRUE(test_util::Eventually([&] { return endpoint->Read(buffer, sizeof buffer, length) == STRAND_OK; }));
         EXPECT_EQ(buffer[0], expected);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last message is counted too
+    // Layer 3 counts a message just after it can be read; the count must be complete first.
+    ASSERT_TRUE(test_util::Eventually([&] { return endpoint->Protocol()->Delivered() == 3; }));
     release = true;
     ASSERT_TRUE(endpoint->WaitFor([](const std::vector<Callback>& calls) {
         return std::find(calls.begin(), calls.end(), Callback{Callback::Error, STRAND_ERR_RECEIVE_COUNT, 0}) != calls.end();
