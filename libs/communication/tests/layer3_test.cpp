@@ -1,6 +1,7 @@
 // Segmentation and reassembly, seen from the far end of a loopback wire: the test writes and
 // reads the pass-through protocol's frames itself.
 #include "strand_fixture.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ protected:
     // Waits until the wire holds at least `bytes` bytes for the far end, then takes them.
     Bytes TakeFromWire(std::size_t bytes)
     {
-        for (int i = 0; i < 2000 && wire->Pending(kFar) < bytes; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test_util::Eventually([&] { return wire->Pending(kFar) >= bytes; });
         return wire->TakeAll(kFar);
     }
     void SendToEndpoint(std::int32_t type, const Bytes& data)

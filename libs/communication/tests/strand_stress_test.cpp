@@ -2,6 +2,7 @@
 // at once; every message must arrive once, whole and in order.
 #include "strand_fixture.h"
 #include "support/registry.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,7 @@ TEST(StrandStress, TwoEndpointsExchangeMessagesBothWaysAtOnce)
     writerB.join();
 
     // A generous bound that only a lost message reaches.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while ((a.received < kMessages || b.received < kMessages) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test_util::Eventually([&] { return a.received >= kMessages && b.received >= kMessages; }, std::chrono::minutes(3));
 
     EXPECT_EQ(writeFailures, 0);
     EXPECT_EQ(a.received, kMessages);

@@ -1,5 +1,6 @@
 #include "communication/strand_registry.h"
 #include "communication/thread_priority.h"
+#include "platform/event.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
 #include "testing/eventually.h"
@@ -148,13 +149,12 @@ TEST_F(StrandTest, ReadChecksItsArgumentsAndKeepsAMessageThatDoesNotFit)
 
 TEST_F(StrandTest, AMessageReadBeforeItsAnnouncementIsReportedOnce)
 {
+    platform::Event release(true);
     auto endpoint = MakeEndpoint();
+    // On every way out, the held callback is let go before the endpoint shuts down.
+    const std::unique_ptr<platform::Event, void (*)(platform::Event*)> letGo(&release, [](platform::Event* e) { e->Set(); });
     endpoint->readInOnReceive = false;
-    std::atomic<bool> release{false};
-    endpoint->onReceiveHook = [&](RecordingStrand&, std::int32_t) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    endpoint->onReceiveHook = [&](RecordingStrand&, std::int32_t) { release.Wait(); };
     ASSERT_EQ(endpoint->ConnectLoopback(), STRAND_OK);
     SendToEndpoint(SegmentWhole, {0});
     ASSERT_TRUE(endpoint->WaitForCount(Callback::Receive, 1));
@@ -170,7 +170,7 @@ TEST_F(StrandTest, AMessageReadBeforeItsAnnouncementIsReportedOnce)
     }
     // Layer 3 counts a message just after it can be read; the count must be complete first.
     ASSERT_TRUE(test_util::Eventually([&] { return endpoint->Protocol()->Delivered() == 3; }));
-    release = true;
+    release.Set();
     ASSERT_TRUE(endpoint->WaitFor([](const std::vector<Callback>& calls) {
         return std::find(calls.begin(), calls.end(), Callback{Callback::Error, STRAND_ERR_RECEIVE_COUNT, 0}) != calls.end();
     }));

@@ -4,6 +4,7 @@
 #include "communication/usb_layer1.h"
 #include "communication/windrv/winusbif.h"
 #include "support/registry.h"
+#include "testing/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -301,13 +302,11 @@ TEST(UsbMedium, ConnectWithoutABoxSucceedsAndTheLinkStaysDown)
     FakeBox box;
     FakeBoxStrand endpoint(box);
     ASSERT_EQ(endpoint.Connect(24, nullptr, 6, nullptr), STRAND_OK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto enumerations = [&] {
         std::lock_guard lock(box.lock);
         return box.enumerations;
     };
-    while (enumerations() < 5 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test_util::Eventually([&] { return enumerations() >= 5; });
     EXPECT_GE(enumerations(), 5) << "the comm-link thread's reads and writes look for the box";
     EXPECT_FALSE(endpoint.IsConnected());
     endpoint.Disconnect();
