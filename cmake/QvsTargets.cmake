@@ -46,12 +46,14 @@ function(_qvs_uses_qt target result)
   set(${result} ${_uses} PARENT_SCOPE)
 endfunction()
 
-# Test programs and the object libraries linked into them are compiled alike, as position-
-# independent code (-fPIC, which Qt asks of its users anyway), so that one precompiled header
-# serves all of them: the compiler refuses a header made with other code-model settings.
+# Test programs and the object libraries linked into them are compiled alike, so that one
+# precompiled header serves all of them (the compiler refuses a header made with other code-model
+# or optimisation settings): as position-independent code (-fPIC, which Qt asks of its users
+# anyway), and unoptimised, which halves their compile time; the code under test keeps the
+# preset's optimisation.
 function(_qvs_test_code target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${target} PRIVATE -fPIC)
+  target_compile_options(${target} PRIVATE -fPIC -O0)
 endfunction()
 
 # The precompiled headers every test program shares: GoogleTest and the standard library, and in
