@@ -45,7 +45,7 @@ std::string CSerialLayer1::DevicePath(std::int32_t port)
     if (port < 1)
         return {};
     const std::string name = "COM" + std::to_string(port);
-    if (auto device = platform::Registry::ReadString(platform::RegistryRoot::LocalMachine, kPortsKey, name))
+    if (auto device = support::Registry::ReadString(support::RegistryRoot::LocalMachine, kPortsKey, name))
         if (!device->empty())
             return *device;
     return "/dev/ttyS" + std::to_string(port - 1);

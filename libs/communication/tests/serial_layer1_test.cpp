@@ -98,7 +98,7 @@ TEST(SerialLayer1, AComPortIsTheDeviceTheRegistryNamesElseATtySDevice)
     EXPECT_EQ(CSerialLayer1::DevicePath(1), "/dev/ttyS0");
     EXPECT_EQ(CSerialLayer1::DevicePath(12), "/dev/ttyS11");
     EXPECT_EQ(CSerialLayer1::DevicePath(0), "");
-    platform::Registry::DeleteValue(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports", "COM5");
+    support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports", "COM5");
 }
 
 // A pseudo-terminal keeps the rate, the stop bits and the raw mode of what a medium sets (it

@@ -305,7 +305,7 @@ TEST(StrandRegistry, TuningValuesComeFromTheStrandKey)
     std::uint32_t value = 77;
     EXPECT_NE(ReadStrandRegistryValue("SessionThreadPriority", value), 0);
     EXPECT_EQ(value, 77u);
-    ASSERT_TRUE(platform::Registry::WriteDword(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
+    ASSERT_TRUE(support::Registry::WriteDword(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
                                                "SessionThreadPriority", 0xFFFFFFFF));
     EXPECT_EQ(ReadStrandRegistryValue("SessionThreadPriority", value), 0);
     EXPECT_EQ(static_cast<std::int32_t>(value), -1);
@@ -315,7 +315,7 @@ TEST(StrandRegistry, TuningValuesComeFromTheStrandKey)
         RecordingStrand endpoint(10, wire, 0);
         EXPECT_EQ(endpoint.ConnectLoopback(), STRAND_OK);
     }
-    EXPECT_TRUE(platform::Registry::DeleteValue(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
+    EXPECT_TRUE(support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
                                                 "SessionThreadPriority"));
 }
 
