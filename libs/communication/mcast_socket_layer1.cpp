@@ -4,12 +4,14 @@
 #include "communication/socket_address.h"
 #include "communication/strand.h"
 #include "communication/strand_registry.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 
 #include <netinet/in.h>
 #include <poll.h>
 
 #include <cerrno>
+#include <vector>
 
 CMCastSocketLayer1::CMCastSocketLayer1(const char* address, std::int32_t* result)
 {
@@ -57,8 +59,8 @@ std::string CMCastSocketLayer1::InterfaceAddressText() const
         return "127.0.0.1";
     if (m_interfaceIndex < 0)
         return {};
-    const auto addresses = platform::HostIPv4Addresses();
-    if (static_cast<std::size_t>(m_interfaceIndex) >= addresses.size())
+    std::vector<std::uint32_t> addresses;
+    if (platform::HostIPv4Addresses(addresses) != 0 || static_cast<std::size_t>(m_interfaceIndex) >= addresses.size())
         return {};
     return FormatDottedAddress(addresses[static_cast<std::size_t>(m_interfaceIndex)]);
 }

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -74,34 +73,6 @@ void WakeFd::Clear()
     if (m_fd >= 0) {
         [[maybe_unused]] const ssize_t ignored = ::read(m_fd, &count, sizeof count);
     }
-}
-
-bool ParseIPv4(const std::string& text, std::uint32_t& address)
-{
-    in_addr parsed {};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1)
-        return false;
-    address = parsed.s_addr;
-    return true;
-}
-
-std::vector<std::uint32_t> HostIPv4Addresses()
-{
-    std::vector<std::uint32_t> addresses;
-    char name[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return addresses;
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &list) != 0)
-        return addresses;
-    for (const addrinfo* entry = list; entry; entry = entry->ai_next)
-        if (entry->ai_family == AF_INET)
-            addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
-    ::freeaddrinfo(list);
-    return addresses;
 }
 
 int CreateTcpSocket()

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace platform {
 
@@ -28,11 +26,6 @@ public:
 private:
     int m_fd = -1;
 };
-
-// The dotted IPv4 text as an address; false when it is not four decimal components of 0 to 255.
-bool ParseIPv4(const std::string& text, std::uint32_t& address);
-// The IPv4 addresses of this machine's host name, in the resolver's order (empty when it has none).
-std::vector<std::uint32_t> HostIPv4Addresses();
 
 // Descriptors: >= 0, or a negative errno.
 int CreateTcpSocket();

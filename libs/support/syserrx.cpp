@@ -1,8 +1,9 @@
 #include "support/syserrx.h"
 
+#include "platform/host.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -455,19 +457,18 @@ std::string get_computer_name()
         std::lock_guard lock(cacheLock);
         if (valid.load(std::memory_order_relaxed))
             return name;
-        char host[256] = {};
-        fetched = ::gethostname(host, sizeof host - 1) == 0;
-        error = errno;
+        std::string host;
+        error = platform::HostName(host);
+        fetched = error == 0;
         if (fetched) {
-            std::size_t length = ::strnlen(host, sizeof name - 1);
-            std::memcpy(name, host, length);
+            const std::size_t length = host.copy(name, sizeof name - 1);
             name[length] = '\0';
             valid.store(true, std::memory_order_release);
         }
     }
     if (!fetched) {
         // Logged outside the cache lock: the log itself asks for the name.
-        syserr_print_win32(__FILE__, __LINE__, 4, static_cast<std::uint32_t>(error), "Check failed [%s].",
+        syserr_print_win32(__FILE__, __LINE__, 4, static_cast<std::uint32_t>(-error), "Check failed [%s].",
                            "gethostname(name, sizeof name)");
         return "Unknown computer";
     }
@@ -478,19 +479,13 @@ std::uint32_t ipv4_init(const char* host)
 {
     if (!SYSERR_VERIFY(host && (host[0] != 0)))
         return 0;
-    in_addr dotted{};
-    if (::inet_aton(host, &dotted) && dotted.s_addr != 0 && dotted.s_addr != INADDR_NONE)
-        return dotted.s_addr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* answer = nullptr;
-    if (::getaddrinfo(host, nullptr, &hints, &answer) != 0 || !answer) {
+    // The resolver takes every numeric form of an address as well as names.
+    std::vector<std::uint32_t> addresses;
+    if (platform::ResolveIPv4(host, addresses) != 0) {
         syserr_print(__FILE__, __LINE__, 4, "Unknown host '%s'", host);
         return 0;
     }
-    std::uint32_t ip = reinterpret_cast<const sockaddr_in*>(answer->ai_addr)->sin_addr.s_addr;
-    ::freeaddrinfo(answer);
+    const std::uint32_t ip = addresses.front();
     SYSERR_ASSERT(ip != 0);
     return ip;
 }

@@ -114,10 +114,12 @@ bool env_get(const char* name, char* buffer, std::size_t size);
 bool get_temp_dir_w(char* buffer, std::size_t size);
 // At most 30 characters of the variable, converted like atoi; false when the variable is missing.
 bool env_get_int(const char* name, int& value);
+// The log's own views of the host facts, which it logs when they cannot be had.
 // This computer's name (its host name, at most 15 characters), fetched once;
 // "Unknown computer" while it cannot be had.
 std::string get_computer_name();
-// The IPv4 address (network byte order) of a dotted address or a host name; 0 on failure.
+// The IPv4 address (network byte order) of an address in any numeric form or a host name (the
+// resolver's first); 0 on failure.
 std::uint32_t ipv4_init(const char* host);
 
 // A sender of syslog datagrams over UDP.

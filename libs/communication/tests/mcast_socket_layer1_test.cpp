@@ -2,6 +2,7 @@
 // interface (skipped where this machine cannot carry multicast on loopback).
 #include "communication/mcast_socket_layer1.h"
 #include "communication/strand.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ protected:
         ASSERT_EQ(platform::SetReuseAddress(m_holder), 0);
         ASSERT_EQ(platform::BindIPv4(m_holder, htonl(INADDR_ANY), 0), 0);
         m_port = platform::LocalPort(m_holder);
-        ASSERT_TRUE(platform::ParseIPv4(Group(), m_group));
-        ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", m_loopback));
+        ASSERT_EQ(platform::ParseIPv4(Group(), m_group), 0);
+        ASSERT_EQ(platform::ParseIPv4("127.0.0.1", m_loopback), 0);
         if (!LoopbackCarriesMulticast())
             GTEST_SKIP() << "this machine carries no multicast on the loopback interface "
                             "(no multicast route on lo): the member test cannot run here";

@@ -4,6 +4,7 @@
 #include "communication/socket_address.h"
 #include "communication/socket_layer1.h"
 #include "communication/strand.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 #include "strand_fixture.h"
 
@@ -158,7 +159,7 @@ TEST(SocketLayer1, ARefusedClientReportsEveryTwoSecondsUntilClosed)
     const int holder = platform::CreateTcpSocket();
     ASSERT_GE(holder, 0);
     std::uint32_t loopback = 0;
-    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    ASSERT_EQ(platform::ParseIPv4("127.0.0.1", loopback), 0);
     ASSERT_EQ(platform::BindIPv4(holder, loopback, 0), 0);
     const std::uint16_t port = platform::LocalPort(holder);
 
@@ -192,7 +193,7 @@ TEST(SocketLayer1, AConcurrentServerThatKeepsNothingClosesEveryConnection)
     const std::uint16_t port = server.ListeningPort();
     ASSERT_NE(port, 0);
     std::uint32_t loopback = 0;
-    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    ASSERT_EQ(platform::ParseIPv4("127.0.0.1", loopback), 0);
     for (int i = 0; i < 2; ++i) {
         const int fd = platform::CreateTcpSocket();
         ASSERT_EQ(platform::StartConnect(fd, loopback, port), 0);
