@@ -1,12 +1,12 @@
 #include "support/syserrx.h"
 
 #include "platform/host.h"
+#include "platform/process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,19 +80,10 @@ void copy_path_tail(char* out, std::size_t size, const char* path)
     std::snprintf(out, size, "%s", start);
 }
 
-std::uint32_t current_tid()
-{
-    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
-}
-
 std::string program_path()
 {
-    char path[256];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    path[n] = '\0';
-    return path;
+    std::string path;
+    return platform::ProgramPath(path) == 0 ? path : std::string();
 }
 
 std::string utc_time_text(std::int64_t seconds)
@@ -206,7 +197,7 @@ void tx_wpacket(Record& record, const char* format, va_list args)
 
     record.time = static_cast<std::int64_t>(std::time(nullptr));
     record.pid = static_cast<std::uint32_t>(::getpid());
-    record.tid = current_tid();
+    record.tid = static_cast<std::uint32_t>(platform::CurrentThreadId());
     // Formatted into a larger buffer first, so the cut to the record's size never splits a character.
     char text[kLineSize];
     if (std::vsnprintf(text, sizeof text, format ? format : "", args) < 0)

@@ -1,5 +1,6 @@
 #include "communication/strand_registry.h"
 #include "communication/thread_priority.h"
+#include "platform/process.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
 
@@ -325,9 +326,9 @@ TEST(ThreadPriority, LowersAThreadAndRefusesValuesOutsideTheScale)
     bool outside = true;
     int nice = 0;
     std::thread([&] {
-        applied = ApplyThreadPriority(CurrentThreadId(), THREAD_PRIORITY_BELOW_NORMAL);
-        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(CurrentThreadId()));
-        outside = ApplyThreadPriority(CurrentThreadId(), 7);
+        applied = ApplyThreadPriority(platform::CurrentThreadId(), THREAD_PRIORITY_BELOW_NORMAL);
+        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(platform::CurrentThreadId()));
+        outside = ApplyThreadPriority(platform::CurrentThreadId(), 7);
     }).join();
     EXPECT_TRUE(applied);
     EXPECT_EQ(nice, 5);
