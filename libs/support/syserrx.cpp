@@ -5,8 +5,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -484,27 +482,18 @@ std::uint32_t ipv4_init(const char* host)
 Syslog::Syslog(const char* host, std::uint16_t port)
     : m_address(ipv4_init(host)), m_port(htons(port))
 {
-    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_sender.Open(m_address, port);
 }
 
-Syslog::~Syslog()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
-}
+Syslog::~Syslog() = default;
 
 bool Syslog::send(const char* text, unsigned severity, unsigned facility)
 {
-    if (m_socket < 0 || !text)
+    if (!m_sender.IsOpen() || !text)
         return false;
     char datagram[kLineSize];
     int n = std::snprintf(datagram, sizeof datagram, "<%u>%s", severity + 8 * facility, text);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof datagram)
         return false;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = m_port;
-    to.sin_addr.s_addr = m_address;
-    return ::sendto(m_socket, datagram, static_cast<std::size_t>(n), 0, reinterpret_cast<const sockaddr*>(&to),
-                    sizeof to) == n;
+    return m_sender.Send(datagram, static_cast<std::size_t>(n)) == n;
 }

@@ -9,6 +9,8 @@
 // Without SYSERRLOG records are still numbered and the first sixteen kept in memory.
 #pragma once
 
+#include "platform/datagram_sender.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -122,7 +124,7 @@ std::string get_computer_name();
 // resolver's first); 0 on failure.
 std::uint32_t ipv4_init(const char* host);
 
-// A sender of syslog datagrams over UDP.
+// The log's sender of syslog datagrams over UDP.
 class Syslog {
 public:
     Syslog(const char* host, std::uint16_t port);
@@ -140,7 +142,7 @@ public:
 private:
     std::uint32_t m_address;  // network byte order
     std::uint16_t m_port;     // network byte order
-    int m_socket = -1;
+    platform::DatagramSender m_sender;
 };
 
 // Inspection of the log's state for tests and diagnostics.
