@@ -6,12 +6,14 @@
 #include "pseudo_terminal.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
+#include "support/syserrx.h"
 
 #include <gtest/gtest.h>
 
 #include <termios.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -153,10 +155,12 @@ TEST(SerialLayer1, AMissingDeviceGivesError1)
     StrandErrorQueue errors;
     LayerEventQueue events;
     medium.SetQueues(&errors, &events);
+    syserr_detail::reset();  // the records written from here on are kept
     EXPECT_EQ(medium.Open(), -1);
     const auto reported = Errors(errors);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 1);
+    EXPECT_EQ(syserr_detail::kept_record(0).code, static_cast<std::uint32_t>(ENOENT)) << "the log names the system's error";
     EXPECT_EQ(medium.Write(reinterpret_cast<const std::uint8_t*>("x"), 1), 0) << "a closed port writes nothing";
     ::rmdir(folder);
 }
