@@ -75,14 +75,14 @@ std::int32_t CMCastSocketLayer1::Open()
         m_interface = 0;
     if (const int error = OpenReceiveSide()) {
         CloseSockets();
-        PostError(kErrorReceiveSide, error);
+        PostError(kErrorReceiveSide, -error);
         return -1;
     }
     if (const int error = OpenSendSide()) {
         if (m_receiveSocket >= 0)
             platform::LeaveGroup(m_receiveSocket, m_group, m_interface);
         CloseSockets();
-        PostError(kErrorSendSide, error);
+        PostError(kErrorSendSide, -error);
         return -1;
     }
     m_open = true;
@@ -95,7 +95,7 @@ int CMCastSocketLayer1::OpenReceiveSide()
 {
     const int fd = platform::CreateUdpSocket();
     if (fd < 0)
-        return -fd;
+        return fd;
     m_receiveSocket = fd;
     int error = platform::SetReuseAddress(fd);
     if (error == 0)
@@ -109,7 +109,7 @@ int CMCastSocketLayer1::OpenSendSide()
 {
     const int fd = platform::CreateUdpSocket();
     if (fd < 0)
-        return -fd;
+        return fd;
     m_sendSocket = fd;
     int error = platform::BindIPv4(fd, htonl(INADDR_ANY), 0);
     std::uint32_t registryTtl = 0;
@@ -141,7 +141,7 @@ std::int32_t CMCastSocketLayer1::Close()
     const int left = platform::LeaveGroup(m_receiveSocket, m_group, m_interface);
     CloseSockets();
     if (left != 0) {
-        PostError(kErrorLeaveGroup, left);
+        PostError(kErrorLeaveGroup, -left);
         return -1;
     }
     return 0;

@@ -19,7 +19,7 @@ namespace {
 
 int Result(int rc)
 {
-    return rc == 0 ? 0 : errno;
+    return rc == 0 ? 0 : -errno;
 }
 
 int Count(ssize_t n)
@@ -119,7 +119,7 @@ int SetNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0)
-        return errno;
+        return -errno;
     return Result(::fcntl(fd, F_SETFL, flags | O_NONBLOCK));
 }
 
@@ -134,21 +134,21 @@ int Listen(int fd, int backlog)
     return Result(::listen(fd, backlog));
 }
 
-std::uint16_t LocalPort(int fd)
+int LocalPort(int fd)
 {
     sockaddr_in sa {};
     socklen_t length = sizeof sa;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0 || sa.sin_family != AF_INET)
-        return 0;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
+        return -errno;
+    if (sa.sin_family != AF_INET)
+        return -EAFNOSUPPORT;
     return ntohs(sa.sin_port);
 }
 
 int StartConnect(int fd, std::uint32_t address, std::uint16_t port)
 {
     const sockaddr_in sa = IPv4(address, port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
-        return 0;
-    return errno;
+    return Result(::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa));
 }
 
 int ConnectOutcome(int fd)
@@ -156,8 +156,8 @@ int ConnectOutcome(int fd)
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return errno;
-    return error;
+        return -errno;
+    return -error;
 }
 
 int Accept(int fd)

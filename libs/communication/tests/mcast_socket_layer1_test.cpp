@@ -66,7 +66,9 @@ protected:
         ASSERT_GE(m_holder, 0);
         ASSERT_EQ(platform::SetReuseAddress(m_holder), 0);
         ASSERT_EQ(platform::BindIPv4(m_holder, htonl(INADDR_ANY), 0), 0);
-        m_port = platform::LocalPort(m_holder);
+        const int port = platform::LocalPort(m_holder);
+        ASSERT_GT(port, 0);
+        m_port = static_cast<std::uint16_t>(port);
         ASSERT_EQ(platform::ParseIPv4(Group(), m_group), 0);
         ASSERT_EQ(platform::ParseIPv4("127.0.0.1", m_loopback), 0);
         if (!LoopbackCarriesMulticast())
