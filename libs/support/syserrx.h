@@ -116,7 +116,8 @@ bool env_get(const char* name, char* buffer, std::size_t size);
 bool get_temp_dir_w(char* buffer, std::size_t size);
 // At most 30 characters of the variable, converted like atoi; false when the variable is missing.
 bool env_get_int(const char* name, int& value);
-// The log's own views of the host facts, which it logs when they cannot be had.
+
+// The log's own views of the host facts (platform/host.h), logging what cannot be had.
 // This computer's name (its host name, at most 15 characters), fetched once;
 // "Unknown computer" while it cannot be had.
 std::string get_computer_name();
