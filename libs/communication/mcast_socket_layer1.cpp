@@ -4,12 +4,14 @@
 #include "communication/socket_address.h"
 #include "communication/strand.h"
 #include "communication/strand_registry.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 
 #include <netinet/in.h>
 #include <poll.h>
 
 #include <cerrno>
+#include <vector>
 
 CMCastSocketLayer1::CMCastSocketLayer1(const char* address, std::int32_t* result)
 {
@@ -57,8 +59,8 @@ std::string CMCastSocketLayer1::InterfaceAddressText() const
         return "127.0.0.1";
     if (m_interfaceIndex < 0)
         return {};
-    const auto addresses = platform::HostIPv4Addresses();
-    if (static_cast<std::size_t>(m_interfaceIndex) >= addresses.size())
+    std::vector<std::uint32_t> addresses;
+    if (platform::HostIPv4Addresses(addresses) != 0 || static_cast<std::size_t>(m_interfaceIndex) >= addresses.size())
         return {};
     return FormatDottedAddress(addresses[static_cast<std::size_t>(m_interfaceIndex)]);
 }
@@ -73,14 +75,14 @@ std::int32_t CMCastSocketLayer1::Open()
         m_interface = 0;
     if (const int error = OpenReceiveSide()) {
         CloseSockets();
-        PostError(kErrorReceiveSide, error);
+        PostError(kErrorReceiveSide, -error);
         return -1;
     }
     if (const int error = OpenSendSide()) {
         if (m_receiveSocket >= 0)
             platform::LeaveGroup(m_receiveSocket, m_group, m_interface);
         CloseSockets();
-        PostError(kErrorSendSide, error);
+        PostError(kErrorSendSide, -error);
         return -1;
     }
     m_open = true;
@@ -93,7 +95,7 @@ int CMCastSocketLayer1::OpenReceiveSide()
 {
     const int fd = platform::CreateUdpSocket();
     if (fd < 0)
-        return -fd;
+        return fd;
     m_receiveSocket = fd;
     int error = platform::SetReuseAddress(fd);
     if (error == 0)
@@ -107,7 +109,7 @@ int CMCastSocketLayer1::OpenSendSide()
 {
     const int fd = platform::CreateUdpSocket();
     if (fd < 0)
-        return -fd;
+        return fd;
     m_sendSocket = fd;
     int error = platform::BindIPv4(fd, htonl(INADDR_ANY), 0);
     std::uint32_t registryTtl = 0;
@@ -139,7 +141,7 @@ std::int32_t CMCastSocketLayer1::Close()
     const int left = platform::LeaveGroup(m_receiveSocket, m_group, m_interface);
     CloseSockets();
     if (left != 0) {
-        PostError(kErrorLeaveGroup, left);
+        PostError(kErrorLeaveGroup, -left);
         return -1;
     }
     return 0;

@@ -40,6 +40,7 @@ private:
     std::int32_t ParseAddress(const char* address);
     // The dotted address the interface index names; empty for none.
     std::string InterfaceAddressText() const;
+    // 0, or the negative errno value of the socket call that failed.
     int OpenReceiveSide();
     int OpenSendSide();
     void CloseSockets();

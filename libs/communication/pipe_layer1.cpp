@@ -45,18 +45,19 @@ std::int32_t CPipeLayer1::Open()
         return -1;
     Close();
     std::lock_guard lock(m_openLock);
-    m_socketPath = platform::PipeSocketPath(m_pipeName);
-    if (m_socketPath.empty()) {
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "The pipe %s has no socket path.", m_pipeName.c_str());
+    m_socketPath.clear();
+    if (const int error = platform::PipeSocketPath(m_pipeName, m_socketPath)) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-error), "The pipe %s has no socket path.", m_pipeName.c_str());
         return -1;
     }
     if (m_server) {
-        m_listen = platform::CreatePipeServer(m_socketPath);
-        if (m_listen < 0) {
-            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "The pipe %s could not be created.",
+        const int listening = platform::CreatePipeServer(m_socketPath);
+        if (listening < 0) {
+            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-listening), "The pipe %s could not be created.",
                                m_pipeName.c_str());
             return -1;
         }
+        m_listen = listening;
     }
     m_run = true;
     try {
@@ -116,7 +117,7 @@ bool CPipeLayer1::TryConnect()
     }
     const int pipe = platform::AcceptPipeClient(m_listen);
     if (pipe < 0) {
-        if (errno == EPERM)
+        if (pipe == -EPERM)
             SYSERR_PRINT(3, "The pipe %s turned away a client of another user.", m_pipeName.c_str());
         return false;
     }

@@ -45,7 +45,7 @@ std::string CSerialLayer1::DevicePath(std::int32_t port)
     if (port < 1)
         return {};
     const std::string name = "COM" + std::to_string(port);
-    if (auto device = platform::Registry::ReadString(platform::RegistryRoot::LocalMachine, kPortsKey, name))
+    if (auto device = support::Registry::ReadString(support::RegistryRoot::LocalMachine, kPortsKey, name))
         if (!device->empty())
             return *device;
     return "/dev/ttyS" + std::to_string(port - 1);
@@ -64,16 +64,16 @@ std::int32_t CSerialLayer1::Open()
     if (m_open)
         return -1;
     const std::string device = DevicePath(m_portNumber);
-    const int opened = device.empty() ? ENODEV : m_port.Open(device);
+    const int opened = device.empty() ? -ENODEV : m_port.Open(device);
     if (opened != 0) {
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(opened), "Cannot open COM%d (%s)", m_portNumber, device.c_str());
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-opened), "Cannot open COM%d (%s)", m_portNumber, device.c_str());
         Report(kErrorOpen);
         return -1;
     }
     m_port.Purge();
     const int applied = m_port.Apply(m_settings);
     if (applied != 0) {
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(applied), "COM%d refuses the line settings %d %d %d %d",
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-applied), "COM%d refuses the line settings %d %d %d %d",
                            m_portNumber, m_settings.dataBits, m_settings.parity, m_settings.stopBits, m_settings.bitRate);
         m_port.Close();
         return -1;

@@ -1,6 +1,6 @@
 #include "communication/socket_address.h"
 
-#include "platform/socket.h"
+#include "platform/host.h"
 #include "support/string_converter.h"
 
 #include <arpa/inet.h>
@@ -30,7 +30,7 @@ std::string StripLeadingZeros(const std::string& dotted)
 
 bool ParseDottedAddress(const std::string& text, std::uint32_t& address)
 {
-    return platform::ParseIPv4(StripLeadingZeros(text), address);
+    return platform::ParseIPv4(StripLeadingZeros(text), address) == 0;
 }
 
 bool ParseHeldAddress(const std::string& text, std::uint32_t& address)

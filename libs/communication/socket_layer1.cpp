@@ -193,13 +193,13 @@ bool CSocketLayer1::NewSocket()
     m_socket = fd;
     // A close resets the connection at once rather than lingering over unsent data.
     if (const int error = platform::SetLingerReset(fd))
-        PostError(kErrorSocket, error);
+        PostError(kErrorSocket, -error);
     if (m_server || m_localAddress.empty())
         return true;
     std::uint32_t local = 0;
-    int error = EINVAL;
+    int error = -EINVAL;
     if (!ParseHeldAddress(m_localAddress, local) || (error = platform::BindIPv4(fd, local, 0)) != 0)
-        PostError(kErrorSocket, error);  // the connection is tried from any local address
+        PostError(kErrorSocket, -error);  // the connection is tried from any local address
     return true;
 }
 
@@ -212,10 +212,11 @@ bool CSocketLayer1::StartServer()
     if (error == 0)
         error = platform::Listen(fd, kBacklog);
     if (error != 0) {
-        LinkFailed(kErrorSocket, error);
+        LinkFailed(kErrorSocket, -error);
         return false;
     }
-    m_listeningPort = platform::LocalPort(fd);
+    const int port = platform::LocalPort(fd);
+    m_listeningPort = static_cast<std::uint16_t>(port > 0 ? port : 0);
     return true;
 }
 
@@ -264,11 +265,11 @@ void CSocketLayer1::ClientLoop()
                 BecomeConnected();
                 return;
             }
-            if (outcome == EINPROGRESS) {
+            if (outcome == -EINPROGRESS) {
                 connecting = true;
                 continue;
             }
-            ReportConnectFailure(outcome);
+            ReportConnectFailure(-outcome);
         } else {
             const int waited = platform::WaitSocket(fd, POLLOUT, m_stop.Fd(), kConnectWaitMs);
             if (waited == platform::WaitWoken)
@@ -287,7 +288,7 @@ void CSocketLayer1::ClientLoop()
                 return;
             }
             connecting = false;
-            ReportConnectFailure(outcome);
+            ReportConnectFailure(-outcome);
         }
         // A socket whose connect failed is not used again.
         if (WaitForStop(kRetryPauseMs) || !NewSocket())
@@ -309,7 +310,7 @@ void CSocketLayer1::ReportConnectFailure(int error)
 void CSocketLayer1::BecomeConnected()
 {
     if (const int error = platform::SetNoDelay(m_socket))
-        PostError(kErrorSocket, error);
+        PostError(kErrorSocket, -error);
     m_connected = true;
 }
 

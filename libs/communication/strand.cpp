@@ -6,6 +6,7 @@
 #include "communication/layer_types.h"
 #include "communication/strand_registry.h"
 #include "communication/thread_priority.h"
+#include "platform/process.h"
 #include "support/syserrx.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ Strand::Strand(std::int32_t maxMessageSize) : m_maxMessageSize(std::max<std::int
     auto running = started.get_future();
     try {
         m_sessionThread = std::thread([this, started = std::move(started), priority]() mutable {
-            m_sessionTid = CurrentThreadId();
+            m_sessionTid = platform::CurrentThreadId();
             ApplyThreadPriority(m_sessionTid, static_cast<std::int32_t>(priority));
             started.set_value();
             SessionThread();
@@ -176,7 +177,7 @@ std::int32_t Strand::StartCommLinkThread()
     auto running = started.get_future();
     try {
         m_commLinkThread = std::thread([this, started = std::move(started), hasPriority, priority]() mutable {
-            m_commLinkTid = CurrentThreadId();
+            m_commLinkTid = platform::CurrentThreadId();
             if (hasPriority)
                 ApplyThreadPriority(m_commLinkTid, priority);
             started.set_value();
@@ -204,7 +205,7 @@ void Strand::StopCommLinkThread()
 std::int32_t Strand::Disconnect()
 {
     // The comm-link thread cannot wait for itself; nothing running on it calls here.
-    if (!SYSERR_ASSERT(m_commLinkTid == 0 || m_commLinkTid != CurrentThreadId()))
+    if (!SYSERR_ASSERT(m_commLinkTid == 0 || m_commLinkTid != platform::CurrentThreadId()))
         return STRAND_OK;
     std::lock_guard session(m_sessionLock);
     {

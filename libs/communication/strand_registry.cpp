@@ -6,7 +6,7 @@
 
 std::int32_t ReadStrandRegistryValue(const std::string& name, std::uint32_t& value)
 {
-    const auto stored = platform::Registry::ReadDword(platform::RegistryRoot::LocalMachine, kStrandRegistryKey, name);
+    const auto stored = support::Registry::ReadDword(support::RegistryRoot::LocalMachine, kStrandRegistryKey, name);
     if (!stored)
         return ENOENT;
     value = *stored;

@@ -1,8 +1,6 @@
 #include "communication/thread_priority.h"
 
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 bool NiceForThreadPriority(int priority, int& nice)
 {
@@ -25,9 +23,4 @@ bool ApplyThreadPriority(int threadId, int priority)
         return false;
     // On Linux the nice value belongs to each thread, addressed by its thread id.
     return ::setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
-}
-
-int CurrentThreadId()
-{
-    return static_cast<int>(::syscall(SYS_gettid));
 }

@@ -20,6 +20,3 @@ bool NiceForThreadPriority(int priority, int& nice);
 // Gives the thread (a Linux thread id) the priority; false when the value is outside the scale or
 // the system refused the change.
 bool ApplyThreadPriority(int threadId, int priority);
-
-// The calling thread's Linux thread id.
-int CurrentThreadId();

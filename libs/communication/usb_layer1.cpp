@@ -1,6 +1,6 @@
 #include "communication/usb_layer1.h"
 
-#include "communication/thread_priority.h"
+#include "platform/process.h"
 
 #include <cstring>
 
@@ -45,7 +45,7 @@ std::int32_t CUSBLayer1::Open()
 std::int32_t CUSBLayer1::Close()
 {
     const int reader = m_readerThread;
-    if (reader != 0 && reader != CurrentThreadId())
+    if (reader != 0 && reader != platform::CurrentThreadId())
         return 0;
     CloseDevice();
     return 0;
@@ -71,7 +71,7 @@ std::int32_t CUSBLayer1::Read(std::uint8_t* buffer, std::int32_t size)
         return 0;
     if (!m_open) {
         int none = 0;
-        m_readerThread.compare_exchange_strong(none, CurrentThreadId());
+        m_readerThread.compare_exchange_strong(none, platform::CurrentThreadId());
         if (!TryOpen())
             return 0;
     }

@@ -1,6 +1,6 @@
 // A signalling event in the manner of the system's synchronisation objects: a manual-reset
 // event stays set until reset and releases every waiter; an auto-reset event releases one
-// waiter and clears itself.
+// waiter and clears itself. No call here can fail: a wait that times out simply answers false.
 #pragma once
 
 #include <condition_variable>

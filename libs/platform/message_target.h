@@ -1,5 +1,6 @@
 // Posted window messages: a message number with two parameters delivered, later and on the
-// receiver's own thread, to whatever stands for a window.
+// receiver's own thread, to whatever stands for a window. No system call fails here, so no errno
+// value is answered: Post answers whether the message was queued, as a window's post does.
 #pragma once
 
 #include <condition_variable>

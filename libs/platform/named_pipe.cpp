@@ -26,10 +26,8 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) {
-        errno = ENAMETOOLONG;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;
-    }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
@@ -39,13 +37,11 @@ int NewSocket()
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// Closes fd, keeping the errno that explains the failure.
-int CloseKeepingErrno(int fd)
+// Closes fd and answers the error that explains the failure.
+int CloseFailed(int fd, int error)
 {
-    const int saved = errno;
     ::close(fd);
-    errno = saved;
-    return -1;
+    return -error;
 }
 
 // A socket at path that nobody listens on any more.
@@ -73,55 +69,46 @@ bool Bind(int fd, const sockaddr_un& address)
 
 }  // namespace
 
-std::string PipeSocketPath(const std::string& pipeName)
+int PipeSocketPath(const std::string& pipeName, std::string& path)
 {
     const std::size_t prefixLength = sizeof kLocalPipePrefix - 1;
-    if (pipeName.size() <= prefixLength || ::strncasecmp(pipeName.c_str(), kLocalPipePrefix, prefixLength) != 0) {
-        errno = EINVAL;
-        return {};
-    }
+    if (pipeName.size() <= prefixLength || ::strncasecmp(pipeName.c_str(), kLocalPipePrefix, prefixLength) != 0)
+        return -EINVAL;
     const std::string name = pipeName.substr(prefixLength);
-    if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
-        errno = EINVAL;
-        return {};
-    }
-    const std::string folder = RuntimeFolder();
-    if (folder.empty())
-        return {};
-    std::string path = folder + "/" + name;
-    if (path.size() >= sizeof(sockaddr_un::sun_path)) {
-        errno = ENAMETOOLONG;
-        return {};
-    }
-    return path;
+    if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return -EINVAL;
+    std::string folder;
+    if (const int error = RuntimeFolder(folder))
+        return error;
+    std::string socketPath = folder + "/" + name;
+    if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
+        return -ENAMETOOLONG;
+    path = std::move(socketPath);
+    return 0;
 }
 
 int CreatePipeServer(const std::string& path)
 {
     sockaddr_un address {};
     if (!MakeAddress(path, address))
-        return -1;
+        return -ENAMETOOLONG;
     const int fd = NewSocket();
     if (fd < 0)
-        return -1;
+        return -errno;
     // The mode of the socket's inode is the mode its file is created with.
     if (::fchmod(fd, 0600) != 0)
-        return CloseKeepingErrno(fd);
+        return CloseFailed(fd, errno);
     if (!Bind(fd, address)) {
         const int bindError = errno;
-        if (bindError != EADDRINUSE || !IsAbandonedSocket(path)) {
-            errno = bindError;
-            return CloseKeepingErrno(fd);
-        }
+        if (bindError != EADDRINUSE || !IsAbandonedSocket(path))
+            return CloseFailed(fd, bindError);
         if (::unlink(path.c_str()) != 0 || !Bind(fd, address))
-            return CloseKeepingErrno(fd);
+            return CloseFailed(fd, errno);
     }
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, kListenBacklog) != 0) {
-        const int saved = errno;
+        const int error = errno;
         ::unlink(path.c_str());
-        ::close(fd);
-        errno = saved;
-        return -1;
+        return CloseFailed(fd, error);
     }
     return fd;
 }
@@ -129,20 +116,14 @@ int CreatePipeServer(const std::string& path)
 int AcceptPipeClient(int listenFd)
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
-        if (errno == EWOULDBLOCK)
-            errno = EAGAIN;
-        return -1;
-    }
+    if (fd < 0)
+        return errno == EWOULDBLOCK ? -EAGAIN : -errno;
     ucred peer {};
     socklen_t length = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
-        return CloseKeepingErrno(fd);
-    if (peer.uid != ::geteuid()) {
-        ::close(fd);
-        errno = EPERM;
-        return -1;
-    }
+        return CloseFailed(fd, errno);
+    if (peer.uid != ::geteuid())
+        return CloseFailed(fd, EPERM);
     return fd;
 }
 
@@ -162,15 +143,12 @@ int ConnectPipe(const std::string& path)
 {
     sockaddr_un address {};
     if (!MakeAddress(path, address))
-        return -1;
+        return -ENAMETOOLONG;
     const int fd = NewSocket();
     if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (errno == EWOULDBLOCK)
-            errno = EAGAIN;
-        return CloseKeepingErrno(fd);
-    }
+        return -errno;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return CloseFailed(fd, errno == EWOULDBLOCK ? EAGAIN : errno);
     return fd;
 }
 
@@ -178,7 +156,7 @@ int PipeBytesWaiting(int fd)
 {
     int count = 0;
     if (::ioctl(fd, FIONREAD, &count) != 0)
-        return -1;
+        return -errno;
     return count;
 }
 
@@ -189,11 +167,9 @@ int ReadPipe(int fd, void* buffer, int size)
     const ssize_t count = ::recv(fd, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT);
     if (count > 0)
         return static_cast<int>(count);
-    if (count == 0) {
-        errno = EPIPE;
-        return -1;
-    }
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    if (count == 0)
+        return -EPIPE;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -errno;
 }
 
 int WritePipe(int fd, const void* data, int size, int timeoutMs)
@@ -209,13 +185,13 @@ int WritePipe(int fd, const void* data, int size, int timeoutMs)
             continue;
         }
         if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return -1;
+            return -errno;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd writable{fd, POLLOUT, 0};
         if (::poll(&writable, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            return -1;
+            return -errno;
     }
     return written;
 }

@@ -1,5 +1,7 @@
 // The folder that holds the programs' private run-time objects of one user (the single-instance
-// lock, the sockets that stand in for named pipes).
+// lock, the sockets that stand in for named pipes). Nothing is logged here. Every call that can
+// fail returns an int: 0 (or a count, or a descriptor) on success, a negative errno value on
+// failure; what else it produces comes back through an out-parameter.
 #pragma once
 
 #include <string>
@@ -8,13 +10,13 @@ namespace platform {
 
 // Makes `path` a private folder of the calling user: a missing folder is created with mode 0700
 // (its parent must exist). An existing entry is trusted only when it is a folder, not a link,
-// owned by the user, with no access for group or others; otherwise false with errno set
-// (ENOTDIR, EPERM, EACCES or the failing call's error).
-bool EnsurePrivateFolder(const std::string& path);
+// owned by the user, with no access for group or others; otherwise -ENOTDIR, -EPERM, -EACCES or
+// the failing call's error.
+int EnsurePrivateFolder(const std::string& path);
 
 // $XDG_RUNTIME_DIR when it is set to an absolute path (the session manager made it private);
-// otherwise /tmp/qvs9700-<uid>, made private by EnsurePrivateFolder. Empty when no private folder
-// can be had, errno telling why.
-std::string RuntimeFolder();
+// otherwise /tmp/qvs9700-<uid>, made private by EnsurePrivateFolder (its error when that fails).
+// A failure leaves `folder` as it was.
+int RuntimeFolder(std::string& folder);
 
 }  // namespace platform

@@ -79,15 +79,15 @@ bool FrameFlags(const SerialSettings& settings, tcflag_t& flags)
 int SerialPort::Open(const std::string& device)
 {
     if (m_fd >= 0)
-        return EBUSY;
+        return -EBUSY;
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return -errno;
     // Not shared: a second open of the device fails while this one holds it.
     if (::ioctl(fd, TIOCEXCL) != 0) {
         const int error = errno;
         ::close(fd);
-        return error;
+        return -error;
     }
     m_fd = fd;
     return 0;
@@ -108,7 +108,7 @@ int ComposeLineSettings(const SerialSettings& settings, termios& tio)
     tcflag_t size = 0;
     tcflag_t frame = 0;
     if (!RateCodeOf(settings.bitRate, rate) || !DataBitsFlag(settings.dataBits, size) || !FrameFlags(settings, frame))
-        return EINVAL;
+        return -EINVAL;
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= size | frame | CREAD | CLOCAL;
@@ -124,21 +124,21 @@ int ComposeLineSettings(const SerialSettings& settings, termios& tio)
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, rate) != 0 || ::cfsetospeed(&tio, rate) != 0)
-        return EINVAL;
+        return -EINVAL;
     return 0;
 }
 
 int SerialPort::Apply(const SerialSettings& settings)
 {
     if (m_fd < 0)
-        return EBADF;
+        return -EBADF;
     termios tio {};
     if (::tcgetattr(m_fd, &tio) != 0)
-        return errno;
+        return -errno;
     if (const int error = ComposeLineSettings(settings, tio))
         return error;
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
-        return errno;
+        return -errno;
     // DTR and RTS on; a device without modem lines (a pseudo-terminal) refuses, which is harmless.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(m_fd, TIOCMBIS, &lines);
@@ -148,8 +148,8 @@ int SerialPort::Apply(const SerialSettings& settings)
 int SerialPort::Purge()
 {
     if (m_fd < 0)
-        return EBADF;
-    return ::tcflush(m_fd, TCIOFLUSH) == 0 ? 0 : errno;
+        return -EBADF;
+    return ::tcflush(m_fd, TCIOFLUSH) == 0 ? 0 : -errno;
 }
 
 int SerialPort::Write(const std::uint8_t* data, std::size_t length, int timeoutMs)

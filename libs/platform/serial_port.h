@@ -1,7 +1,8 @@
 // A serial port over termios: the stand-in for the system's COM port handle. It opens a tty
 // device (a real port, a USB adapter or, in tests, a pseudo-terminal), applies the line settings
-// and moves bytes without ever waiting for input. Every call answers 0 or a count, or an errno
-// value; nothing is logged here.
+// and moves bytes without ever waiting for input; nothing is logged here. Every call that can fail
+// returns an int: 0 (or a count, or a descriptor) on success, a negative errno value on failure;
+// what else it produces comes back through an out-parameter.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@ struct SerialSettings {
 };
 
 // Turns the port's current settings into a raw binary line with the given settings: 0, or
-// EINVAL for a setting the line cannot take (tio is then unspecified).
+// -EINVAL for a setting the line cannot take (tio is then unspecified).
 int ComposeLineSettings(const SerialSettings& settings, termios& tio);
 
 class SerialPort {
@@ -33,28 +34,27 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens an existing device for reading and writing, exclusively and without making it the
-    // controlling terminal. 0, EBUSY when already open, or the errno of the failing call.
+    // controlling terminal: 0, or -EBUSY when already open.
     int Open(const std::string& device);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-    // Raw binary line with the given settings, DTR and RTS raised. 0, EINVAL for a setting the
-    // line cannot take, EBADF when closed, or the errno of the failing call.
+    // Raw binary line with the given settings, DTR and RTS raised: 0, -EINVAL for a setting the
+    // line cannot take, -EBADF when closed.
     int Apply(const SerialSettings& settings);
     // Drops everything waiting in both directions.
     int Purge();
 
     // Writes all bytes, waiting at most timeoutMs for the line to take them: the number written
-    // (fewer when the time ran out), or a negative errno when nothing could be written.
+    // (fewer when the time ran out, or when the line failed after taking some).
     int Write(const std::uint8_t* data, std::size_t length, int timeoutMs);
-    // Reads what is waiting, at most size bytes: the count, 0 when nothing waits, or a negative
-    // errno.
+    // Reads what is waiting, at most size bytes: the count, 0 when nothing waits.
     int Read(std::uint8_t* buffer, std::size_t size);
-    // Bytes received and not yet read, or bytes written and not yet sent; negative errno on failure.
+    // Bytes received and not yet read, or bytes written and not yet sent.
     int InputWaiting() const;
     int OutputQueued() const;
-    // 1 when the carrier-detect line is on, 0 when off, a negative errno when the device cannot
-    // tell (a pseudo-terminal has no modem lines).
+    // 1 when the carrier-detect line is on, 0 when off; a failure when the device cannot tell (a
+    // pseudo-terminal has no modem lines).
     int CarrierDetect() const;
 
 private:

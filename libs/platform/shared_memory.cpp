@@ -44,7 +44,7 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
     Close();
     created = false;
     if (name.empty() || name.size() > kMaxNameLength || name.find('/') != std::string::npos || size == 0)
-        return EINVAL;
+        return -EINVAL;
     const std::string shmName = "/" + name;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         int fd = ::shm_open(shmName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -55,19 +55,19 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
                 const int error = errno;
                 ::shm_unlink(shmName.c_str());
                 ::close(fd);
-                return error;
+                return -error;
             }
             m_name = shmName;
             created = true;
             return Map(fd, size);
         }
         if (errno != EEXIST)
-            return errno;
+            return -errno;
         fd = ::shm_open(shmName.c_str(), O_RDWR | O_CLOEXEC, 0);
         if (fd < 0) {
             if (errno == ENOENT)
                 continue;  // its last holder removed it meanwhile
-            return errno;
+            return -errno;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             struct stat st {};
@@ -84,7 +84,7 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
         if (::flock(fd, LOCK_SH) != 0) {
             const int error = errno;
             ::close(fd);
-            return error;
+            return -error;
         }
         // Its last holder may have removed the name while this side waited for the lock.
         if (!NameRefersTo(shmName, fd)) {
@@ -99,12 +99,12 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
         const int error = ::fstat(fd, &st) != 0 ? errno : static_cast<std::size_t>(st.st_size) != size ? EPROTO : 0;
         if (error != 0) {
             ::close(fd);
-            return error;
+            return -error;
         }
         m_name = shmName;
         return Map(fd, size);
     }
-    return EAGAIN;
+    return -EAGAIN;
 }
 
 int SharedSection::Map(int fd, std::size_t size)
@@ -114,7 +114,7 @@ int SharedSection::Map(int fd, std::size_t size)
     if (data == MAP_FAILED) {
         const int error = errno;
         Close();
-        return error;
+        return -error;
     }
     m_data = static_cast<std::uint8_t*>(data);
     m_size = size;

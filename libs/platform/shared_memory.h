@@ -1,7 +1,9 @@
 // Named shared-memory sections over POSIX shared memory. A section is made with mode 0600, so
 // only processes of its owner share it, and it lives while a process holds it: the last holder
 // to close it removes its name, and a name left behind by a process that ended without closing is
-// replaced by a new, zero-filled section.
+// replaced by a new, zero-filled section. Nothing is logged here. Every call that can fail returns
+// an int: 0 (or a count, or a descriptor) on success, a negative errno value on failure; what else
+// it produces comes back through an out-parameter.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +20,8 @@ public:
     SharedSection& operator=(const SharedSection&) = delete;
 
     // Maps the section of that name (closing what this object held), making it zero-filled with
-    // size bytes when nobody holds one; created tells whether this call made it. 0 on success, or
-    // an errno value: EINVAL for a name that is empty, holds a '/' or is too long, EPROTO for a
-    // section of another size.
+    // size bytes when nobody holds one; created tells whether this call made it. -EINVAL for a
+    // name that is empty, holds a '/' or is too long, -EPROTO for a section of another size.
     int Open(const std::string& name, std::size_t size, bool& created);
     void Close();
 

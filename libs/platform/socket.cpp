@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,7 +19,7 @@ namespace {
 
 int Result(int rc)
 {
-    return rc == 0 ? 0 : errno;
+    return rc == 0 ? 0 : -errno;
 }
 
 int Count(ssize_t n)
@@ -76,34 +75,6 @@ void WakeFd::Clear()
     }
 }
 
-bool ParseIPv4(const std::string& text, std::uint32_t& address)
-{
-    in_addr parsed {};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1)
-        return false;
-    address = parsed.s_addr;
-    return true;
-}
-
-std::vector<std::uint32_t> HostIPv4Addresses()
-{
-    std::vector<std::uint32_t> addresses;
-    char name[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return addresses;
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &list) != 0)
-        return addresses;
-    for (const addrinfo* entry = list; entry; entry = entry->ai_next)
-        if (entry->ai_family == AF_INET)
-            addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
-    ::freeaddrinfo(list);
-    return addresses;
-}
-
 int CreateTcpSocket()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
@@ -148,7 +119,7 @@ int SetNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0)
-        return errno;
+        return -errno;
     return Result(::fcntl(fd, F_SETFL, flags | O_NONBLOCK));
 }
 
@@ -163,21 +134,21 @@ int Listen(int fd, int backlog)
     return Result(::listen(fd, backlog));
 }
 
-std::uint16_t LocalPort(int fd)
+int LocalPort(int fd)
 {
     sockaddr_in sa {};
     socklen_t length = sizeof sa;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0 || sa.sin_family != AF_INET)
-        return 0;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
+        return -errno;
+    if (sa.sin_family != AF_INET)
+        return -EAFNOSUPPORT;
     return ntohs(sa.sin_port);
 }
 
 int StartConnect(int fd, std::uint32_t address, std::uint16_t port)
 {
     const sockaddr_in sa = IPv4(address, port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
-        return 0;
-    return errno;
+    return Result(::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa));
 }
 
 int ConnectOutcome(int fd)
@@ -185,8 +156,8 @@ int ConnectOutcome(int fd)
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return errno;
-    return error;
+        return -errno;
+    return -error;
 }
 
 int Accept(int fd)

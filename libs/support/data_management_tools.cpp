@@ -1,5 +1,6 @@
 #include "support/data_management_tools.h"
 
+#include "platform/process.h"
 #include "support/configparser.h"
 #include "support/pathmanagement.h"
 #include "support/stdstringx.h"
@@ -48,13 +49,12 @@ std::string common_data_folder()
 // and libraries cannot be picked up from wherever the program was started.
 std::string program_folder()
 {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error || !program.has_parent_path()) {
+    std::string program;
+    if (platform::ProgramPath(program) != 0 || !fs::path(program).has_parent_path()) {
         SYSERR_PRINT(4, "Unable to retrieve the executable path.");
         return {};
     }
-    return program.parent_path().string();
+    return fs::path(program).parent_path().string();
 }
 
 // Every "%ALLUSERSPROFILE%", in any case (variable names never were case-sensitive where the

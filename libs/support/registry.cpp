@@ -24,7 +24,7 @@
 // INI syntax would otherwise eat or misread (line breaks, separators, brackets, blanks at the
 // ends, '%' itself, and every byte that is not ASCII, so the 8-bit file keeps UTF-8 text intact).
 
-namespace platform {
+namespace support {
 namespace {
 
 constexpr const char* kDwordPrefix = "dword:";
@@ -412,4 +412,4 @@ bool Registry::DeleteKey(RegistryRoot root, const std::string& key)
     });
 }
 
-}  // namespace platform
+}  // namespace support

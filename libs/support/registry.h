@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace support {
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
 
@@ -34,4 +34,4 @@ public:
     static std::string StorePath(RegistryRoot root);
 };
 
-}  // namespace platform
+}  // namespace support

@@ -40,9 +40,11 @@ std::string instance_lock_path(const std::string& name, bool global)
         if (!is_file_name_char(c))
             c = '_';  // no separator, so the name cannot leave the folder
 
-    const std::string folder = platform::RuntimeFolder();
-    if (!SYSERR_VERIFY_ERR(!folder.empty()))
+    std::string folder;
+    if (const int error = platform::RuntimeFolder(folder)) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(-error), "verify(%s) failure", "!folder.empty()");
         return {};
+    }
     return folder + '/' + object + ".lock";
 }
 

@@ -1,11 +1,10 @@
 #include "support/syserrx.h"
 
+#include "platform/host.h"
+#include "platform/process.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -78,19 +78,10 @@ void copy_path_tail(char* out, std::size_t size, const char* path)
     std::snprintf(out, size, "%s", start);
 }
 
-std::uint32_t current_tid()
-{
-    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
-}
-
 std::string program_path()
 {
-    char path[256];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    path[n] = '\0';
-    return path;
+    std::string path;
+    return platform::ProgramPath(path) == 0 ? path : std::string();
 }
 
 std::string utc_time_text(std::int64_t seconds)
@@ -204,7 +195,7 @@ void tx_wpacket(Record& record, const char* format, va_list args)
 
     record.time = static_cast<std::int64_t>(std::time(nullptr));
     record.pid = static_cast<std::uint32_t>(::getpid());
-    record.tid = current_tid();
+    record.tid = static_cast<std::uint32_t>(platform::CurrentThreadId());
     // Formatted into a larger buffer first, so the cut to the record's size never splits a character.
     char text[kLineSize];
     if (std::vsnprintf(text, sizeof text, format ? format : "", args) < 0)
@@ -455,19 +446,18 @@ std::string get_computer_name()
         std::lock_guard lock(cacheLock);
         if (valid.load(std::memory_order_relaxed))
             return name;
-        char host[256] = {};
-        fetched = ::gethostname(host, sizeof host - 1) == 0;
-        error = errno;
+        std::string host;
+        error = platform::HostName(host);
+        fetched = error == 0;
         if (fetched) {
-            std::size_t length = ::strnlen(host, sizeof name - 1);
-            std::memcpy(name, host, length);
+            const std::size_t length = host.copy(name, sizeof name - 1);
             name[length] = '\0';
             valid.store(true, std::memory_order_release);
         }
     }
     if (!fetched) {
         // Logged outside the cache lock: the log itself asks for the name.
-        syserr_print_win32(__FILE__, __LINE__, 4, static_cast<std::uint32_t>(error), "Check failed [%s].",
+        syserr_print_win32(__FILE__, __LINE__, 4, static_cast<std::uint32_t>(-error), "Check failed [%s].",
                            "gethostname(name, sizeof name)");
         return "Unknown computer";
     }
@@ -478,19 +468,13 @@ std::uint32_t ipv4_init(const char* host)
 {
     if (!SYSERR_VERIFY(host && (host[0] != 0)))
         return 0;
-    in_addr dotted{};
-    if (::inet_aton(host, &dotted) && dotted.s_addr != 0 && dotted.s_addr != INADDR_NONE)
-        return dotted.s_addr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* answer = nullptr;
-    if (::getaddrinfo(host, nullptr, &hints, &answer) != 0 || !answer) {
+    // The resolver takes every numeric form of an address as well as names.
+    std::vector<std::uint32_t> addresses;
+    if (platform::ResolveIPv4(host, addresses) != 0) {
         syserr_print(__FILE__, __LINE__, 4, "Unknown host '%s'", host);
         return 0;
     }
-    std::uint32_t ip = reinterpret_cast<const sockaddr_in*>(answer->ai_addr)->sin_addr.s_addr;
-    ::freeaddrinfo(answer);
+    const std::uint32_t ip = addresses.front();
     SYSERR_ASSERT(ip != 0);
     return ip;
 }
@@ -498,27 +482,18 @@ std::uint32_t ipv4_init(const char* host)
 Syslog::Syslog(const char* host, std::uint16_t port)
     : m_address(ipv4_init(host)), m_port(htons(port))
 {
-    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_sender.Open(m_address, port);
 }
 
-Syslog::~Syslog()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
-}
+Syslog::~Syslog() = default;
 
 bool Syslog::send(const char* text, unsigned severity, unsigned facility)
 {
-    if (m_socket < 0 || !text)
+    if (!m_sender.IsOpen() || !text)
         return false;
     char datagram[kLineSize];
     int n = std::snprintf(datagram, sizeof datagram, "<%u>%s", severity + 8 * facility, text);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof datagram)
         return false;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = m_port;
-    to.sin_addr.s_addr = m_address;
-    return ::sendto(m_socket, datagram, static_cast<std::size_t>(n), 0, reinterpret_cast<const sockaddr*>(&to),
-                    sizeof to) == n;
+    return m_sender.Send(datagram, static_cast<std::size_t>(n)) == n;
 }

@@ -9,6 +9,8 @@
 // Without SYSERRLOG records are still numbered and the first sixteen kept in memory.
 #pragma once
 
+#include "platform/datagram_sender.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -114,13 +116,16 @@ bool env_get(const char* name, char* buffer, std::size_t size);
 bool get_temp_dir_w(char* buffer, std::size_t size);
 // At most 30 characters of the variable, converted like atoi; false when the variable is missing.
 bool env_get_int(const char* name, int& value);
+
+// The log's own views of the host facts (platform/host.h), logging what cannot be had.
 // This computer's name (its host name, at most 15 characters), fetched once;
 // "Unknown computer" while it cannot be had.
 std::string get_computer_name();
-// The IPv4 address (network byte order) of a dotted address or a host name; 0 on failure.
+// The IPv4 address (network byte order) of an address in any numeric form or a host name (the
+// resolver's first); 0 on failure.
 std::uint32_t ipv4_init(const char* host);
 
-// A sender of syslog datagrams over UDP.
+// The log's sender of syslog datagrams over UDP.
 class Syslog {
 public:
     Syslog(const char* host, std::uint16_t port);
@@ -138,7 +143,7 @@ public:
 private:
     std::uint32_t m_address;  // network byte order
     std::uint16_t m_port;     // network byte order
-    int m_socket = -1;
+    platform::DatagramSender m_sender;
 };
 
 // Inspection of the log's state for tests and diagnostics.

@@ -15,15 +15,15 @@ const char* key_for(bool demo)
 
 bool UserConfigLoginManager::SaveConfigFile(const std::string& path, bool demo)
 {
-    using platform::Registry;
-    if (!Registry::CreateKey(platform::RegistryRoot::CurrentUser, key_for(demo)))
+    using support::Registry;
+    if (!Registry::CreateKey(support::RegistryRoot::CurrentUser, key_for(demo)))
         return false;
-    return Registry::WriteString(platform::RegistryRoot::CurrentUser, key_for(demo), kValueName, path);
+    return Registry::WriteString(support::RegistryRoot::CurrentUser, key_for(demo), kValueName, path);
 }
 
 bool UserConfigLoginManager::LoadConfigFile(std::string& path, bool demo)
 {
-    const auto value = platform::Registry::ReadString(platform::RegistryRoot::CurrentUser, key_for(demo), kValueName);
+    const auto value = support::Registry::ReadString(support::RegistryRoot::CurrentUser, key_for(demo), kValueName);
     if (!value || value->empty())
         return false;
     path = *value;

@@ -10,8 +10,8 @@ namespace serial_test {
 // Points COM port n at the device in the registry store.
 inline bool MapComPort(int port, const std::string& device)
 {
-    return platform::Registry::WriteString(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports",
-                                           "COM" + std::to_string(port), device);
+    return support::Registry::WriteString(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports",
+                                          "COM" + std::to_string(port), device);
 }
 
 }  // namespace serial_test

@@ -275,8 +275,8 @@ TEST(BNPLayer2, OptionsAndRegistrySetSizesAndTimes)
     EXPECT_TRUE(limited.protocol->Send(data.data(), 500, 0));
 
     // Without options the registry's packet size, less its header, is the largest data length.
-    using platform::Registry;
-    using platform::RegistryRoot;
+    using support::Registry;
+    using support::RegistryRoot;
     ASSERT_TRUE(Registry::WriteDword(RegistryRoot::LocalMachine, kStrandRegistryKey, "TCPIP_MaxTxPacketSize", 1003));
     EXPECT_EQ(Rig<CBNPLayer2>().protocol->GetMaxSegmentSize(), 1000);
     EXPECT_EQ(Rig<CBNPLayer2>("HEARTBEAT_OVERRIDE 1 1").protocol->GetMaxSegmentSize(), 1457);

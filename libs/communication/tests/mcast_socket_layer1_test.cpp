@@ -2,6 +2,7 @@
 // interface (skipped where this machine cannot carry multicast on loopback).
 #include "communication/mcast_socket_layer1.h"
 #include "communication/strand.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 #include "testing/take_all.h"
 #include "testing/eventually.h"
@@ -58,9 +59,11 @@ protected:
         ASSERT_GE(m_holder, 0);
         ASSERT_EQ(platform::SetReuseAddress(m_holder), 0);
         ASSERT_EQ(platform::BindIPv4(m_holder, htonl(INADDR_ANY), 0), 0);
-        m_port = platform::LocalPort(m_holder);
-        ASSERT_TRUE(platform::ParseIPv4(Group(), m_group));
-        ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", m_loopback));
+        const int port = platform::LocalPort(m_holder);
+        ASSERT_GT(port, 0);
+        m_port = static_cast<std::uint16_t>(port);
+        ASSERT_EQ(platform::ParseIPv4(Group(), m_group), 0);
+        ASSERT_EQ(platform::ParseIPv4("127.0.0.1", m_loopback), 0);
         if (!LoopbackCarriesMulticast())
             GTEST_SKIP() << "this machine carries no multicast on the loopback interface "
                             "(no multicast route on lo): the member test cannot run here";

@@ -9,6 +9,7 @@
 #include "testing/take_all.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
+#include "support/syserrx.h"
 #include "testing/eventually.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -91,7 +93,7 @@ TEST(SerialLayer1, AComPortIsTheDeviceTheRegistryNamesElseATtySDevice)
     EXPECT_EQ(CSerialLayer1::DevicePath(1), "/dev/ttyS0");
     EXPECT_EQ(CSerialLayer1::DevicePath(12), "/dev/ttyS11");
     EXPECT_EQ(CSerialLayer1::DevicePath(0), "");
-    platform::Registry::DeleteValue(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports", "COM5");
+    support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports", "COM5");
 }
 
 // A pseudo-terminal keeps the rate, the stop bits and the raw mode of what a medium sets (it
@@ -145,10 +147,12 @@ TEST(SerialLayer1, AMissingDeviceGivesError1)
     StrandErrorQueue errors;
     LayerEventQueue events;
     medium.SetQueues(&errors, &events);
+    syserr_detail::reset();  // the records written from here on are kept
     EXPECT_EQ(medium.Open(), -1);
     const auto reported = test_util::TakeAll(errors);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 1);
+    EXPECT_EQ(syserr_detail::kept_record(0).code, static_cast<std::uint32_t>(ENOENT)) << "the log names the system's error";
     EXPECT_EQ(medium.Write(reinterpret_cast<const std::uint8_t*>("x"), 1), 0) << "a closed port writes nothing";
 }
 

@@ -4,6 +4,7 @@
 #include "communication/socket_address.h"
 #include "communication/socket_layer1.h"
 #include "communication/strand.h"
+#include "platform/host.h"
 #include "platform/socket.h"
 #include "strand_fixture.h"
 #include "testing/eventually.h"
@@ -14,6 +15,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -159,9 +161,11 @@ TEST(SocketLayer1, ARefusedClientReportsEveryTwoSecondsUntilClosed)
     const int holder = platform::CreateTcpSocket();
     ASSERT_GE(holder, 0);
     std::uint32_t loopback = 0;
-    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    ASSERT_EQ(platform::ParseIPv4("127.0.0.1", loopback), 0);
     ASSERT_EQ(platform::BindIPv4(holder, loopback, 0), 0);
-    const std::uint16_t port = platform::LocalPort(holder);
+    const int bound = platform::LocalPort(holder);
+    ASSERT_GT(bound, 0);
+    const auto port = static_cast<std::uint16_t>(bound);
 
     strand_test::ManualClock clock;
     SocketStrand client;
@@ -193,7 +197,7 @@ TEST(SocketLayer1, AConcurrentServerThatKeepsNothingClosesEveryConnection)
     const std::uint16_t port = server.ListeningPort();
     ASSERT_NE(port, 0);
     std::uint32_t loopback = 0;
-    ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", loopback));
+    ASSERT_EQ(platform::ParseIPv4("127.0.0.1", loopback), 0);
     for (int i = 0; i < 2; ++i) {
         const int fd = platform::CreateTcpSocket();
         ASSERT_EQ(platform::StartConnect(fd, loopback, port), 0);
@@ -203,6 +207,24 @@ TEST(SocketLayer1, AConcurrentServerThatKeepsNothingClosesEveryConnection)
         platform::CloseSocket(fd);
     }
     EXPECT_FALSE(server.IsConnected()) << "a concurrent server carries no link itself";
+}
+
+TEST(SocketLayer1, AServerWhosePortIsTakenReportsTheSystemError)
+{
+    const int holder = platform::CreateTcpSocket();
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(platform::BindIPv4(holder, htonl(INADDR_ANY), 0), 0);
+    ASSERT_EQ(platform::Listen(holder, 1), 0);
+    const int taken = platform::LocalPort(holder);
+    ASSERT_GT(taken, 0);
+
+    SocketStrand server;
+    ASSERT_EQ(server.Connect(kZorm, nullptr, kSocket, ("SERVER " + std::to_string(taken)).c_str()), STRAND_OK);
+    EXPECT_TRUE(server.WaitFor([](const std::vector<Callback>& calls) {
+        return SocketStrand::Occurrences(calls, {Callback::Error, CSocketLayer1::kErrorSocket, EADDRINUSE}) == 1;
+    })) << "the error value is the system's error code";
+    server.Disconnect();
+    platform::CloseSocket(holder);
 }
 
 // Hands each accepted connection to another endpoint, whose socket medium takes it over.

@@ -64,7 +64,7 @@ private:
 TEST(StrandStress, TwoEndpointsExchangeMessagesBothWaysAtOnce)
 {
     // The busy session threads run without their pauses, so the run takes seconds, not minutes.
-    ASSERT_TRUE(platform::Registry::WriteDword(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
+    ASSERT_TRUE(support::Registry::WriteDword(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
                                                "SessionThreadIteration", 0xFFFFFFFF));
     auto wire = std::make_shared<LoopbackWire>();
     CheckingStrand a(wire, 0, 2), b(wire, 1, 1);
@@ -97,7 +97,7 @@ TEST(StrandStress, TwoEndpointsExchangeMessagesBothWaysAtOnce)
     EXPECT_EQ(b.faults, 0);
     a.Shutdown();
     b.Shutdown();
-    platform::Registry::DeleteValue(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand", "SessionThreadIteration");
+    support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand", "SessionThreadIteration");
 }
 
 }  // namespace

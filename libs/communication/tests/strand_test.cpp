@@ -1,6 +1,7 @@
 #include "communication/strand_registry.h"
 #include "communication/thread_priority.h"
 #include "platform/event.h"
+#include "platform/process.h"
 #include "strand_fixture.h"
 #include "support/registry.h"
 #include "testing/eventually.h"
@@ -296,7 +297,7 @@ TEST(StrandRegistry, TuningValuesComeFromTheStrandKey)
     std::uint32_t value = 77;
     EXPECT_NE(ReadStrandRegistryValue("SessionThreadPriority", value), 0);
     EXPECT_EQ(value, 77u);
-    ASSERT_TRUE(platform::Registry::WriteDword(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
+    ASSERT_TRUE(support::Registry::WriteDword(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
                                                "SessionThreadPriority", 0xFFFFFFFF));
     EXPECT_EQ(ReadStrandRegistryValue("SessionThreadPriority", value), 0);
     EXPECT_EQ(static_cast<std::int32_t>(value), -1);
@@ -306,7 +307,7 @@ TEST(StrandRegistry, TuningValuesComeFromTheStrandKey)
         RecordingStrand endpoint(10, wire, 0);
         EXPECT_EQ(endpoint.ConnectLoopback(), STRAND_OK);
     }
-    EXPECT_TRUE(platform::Registry::DeleteValue(platform::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
+    EXPECT_TRUE(support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand",
                                                 "SessionThreadPriority"));
 }
 
@@ -316,9 +317,9 @@ TEST(ThreadPriority, LowersAThreadAndRefusesValuesOutsideTheScale)
     bool outside = true;
     int nice = 0;
     std::thread([&] {
-        applied = ApplyThreadPriority(CurrentThreadId(), THREAD_PRIORITY_BELOW_NORMAL);
-        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(CurrentThreadId()));
-        outside = ApplyThreadPriority(CurrentThreadId(), 7);
+        applied = ApplyThreadPriority(platform::CurrentThreadId(), THREAD_PRIORITY_BELOW_NORMAL);
+        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(platform::CurrentThreadId()));
+        outside = ApplyThreadPriority(platform::CurrentThreadId(), 7);
     }).join();
     EXPECT_TRUE(applied);
     EXPECT_EQ(nice, 5);

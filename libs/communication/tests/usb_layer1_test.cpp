@@ -319,8 +319,8 @@ TEST(UsbMedium, OverLibusbWithoutTheBoxConnectSucceedsAndNothingOpens)
     const char* key = "Software\\VRN\\Strand";
     for (const bool withIds : {false, true}) {
         if (withIds) {
-            ASSERT_TRUE(platform::Registry::WriteDword(platform::RegistryRoot::LocalMachine, key, kUsbVendorIdValue, 0xFFFF));
-            ASSERT_TRUE(platform::Registry::WriteDword(platform::RegistryRoot::LocalMachine, key, kUsbProductIdValue, 0xFFFE));
+            ASSERT_TRUE(support::Registry::WriteDword(support::RegistryRoot::LocalMachine, key, kUsbVendorIdValue, 0xFFFF));
+            ASSERT_TRUE(support::Registry::WriteDword(support::RegistryRoot::LocalMachine, key, kUsbProductIdValue, 0xFFFE));
         }
         CUSBLayer1 medium(nullptr);
         EXPECT_EQ(medium.Open(), 0);

@@ -1,15 +1,72 @@
 #include "platform/named_pipe.h"
 
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+TEST(PipeSocketPath, NamesOnlyAPipeOfThisMachine)
+{
+    const test_util::ScopedEnv session("XDG_RUNTIME_DIR", "/run/user/test");
+    const struct {
+        std::string name;
+        int result;
+        const char* path;
+    } cases[] = {
+        {"\\\\.\\pipe\\simulator.pip", 0, "/run/user/test/simulator.pip"},
+        {"\\\\.\\PIPE\\Other", 0, "/run/user/test/Other"},
+        {"\\\\.\\pipe\\", -EINVAL, "untouched"},
+        {"\\\\server\\pipe\\x", -EINVAL, "untouched"},
+        {"\\\\.\\pipe\\..", -EINVAL, "untouched"},
+        {"\\\\.\\pipe\\a/b", -EINVAL, "untouched"},
+        {"\\\\.\\pipe\\" + std::string(120, 'p'), -ENAMETOOLONG, "untouched"},
+    };
+    for (const auto& c : cases) {
+        std::string path = "untouched";
+        EXPECT_EQ(platform::PipeSocketPath(c.name, path), c.result) << c.name;
+        EXPECT_EQ(path, c.path) << c.name;
+    }
+}
+
+TEST(PipeEnds, AnswerNegativeErrnoValues)
+{
+    const test_util::ScratchFolder scratch;
+    const std::string folder = scratch.path().string();
+    const std::string path = folder + "/p";
+    EXPECT_EQ(platform::ConnectPipe(path), -ENOENT) << "no server yet";
+    EXPECT_EQ(platform::ConnectPipe(folder + "/" + std::string(120, 'n')), -ENAMETOOLONG);
+    const int server = platform::CreatePipeServer(path);
+    ASSERT_GE(server, 0);
+    EXPECT_EQ(platform::AcceptPipeClient(server), -EAGAIN) << "no client waits";
+    const int client = platform::ConnectPipe(path);
+    ASSERT_GE(client, 0);
+    const int accepted = platform::AcceptPipeClient(server);
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(platform::CreatePipeServer(path), -EADDRINUSE) << "a live server keeps its name";
+
+    char byte = 0;
+    EXPECT_EQ(platform::PipeBytesWaiting(accepted), 0);
+    EXPECT_EQ(platform::ReadPipe(accepted, &byte, 1), 0) << "nothing waits";
+    ::close(client);
+    EXPECT_EQ(platform::ReadPipe(accepted, &byte, 1), -EPIPE);
+    EXPECT_EQ(platform::PipeBytesWaiting(-1), -EBADF);
+    ::close(accepted);
+    platform::ClosePipeServer(server, path);
+    EXPECT_EQ(platform::ConnectPipe(path), -ENOENT) << "the name went with the server";
+}
 
 // A write into a full pipe waits for the reader and goes out whole; only a reader that never
 // comes back leaves it short, after the bounded wait.
@@ -44,7 +101,7 @@ TEST(WritePipe, WaitsForTheReaderAndWritesEverything)
     EXPECT_LT(taken, static_cast<int>(data.size()));
 
     ::close(ends[1]);
-    EXPECT_EQ(platform::WritePipe(ends[0], data.data(), 10, 50), -1) << "a closed pipe is an error";
+    EXPECT_EQ(platform::WritePipe(ends[0], data.data(), 10, 50), -EPIPE) << "a closed pipe is an error";
     ::close(ends[0]);
 }
 

@@ -30,11 +30,11 @@ TEST_F(RuntimeFolderTest, CreatesAMissingFolderPrivateWhateverTheUmask)
 {
     const mode_t old = ::umask(0);
     const std::string path = m_base + "/run";
-    const bool made = platform::EnsurePrivateFolder(path);
+    const int made = platform::EnsurePrivateFolder(path);
     ::umask(old);
-    ASSERT_TRUE(made);
+    ASSERT_EQ(made, 0);
     EXPECT_EQ(mode_of(path), 0700u);
-    EXPECT_TRUE(platform::EnsurePrivateFolder(path)) << "an existing private folder of the user is used again";
+    EXPECT_EQ(platform::EnsurePrivateFolder(path), 0) << "an existing private folder of the user is used again";
 }
 
 TEST_F(RuntimeFolderTest, DistrustsAnExistingEntryThatIsNotAPrivateFolderOfTheUser)
@@ -42,33 +42,30 @@ TEST_F(RuntimeFolderTest, DistrustsAnExistingEntryThatIsNotAPrivateFolderOfTheUs
     const std::string open = m_base + "/open";
     ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
-    errno = 0;
-    EXPECT_FALSE(platform::EnsurePrivateFolder(open));
-    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(platform::EnsurePrivateFolder(open), -EACCES);
 
     const std::string target = m_base + "/target";
     const std::string link = m_base + "/link";
-    ASSERT_TRUE(platform::EnsurePrivateFolder(target));
+    ASSERT_EQ(platform::EnsurePrivateFolder(target), 0);
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    errno = 0;
-    EXPECT_FALSE(platform::EnsurePrivateFolder(link)) << "a link planted under the name is not followed";
-    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(platform::EnsurePrivateFolder(link), -ENOTDIR) << "a link planted under the name is not followed";
 
     if (::geteuid() == 0) {
         const std::string foreign = m_base + "/foreign";
         ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
         ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
-        errno = 0;
-        EXPECT_FALSE(platform::EnsurePrivateFolder(foreign));
-        EXPECT_EQ(errno, EPERM);
+        EXPECT_EQ(platform::EnsurePrivateFolder(foreign), -EPERM);
     }
-    EXPECT_FALSE(platform::EnsurePrivateFolder(m_base + "/missing/parent"));
+    EXPECT_EQ(platform::EnsurePrivateFolder(m_base + "/missing/parent"), -ENOENT);
+    EXPECT_EQ(platform::EnsurePrivateFolder(""), -ENOENT);
 }
 
 TEST(RuntimeFolder, TakesTheSessionRuntimeFolderWhenItIsAbsolute)
 {
     const test_util::ScopedEnv session("XDG_RUNTIME_DIR", "/some/session/folder");
-    EXPECT_EQ(platform::RuntimeFolder(), "/some/session/folder");
+    std::string folder;
+    EXPECT_EQ(platform::RuntimeFolder(folder), 0);
+    EXPECT_EQ(folder, "/some/session/folder");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(SerialLineSettings, RefuseWhatALineCannotTake)
     };
     for (const auto& settings : refused) {
         termios tio {};
-        EXPECT_EQ(platform::ComposeLineSettings(settings, tio), EINVAL)
+        EXPECT_EQ(platform::ComposeLineSettings(settings, tio), -EINVAL)
             << settings.bitRate << " " << settings.dataBits << " " << settings.parity << " " << settings.stopBits;
     }
 }
@@ -89,13 +89,13 @@ protected:
 TEST_F(SerialPortOnPty, OpensAnExistingDeviceOnly)
 {
     platform::SerialPort port;
-    EXPECT_EQ(port.Open("/dev/nonexistent-serial-port"), ENOENT);
+    EXPECT_EQ(port.Open("/dev/nonexistent-serial-port"), -ENOENT);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Read(nullptr, 0), -EBADF);
     ASSERT_EQ(port.Open(m_slave), 0);
-    EXPECT_EQ(port.Open(m_slave), EBUSY);
+    EXPECT_EQ(port.Open(m_slave), -EBUSY);
     EXPECT_EQ(port.Apply({115200, 8, 0, 0, 0}), 0);
-    EXPECT_EQ(port.Apply({115200, 9, 0, 0, 0}), EINVAL);
+    EXPECT_EQ(port.Apply({115200, 9, 0, 0, 0}), -EINVAL);
     EXPECT_LT(port.CarrierDetect(), 0) << "a pseudo-terminal has no modem lines to tell";
     port.Close();
     EXPECT_FALSE(port.IsOpen());

@@ -78,14 +78,14 @@ TEST(SharedSection, RefusesBadNamesAndSectionsOfAnotherSize)
 {
     platform::SharedSection section;
     bool created = false;
-    EXPECT_EQ(section.Open("", 2080, created), EINVAL);
-    EXPECT_EQ(section.Open("a/b", 2080, created), EINVAL);
-    EXPECT_EQ(section.Open(std::string(300, 'n'), 2080, created), EINVAL);
+    EXPECT_EQ(section.Open("", 2080, created), -EINVAL);
+    EXPECT_EQ(section.Open("a/b", 2080, created), -EINVAL);
+    EXPECT_EQ(section.Open(std::string(300, 'n'), 2080, created), -EINVAL);
 
     const std::string name = UniqueName("size");
     platform::SharedSection small;
     ASSERT_EQ(small.Open(name, 1024, created), 0);
-    EXPECT_EQ(section.Open(name, 2080, created), EPROTO);
+    EXPECT_EQ(section.Open(name, 2080, created), -EPROTO);
     EXPECT_FALSE(section.IsOpen());
 }
 

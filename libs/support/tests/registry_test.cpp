@@ -17,8 +17,8 @@
 
 namespace {
 
-using platform::Registry;
-using platform::RegistryRoot;
+using support::Registry;
+using support::RegistryRoot;
 using test_util::ScopedEnv;
 using test_util::LogCapture;
 using test_util::read_file;

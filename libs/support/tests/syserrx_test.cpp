@@ -319,6 +319,7 @@ TEST(SysErrHelpers, EnvironmentAndAddresses)
     EXPECT_FALSE(env_get_int("QVS_TEST_INT", value));
 
     EXPECT_EQ(ipv4_init("127.0.0.1"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(ipv4_init("127.1"), htonl(INADDR_LOOPBACK)) << "every numeric form of an address";
     EXPECT_EQ(ipv4_init(""), 0u);
     EXPECT_FALSE(get_computer_name().empty());
     EXPECT_LE(get_computer_name().size(), 15u);

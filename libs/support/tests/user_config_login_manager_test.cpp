@@ -42,8 +42,8 @@ TEST_F(UserConfigLogin, NormalAndDemoModesKeepTheirOwnLastConfiguration)
     EXPECT_EQ(path, "Demo ü.cfg");
 
     // Where other readers of the user's store find it.
-    using platform::Registry;
-    using platform::RegistryRoot;
+    using support::Registry;
+    using support::RegistryRoot;
     EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, "SOFTWARE\\VRN\\QVS9700", "ConfigFile"),
               std::optional<std::string>("South sector.cfg"));
     EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, "SOFTWARE\\VRN\\QVS9700Demo", "ConfigFile"),
