@@ -4,8 +4,8 @@
 // comm-link thread. Open and Close also run on the user's thread (inside Connect and Disconnect).
 #pragma once
 
-#include "communication/clock.h"
 #include "communication/strand_queue.h"
+#include "platform/clock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -60,8 +60,8 @@ public:
 
     // The time source of the medium and of the protocol built over it. Connect sets it right after
     // the constructor, so a medium reads it from Open on, never in its constructor.
-    Clock& GetClock() const { return *m_clock; }
-    void SetClock(Clock& clock) { m_clock = &clock; }
+    platform::Clock& GetClock() const { return *m_clock; }
+    void SetClock(platform::Clock& clock) { m_clock = &clock; }
 
 private:
     Strand* m_owner = nullptr;
@@ -71,5 +71,5 @@ private:
     std::vector<tag_StrandError> m_earlyErrors;
     std::atomic<bool> m_disconnectRequest{false};
     std::atomic<bool> m_disconnectHandled{false};
-    Clock* m_clock = &DefaultClock();
+    platform::Clock* m_clock = &platform::DefaultClock();
 };

@@ -4,7 +4,7 @@
 #include "communication/layer3.h"
 
 CLayer2::CLayer2(CLayer1* layer1, const char* /*options*/)
-    : m_layer1(layer1), m_clock(layer1 ? &layer1->GetClock() : &DefaultClock())
+    : m_layer1(layer1), m_clock(layer1 ? &layer1->GetClock() : &platform::DefaultClock())
 {
 }
 

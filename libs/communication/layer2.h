@@ -8,8 +8,8 @@
 // Poll shares with CanSend, Send and IsLinkUp. None of them may block.
 #pragma once
 
-#include "communication/clock.h"
 #include "communication/strand_queue.h"
+#include "platform/clock.h"
 
 #include <cstdint>
 
@@ -52,8 +52,8 @@ public:
 
     CLayer1* GetLayer1() const { return m_layer1; }
     // The medium's clock unless another was set; a protocol reads it for all its timers.
-    Clock& GetClock() const { return *m_clock; }
-    void SetClock(Clock& clock) { m_clock = &clock; }
+    platform::Clock& GetClock() const { return *m_clock; }
+    void SetClock(platform::Clock& clock) { m_clock = &clock; }
 
 private:
     StrandErrorQueue* m_errors = nullptr;
@@ -61,5 +61,5 @@ private:
     ExpressQueue* m_express = nullptr;
     CLayer3* m_layer3 = nullptr;
     CLayer1* m_layer1;
-    Clock* m_clock;
+    platform::Clock* m_clock;
 };

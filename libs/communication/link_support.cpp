@@ -78,7 +78,7 @@ std::uint8_t Crc8Over(const std::uint8_t* data, std::size_t length, std::uint8_t
     return crc;
 }
 
-HeartbeatTimers::Due HeartbeatTimers::Step(Clock& clock)
+HeartbeatTimers::Due HeartbeatTimers::Step(platform::Clock& clock)
 {
     const std::int64_t elapsed = m_ticker.Elapsed(clock);
     Due due;

@@ -2,7 +2,7 @@
 // and the timers that measure the time between their steps and watch a link with heartbeats.
 #pragma once
 
-#include "communication/clock.h"
+#include "platform/clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ std::uint8_t Crc8Over(const std::uint8_t* data, std::size_t length, std::uint8_t
 // to them.
 class StepTicker {
 public:
-    std::int64_t Elapsed(Clock& clock)
+    std::int64_t Elapsed(platform::Clock& clock)
     {
         const std::int64_t now = clock.NowMs();
         const std::int64_t elapsed = m_started ? now - m_last : 0;
@@ -74,7 +74,7 @@ public:
         bool linkLost = false;
     };
     // Charges the time since the previous step to both timers.
-    Due Step(Clock& clock);
+    Due Step(platform::Clock& clock);
 
 private:
     std::int32_t m_interval;

@@ -112,7 +112,7 @@ std::int32_t CMemoryMappedFileLayer1::Open()
 {
     Close();
     bool created = false;
-    if (m_section.Open(m_sectionName, kSectionSize, created) != 0)
+    if (m_section.Open(m_sectionName, kSectionSize, created, GetClock()) != 0)
         return -1;
     m_creator = created;
     m_open = true;

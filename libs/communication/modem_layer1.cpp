@@ -151,7 +151,7 @@ void CModemLayer1::HangUp()
 {
     OutputDebugText("(CModemLayer1) HangUp\n");
     ResetModemState();
-    Clock& clock = GetClock();
+    platform::Clock& clock = GetClock();
     const std::uint8_t plus = '+';
     for (int i = 0; i < 3; ++i) {
         m_serial->Write(&plus, 1);

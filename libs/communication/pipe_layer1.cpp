@@ -151,7 +151,7 @@ std::int32_t CPipeLayer1::Write(const std::uint8_t* data, std::int32_t length)
         return 0;
     // A frame goes out whole: a part of one would be lost to the peer. The wait is bounded so a
     // peer that stops reading cannot hold the link thread.
-    const int written = platform::WritePipe(pipe, data, length, kWriteTimeoutMs);
+    const int written = platform::WritePipe(pipe, data, length, kWriteTimeoutMs, GetClock());
     if (written < 0) {
         Fail();
         return -1;

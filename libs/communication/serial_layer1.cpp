@@ -116,7 +116,7 @@ std::int32_t CSerialLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
     if (!m_open || !data || length <= 0)
         return 0;
-    const int written = m_port.Write(data, static_cast<std::size_t>(length), WriteTimeoutMs(length));
+    const int written = m_port.Write(data, static_cast<std::size_t>(length), WriteTimeoutMs(length), GetClock());
     if (written < 0) {
         // Logged once until the port works again: the protocol retries every few milliseconds.
         if (!m_ioFailureLogged)

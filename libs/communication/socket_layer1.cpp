@@ -149,7 +149,7 @@ void CSocketLayer1::LinkFailed(std::int32_t code, int error)
 
 bool CSocketLayer1::WaitForStop(std::int64_t milliseconds)
 {
-    Clock& clock = GetClock();
+    platform::Clock& clock = GetClock();
     const std::int64_t end = clock.NowMs() + milliseconds;
     while (m_run) {
         const std::int64_t left = end - clock.NowMs();

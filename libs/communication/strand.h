@@ -14,9 +14,9 @@
 // threads are stopped before the overriding object goes away.
 #pragma once
 
-#include "communication/clock.h"
 #include "communication/layer3.h"
 #include "communication/strand_queue.h"
+#include "platform/clock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -95,7 +95,7 @@ public:
 
     // The clock given to every medium and protocol that Connect builds from now on. It must
     // outlive the endpoint's connection.
-    void SetClock(Clock& clock) { m_clock = &clock; }
+    void SetClock(platform::Clock& clock) { m_clock = &clock; }
     // Disconnects and stops the session thread; no callback runs afterwards. Idempotent.
     void Shutdown();
     // Wakes the session thread (layers call it when they have work for it).
@@ -156,5 +156,5 @@ private:
     std::atomic<std::int32_t> m_layer2Type{-1};
     const std::int32_t m_maxMessageSize;
     std::int32_t m_sessionThreadIteration = 10;
-    Clock* m_clock = &DefaultClock();
+    platform::Clock* m_clock = &platform::DefaultClock();
 };

@@ -22,7 +22,7 @@ std::unique_ptr<CLayer1> CUSBLayer1::Create(const char* address, std::int32_t* r
 
 bool CUSBLayer1::TryOpen()
 {
-    if (!m_open && m_usb && m_usb->Open() == 0)
+    if (!m_open && m_usb && m_usb->Open(GetClock()) == 0)
         m_open = true;
     return m_open;
 }

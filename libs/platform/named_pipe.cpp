@@ -1,6 +1,7 @@
 #include "platform/named_pipe.h"
 
 #include "platform/runtime_folder.h"
+#include "platform/wait.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <strings.h>
 
@@ -172,11 +172,11 @@ int ReadPipe(int fd, void* buffer, int size)
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -errno;
 }
 
-int WritePipe(int fd, const void* data, int size, int timeoutMs)
+int WritePipe(int fd, const void* data, int size, int timeoutMs, Clock& clock)
 {
     const auto* bytes = static_cast<const char*>(data);
     int written = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::int64_t deadline = clock.NowMs() + timeoutMs;
     while (written < size) {
         const ssize_t count =
             ::send(fd, bytes + written, static_cast<std::size_t>(size - written), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -186,12 +186,11 @@ int WritePipe(int fd, const void* data, int size, int timeoutMs)
         }
         if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -errno;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        const int ready = WaitWritable(fd, deadline, clock);
+        if (ready < 0)
+            return ready;
+        if (ready == 0)
             break;
-        pollfd writable{fd, POLLOUT, 0};
-        if (::poll(&writable, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            return -errno;
     }
     return written;
 }

@@ -5,6 +5,8 @@
 // on failure; what else it produces comes back through an out-parameter.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <string>
 
 namespace platform {
@@ -40,7 +42,7 @@ int PipeBytesWaiting(int fd);
 int ReadPipe(int fd, void* buffer, int size);
 // Writes the whole buffer, waiting while the pipe is full, but for at most timeoutMs in all (so a
 // peer that stops reading cannot hold the writer for ever): the count written, which is less than
-// size only when the time ran out.
-int WritePipe(int fd, const void* data, int size, int timeoutMs);
+// size only when the time ran out. The clock times the wait.
+int WritePipe(int fd, const void* data, int size, int timeoutMs, Clock& clock = DefaultClock());
 
 }  // namespace platform

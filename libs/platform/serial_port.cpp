@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/wait.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 namespace platform {
 
@@ -152,12 +153,11 @@ int SerialPort::Purge()
     return ::tcflush(m_fd, TCIOFLUSH) == 0 ? 0 : -errno;
 }
 
-int SerialPort::Write(const std::uint8_t* data, std::size_t length, int timeoutMs)
+int SerialPort::Write(const std::uint8_t* data, std::size_t length, int timeoutMs, Clock& clock)
 {
     if (m_fd < 0)
         return -EBADF;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::int64_t deadline = clock.NowMs() + timeoutMs;
     std::size_t written = 0;
     while (written < length) {
         const ssize_t n = ::write(m_fd, data + written, length - written);
@@ -169,12 +169,11 @@ int SerialPort::Write(const std::uint8_t* data, std::size_t length, int timeoutM
             continue;
         if (n < 0 && errno != EAGAIN)
             return written > 0 ? static_cast<int>(written) : -errno;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        const int ready = WaitWritable(m_fd, deadline, clock);
+        if (ready < 0)
+            return written > 0 ? static_cast<int>(written) : ready;
+        if (ready == 0)
             break;
-        pollfd pfd {m_fd, POLLOUT, 0};
-        if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR)
-            return written > 0 ? static_cast<int>(written) : -errno;
     }
     return static_cast<int>(written);
 }

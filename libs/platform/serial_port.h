@@ -5,6 +5,8 @@
 // what else it produces comes back through an out-parameter.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,8 +48,9 @@ public:
     int Purge();
 
     // Writes all bytes, waiting at most timeoutMs for the line to take them: the number written
-    // (fewer when the time ran out, or when the line failed after taking some).
-    int Write(const std::uint8_t* data, std::size_t length, int timeoutMs);
+    // (fewer when the time ran out, or when the line failed after taking some). The clock times
+    // the wait.
+    int Write(const std::uint8_t* data, std::size_t length, int timeoutMs, Clock& clock = DefaultClock());
     // Reads what is waiting, at most size bytes: the count, 0 when nothing waits.
     int Read(std::uint8_t* buffer, std::size_t size);
     // Bytes received and not yet read, or bytes written and not yet sent.

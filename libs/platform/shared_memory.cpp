@@ -20,8 +20,8 @@ constexpr int kAttempts = 50;
 // A section that nobody holds and that has no size yet is taken for one being made this long
 // (in attempts, one millisecond apart) before it counts as left behind.
 constexpr int kMakerWaitAttempts = 25;
-// How long (in milliseconds) an opener waits for a held section's maker to give it its size.
-constexpr int kMakerSizeWaits = 1000;
+// How long an opener waits for a held section's maker to give it its size.
+constexpr std::int64_t kMakerSizeWaitMs = 1000;
 constexpr std::size_t kMaxNameLength = 250;
 
 // Whether the name still refers to the section open on fd.
@@ -39,7 +39,7 @@ bool NameRefersTo(const std::string& name, int fd)
 
 }  // namespace
 
-int SharedSection::Open(const std::string& name, std::size_t size, bool& created)
+int SharedSection::Open(const std::string& name, std::size_t size, bool& created, Clock& clock)
 {
     Close();
     created = false;
@@ -76,7 +76,7 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
                 if (NameRefersTo(shmName, fd))
                     ::shm_unlink(shmName.c_str());
             } else {
-                ::usleep(1000);
+                clock.SleepMs(1);
             }
             ::close(fd);
             continue;
@@ -94,8 +94,9 @@ int SharedSection::Open(const std::string& name, std::size_t size, bool& created
         // Its maker holds the lock before it gives the section its size: a section still without
         // one is being made, not one of another size.
         struct stat st {};
-        for (int wait = 0; wait < kMakerSizeWaits && ::fstat(fd, &st) == 0 && st.st_size == 0; ++wait)
-            ::usleep(1000);
+        const std::int64_t sizedBy = clock.NowMs() + kMakerSizeWaitMs;
+        while (::fstat(fd, &st) == 0 && st.st_size == 0 && clock.NowMs() < sizedBy)
+            clock.SleepMs(1);
         const int error = ::fstat(fd, &st) != 0 ? errno : static_cast<std::size_t>(st.st_size) != size ? EPROTO : 0;
         if (error != 0) {
             ::close(fd);

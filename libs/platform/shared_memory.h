@@ -6,6 +6,8 @@
 // it produces comes back through an out-parameter.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,8 +23,10 @@ public:
 
     // Maps the section of that name (closing what this object held), making it zero-filled with
     // size bytes when nobody holds one; created tells whether this call made it. -EINVAL for a
-    // name that is empty, holds a '/' or is too long, -EPROTO for a section of another size.
-    int Open(const std::string& name, std::size_t size, bool& created);
+    // name that is empty, holds a '/' or is too long, -EPROTO for a section of another size. A
+    // section whose maker has not yet given it its size is waited for, at most a second of the
+    // clock's time.
+    int Open(const std::string& name, std::size_t size, bool& created, Clock& clock = DefaultClock());
     void Close();
 
     bool IsOpen() const { return m_data != nullptr; }

@@ -10,6 +10,7 @@
 
 #include "scripted_medium_fixture.h"
 #include "strand_fixture.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(AliCadSeqConnect, RockwellTakesTheShortestStxRecordFromItsRow)
 TEST(AliCadSeqConnect, AliEndpointsExchangeARequest)
 {
     auto wire = std::make_shared<strand_test::LoopbackWire>();
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     RecordingStrand console(1024, wire, 0);
     RecordingStrand computer(1024, wire, 1);
     console.SetClock(clock);

@@ -6,6 +6,7 @@
 #include "scripted_medium_fixture.h"
 #include "support/registry.h"
 #include "testing/eventually.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST(BasicLayer2, SendRefusesSegmentsAndOverflow)
 TEST(BNPLayer2, ThreeThousandByteMessageGoesAsThreeSegmentsAndIsRebuilt)
 {
     auto wire = std::make_shared<strand_test::LoopbackWire>();
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     RecordingStrand sender(4000, wire, 0);
     sender.SetClock(clock);
     ASSERT_EQ(sender.Connect(18, nullptr, strand_test::kLoopbackLayer1, nullptr), 0);

@@ -6,6 +6,7 @@
 #include "testing/eventually.h"
 #include "testing/pseudo_terminal.h"
 #include "testing/take_all.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ protected:
     }
 
     test_util::PseudoTerminal pty;
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     StrandErrorQueue errors;
     LayerEventQueue events;
 };

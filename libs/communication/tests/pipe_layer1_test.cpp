@@ -29,9 +29,9 @@ constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
 constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
 
 // Counts the connect thread's pauses and makes each one short.
-class CountingClock : public Clock {
+class CountingClock : public platform::Clock {
 public:
-    std::int64_t NowMs() override { return DefaultClock().NowMs(); }
+    std::int64_t NowMs() override { return platform::DefaultClock().NowMs(); }
     void SleepMs(std::int32_t milliseconds) override
     {
         if (milliseconds != CPipeLayer1::kConnectRetryMs)

@@ -7,6 +7,7 @@
 #include "communication/layer2.h"
 #include "communication/layer3.h"
 #include "strand_fixture.h"
+#include "testing/manual_clock.h"
 
 #include <cstdint>
 #include <deque>
@@ -81,7 +82,7 @@ struct ProtocolRig {
     std::vector<std::int32_t> TakeEvents();
     std::vector<tag_StrandError> TakeErrors();
 
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     ScriptedLayer1 medium;
     StrandErrorQueue errors;
     LayerEventQueue events;

@@ -8,6 +8,7 @@
 #include "platform/socket.h"
 #include "strand_fixture.h"
 #include "testing/eventually.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST(SocketLayer1, ARefusedClientReportsEveryTwoSecondsUntilClosed)
     ASSERT_GT(bound, 0);
     const auto port = static_cast<std::uint16_t>(bound);
 
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     SocketStrand client;
     client.SetClock(clock);
     ASSERT_EQ(client.Connect(kZorm, nullptr, kSocket, ClientAddress("127.0.0.1", port).c_str()), STRAND_OK);

@@ -6,6 +6,7 @@
 #include "communication/layer3.h"
 #include "communication/ss7_frame.h"
 #include "strand_fixture.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace ss7_test {
 
 using strand_test::Bytes;
 using strand_test::LoopbackWire;
-using strand_test::ManualClock;
+using test_util::ManualClock;
 
 inline Bytes operator+(Bytes first, const Bytes& second)
 {
@@ -203,7 +204,7 @@ public:
 
 // A clock for tests with the endpoint's threads: steady time plus jumps the test makes, so that
 // slow alignment timers can be passed at once while everything else runs in real time.
-class JumpClock : public Clock {
+class JumpClock : public platform::Clock {
 public:
     std::int64_t NowMs() override
     {
@@ -211,7 +212,7 @@ public:
                    .count() +
                m_offset;
     }
-    void SleepMs(std::int32_t milliseconds) override { DefaultClock().SleepMs(milliseconds); }
+    void SleepMs(std::int32_t milliseconds) override { platform::DefaultClock().SleepMs(milliseconds); }
     void Jump(std::int64_t milliseconds) { m_offset += milliseconds; }
 
 private:

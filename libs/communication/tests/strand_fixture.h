@@ -1,8 +1,7 @@
-// Test helpers of the communication library: a loopback medium, a pass-through protocol, a
-// manual clock and endpoints that use them. Shared by the tests and the endpoint benchmark.
+// Test helpers of the communication library: a loopback medium, a pass-through protocol and
+// endpoints that use them. Shared by the tests and the endpoint benchmark.
 #pragma once
 
-#include "communication/clock.h"
 #include "communication/layer1.h"
 #include "communication/layer2.h"
 #include "communication/strand.h"
@@ -117,17 +116,6 @@ struct Segment {
 };
 // Splits wire bytes into segments (a trailing partial frame is ignored).
 std::vector<Segment> ParseFrames(const Bytes& wire);
-
-// A clock that moves only when told to (or when something sleeps on it).
-class ManualClock : public Clock {
-public:
-    std::int64_t NowMs() override { return m_now; }
-    void SleepMs(std::int32_t milliseconds) override { m_now += milliseconds; }
-    void Advance(std::int64_t milliseconds) { m_now += milliseconds; }
-
-private:
-    std::atomic<std::int64_t> m_now{1000};
-};
 
 // Type numbers that the test endpoints build themselves.
 inline constexpr std::int32_t kLoopbackLayer1 = 100;

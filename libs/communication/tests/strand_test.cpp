@@ -5,6 +5,7 @@
 #include "strand_fixture.h"
 #include "support/registry.h"
 #include "testing/eventually.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -281,7 +282,7 @@ TEST_F(StrandTest, MediaAndProtocolsReportThroughTheQueues)
 
 TEST_F(StrandTest, TheEndpointClockReachesTheLayers)
 {
-    ManualClock clock;
+    test_util::ManualClock clock;
     auto endpoint = MakeEndpoint();
     endpoint->SetClock(clock);
     ASSERT_EQ(endpoint->ConnectLoopback(), STRAND_OK);

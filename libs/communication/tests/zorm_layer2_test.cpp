@@ -6,6 +6,7 @@
 #include "communication/zorm_layer2.h"
 #include "strand_fixture.h"
 #include "testing/take_all.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ protected:
         TakeWrites();
     }
 
-    strand_test::ManualClock clock;
+    test_util::ManualClock clock;
     FrameMedium medium;
     StrandErrorQueue errors;
     LayerEventQueue events;

@@ -4,6 +4,8 @@
 // errno value.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,11 +48,19 @@ public:
     virtual std::unique_ptr<UsbRead> CreateRead(std::uint8_t pipeId, std::int32_t capacity) = 0;
     // Asks every read in flight to end.
     virtual std::uint32_t CancelIo() = 0;
-    // Waits at most timeoutMs until no read is in flight; false when one still is.
+    // Waits at most timeoutMs of the device's clock until no read is in flight; false when one
+    // still is.
     virtual bool WaitForReads(std::int32_t timeoutMs) = 0;
     // Writes the block to the pipe and waits until it has gone.
     virtual std::uint32_t Write(std::uint8_t pipeId, const std::uint8_t* data, std::int32_t length,
                                 std::int32_t& written) = 0;
+
+    // The clock that times the device's waits (the steady clock unless another is set).
+    platform::Clock& GetClock() const { return *m_clock; }
+    void SetClock(platform::Clock& clock) { m_clock = &clock; }
+
+private:
+    platform::Clock* m_clock = &platform::DefaultClock();
 };
 
 class UsbBus {

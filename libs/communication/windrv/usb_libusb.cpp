@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <set>
 
 namespace windrv {
@@ -146,12 +145,13 @@ public:
     }
     bool WaitForReads(std::int32_t timeoutMs) override
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        platform::Clock& clock = GetClock();
+        const std::int64_t deadline = clock.NowMs() + timeoutMs;
         auto anyInFlight = [this] {
             return std::any_of(m_reads.begin(), m_reads.end(), [](TransferState* state) { return state->inFlight.load(); });
         };
         while (anyInFlight()) {
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (clock.NowMs() >= deadline)
                 return false;
             HandleEvents(m_context.get(), 10);
         }
@@ -194,8 +194,9 @@ public:
         m_device.Forget(m_state.get());
         if (m_state->inFlight) {
             libusb_cancel_transfer(m_state->transfer);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitMs);
-            while (m_state->inFlight && std::chrono::steady_clock::now() < deadline)
+            platform::Clock& clock = m_device.GetClock();
+            const std::int64_t deadline = clock.NowMs() + kCancelWaitMs;
+            while (m_state->inFlight && clock.NowMs() < deadline)
                 HandleEvents(m_device.ContextHandle(), 10);
         }
         if (m_state->inFlight) {

@@ -31,13 +31,14 @@ WinUsbInterface::~WinUsbInterface()
     Close();
 }
 
-std::uint32_t WinUsbInterface::Open()
+std::uint32_t WinUsbInterface::Open(platform::Clock& clock)
 {
     if (!m_bus)
         return ENODEV;
-    return m_bus->OpenFirst([this](std::unique_ptr<windrv::UsbDevice>& device) {
+    return m_bus->OpenFirst([this, &clock](std::unique_ptr<windrv::UsbDevice>& device) {
         if (!device || !LookUpPipes(*device))
             return false;
+        device->SetClock(clock);
         if (const std::uint32_t status = device->SetAutoClearStall(m_pipe_in_id); status != 0)
             SYSERR_PRINT_WIN32(4, status, "Verify failed [%s].", "device->SetAutoClearStall(m_pipe_in_id)");
         m_device = std::move(device);

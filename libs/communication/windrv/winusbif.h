@@ -32,8 +32,9 @@ public:
     WinUsbInterface(const WinUsbInterface&) = delete;
     WinUsbInterface& operator=(const WinUsbInterface&) = delete;
 
-    // 0 when a device was opened, else the error of the last device tried (ENODEV for none).
-    std::uint32_t Open();
+    // 0 when a device was opened, else the error of the last device tried (ENODEV for none). The
+    // clock times the opened device's waits.
+    std::uint32_t Open(platform::Clock& clock = platform::DefaultClock());
     void Close();
     bool IsOpen() const { return m_device != nullptr; }
     std::uint32_t Read(std::uint8_t* buffer, std::int32_t size, std::int32_t& count);

@@ -1,5 +1,6 @@
 #include "platform/named_pipe.h"
 
+#include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -95,10 +96,14 @@ TEST(WritePipe, WaitsForTheReaderAndWritesEverything)
     reader.join();
     EXPECT_EQ(received, data);
 
-    // Nobody reads any more: the write stops when its time is up, with what the pipe took.
-    const int taken = platform::WritePipe(ends[0], data.data(), static_cast<int>(data.size()), 50);
+    // Nobody reads any more: the write stops when the clock says its time is up, with what the
+    // pipe took.
+    test_util::SteppingClock clock(100);
+    const int taken = platform::WritePipe(ends[0], data.data(), static_cast<int>(data.size()), 1000, clock);
     EXPECT_GE(taken, 0);
     EXPECT_LT(taken, static_cast<int>(data.size()));
+    EXPECT_GE(clock.Readings(), 10) << "the wait is timed by the clock it was given";
+    EXPECT_LE(clock.Readings(), 12);
 
     ::close(ends[1]);
     EXPECT_EQ(platform::WritePipe(ends[0], data.data(), 10, 50), -EPIPE) << "a closed pipe is an error";

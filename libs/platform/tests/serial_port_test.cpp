@@ -1,5 +1,6 @@
 #include "platform/serial_port.h"
 
+#include "testing/manual_clock.h"
 #include "testing/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +111,12 @@ TEST_F(SerialPortOnPty, AWriteToAStalledLineEndsAtItsTimeLimit)
     std::uint8_t nothing[8];
     EXPECT_EQ(port.Read(nothing, sizeof nothing), 0) << "a read never waits";
     const std::vector<std::uint8_t> block(1 << 20, 0x55);
-    const int written = port.Write(block.data(), block.size(), 50);
+    test_util::SteppingClock clock(100);
+    const int written = port.Write(block.data(), block.size(), 1000, clock);
     EXPECT_GT(written, 0);
     EXPECT_LT(static_cast<std::size_t>(written), block.size());
+    EXPECT_GE(clock.Readings(), 10) << "the wait is timed by the clock it was given";
+    EXPECT_LE(clock.Readings(), 12);
 }
 
 }  // namespace

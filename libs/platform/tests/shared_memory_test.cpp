@@ -1,5 +1,7 @@
 #include "platform/shared_memory.h"
 
+#include "testing/manual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,10 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -89,26 +89,60 @@ TEST(SharedSection, RefusesBadNamesAndSectionsOfAnotherSize)
     EXPECT_FALSE(section.IsOpen());
 }
 
-TEST(SharedSection, AnOpenerWaitsForASectionItsMakerHasNotSizedYet)
-{
-    // The maker as it is between taking its lock and giving the section its size.
+// The maker of a section as it is between taking its lock and giving the section its size.
+class SectionBeingMade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(maker, 0);
+        ASSERT_EQ(::flock(maker, LOCK_SH), 0);
+    }
+    void TearDown() override
+    {
+        ::shm_unlink(("/" + name).c_str());
+        ::close(maker);
+    }
+
     const std::string name = UniqueName("making");
     const int maker = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(maker, 0);
-    ASSERT_EQ(::flock(maker, LOCK_SH), 0);
-    std::thread sizing([maker] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(::ftruncate(maker, 2080), 0);
-    });
+};
 
+// The opener's first pause is when the maker gives the section its size.
+class SizingClock : public test_util::ManualClock {
+public:
+    explicit SizingClock(int maker) : m_maker(maker) {}
+    void SleepMs(std::int32_t milliseconds) override
+    {
+        if (pauses++ == 0) {
+            EXPECT_EQ(::ftruncate(m_maker, 2080), 0);
+        }
+        ManualClock::SleepMs(milliseconds);
+    }
+    int pauses = 0;
+
+private:
+    const int m_maker;
+};
+
+TEST_F(SectionBeingMade, AnOpenerWaitsForItsSize)
+{
+    SizingClock clock(maker);
     platform::SharedSection section;
     bool created = true;
-    EXPECT_EQ(section.Open(name, 2080, created), 0) << "not a section of another size";
+    EXPECT_EQ(section.Open(name, 2080, created, clock), 0) << "not a section of another size";
     EXPECT_FALSE(created);
-    sizing.join();
-    section.Close();
-    ::shm_unlink(("/" + name).c_str());
-    ::close(maker);
+    EXPECT_GE(clock.pauses, 1) << "the opener found the section without its size and waited";
+}
+
+TEST_F(SectionBeingMade, AnOpenerGivesUpAfterASecondOfItsClock)
+{
+    test_util::ManualClock clock;
+    const std::int64_t start = clock.NowMs();
+    platform::SharedSection section;
+    bool created = true;
+    EXPECT_EQ(section.Open(name, 2080, created, clock), -EPROTO);
+    EXPECT_FALSE(section.IsOpen());
+    EXPECT_EQ(clock.NowMs() - start, 1000);
 }
 
 }  // namespace

@@ -9,13 +9,12 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include <chrono>
 
 namespace {
 
-gen_cbutton::PressClock& Clock()
+platform::Clock*& PressClock()
 {
-    static gen_cbutton::PressClock clock;
+    static platform::Clock* clock = &platform::DefaultClock();
     return clock;
 }
 
@@ -80,9 +79,11 @@ int gen_cbutton::SharedLockTime()
     return SharedPair().lockTime;
 }
 
-void gen_cbutton::SetPressClock(PressClock clock)
+void gen_cbutton::SetPressClock(platform::Clock* clock)
 {
-    Clock() = std::move(clock);
+    PressClock() = clock ? clock : &platform::DefaultClock();
+    SharedPair().ready = 1;
+    SharedPair().reopenAt = 0;
 }
 
 bool gen_cbutton::PressHook(int* /*pressKind*/)
@@ -191,8 +192,5 @@ gen_cbutton::LockPair& gen_cbutton::SharedPair()
 
 std::int64_t gen_cbutton::Now()
 {
-    if (Clock())
-        return Clock()();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return PressClock()->NowMs();
 }

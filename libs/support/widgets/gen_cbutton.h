@@ -3,6 +3,7 @@
 // press lock that keeps an operator from pressing again too quickly after a release.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/message_target.h"
 
 #include <QPushButton>
@@ -65,10 +66,10 @@ public:
     static void SetSharedLockTime(int milliseconds);
     static int SharedLockTime();
 
-    // The monotonic clock (milliseconds) that times the locks; a null clock restores the
-    // system's steady clock. Tests drive the locks with a clock of their own.
-    using PressClock = std::function<std::int64_t()>;
-    static void SetPressClock(PressClock clock);
+    // The clock that times the locks; null restores the steady clock. Tests drive the locks with
+    // a clock of their own. Times read from one clock mean nothing on another, so a change of
+    // clock opens the shared lock.
+    static void SetPressClock(platform::Clock* clock);
 
 protected:
     // Called on a left-button press with the press kind; the press reaches the button's normal

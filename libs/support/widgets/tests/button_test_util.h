@@ -1,10 +1,11 @@
 // Helpers of the button tests: a parent window that records what its buttons tell it, and a
-// clock the tests move by hand.
+// press-lock clock the tests move by hand.
 #pragma once
 
 #include "platform/message_target.h"
 #include "support/widgets/gen_cbutton.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "testing/manual_clock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,21 +51,12 @@ protected:
 };
 
 // Drives the press-lock clock of every button while it lives.
-class ManualClock {
+class PressClock : public test_util::ManualClock {
 public:
-    ManualClock()
-    {
-        s_now += 1'000'000;  // far past any lock a previous test left closed
-        gen_cbutton::SetPressClock([] { return s_now; });
-    }
-    ~ManualClock() { gen_cbutton::SetPressClock(nullptr); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-
-    void Advance(std::int64_t milliseconds) { s_now += milliseconds; }
-
-private:
-    static inline std::int64_t s_now = 0;
+    PressClock() { gen_cbutton::SetPressClock(this); }
+    ~PressClock() override { gen_cbutton::SetPressClock(nullptr); }
+    PressClock(const PressClock&) = delete;
+    PressClock& operator=(const PressClock&) = delete;
 };
 
 // Shows the window and makes it the active one, so focus and hover behave as on a desktop.

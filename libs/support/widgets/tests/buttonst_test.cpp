@@ -38,7 +38,7 @@ protected:
         QTest::mouseRelease(&button, Qt::LeftButton);
     }
 
-    ManualClock m_clock;
+    PressClock m_clock;
     RecordingParent m_parent;
 };
 

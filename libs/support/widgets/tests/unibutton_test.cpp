@@ -55,7 +55,7 @@ protected:
         return widget.grab().toImage().pixelColor(at);
     }
 
-    ManualClock m_clock;
+    PressClock m_clock;
     RecordingParent m_parent;
 };
 

@@ -1,7 +1,9 @@
-#include "communication/clock.h"
+#include "platform/clock.h"
 
 #include <chrono>
 #include <thread>
+
+namespace platform {
 
 std::int64_t SteadyClock::NowMs()
 {
@@ -20,3 +22,5 @@ Clock& DefaultClock()
     static SteadyClock clock;
     return clock;
 }
+
+}  // namespace platform

@@ -1,9 +1,12 @@
-// The time source of the link protocols and media. Their timers read NowMs and their pauses go
-// through SleepMs, so a test can hand a protocol a manual clock and run its timers without
-// waiting. Every layer uses the steady clock unless it is given another one.
+// The time source of everything that waits or keeps timers: the link protocols and media, the
+// platform's bounded waits and the buttons' press lock. They read NowMs and pause through
+// SleepMs, so a test can hand them a clock of its own and run their time without waiting.
+// Everything uses the steady clock unless it is given another one.
 #pragma once
 
 #include <cstdint>
+
+namespace platform {
 
 class Clock {
 public:
@@ -20,5 +23,7 @@ public:
     void SleepMs(std::int32_t milliseconds) override;
 };
 
-// The process-wide steady clock, the default of every layer.
+// The process-wide steady clock, the default of every user.
 Clock& DefaultClock();
+
+}  // namespace platform
