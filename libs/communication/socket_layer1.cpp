@@ -149,8 +149,12 @@ void CSocketLayer1::LinkFailed(std::int32_t code, int error)
 
 bool CSocketLayer1::WaitForStop(std::int64_t milliseconds)
 {
+    return WaitForStopUntil(GetClock().NowMs() + milliseconds);
+}
+
+bool CSocketLayer1::WaitForStopUntil(std::int64_t end)
+{
     platform::Clock& clock = GetClock();
-    const std::int64_t end = clock.NowMs() + milliseconds;
     while (m_run) {
         const std::int64_t left = end - clock.NowMs();
         if (left <= 0)
@@ -255,6 +259,7 @@ void CSocketLayer1::ServerLoop(Strand* owner)
 void CSocketLayer1::ClientLoop()
 {
     bool connecting = false;
+    std::int64_t retryAt = 0;
     while (m_run) {
         const int fd = m_socket;
         if (!connecting) {
@@ -269,6 +274,7 @@ void CSocketLayer1::ClientLoop()
                 connecting = true;
                 continue;
             }
+            retryAt = GetClock().NowMs() + kRetryPauseMs;
             ReportConnectFailure(-outcome);
         } else {
             const int waited = platform::WaitSocket(fd, POLLOUT, m_stop.Fd(), kConnectWaitMs);
@@ -288,10 +294,12 @@ void CSocketLayer1::ClientLoop()
                 return;
             }
             connecting = false;
+            retryAt = GetClock().NowMs() + kRetryPauseMs;
             ReportConnectFailure(-outcome);
         }
-        // A socket whose connect failed is not used again.
-        if (WaitForStop(kRetryPauseMs) || !NewSocket())
+        // A socket whose connect failed is not used again. The pause counts from the failure, so
+        // whoever learns of it knows when the next attempt comes.
+        if (WaitForStopUntil(retryAt) || !NewSocket())
             return;
     }
 }

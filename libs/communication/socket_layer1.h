@@ -65,9 +65,10 @@ private:
     void ClientLoop();
     void ReportConnectFailure(int error);
     void BecomeConnected();
-    // Waits on the medium's clock until the time has passed (false) or Close asks the worker to
-    // stop (true).
+    // Waits on the medium's clock until the time has passed, or until the clock reads `end`
+    // (false), or Close asks the worker to stop (true).
     bool WaitForStop(std::int64_t milliseconds);
+    bool WaitForStopUntil(std::int64_t end);
     // A failed socket call on the link: queued once, and the endpoint is asked to disconnect.
     void LinkFailed(std::int32_t code, int error);
 
