@@ -2,6 +2,7 @@
 
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/udp_receiver.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -161,45 +162,17 @@ TEST_F(SysErrLog, FileIsNotFollowedThroughALink)
     EXPECT_EQ(syserr_detail::sequence_number(), 1u) << "the record is still counted";
 }
 
-class UdpReceiver {
-public:
-    UdpReceiver()
-    {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        timeval timeout{5, 0};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    }
-    ~UdpReceiver() { ::close(m_fd); }
-    std::uint16_t Port() const { return m_port; }
-    std::string Receive()
-    {
-        char buffer[2048];
-        ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    }
-
-private:
-    int m_fd = -1;
-    std::uint16_t m_port = 0;
-};
-
 TEST_F(SysErrLog, SyslogDatagramsCarryPriorityAndTheTimeOnlyInTheFirst)
 {
-    UdpReceiver receiver;
+    test_util::UdpReceiver receiver;
+    ASSERT_TRUE(receiver.IsReady());
     ::setenv("SYSERRLOG", "8", 1);
     ::setenv("SYSERRLOG_SYSLOG", ("127.0.0.1:" + std::to_string(receiver.Port())).c_str(), 1);
     syserr_print("s.cpp", 5, 4, "one");
     syserr_print("s.cpp", 6, 0, "two");
 
-    const std::string first = receiver.Receive();
-    const std::string second = receiver.Receive();
+    const std::string first = receiver.Receive().value_or("(nothing)");
+    const std::string second = receiver.Receive().value_or("(nothing)");
     EXPECT_EQ(first.rfind("<11>00000000\t", 0), 0u) << first;
     EXPECT_EQ(second.rfind("<15>00000001\t", 0), 0u) << "level 0 is severity 7, debug";
     EXPECT_NE(first.find("::s.cpp@5\t(0x4, 0):\tone\t\t"), std::string::npos) << first;
@@ -212,7 +185,8 @@ TEST_F(SysErrLog, SyslogDatagramsCarryPriorityAndTheTimeOnlyInTheFirst)
 
 TEST_F(SysErrLog, SyslogNeedsItsTarget)
 {
-    UdpReceiver receiver;
+    test_util::UdpReceiver receiver;
+    ASSERT_TRUE(receiver.IsReady());
     ::setenv("SYSERRLOG", "8", 1);
     ::setenv("SYSERRLOG_SYSLOG", "", 1);
     syserr_print("s.cpp", 5, 4, "nowhere");
