@@ -37,7 +37,12 @@ public:
     virtual std::int32_t Open() = 0;
     // May be called on a closed medium.
     virtual std::int32_t Close() = 0;
-    // The number of bytes written (0 when nothing could be written).
+    // Writes one frame whole or not at all, so the peer never receives part of a frame: the
+    // length when all of it was taken (a medium may wait a bounded time for room), or 0 or less
+    // when none of it was (not connected, no room in time, or a failure the medium reports
+    // through its own queues as it always does). A medium that can only take part of a frame
+    // takes none of it; one whose carrier took part and then failed treats its connection as
+    // broken.
     virtual std::int32_t Write(const std::uint8_t* data, std::int32_t length) = 0;
     // Reads at most size bytes that are already waiting, never blocking: the number read, 0 when
     // none, negative on a broken medium.

@@ -38,3 +38,19 @@ void CLayer2::SetQueues(StrandErrorQueue* errors, LayerEventQueue* events, Expre
     m_events = events;
     m_express = express;
 }
+
+bool CLayer2::WriteFrame(const std::uint8_t* data, std::int32_t length)
+{
+    if (!m_layer1 || !data || length <= 0)
+        return false;
+    const std::int32_t written = m_layer1->Write(data, length);
+    if (written == length) {
+        m_writeFailing = false;
+        return true;
+    }
+    // A protocol tries again at every poll: one report for the spell, not one per try.
+    if (!m_writeFailing)
+        PostError(kErrorFrameNotWritten, written);
+    m_writeFailing = true;
+    return false;
+}

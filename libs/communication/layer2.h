@@ -37,6 +37,10 @@ public:
     // The largest segment the protocol carries; it sets layer 3's segment size.
     virtual std::int32_t GetMaxSegmentSize() = 0;
 
+    // A frame that the medium did not take whole (Poll reports it, error kErrorFrameNotWritten
+    // with the medium's answer as the value, once until a frame goes out again).
+    static constexpr std::int32_t kErrorFrameNotWritten = 4110;
+
     // Reports to the endpoint's queues (nothing happens before Connect has attached them).
     void PostEvent(std::int32_t code);
     void PostExpressData(const ExpressData& data);
@@ -51,6 +55,9 @@ public:
     CLayer3* GetLayer3() const { return m_layer3; }
 
     CLayer1* GetLayer1() const { return m_layer1; }
+    // Writes one frame to the medium: true only when the medium took all of it. Otherwise the
+    // frame counts as not sent, and the first failure of a spell is reported.
+    bool WriteFrame(const std::uint8_t* data, std::int32_t length);
     // The medium's clock unless another was set; a protocol reads it for all its timers.
     platform::Clock& GetClock() const { return *m_clock; }
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
@@ -62,4 +69,5 @@ private:
     CLayer3* m_layer3 = nullptr;
     CLayer1* m_layer1;
     platform::Clock* m_clock;
+    bool m_writeFailing = false;
 };
