@@ -59,11 +59,13 @@ bool CBaseALILayer2::Send(const std::uint8_t* data, std::int32_t length, std::in
     return m_sendQueue.Put(Layer2Record(data, data + length));
 }
 
-void CBaseALILayer2::TransmitRecord(const std::uint8_t* data, std::size_t length)
+bool CBaseALILayer2::TransmitRecord(const std::uint8_t* data, std::size_t length)
 {
     if (length == 0)
-        return;
-    GetLayer1()->Write(data, static_cast<std::int32_t>(length));
+        return true;
+    // A record the medium did not take was not sent: nothing awaits an answer to it.
+    if (!WriteFrame(data, static_cast<std::int32_t>(length)))
+        return false;
     if (m_linkUp)
         m_heartbeatCountdown = m_heartbeatUp;
     if (!m_emulate) {
@@ -72,6 +74,7 @@ void CBaseALILayer2::TransmitRecord(const std::uint8_t* data, std::size_t length
         m_ackCountdown = m_ackTimeout;
         m_awaitingAck = true;
     }
+    return true;
 }
 
 void CBaseALILayer2::SendHeartbeat()
@@ -82,8 +85,10 @@ void CBaseALILayer2::SendHeartbeat()
 
 void CBaseALILayer2::Retransmit()
 {
+    // One that the medium does not take still counts as a try: a medium that takes nothing
+    // brings the link down after the tries, as a silent peer does.
     if (!m_lastSent.empty())
-        GetLayer1()->Write(m_lastSent.data(), static_cast<std::int32_t>(m_lastSent.size()));
+        WriteFrame(m_lastSent.data(), static_cast<std::int32_t>(m_lastSent.size()));
     if (m_linkUp)
         m_heartbeatCountdown = m_heartbeatUp;
 }
@@ -182,8 +187,8 @@ void CBaseALILayer2::RunTimers()
 void CBaseALILayer2::SendNext()
 {
     Layer2Record record;
-    if (m_sendQueue.Get(record))
-        TransmitRecord(record.data(), record.size());
+    if (m_sendQueue.Front(record) && TransmitRecord(record.data(), record.size()))
+        m_sendQueue.Drop();
 }
 
 void CBaseALILayer2::Poll(bool& received, bool& pending)

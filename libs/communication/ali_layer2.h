@@ -75,7 +75,8 @@ private:
     enum class RxState { Idle, StxSecond, WrappedAckEtx, StxBody, HeartbeatCr, Checked, CheckedUntilCr, UntilEtx };
     enum class ByteResult { More, Complete, FramingError };
 
-    void TransmitRecord(const std::uint8_t* data, std::size_t length);
+    // False when the medium did not take the record, which then counts as not sent.
+    bool TransmitRecord(const std::uint8_t* data, std::size_t length);
     void AcceptFrame();
     void LinkDown();
     void RunTimers();

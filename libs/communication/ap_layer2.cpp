@@ -53,8 +53,8 @@ void CAPLayer2::Poll(bool& received, bool& pending)
         ReceiveByte(buffer[i]);
 
     Layer2Record record;
-    while (m_sendQueue.Get(record))
-        GetLayer1()->Write(record.data(), static_cast<std::int32_t>(record.size()));
+    while (m_sendQueue.Front(record) && WriteFrame(record.data(), static_cast<std::int32_t>(record.size())))
+        m_sendQueue.Drop();
     pending = !m_sendQueue.IsEmpty();
 }
 

@@ -131,10 +131,12 @@ void CBasicLayer2::SupervisionStep()
 void CBasicLayer2::SendQueued()
 {
     Layer2Record record;
-    while (m_sendQueue.Get(record)) {
+    while (m_sendQueue.Front(record)) {
         const std::uint16_t crc = Crc16Over(record.data(), record.size());
         record.push_back(static_cast<std::uint8_t>(crc >> 8));
         record.push_back(static_cast<std::uint8_t>(crc));
-        GetLayer1()->Write(record.data(), static_cast<std::int32_t>(record.size()));
+        if (!WriteFrame(record.data(), static_cast<std::int32_t>(record.size())))
+            return;
+        m_sendQueue.Drop();
     }
 }

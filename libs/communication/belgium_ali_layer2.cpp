@@ -95,8 +95,11 @@ bool CBelgium_ALILayer2::ReceiveFramed()
 void CBelgium_ALILayer2::SendNext()
 {
     Layer2Record record;
-    if (m_sendQueue.Get(record) && record.size() > 1)
-        GetLayer1()->Write(record.data() + 1, static_cast<std::int32_t>(record.size() - 1));
+    if (!m_sendQueue.Front(record))
+        return;
+    // A record of the command byte alone carries nothing to write.
+    if (record.size() <= 1 || WriteFrame(record.data() + 1, static_cast<std::int32_t>(record.size() - 1)))
+        m_sendQueue.Drop();
 }
 
 void CBelgium_ALILayer2::Poll(bool& received, bool& pending)

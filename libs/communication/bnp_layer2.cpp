@@ -148,21 +148,21 @@ void CBNPLayer2::LinkUp()
 
 void CBNPLayer2::SendHeartbeat()
 {
-    if (GetLayer1()->GetTxFree() != 0)
-        WriteFrame(kHeartbeatFrame, sizeof kHeartbeatFrame);
-    else
+    if (GetLayer1()->GetTxFree() == 0 || !PutFrame(kHeartbeatFrame, sizeof kHeartbeatFrame))
         m_timers.RetryHeartbeat();
 }
 
 void CBNPLayer2::SendQueued()
 {
     Layer2Record record;
-    while (GetLayer1()->GetTxFree() != 0 && m_sendQueue.Get(record))
-        WriteFrame(record.data(), record.size());
+    while (GetLayer1()->GetTxFree() != 0 && m_sendQueue.Front(record) && PutFrame(record.data(), record.size()))
+        m_sendQueue.Drop();
 }
 
-void CBNPLayer2::WriteFrame(const std::uint8_t* frame, std::size_t length)
+bool CBNPLayer2::PutFrame(const std::uint8_t* frame, std::size_t length)
 {
+    if (!WriteFrame(frame, static_cast<std::int32_t>(length)))
+        return false;
     m_timers.FrameWritten();
-    GetLayer1()->Write(frame, static_cast<std::int32_t>(length));
+    return true;
 }

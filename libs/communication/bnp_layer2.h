@@ -53,7 +53,8 @@ private:
     void LinkUp();
     void SendHeartbeat();
     void SendQueued();
-    void WriteFrame(const std::uint8_t* frame, std::size_t length);
+    // Writes a frame; every frame that goes out reloads the heartbeat countdown.
+    bool PutFrame(const std::uint8_t* frame, std::size_t length);
 
     RxState m_rxState = RxType;
     std::uint8_t m_rxType = 0;

@@ -60,8 +60,8 @@ void CBridgeLayer2::Poll(bool& received, bool& pending)
         TimerStep();
     if (m_linkUp) {
         Layer2Record record;
-        while (m_sendQueue.Get(record))
-            medium->Write(record.data(), static_cast<std::int32_t>(record.size()));
+        while (m_sendQueue.Front(record) && WriteFrame(record.data(), static_cast<std::int32_t>(record.size())))
+            m_sendQueue.Drop();
     }
     pending = !m_sendQueue.IsEmpty();
 }
@@ -146,12 +146,10 @@ void CBridgeLayer2::TimerStep()
 {
     const HeartbeatTimers::Due due = m_timers.Step(GetClock());
     if (due.heartbeat) {
-        if (GetLayer1()->GetTxFree() != 0) {
-            GetLayer1()->Write(kHeartbeatFrame, kHeaderSize);
+        if (GetLayer1()->GetTxFree() != 0 && WriteFrame(kHeartbeatFrame, kHeaderSize))
             m_timers.FrameWritten();
-        } else {
+        else
             m_timers.RetryHeartbeat();
-        }
     }
     if (due.linkLost)
         m_linkUp = false;

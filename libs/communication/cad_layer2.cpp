@@ -292,30 +292,37 @@ void CCadLinkLayer2::SendNakFrame()
 
 void CCadLinkLayer2::SendHeartbeatFrame()
 {
+    if (!Transmit(ControlFrame(HEARTBEAT))) {
+        m_heartbeatCountdown = 1;  // the medium took nothing: the next poll tries again
+        return;
+    }
     if (m_handshake) {
         HeartbeatReload();
         m_retryCount = 0;
         m_awaitingAck = true;
         m_ackCountdown = m_ackTimeout;
     }
-    Transmit(ControlFrame(HEARTBEAT));
 }
 
-// Every frame but a NAK becomes the one a retransmission repeats.
-void CCadLinkLayer2::Transmit(const Layer2Record& frame)
+// Every frame but a NAK that the medium took becomes the one a retransmission repeats.
+bool CCadLinkLayer2::Transmit(const Layer2Record& frame)
 {
     const bool nak = frame[0] == NAK || (frame.size() > 1 && frame[1] == NAK);
+    if (!WriteFrame(frame.data(), static_cast<std::int32_t>(frame.size())))
+        return false;
     if (!nak)
         m_lastSent = frame;
-    GetLayer1()->Write(frame.data(), static_cast<std::int32_t>(frame.size()));
     if (m_linkUp && !nak)
         HeartbeatReload();
+    return true;
 }
 
 void CCadLinkLayer2::Retransmit()
 {
+    // One that the medium does not take still counts as a try: a medium that takes nothing
+    // brings the link down after the tries, as a silent peer does.
     if (!m_lastSent.empty())
-        GetLayer1()->Write(m_lastSent.data(), static_cast<std::int32_t>(m_lastSent.size()));
+        WriteFrame(m_lastSent.data(), static_cast<std::int32_t>(m_lastSent.size()));
     if (m_linkUp)
         HeartbeatReload();
 }
@@ -325,14 +332,14 @@ void CCadLinkLayer2::SendNext()
     if (m_awaitingAck || m_held || GetLayer1()->GetTxFree() <= kMaxFrame)
         return;
     Layer2Record frame;
-    if (!m_sendQueue.Get(frame))
-        return;
+    if (!m_sendQueue.Front(frame) || !Transmit(frame))
+        return;  // a frame the medium did not take stays queued for the next poll
+    m_sendQueue.Drop();
     if (m_handshake) {
         m_retryCount = 0;
         m_awaitingAck = true;
         m_ackCountdown = m_ackTimeout;
     }
-    Transmit(frame);
 }
 
 void CCadLinkLayer2::RunTimers()

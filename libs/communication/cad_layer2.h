@@ -72,7 +72,8 @@ private:
     void SendAckFrame();
     void SendNakFrame();
     void SendHeartbeatFrame();
-    void Transmit(const Layer2Record& frame);
+    // False when the medium did not take the frame, which then counts as not sent.
+    bool Transmit(const Layer2Record& frame);
     void Retransmit();
     void SendNext();
     void RunTimers();

@@ -36,6 +36,7 @@ protected:
     // The number of cells actually held (a ring holds one more than its nominal size).
     std::int32_t CellCount() const { return m_size; }
     T& Cell(std::int32_t index) { return m_elements[index]; }
+    const T& Cell(std::int32_t index) const { return m_elements[index]; }
     void Allocate(std::int32_t size)
     {
         m_elements.reset();
@@ -95,6 +96,16 @@ public:
         element = this->Cell(m_read);
         m_read = (m_read + 1) % this->CellCount();
         m_empty = m_read == m_write;
+        return 1;
+    }
+
+    // Copies the oldest entry out and leaves it in the ring; 0 when the ring is empty.
+    int Peek(T& element) const
+    {
+        std::lock_guard lock(m_lock);
+        if (m_empty)
+            return 0;
+        element = this->Cell(m_read);
         return 1;
     }
 

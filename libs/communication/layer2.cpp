@@ -39,18 +39,35 @@ void CLayer2::SetQueues(StrandErrorQueue* errors, LayerEventQueue* events, Expre
     m_express = express;
 }
 
+std::int32_t CLayer2::WriteWhole(const std::uint8_t* data, std::int32_t length, std::int32_t& answer)
+{
+    answer = 0;
+    if (!m_layer1 || !data || length <= 0)
+        return 0;
+    // Our media take a frame whole or not at all; one that takes a part anyway is given the rest
+    // for as long as it takes more, so the frame still goes out whole.
+    std::int32_t taken = 0;
+    while (taken < length) {
+        answer = m_layer1->Write(data + taken, length - taken);
+        if (answer <= 0 || answer > length - taken)
+            break;
+        taken += answer;
+    }
+    return taken;
+}
+
 bool CLayer2::WriteFrame(const std::uint8_t* data, std::int32_t length)
 {
-    if (!m_layer1 || !data || length <= 0)
-        return false;
-    const std::int32_t written = m_layer1->Write(data, length);
-    if (written == length) {
+    std::int32_t written = 0;
+    const std::int32_t taken = WriteWhole(data, length, written);
+    if (length > 0 && taken == length) {
         m_writeFailing = false;
         return true;
     }
-    // A protocol tries again at every poll: one report for the spell, not one per try.
+    // A protocol tries again at every poll: one report for the spell, not one per try. The value
+    // is the medium's last answer, or the bytes it took of a frame it then stopped taking.
     if (!m_writeFailing)
-        PostError(kErrorFrameNotWritten, written);
+        PostError(kErrorFrameNotWritten, taken > 0 ? taken : written);
     m_writeFailing = true;
     return false;
 }

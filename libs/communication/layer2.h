@@ -55,9 +55,13 @@ public:
     CLayer3* GetLayer3() const { return m_layer3; }
 
     CLayer1* GetLayer1() const { return m_layer1; }
-    // Writes one frame to the medium: true only when the medium took all of it. Otherwise the
-    // frame counts as not sent, and the first failure of a spell is reported.
+    // Writes one frame to the medium: true only when the medium took all of it (over several calls
+    // if it takes part at a time). Otherwise the frame counts as not sent, and the first failure
+    // of a spell is reported.
     bool WriteFrame(const std::uint8_t* data, std::int32_t length);
+    // The same without the report: the bytes the medium took of the frame (all of it, or what it
+    // took before it stopped), with the medium's last answer.
+    std::int32_t WriteWhole(const std::uint8_t* data, std::int32_t length, std::int32_t& answer);
     // The medium's clock unless another was set; a protocol reads it for all its timers.
     platform::Clock& GetClock() const { return *m_clock; }
     void SetClock(platform::Clock& clock) { m_clock = &clock; }

@@ -1,6 +1,7 @@
 // The send queue of the record-oriented link protocols: a short locked FIFO of byte records that
 // the session thread fills (CLayer2::Send) and the comm-link thread drains (CLayer2::Poll). It
-// refuses rather than overwrites, so a record that Send accepted is never lost to a full queue.
+// refuses rather than overwrites, so a record that Send accepted is never lost to a full queue,
+// and a record stays queued until the medium has taken it.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,24 @@ public:
             return false;
         m_records.push_back(std::move(record));
         return true;
+    }
+
+    // A copy of the oldest record, which stays queued (the protocol takes it out with Drop once
+    // the medium has taken it); false when the queue is empty.
+    bool Front(Layer2Record& record) const
+    {
+        std::lock_guard lock(m_lock);
+        if (m_records.empty())
+            return false;
+        record = m_records.front();
+        return true;
+    }
+    // Removes the oldest record.
+    void Drop()
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_records.empty())
+            m_records.pop_front();
     }
 
     // Moves the oldest record out; false when the queue is empty.

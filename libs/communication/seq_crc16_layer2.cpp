@@ -68,15 +68,14 @@ bool CSeqCrc16Layer2::WrapDataSegment(std::uint8_t type, const std::uint8_t* dat
     return true;
 }
 
-void CSeqCrc16Layer2::TransmitFrame(const Layer2Record& record, SequenceMode mode)
+bool CSeqCrc16Layer2::TransmitFrame(const Layer2Record& record, SequenceMode mode)
 {
     if (record.size() < 3)
-        return;
+        return true;
     std::vector<std::uint8_t> frame = record;
     switch (mode) {
     case SequenceMode::New:
-        m_txSequence = NextSequence(m_txSequence);
-        frame[1] = m_txSequence;
+        frame[1] = NextSequence(m_txSequence);
         break;
     case SequenceMode::Current:
         frame[1] = m_txSequence;
@@ -88,19 +87,27 @@ void CSeqCrc16Layer2::TransmitFrame(const Layer2Record& record, SequenceMode mod
         frame[1] = 0xFF;
         break;
     }
+    const std::uint8_t sequence = frame[1];
     frame = WithCrc(frame.data(), frame.size());
-    GetLayer1()->Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+    m_lastWriteFailed = !WriteFrame(frame.data(), static_cast<std::int32_t>(frame.size()));
+    if (m_lastWriteFailed)
+        return false;
+    if (mode == SequenceMode::New)
+        m_txSequence = sequence;
     if (ReloadsKeepAlive(record[0], record[2]))
         m_keepAliveCountdown = m_settings.keepAliveInterval;
+    return true;
 }
 
-void CSeqCrc16Layer2::SendAwaitingAck(const Layer2Record& record)
+bool CSeqCrc16Layer2::SendAwaitingAck(const Layer2Record& record)
 {
+    if (!TransmitFrame(record, SequenceMode::New))
+        return false;
     m_lastSent = record;
     m_ackCountdown = m_settings.ackTimeout;
     m_retryCount = 0;
     m_awaitingAck = true;
-    TransmitFrame(record, SequenceMode::New);
+    return true;
 }
 
 void CSeqCrc16Layer2::LinkDown()
@@ -123,6 +130,7 @@ bool CSeqCrc16Layer2::StepAckTimer(std::int64_t elapsed)
     ++m_retryCount;
     m_ackCountdown = 0;
     if (m_retryCount <= m_settings.retransmissions) {
+        // One that the medium does not take still counts as a try.
         TransmitFrame(m_lastSent, SequenceMode::Current);
         m_ackCountdown = m_settings.ackTimeout;
     } else if (m_linkUp) {
@@ -138,9 +146,13 @@ void CSeqCrc16Layer2::StepKeepAliveTimer(std::int64_t elapsed)
     m_keepAliveCountdown -= elapsed;
     if (m_keepAliveCountdown > 0)
         return;
-    // A keep-alive that does not reload the countdown is sent once.
+    // A keep-alive that does not reload the countdown is sent once; one that the medium did not
+    // take is tried again at the next poll.
     m_keepAliveCountdown = 0;
+    m_lastWriteFailed = false;
     SendKeepAlive();
+    if (m_lastWriteFailed)
+        m_keepAliveCountdown = 1;
 }
 
 void CSeqCrc16Layer2::StepTimers(std::int64_t elapsed)
@@ -163,8 +175,8 @@ void CSeqCrc16Layer2::SendNext()
     if (m_awaitingAck)
         return;
     Layer2Record record;
-    if (m_sendQueue.Get(record))
-        SendAwaitingAck(record);
+    if (m_sendQueue.Front(record) && SendAwaitingAck(record))
+        m_sendQueue.Drop();
 }
 
 void CSeqCrc16Layer2::ReceiveByte(std::uint8_t byte)

@@ -67,11 +67,14 @@ protected:
     void LinkDown();
 
     // Writes a record with its sequence byte set by the mode and its CRC appended.
-    void TransmitFrame(const Layer2Record& record, SequenceMode mode);
+    // False when the medium did not take the frame, which then counts as not sent (a new
+    // sequence number is not used up).
+    bool TransmitFrame(const Layer2Record& record, SequenceMode mode);
     // A control frame of length 0.
-    void TransmitControl(std::uint8_t type, SequenceMode mode) { TransmitFrame(Layer2Record{type, 0, 0}, mode); }
+    bool TransmitControl(std::uint8_t type, SequenceMode mode) { return TransmitFrame(Layer2Record{type, 0, 0}, mode); }
     // Sends a record that awaits its acknowledgement (with a new sequence number).
-    void SendAwaitingAck(const Layer2Record& record);
+    // False when the medium did not take the frame: nothing then awaits an acknowledgement.
+    bool SendAwaitingAck(const Layer2Record& record);
     // The next timer step counts from now (after a pause that is no time of the timers).
     void RestartTimerTick() { m_previousTick = GetClock().NowMs(); }
     // One step of the acknowledgement wait; true when it ends the timer step.
@@ -89,6 +92,7 @@ protected:
     std::uint8_t m_txSequence;
     std::int64_t m_keepAliveCountdown;
     bool m_awaitingAck = false;
+    bool m_lastWriteFailed = false;
     std::int64_t m_ackCountdown;
     std::int32_t m_retryCount = 0;
     Layer2SendQueue m_sendQueue{3};

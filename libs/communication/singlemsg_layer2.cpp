@@ -186,6 +186,7 @@ void CSingleMsgLayer2::TimerStep()
         if (m_ackCountdown <= 0) {
             m_ackCountdown = 0;
             if (++m_timeouts < kMaxTimeouts) {
+                // One that the medium does not take still counts as a try.
                 SendFrame(m_txFrame, Numbering::Same);
                 m_ackCountdown = m_ackTime;
             } else if (m_linkUp) {
@@ -202,22 +203,33 @@ void CSingleMsgLayer2::TimerStep()
 
 void CSingleMsgLayer2::SendStep()
 {
-    if (m_ackAwaited || !m_sendQueue.Get(m_txFrame))
+    Layer2Record next;
+    if (m_ackAwaited || !m_sendQueue.Front(next))
         return;
-    m_ackCountdown = m_ackTime;
-    m_timeouts = 0;
-    m_ackAwaited = true;
-    SendFrame(m_txFrame, Numbering::New);
+    if (!SendFrame(next, Numbering::New))
+        return;  // stays queued for the next poll
+    m_sendQueue.Drop();
+    m_txFrame = std::move(next);
+    AwaitAcknowledgement();
 }
 
+// A keep-alive that the medium did not take is tried again at the next poll (the idle countdown
+// stays run out).
 void CSingleMsgLayer2::StartKeepAlive()
 {
-    m_txFrame.assign(kHeader, 0);
-    m_txFrame[0] = kKeepAlive;
+    Layer2Record keepAlive(kHeader, 0);
+    keepAlive[0] = kKeepAlive;
+    if (!SendFrame(keepAlive, Numbering::New))
+        return;
+    m_txFrame = std::move(keepAlive);
+    AwaitAcknowledgement();
+}
+
+void CSingleMsgLayer2::AwaitAcknowledgement()
+{
     m_ackCountdown = m_ackTime;
     m_timeouts = 0;
     m_ackAwaited = true;
-    SendFrame(m_txFrame, Numbering::New);
 }
 
 void CSingleMsgLayer2::SendControl(std::uint8_t type)
@@ -227,12 +239,12 @@ void CSingleMsgLayer2::SendControl(std::uint8_t type)
     SendFrame(frame, type == kAcknowledgement ? Numbering::Acknowledge : Numbering::New);
 }
 
-void CSingleMsgLayer2::SendFrame(Layer2Record& frame, Numbering numbering)
+bool CSingleMsgLayer2::SendFrame(Layer2Record& frame, Numbering numbering)
 {
     if (frame.size() < kHeader)
-        return;
+        return true;
     if (numbering == Numbering::New)
-        frame[1] = NextSequence();
+        frame[1] = NextSequence(m_sendCounter);
     else if (numbering == Numbering::Acknowledge)
         frame[1] = m_lastReceived;
     const std::size_t length = kHeader + frame[2];
@@ -244,15 +256,19 @@ void CSingleMsgLayer2::SendFrame(Layer2Record& frame, Numbering numbering)
         wire.push_back(static_cast<std::uint8_t>(crc >> 8));
         wire.push_back(static_cast<std::uint8_t>(crc));
     }
-    GetLayer1()->Write(wire.data(), static_cast<std::int32_t>(wire.size()));
+    // A frame the medium did not take was not sent: it uses up no sequence number.
+    if (!WriteFrame(wire.data(), static_cast<std::int32_t>(wire.size())))
+        return false;
+    if (numbering == Numbering::New)
+        m_sendCounter = frame[1];
     if (m_linkUp || frame[0] == kKeepAlive)
         m_idleCountdown = m_idleTime;
+    return true;
 }
 
-std::uint8_t CSingleMsgLayer2::NextSequence()
+std::uint8_t CSingleMsgLayer2::NextSequence(std::uint8_t sequence)
 {
-    m_sendCounter = m_sendCounter >= 254 ? 0 : static_cast<std::uint8_t>(m_sendCounter + 1);
-    return m_sendCounter;
+    return sequence >= 254 ? 0 : static_cast<std::uint8_t>(sequence + 1);
 }
 
 void CSingleMsgLayer2::FailLink()

@@ -59,11 +59,13 @@ private:
     void HandleWhileUp();
     void TimerStep();
     void SendStep();
-    void SendFrame(Layer2Record& frame, Numbering numbering);
+    // False when the medium did not take the frame, which then counts as not sent.
+    bool SendFrame(Layer2Record& frame, Numbering numbering);
     void SendControl(std::uint8_t type);
     void StartKeepAlive();
+    void AwaitAcknowledgement();
     void FailLink();
-    std::uint8_t NextSequence();
+    static std::uint8_t NextSequence(std::uint8_t sequence);
 
     const bool m_useCrc8;
     std::int32_t m_idleTime = 3000;

@@ -315,8 +315,10 @@ bool CSS7LinkLayer2<Record>::SendNewMsu()
     return true;
 }
 
-// Every frame carries the acknowledgement of what was received and our indicator bits; the
-// medium's count is not checked, since the peer's parser skips a partial frame.
+// Every frame carries the acknowledgement of what was received and our indicator bits. A frame
+// the medium does not take is recovered as one lost on the line: a message signal unit stays for
+// retransmission until the peer acknowledges it, and status and fill-in units recur. The link
+// reports nothing of it, as it reports no other fault of the line.
 template <typename Record>
 void CSS7LinkLayer2<Record>::SendFrame(const Record& record, std::uint8_t fsn)
 {
@@ -325,7 +327,8 @@ void CSS7LinkLayer2<Record>::SendFrame(const Record& record, std::uint8_t fsn)
     std::memcpy(frame + kHeader, record.frame + kHeader, li);
     const std::int32_t length =
         FinishSs7Frame(frame, kHeader, Previous(m_nextExpectedFsn), m_ourBib, fsn, m_ourFib, li);
-    GetLayer1()->Write(frame, length);
+    std::int32_t answer = 0;
+    WriteWhole(frame, length, answer);
 }
 
 template <typename Record>

@@ -55,8 +55,8 @@ void CTelCoLayer2::Poll(bool& received, bool& pending)
         ReceiveByte(buffer[i]);
 
     Layer2Record frame;
-    if (m_sendQueue.Get(frame))
-        GetLayer1()->Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+    if (m_sendQueue.Front(frame) && WriteFrame(frame.data(), static_cast<std::int32_t>(frame.size())))
+        m_sendQueue.Drop();
     pending = !m_sendQueue.IsEmpty();
 }
 

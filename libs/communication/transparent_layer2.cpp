@@ -33,7 +33,7 @@ void CTransparentLayer2::Poll(bool& received, bool& pending)
         DeliverSegment(buffer, count, 0);
 
     Layer2Record record;
-    while (m_sendQueue.Get(record))
-        GetLayer1()->Write(record.data(), static_cast<std::int32_t>(record.size()));
+    while (m_sendQueue.Front(record) && WriteFrame(record.data(), static_cast<std::int32_t>(record.size())))
+        m_sendQueue.Drop();
     pending = !m_sendQueue.IsEmpty();
 }

@@ -78,8 +78,7 @@ void CVeltraneLayer2::OnFrame(const std::uint8_t* frame, std::int32_t length)
             m_connectSent = false;
             m_linkUp = true;
         } else {
-            m_connectSent = true;
-            SendAwaitingAck(Layer2Record{m_connectType, 0, 0});
+            m_connectSent = SendAwaitingAck(Layer2Record{m_connectType, 0, 0});
         }
         return;
     }

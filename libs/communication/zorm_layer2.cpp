@@ -132,7 +132,7 @@ void CZORMLayer2::SendStep()
         }
         ++m_resendCount;
         // The timer stays expired after a failed write, so the next poll tries again.
-        if (GetLayer1()->Write(m_lastSent.frame, m_lastSent.frame[2] + kHeaderLength + 1) < 0)
+        if (!WriteFrame(m_lastSent.frame, m_lastSent.frame[2] + kHeaderLength + 1))
             return;
         m_ackTimer.Start(Now());
         return;
@@ -144,30 +144,38 @@ void CZORMLayer2::SendStep()
         frame = m_control;
     } else {
         std::lock_guard lock(m_queueLock);
-        if (!m_queue.Get(frame))
+        if (!m_queue.Peek(frame))
             return;
+    }
+    if (!SendFrame(frame))
+        return;  // the frame stays, in the control buffer or the queue, for the next poll
+    if (control) {
+        m_control.frame[0] = kEmptyType;
+    } else {
+        std::lock_guard lock(m_queueLock);
+        LAYER2_ZORM_FRM sent;
+        m_queue.Get(sent);
         --m_queued;
     }
-    if (SendFrame(frame) < 0)
-        return;  // a control frame stays for the next poll; a queued frame is lost
-    if (control)
-        m_control.frame[0] = kEmptyType;
     m_awaitingAck = true;
     m_ackTimer.Start(Now());
 }
 
-std::int32_t CZORMLayer2::SendFrame(LAYER2_ZORM_FRM& record)
+bool CZORMLayer2::SendFrame(LAYER2_ZORM_FRM& record)
 {
     std::uint8_t* frame = record.frame;
-    if (frame[0] != kTypeAck) {
+    if (frame[0] != kTypeAck)
         frame[1] = m_sendCounter;
-        m_sendCounter = m_sendCounter == 255 ? 1 : static_cast<std::uint8_t>(m_sendCounter + 1);
-    }
     const std::int32_t length = frame[2] + kHeaderLength;
     frame[length] = CheckOf(frame, length);
-    if (frame[0] != kTypeAck)
+    // A frame the medium did not take was not sent: it uses up no sequence number.
+    if (!WriteFrame(frame, length + 1))
+        return false;
+    if (frame[0] != kTypeAck) {
+        m_sendCounter = m_sendCounter == 255 ? 1 : static_cast<std::uint8_t>(m_sendCounter + 1);
         m_lastSent = record;
-    return GetLayer1()->Write(frame, length + 1);
+    }
+    return true;
 }
 
 void CZORMLayer2::PutControl(std::uint8_t type, const std::uint8_t* data, std::uint8_t length)
@@ -185,7 +193,7 @@ void CZORMLayer2::SendAck(std::uint8_t sequence)
     m_ack[1] = sequence;
     m_ack[2] = 0;
     m_ack[3] = CheckOf(m_ack, kHeaderLength);
-    GetLayer1()->Write(m_ack, sizeof m_ack);
+    WriteFrame(m_ack, sizeof m_ack);  // a lost acknowledgement brings the frame again
 }
 
 void CZORMLayer2::ReceiveStep()

@@ -101,9 +101,9 @@ private:
     void ParseByte(std::uint8_t byte);
     void HandleFrame();
     void SendAck(std::uint8_t sequence);
-    // Numbers, checks and writes the frame (its header and data in place); negative when the
-    // medium's write failed.
-    std::int32_t SendFrame(LAYER2_ZORM_FRM& frame);
+    // Numbers, checks and writes the frame (its header and data in place); false when the medium
+    // did not take it, which then counts as not sent.
+    bool SendFrame(LAYER2_ZORM_FRM& frame);
     void PutControl(std::uint8_t type, const std::uint8_t* data = nullptr, std::uint8_t length = 0);
     bool HasControl() const { return m_control.frame[0] != kEmptyType; }
     void ResetParser();

@@ -11,9 +11,12 @@ namespace link_test {
 
 std::int32_t ScriptedLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
-    if (length <= 0)
+    if (length <= 0 || refuseWrites)
         return 0;
+    if (maxPerWrite > 0)
+        length = std::min(length, maxPerWrite);
     m_writes.emplace_back(data, data + length);
+    ++writeCalls;
     return length;
 }
 

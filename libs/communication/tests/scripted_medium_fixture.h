@@ -30,7 +30,8 @@ public:
     std::int32_t Open() override { return 0; }
     std::int32_t Close() override { return 0; }
     bool IsConnected() override { return connected; }
-    // Keeps each write as one chunk.
+    // Keeps each write as one chunk: at most maxPerWrite bytes of it when that is set (a medium
+    // that takes part of a frame at a time), none while refuseWrites is set.
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
     // -1 while failRead is set; otherwise what was fed, at most size bytes.
     std::int32_t Read(std::uint8_t* buffer, std::int32_t size) override;
@@ -45,6 +46,9 @@ public:
     std::int32_t txFree = 1 << 20;
     bool connected = true;
     bool failRead = false;
+    std::int32_t maxPerWrite = 0;
+    bool refuseWrites = false;
+    int writeCalls = 0;  // the writes that took something
 
 private:
     std::deque<std::uint8_t> m_inbound;

@@ -489,3 +489,50 @@ TEST(SeqCrc16Layer2, SmartStartupTimesOut)
 }
 
 }  // namespace
+
+namespace {
+
+// Over a medium that takes at most eight bytes a call a data frame still goes out whole and once;
+// over one that takes nothing it is reported once and kept, with its sequence number unused, and
+// goes out when the medium takes frames again.
+TEST(SeqCrc16Layer2, AFrameGoesOutWholeOrIsKeptForLater)
+{
+    const Bytes data(20, 'd');
+    for (const Kind kind : kAllKinds) {
+        SCOPED_TRACE(Name(kind));
+        auto reference = Build(kind);
+        BringUp(kind, *reference);
+        reference->medium.TakeWrites();
+        ASSERT_TRUE(SendSegment(*reference, UserSegment(kind, data)));
+        reference->Poll();
+        const Bytes frame = reference->medium.TakeWritten();
+        ASSERT_GT(frame.size(), 20u);
+
+        auto rig = Build(kind);
+        BringUp(kind, *rig);
+        rig->medium.TakeWrites();
+        rig->TakeErrors();
+        rig->medium.refuseWrites = true;
+        ASSERT_TRUE(SendSegment(*rig, UserSegment(kind, data)));
+        for (int poll = 0; poll < 3; ++poll)
+            rig->Poll();
+        const auto errors = rig->TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << "one report however many polls tried";
+        EXPECT_EQ(errors[0].code, CLayer2::kErrorFrameNotWritten);
+
+        rig->medium.refuseWrites = false;
+        rig->medium.maxPerWrite = 8;
+        rig->Poll();
+        const auto writes = rig->medium.TakeWrites();
+        EXPECT_GT(writes.size(), 1u);
+        Bytes joined;
+        for (const Bytes& piece : writes)
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        EXPECT_EQ(joined, frame) << "the same frame, with the sequence number the refused try did not use";
+        EXPECT_TRUE(rig->TakeErrors().empty());
+        rig->Poll();
+        EXPECT_TRUE(rig->medium.TakeWrites().empty()) << "sent once";
+    }
+}
+
+}  // namespace
