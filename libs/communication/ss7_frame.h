@@ -40,6 +40,15 @@ constexpr std::int32_t Ss7HeaderSize()
     return static_cast<std::int32_t>(sizeof(Record::frame)) - kSs7MaxLi - 2;
 }
 
+// The first data byte of a message signal unit is the layer-3 segment type (0 to 3). Any other
+// value can only come from a frame damaged beyond what its checks caught: such a frame is
+// dropped with this layer event.
+inline constexpr std::int32_t kEventDamagedSignalUnit = 4096;
+inline constexpr bool IsSegmentType(std::uint8_t type)
+{
+    return type <= 3;
+}
+
 // Link-status values carried by an LSSU.
 enum Ss7LinkStatus : std::uint8_t {
     SS7_STATUS_SIO = 0,   // out of alignment

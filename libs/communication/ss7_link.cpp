@@ -100,7 +100,11 @@ void CSS7LinkLayer2<Record>::Poll(bool& received, bool& pending)
     }
     while (Record* record = m_received.TakeToDeliver()) {
         const std::uint8_t li = record->frame[kHeader - 1];
-        if (!record->discard && li >= 2)
+        if (record->discard || li < 2)
+            continue;
+        if (!IsSegmentType(record->frame[kHeader]))
+            PostEvent(kEventDamagedSignalUnit);
+        else
             DeliverSegment(record->frame + kHeader + 1, li - 1, record->frame[kHeader]);
     }
     std::lock_guard lock(m_lock);

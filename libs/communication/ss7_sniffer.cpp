@@ -27,6 +27,10 @@ void Layer2SS7Sniffer::Poll(bool& received, bool& pending)
         const std::uint8_t li = record->frame[kHeader - 1];
         if (record->discard || li < 2)
             continue;
+        if (!IsSegmentType(record->frame[kHeader])) {
+            PostEvent(kEventDamagedSignalUnit);
+            continue;
+        }
         DeliverSegment(record->frame + kHeader + 1, li - 1, record->frame[kHeader]);
         received = true;
     }

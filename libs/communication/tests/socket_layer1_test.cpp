@@ -33,6 +33,8 @@ constexpr std::int32_t kSocket = 2;
 class SocketStrand : public RecordingStrand {
 public:
     SocketStrand() : RecordingStrand(800, std::make_shared<strand_test::LoopbackWire>(), 0) {}
+    // The endpoint's threads may call CreateLayer1 until they stop, so they stop first.
+    ~SocketStrand() override { Shutdown(); }
 
     std::uint16_t ListeningPort()
     {

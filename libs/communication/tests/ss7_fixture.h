@@ -86,6 +86,7 @@ public:
         medium.Open();
         protocol = std::make_unique<Protocol>(&medium, nullptr);
         protocol->SetLayer3(&layer3);
+        protocol->SetQueues(nullptr, &events, nullptr);
     }
 
     void Poll(int times = 1)
@@ -129,6 +130,7 @@ public:
     std::shared_ptr<LoopbackWire> wire;
     RateLoopbackLayer1 medium;
     SegmentRecorder layer3;
+    LayerEventQueue events;
     std::unique_ptr<Protocol> protocol;
 };
 

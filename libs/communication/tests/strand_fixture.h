@@ -127,6 +127,8 @@ inline constexpr std::int32_t kPassThroughLayer2 = 100;
 class LoopbackStrand : public Strand {
 public:
     LoopbackStrand(std::int32_t maxMessageSize, std::shared_ptr<LoopbackWire> wire, int side);
+    // The endpoint's threads may call the overridden builders until they stop, so they stop first.
+    ~LoopbackStrand() override { Shutdown(); }
 
     std::int32_t ConnectLoopback(const char* segmentSize = "60")
     {

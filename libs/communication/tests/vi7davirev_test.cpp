@@ -5,6 +5,7 @@
 #include "communication/ss7_sniffer.h"
 #include "communication/vi7davirev_layer2.h"
 #include "ss7_fixture.h"
+#include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,42 @@ TEST(Ss7Variant, SnifferHandsUpEveryMsuAndSendsNothing)
     bool received = false, pending = false;
     sniffer.Poll(received, pending);  // a read error is ignored
     EXPECT_TRUE(sniffer.IsLinkUp());
+}
+
+// A segment-type byte outside 0 to 3 can only come from a damaged frame: the link and the
+// sniffer drop it with their damaged-frame event and hand up the frames around it.
+TEST(Ss7Variant, ASegmentTypeOutsideZeroToThreeIsADamagedFrame)
+{
+    const auto eventCodes = [](LayerEventQueue& events) {
+        std::vector<std::int32_t> codes;
+        for (const tag_LayerEvent& event : test_util::TakeAll(events))
+            codes.push_back(event.code);
+        return codes;
+    };
+    ScriptedLink<CSS7Layer2> link;
+    link.BringUp();
+    link.SendFrame(127, true, 0, true, Msu(7, {0x10, 0x11}));
+    link.SendFrame(127, true, 1, true, Msu(SegmentWhole, {0x20}));
+    link.Poll(3);
+    EXPECT_EQ(link.layer3.segments, (std::vector<Segment>{{SegmentWhole, {0x20}}}));
+    EXPECT_EQ(eventCodes(link.events), std::vector<std::int32_t>{kEventDamagedSignalUnit});
+
+    auto wire = std::make_shared<LoopbackWire>();
+    RateLoopbackLayer1 medium(wire, 0);
+    medium.Open();
+    Layer2SS7Sniffer sniffer(&medium, nullptr);
+    SegmentRecorder layer3;
+    LayerEventQueue events;
+    sniffer.SetLayer3(&layer3);
+    sniffer.SetQueues(nullptr, &events, nullptr);
+    const Bytes stream = MakeFrame(4, 3, false, 9, true, Msu(7, {7, 8})) + MakeFrame(4, 3, false, 10, true, Msu(SegmentWhole, {9}));
+    wire->Write(1, stream.data(), stream.size());
+    for (int i = 0; i < 2; ++i) {
+        bool received = false, pending = false;
+        sniffer.Poll(received, pending);
+    }
+    EXPECT_EQ(layer3.segments, (std::vector<Segment>{{SegmentWhole, {9}}}));
+    EXPECT_EQ(eventCodes(events), std::vector<std::int32_t>{kEventDamagedSignalUnit});
 }
 
 }  // namespace

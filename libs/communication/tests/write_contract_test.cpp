@@ -4,12 +4,14 @@
 // and sent once the medium takes frames again.
 #include "communication/layer2.h"
 #include "communication/layer_types.h"
+#include "communication/zorm_layer2.h"
 #include "scripted_medium_fixture.h"
 #include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -56,6 +58,8 @@ Bytes CadFrame(const std::string& data)
     return frame;
 }
 
+constexpr std::int32_t kZormType = 22;
+
 const Case kCases[] = {
     {"Transparent", 16, nullptr, nullptr, Text("a record of some length for the transparent link")},
     {"Basic", 19, nullptr, nullptr, Text("a record of some length for the basic protocol")},
@@ -68,10 +72,34 @@ const Case kCases[] = {
     {"Belgian ALI", 3, nullptr, nullptr, Concat({1}, Text("a Belgian record of some length"))},
     {"CAD", 20, "6 1 0", "6 1 0", CadFrame("a CAD frame of some length"), false},
     // The far end hands up the whole frame with the sequence number it was sent with.
-    {"ZORM", 22, nullptr, nullptr, Concat({0x10, 0, 16}, Text("sixteen bytes!!!")), true, true},
+    {"ZORM", kZormType, nullptr, nullptr, Concat({0x10, 0, 16}, Text("sixteen bytes!!!")), true, true},
 };
 // The sequenced CRC-16 protocols need a peer of another kind to bring their link up; their own
 // test shows the same of them.
+
+// The ZORM link sends the PC's local time as it opens; a fixed time keeps two runs alike.
+class ZormAtFixedTime : public CZORMLayer2 {
+public:
+    using CZORMLayer2::CZORMLayer2;
+
+protected:
+    std::tm CurrentLocalTime() override
+    {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 14;
+        t.tm_hour = 12;
+        return t;
+    }
+};
+
+std::unique_ptr<CLayer2> Build(const Case& c, CLayer1* medium, const char* options)
+{
+    if (c.type == kZormType)
+        return std::make_unique<ZormAtFixedTime>(medium, options);
+    return CreateLayer2ByType(c.type, medium, options);
+}
 
 // Two ends of one protocol joined by their scripted media, moved on together 10 ms at a step.
 // The far end's clock runs half a second ahead, so the two do not open their link at the same
@@ -81,8 +109,8 @@ struct Pair {
     {
         far.clock.Advance(500);
         near.medium.maxPerWrite = maxPerWrite;
-        near.Attach(CreateLayer2ByType(c.type, &near.medium, c.nearOptions));
-        far.Attach(CreateLayer2ByType(c.type, &far.medium, c.farOptions));
+        near.Attach(Build(c, &near.medium, c.nearOptions));
+        far.Attach(Build(c, &far.medium, c.farOptions));
     }
     void Step()
     {
