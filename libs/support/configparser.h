@@ -57,7 +57,7 @@ public:
     const std::map<std::string, Section>& sections() const { return m_sections; }
 
     // These report through last_error() and leave the modified flag alone: the caller writes
-    // with force afterwards.
+    // with force afterwards. A new name is refused as add_section refuses it.
     bool rename_section(const std::string& oldName, const std::string& newName);
     bool delete_section(const std::string& section);
     bool delete_key(const std::string& section, const std::string& key);
@@ -69,6 +69,13 @@ public:
 
     // A comment that is not blank becomes the single comment line, "# " put in front unless it
     // already starts with "#" or ";". False when the section exists.
+    //
+    // add_section and set refuse (false, logged) what would not read back as written: control
+    // characters anywhere (a comment may only have line breaks at its ends, which are trimmed),
+    // blanks at the ends of a name or key, a character without a Windows-1252 byte in a name or
+    // key, an empty section name or one holding ']', a key holding '=' or ':' or starting with
+    // '#', ';' or '[', and blanks in front of a value (or behind it, unless trailing blanks are
+    // kept). A value's characters without a Windows-1252 byte are written as '?' (logged then).
     bool add_section(const std::string& section, const std::string& comment = {});
     // Sets a value; a missing section is added when createSection is given, else false. The
     // entry's comment lines are replaced by the comment (none when it is blank).
