@@ -208,7 +208,8 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
         ParseState state;
         bool anyLine = false;
         bool failed = false;
-        std::string bytes;
+        std::string bytes;         // the line not finished yet
+        std::size_t searched = 0;  // how much of it is known to hold no line feed
         char buffer[65536];
         for (bool atEnd = false; !atEnd && !failed;) {
             try {
@@ -223,9 +224,11 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
                 }
                 atEnd = n == 0;
                 bytes.append(buffer, static_cast<std::size_t>(n));
+                // A long line arrives over many reads: the search goes on where the last one
+                // stopped, so each byte is looked at once.
                 std::size_t start = 0;
                 for (;;) {
-                    std::size_t end = bytes.find('\n', start);
+                    std::size_t end = bytes.find('\n', std::max(start, searched));
                     if (end == std::string::npos) {
                         if (!atEnd || start == bytes.size())
                             break;
@@ -241,6 +244,7 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
                     parse_line(cp1252_to_utf8(line), state);
                 }
                 bytes.erase(0, start);
+                searched = bytes.size();
             } catch (...) {
                 SYSERR_PRINT(4, "exception detected when reading ini file [%s]", filename.c_str());
                 failed = true;

@@ -156,6 +156,22 @@ TEST(ConfigParser, TextIsWindows1252InTheFileAndUtf8Inside)
     EXPECT_TRUE(log.contains("Characters without a Windows-1252 byte written as '?' in ini file [" + out + "]"));
 }
 
+// Lines longer than one read of the file, and a CR LF split between two reads, come out whole.
+TEST(ConfigParser, LinesAcrossReadsComeOutWhole)
+{
+    constexpr std::size_t kRead = 65536;
+    const std::string head = "[S]\r\na = ";
+    const std::string a(kRead - 1 - head.size(), 'a');  // its CR ends one read, its LF starts the next
+    const std::string b(5 * kRead + 17, 'b');
+    ScratchFolder folder;
+    ConfigParser parser;
+    ASSERT_TRUE(parse(parser, folder, head + a + "\r\nb = " + b + "\r\n\r\nc = " + b + "c"));
+    EXPECT_EQ(value_of(parser, "S", "a"), a);
+    EXPECT_EQ(value_of(parser, "S", "b"), b);
+    EXPECT_EQ(value_of(parser, "S", "c"), b + "c");
+    EXPECT_EQ(parser.sections().at("S").entries.size(), 3u);
+}
+
 TEST(ConfigParser, BadFilesFailWithoutCrashing)
 {
     ScratchFolder folder;
