@@ -55,7 +55,7 @@ void sync_folder(const std::string& folder)
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view contents)
+bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode)
 {
     const std::filesystem::path target(path);
     const std::string base = target.filename().string();
@@ -69,9 +69,11 @@ bool write_file_atomically(const std::string& path, std::string_view contents)
         return false;
 
     struct stat previous {};
+    if (!mode && ::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
+        mode = previous.st_mode & 07777;
     bool ok = true;
-    if (::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
-        ok = SYSERR_CHECK_ERR(::fchmod(fd, previous.st_mode & 07777) == 0);
+    if (mode)
+        ok = SYSERR_CHECK_ERR(::fchmod(fd, *mode) == 0);
     ok = ok && SYSERR_CHECK_ERR(write_all(fd, contents));
     ok = ok && SYSERR_CHECK_ERR(::fsync(fd) == 0);
     ok = SYSERR_CHECK_ERR(::close(fd) == 0) && ok;

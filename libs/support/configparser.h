@@ -7,9 +7,12 @@
 // failed write leaves the old file whole.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,10 @@ public:
     // name means the parser's own file name.
     bool write(const char* filename, bool force = false);
     bool write(const std::string& filename, bool force = false);
+    // The permission bits that every later write gives the file, whatever the umask and the
+    // bits it had. Without them an existing file keeps its bits and a new one gets what the umask
+    // leaves of 0666.
+    void set_file_mode(mode_t mode) { m_file_mode = mode; }
 
     // A comment that is not blank becomes the single comment line, "# " put in front unless it
     // already starts with "#" or ";". False when the section exists.
@@ -122,6 +129,7 @@ private:
     Comments m_trailing_comments;
     std::string m_file_name;
     std::string m_last_error;
+    std::optional<mode_t> m_file_mode;
     bool m_modified = false;
     bool m_keep_trailing_blanks;
     bool m_error = false;

@@ -1,5 +1,6 @@
 #include "support/atomicfile.h"
 
+#include "scoped_umask.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
@@ -45,6 +46,19 @@ TEST(AtomicFile, NewFileFollowsTheUmask)
     ::umask(old);
     ASSERT_TRUE(written);
     EXPECT_EQ(mode_of(file), 0640u);
+}
+
+TEST(AtomicFile, GivenModeIsTheModeWhateverTheUmaskAndTheOldFile)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "c.ini";
+    const ScopedUmask umask(0);
+    ASSERT_TRUE(write_file_atomically(file, "new", 0644));
+    EXPECT_EQ(mode_of(file), 0644u);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(write_file_atomically(file, "again", 0644));
+    EXPECT_EQ(mode_of(file), 0644u);
+    EXPECT_EQ(read_file(file), "again");
 }
 
 TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile)

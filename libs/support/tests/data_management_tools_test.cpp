@@ -1,6 +1,8 @@
 #include "support/data_management_tools.h"
 #include "support/user_credentials.h"
 
+#include "scoped_umask.h"
+
 #include "testing/scoped_env.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
@@ -126,6 +128,16 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
         else
             EXPECT_TRUE(log.texts().empty()) << c.contents << log.texts().front();
     }
+}
+
+TEST_F(DataFoldersTest, NewFoldersGetTheirModesWhateverTheUmask)
+{
+    const ScopedUmask umask(0);
+    const std::string output = GetConsoleDataFolder(6);
+    ASSERT_EQ(output, data("Output/Dispatch_Console"));
+    for (const std::string& parent : {m_root / "Kestrova", data(""), data("Output")})
+        EXPECT_EQ(mode_of(parent), 0755u) << parent;
+    EXPECT_EQ(mode_of(output), new_output_mode());
 }
 
 TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
