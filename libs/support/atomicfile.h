@@ -12,6 +12,7 @@
 // the path. An existing file keeps its permission bits and a new one gets what the umask leaves
 // of 0666, unless a mode is given: the file then gets exactly those bits. On failure the
 // temporary file is removed, the previous file is untouched, the failing call is logged and the
-// result is false.
+// result is false. Before it starts, the write removes the temporary files that earlier writers
+// of the same path left when they were killed half way.
 bool write_file_atomically(const std::string& path, std::string_view contents,
                            std::optional<mode_t> mode = std::nullopt);
