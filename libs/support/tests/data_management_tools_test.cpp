@@ -156,6 +156,16 @@ TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
     EXPECT_EQ(mode_of(made), 0700u) << "a folder the program did not create is never changed";
 }
 
+TEST_F(DataFoldersTest, FileInThePlaceOfTheOutputFolderFailsTheFirstCall)
+{
+    fs::create_directories(data("Output"));
+    test_util::write_file(data("Output/Dispatch_Console"), "not a folder");
+    test_util::LogCapture log;
+    EXPECT_EQ(GetConsoleDataFolder(6), "");
+    EXPECT_TRUE(log.contains("Failed to initialize paths. Exception says "));
+    EXPECT_TRUE(fs::is_regular_file(data("Output/Dispatch_Console")));
+}
+
 TEST_F(DataFoldersTest, OverLongPathFailsTheFirstCallAndKeepsTheWorkedOutFolders)
 {
     std::string profile = m_root.path().string();
