@@ -3,24 +3,104 @@
 #include "support/syserrx.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
 
 namespace {
 
+// A target's temporary files are named "." + stem + pid + "." + counter + ".tmp", the stem being
+// the target's name and a dot. A writer killed half way leaves its file behind; by the name a
+// later write of the same target knows it, and by the pid whether its writer is gone.
+//
+// The stem stands for one target only: after it come exactly two numbers, which hold no dot, so
+// the stem of a name is found by taking them off. A name too long to leave room for the numbers
+// in a file name (255 bytes) is cut and a hash of the whole name put after it; such a stem is
+// longer than any name kept whole, so the two forms never meet.
+constexpr std::size_t kWholeNameLimit = 200;
+constexpr std::size_t kCutNameLength = 184;  // with "~" and 16 hexadecimal digits, 201
+
+std::string temporary_stem(const std::string& base)
+{
+    std::string stem = ".";
+    if (base.size() <= kWholeNameLimit) {
+        stem += base;
+    } else {
+        char hash[24];
+        std::snprintf(hash, sizeof hash, "~%016zx", std::hash<std::string>{}(base));
+        stem.append(base, 0, kCutNameLength).append(hash);
+    }
+    stem += '.';
+    return stem;
+}
+
+bool all_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The pid in the name of a temporary file of the stem's target; 0 when the name is not one.
+pid_t writer_of(std::string_view name, std::string_view stem)
+{
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= stem.size() + kSuffix.size() || !name.starts_with(stem) || !name.ends_with(kSuffix))
+        return 0;
+    const std::string_view numbers = name.substr(stem.size(), name.size() - stem.size() - kSuffix.size());
+    const auto dot = numbers.find('.');
+    if (dot == std::string_view::npos || !all_digits(numbers.substr(0, dot)) || !all_digits(numbers.substr(dot + 1)))
+        return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(numbers.data(), numbers.data() + dot, pid);
+    return error == std::errc() ? pid : 0;
+}
+
+// Whether the process is known to be gone. A process of another user still answers (EPERM).
+bool process_gone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that writers of the target left when they were killed half way.
+// Only files whose writer is gone go: a writer still at work, in this process (another thread)
+// or another, keeps its file, and so does one whose pid a new process has taken meanwhile (a
+// later write removes it). Another target's files never match the stem. A writer in another
+// pid namespace that shares the folder looks gone; should its file go, its rename fails and its
+// write answers false with the old file whole, so nothing is lost.
+void remove_leftovers(const std::string& folder, const std::string& stem)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const pid_t writer = writer_of(name, stem);
+        if (writer <= 0 || writer == ::getpid() || !process_gone(writer))
+            continue;
+        std::error_code kind;
+        if (entry->symlink_status(kind).type() != fs::file_type::regular)
+            continue;
+        if (::unlink(entry->path().c_str()) != 0 && errno != ENOENT)  // another writer may be quicker
+            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "Unable to remove left temporary file [%s]",
+                               entry->path().c_str());
+    }
+}
+
 // Opens a file of a name nobody else uses in the folder. The mode lets the umask decide, as a
 // plain create of the file would have.
-int create_temporary(const std::string& folder, const std::string& base, std::string& name)
+int create_temporary(const std::string& folder, const std::string& stem, std::string& name)
 {
     static std::atomic<unsigned> counter{0};
-    // Short enough that a long target name still leaves room for the suffix.
-    const std::string stem = folder + "/." + base.substr(0, 100) + "." + std::to_string(::getpid()) + ".";
+    const std::string prefix = folder + "/" + stem + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem + std::to_string(counter++) + ".tmp";
+        name = prefix + std::to_string(counter++) + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -55,23 +135,27 @@ void sync_folder(const std::string& folder)
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view contents)
+bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode)
 {
-    const std::filesystem::path target(path);
+    const fs::path target(path);
     const std::string base = target.filename().string();
     if (!SYSERR_VERIFY(!base.empty()))
         return false;
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
 
+    const std::string stem = temporary_stem(base);
+    remove_leftovers(folder, stem);
     std::string temporary;
-    const int fd = create_temporary(folder, base, temporary);
+    const int fd = create_temporary(folder, stem, temporary);
     if (!SYSERR_CHECK_ERR(fd >= 0))
         return false;
 
     struct stat previous {};
+    if (!mode && ::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
+        mode = previous.st_mode & 07777;
     bool ok = true;
-    if (::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
-        ok = SYSERR_CHECK_ERR(::fchmod(fd, previous.st_mode & 07777) == 0);
+    if (mode)
+        ok = SYSERR_CHECK_ERR(::fchmod(fd, *mode) == 0);
     ok = ok && SYSERR_CHECK_ERR(write_all(fd, contents));
     ok = ok && SYSERR_CHECK_ERR(::fsync(fd) == 0);
     ok = SYSERR_CHECK_ERR(::close(fd) == 0) && ok;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -36,9 +37,58 @@ bool is_comment(const std::string& line)
     return !line.empty() && (line[0] == '#' || line[0] == ';');
 }
 
-bool has_line_break(const std::string& text)
+// A control character in a line: NUL makes the reader refuse the whole file as not being text,
+// CR and LF end the line, and the others have no business in a settings file.
+bool has_control(const std::string& text)
 {
-    return text.find_first_of("\r\n") != std::string::npos;
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+bool has_edge_blank(const std::string& text)
+{
+    return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+// A name the file can hold: a character without a Windows-1252 byte is written as '?', so two
+// such names could come back as one, a duplicate that fails the whole read.
+bool writable_name(const std::string& name)
+{
+    std::string bytes;
+    return !has_control(name) && !has_edge_blank(name) && utf8_to_cp1252(name, bytes);
+}
+
+// What reads back from "[name]": the reader takes the text up to the first ']' with the blanks
+// around it trimmed, and drops what stands under a header without a name.
+bool is_section_name(const std::string& name)
+{
+    return !name.empty() && name.find(']') == std::string::npos && writable_name(name);
+}
+
+// What reads back from "key = value": the reader splits the line at its first '=' or ':' and
+// trims the key; a line that starts with '#' or ';' is a comment and one with '[' a header.
+// An empty key reads back (the registry store keeps a key's default value under it).
+bool is_key(const std::string& key)
+{
+    if (!key.empty() && std::string_view("#;[").find(key.front()) != std::string_view::npos)
+        return false;
+    return key.find_first_of("=:") == std::string::npos && writable_name(key);
+}
+
+// The reader drops the blanks in front of a value, and those behind it unless it keeps them.
+bool is_value(const std::string& value, bool keepTrailingBlanks)
+{
+    if (has_control(value) || (!value.empty() && value.front() == ' '))
+        return false;
+    return keepTrailingBlanks || value.empty() || value.back() != ' ';
+}
+
+// A comment becomes one line of its own; only its ends are trimmed.
+bool is_comment_text(const std::string& comment)
+{
+    return !has_control(trim(comment, true));
 }
 
 bool starts_with_nocase(const std::string& text, const char* word)
@@ -158,7 +208,8 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
         ParseState state;
         bool anyLine = false;
         bool failed = false;
-        std::string bytes;
+        std::string bytes;         // the line not finished yet
+        std::size_t searched = 0;  // how much of it is known to hold no line feed
         char buffer[65536];
         for (bool atEnd = false; !atEnd && !failed;) {
             try {
@@ -173,9 +224,11 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
                 }
                 atEnd = n == 0;
                 bytes.append(buffer, static_cast<std::size_t>(n));
+                // A long line arrives over many reads: the search goes on where the last one
+                // stopped, so each byte is looked at once.
                 std::size_t start = 0;
                 for (;;) {
-                    std::size_t end = bytes.find('\n', start);
+                    std::size_t end = bytes.find('\n', std::max(start, searched));
                     if (end == std::string::npos) {
                         if (!atEnd || start == bytes.size())
                             break;
@@ -191,6 +244,7 @@ bool ConfigParser::parse_file(int fd, const std::string& filename)
                     parse_line(cp1252_to_utf8(line), state);
                 }
                 bytes.erase(0, start);
+                searched = bytes.size();
             } catch (...) {
                 SYSERR_PRINT(4, "exception detected when reading ini file [%s]", filename.c_str());
                 failed = true;
@@ -321,6 +375,10 @@ bool ConfigParser::rename_section(const std::string& oldName, const std::string&
         set_error_to("Attempting to rename section to already existing name");
         return false;
     }
+    if (!is_section_name(newName)) {
+        set_error_to("Attempting to rename section to a name that cannot be written");
+        return false;
+    }
     try {
         const auto name = std::find(m_section_names.begin(), m_section_names.end(), oldName);
         if (name == m_section_names.end()) {
@@ -432,7 +490,7 @@ bool ConfigParser::write_file(const std::string& filename)
     std::string bytes;
     if (!utf8_to_cp1252(compose(), bytes))
         SYSERR_PRINT(3, "Characters without a Windows-1252 byte written as '?' in ini file [%s]", filename.c_str());
-    return write_file_atomically(filename, bytes);
+    return write_file_atomically(filename, bytes, m_file_mode);
 }
 
 bool ConfigParser::add_section(const std::string& section, const std::string& comment)
@@ -440,8 +498,9 @@ bool ConfigParser::add_section(const std::string& section, const std::string& co
     try {
         if (m_sections.count(section))
             return false;
-        // A line break would let the text turn into further sections or entries on the next read.
-        if (!SYSERR_VERIFY(!has_line_break(section) && !has_line_break(trim(comment, true))))
+        // What would not read back as written could turn into further sections or entries on
+        // the next read, or make the whole file unreadable.
+        if (!SYSERR_VERIFY(is_section_name(section)) || !SYSERR_VERIFY(is_comment_text(comment)))
             return false;
         Section added;
         if (std::string line = prepare_comment(comment); !line.empty())
@@ -460,13 +519,13 @@ bool ConfigParser::set(const std::string& section_name, const std::string& key, 
                        bool createSection, const std::string& comment)
 {
     try {
-        if (!m_sections.count(section_name)) {
-            if (!createSection)
-                return false;
-            if (!SYSERR_VERIFY(add_section(section_name)))
-                return false;
-        }
-        if (!SYSERR_VERIFY(!has_line_break(key) && !has_line_break(value) && !has_line_break(trim(comment, true))))
+        if (!m_sections.count(section_name) && !createSection)
+            return false;
+        // Refused before a section is added for it, so a refused entry leaves no trace.
+        if (!SYSERR_VERIFY(is_key(key)) || !SYSERR_VERIFY(is_value(value, m_keep_trailing_blanks)) ||
+            !SYSERR_VERIFY(is_comment_text(comment)))
+            return false;
+        if (!m_sections.count(section_name) && !SYSERR_VERIFY(add_section(section_name)))
             return false;
         Entry& entry = m_sections[section_name].entries[key];
         entry.value = value;

@@ -7,9 +7,12 @@
 // failed write leaves the old file whole.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,7 @@ public:
     const std::map<std::string, Section>& sections() const { return m_sections; }
 
     // These report through last_error() and leave the modified flag alone: the caller writes
-    // with force afterwards.
+    // with force afterwards. A new name is refused as add_section refuses it.
     bool rename_section(const std::string& oldName, const std::string& newName);
     bool delete_section(const std::string& section);
     bool delete_key(const std::string& section, const std::string& key);
@@ -66,9 +69,20 @@ public:
     // name means the parser's own file name.
     bool write(const char* filename, bool force = false);
     bool write(const std::string& filename, bool force = false);
+    // The permission bits that every later write gives the file, whatever the umask and the
+    // bits it had. Without them an existing file keeps its bits and a new one gets what the umask
+    // leaves of 0666.
+    void set_file_mode(mode_t mode) { m_file_mode = mode; }
 
     // A comment that is not blank becomes the single comment line, "# " put in front unless it
     // already starts with "#" or ";". False when the section exists.
+    //
+    // add_section and set refuse (false, logged) what would not read back as written: control
+    // characters anywhere (a comment may only have line breaks at its ends, which are trimmed),
+    // blanks at the ends of a name or key, a character without a Windows-1252 byte in a name or
+    // key, an empty section name or one holding ']', a key holding '=' or ':' or starting with
+    // '#', ';' or '[', and blanks in front of a value (or behind it, unless trailing blanks are
+    // kept). A value's characters without a Windows-1252 byte are written as '?' (logged then).
     bool add_section(const std::string& section, const std::string& comment = {});
     // Sets a value; a missing section is added when createSection is given, else false. The
     // entry's comment lines are replaced by the comment (none when it is blank).
@@ -115,6 +129,7 @@ private:
     Comments m_trailing_comments;
     std::string m_file_name;
     std::string m_last_error;
+    std::optional<mode_t> m_file_mode;
     bool m_modified = false;
     bool m_keep_trailing_blanks;
     bool m_error = false;

@@ -20,6 +20,7 @@ constexpr char kDefaultOutputRoot[] = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Outpu
 constexpr char kAllUsersProfile[] = "%ALLUSERSPROFILE%";
 constexpr char kOutputGroup[] = "QVS_9700_Supervisors";
 constexpr unsigned kOutputFolderMode = 02775;  // setgid: files made inside belong to the group
+constexpr unsigned kParentFolderMode = 0755;
 
 // Made once by the first GetConsoleDataFolder, on the user-interface thread before any worker
 // thread runs; only read afterwards.
@@ -126,8 +127,13 @@ void InitConsoleDataFolders()
 
     f.output = append_sub_dir(output_root(commonFile, dataFolder), "Dispatch_Console");
     // Only a folder made here gets its rights set: an administrator's choice for an existing
-    // folder is never overridden.
-    if (fs::create_directories(f.output))
+    // folder is never overridden. The folders made above it are open to every user to read,
+    // whatever the umask, and to nobody else to write.
+    std::error_code error;
+    const bool created = create_folders(f.output, kParentFolderMode, error);
+    if (error)
+        throw fs::filesystem_error("Unable to create the output folder", f.output, error);
+    if (created)
         grant_access_by_name(f.output, kOutputGroup, kOutputFolderMode);
 }
 

@@ -19,7 +19,8 @@
 std::string GetConsoleDataFolder(int type);
 
 // Works out every folder and creates the output folder when it is missing; a folder it creates
-// is handed to the group "QVS_9700_Supervisors" with mode 02775. Throws
+// is handed to the group "QVS_9700_Supervisors" with mode 02775 (02755 when the group is missing),
+// and the folders it creates above it get 0755, whatever the umask. Throws
 // std::filesystem::filesystem_error when the output folder cannot be created.
 void InitConsoleDataFolders();
 

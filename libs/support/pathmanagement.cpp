@@ -17,6 +17,20 @@ bool is_separator(char c)
     return c == '/' || c == '\\';
 }
 
+bool is_folder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Through one descriptor that refuses a link, so a folder swapped for a link just after it was
+// made cannot pass the mode on to what the link names.
+bool set_folder_mode(const std::string& folder, mode_t mode)
+{
+    ScopedHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return handle.Get() >= 0 && ::fchmod(handle.Get(), mode) == 0;
+}
+
 }  // namespace
 
 std::string append_sub_dir(std::string path, std::string_view sub_path)
@@ -42,6 +56,31 @@ std::string file_name_from_path(std::string_view path)
 {
     const auto last = std::find_if(path.rbegin(), path.rend(), is_separator);
     return std::string(last.base(), path.end());
+}
+
+bool create_folders(const std::string& path, unsigned mode, std::error_code& error)
+{
+    error.clear();
+    bool created = false;
+    std::size_t end = 0;
+    do {
+        end = path.find('/', end + 1);
+        const std::string folder = path.substr(0, end);
+        if (folder.empty() || folder.back() == '/')
+            continue;  // nothing to make at a repeated or final '/'
+        // mkdir leaves out what the umask masks, so the folder is never wider than the mode
+        // before the mode is set in full.
+        created = ::mkdir(folder.c_str(), static_cast<mode_t>(mode)) == 0;
+        if ((created && !set_folder_mode(folder, static_cast<mode_t>(mode))) || (!created && errno != EEXIST)) {
+            error.assign(errno, std::generic_category());
+            return false;
+        }
+        if (!created && !is_folder(folder)) {
+            error = std::make_error_code(std::errc::not_a_directory);
+            return false;
+        }
+    } while (end != std::string::npos);
+    return created;
 }
 
 bool grant_access_by_name(const std::string& dir_path, const std::string& group_name, unsigned mode)

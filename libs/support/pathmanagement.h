@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // `path` and `sub_path` joined with exactly one "/" (backslashes in `sub_path` become "/"); an
 // empty `path` gives the sub path alone, an empty `sub_path` the path unchanged.
@@ -11,6 +12,12 @@ std::string append_sub_dir(std::string path, std::string_view sub_path);
 
 // The part after the last separator, or the whole path when there is none.
 std::string file_name_from_path(std::string_view path);
+
+// Creates the missing folders of `path`, each with exactly `mode` whatever the umask, so that a
+// folder the program makes is never left open to more users than meant; a folder that exists is
+// left as it is. True when the last folder of the path was made here. On failure the result is
+// false and `error` says why (a name on the path that exists but is no folder gives ENOTDIR).
+bool create_folders(const std::string& path, unsigned mode, std::error_code& error);
 
 // Hands a folder that this program has just created to a local group: the folder's group
 // becomes `group_name` when that group exists, and its mode becomes `mode` (02775 gives the

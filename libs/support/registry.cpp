@@ -2,6 +2,7 @@
 #include "support/scoped_handle.h"
 
 #include "support/configparser.h"
+#include "support/pathmanagement.h"
 #include "support/syserrx.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@ namespace support {
 namespace {
 
 constexpr const char* kDwordPrefix = "dword:";
+constexpr mode_t kStoreMode = 0644;
 
 // Every store access of the process goes through this lock: a change is a read, an edit and a
 // rewrite of the whole file, which must not interleave with another.
@@ -203,21 +205,6 @@ Load load(const std::string& path, ConfigParser& parser)
     return Load::Loaded;
 }
 
-// Creates the missing folders of a path, each with the given mode.
-bool create_folders(const std::string& path, mode_t mode)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), mode) == 0) {
-            ::chmod(folder.c_str(), mode);  // the umask does not narrow what the store needs
-        } else if (errno != EEXIST) {
-            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "Unable to create folder [%s]", folder.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::string> read_data(RegistryRoot root, const std::string& key, const std::string& value)
 {
     std::lock_guard lock(store_lock());
@@ -235,8 +222,14 @@ bool change_store(RegistryRoot root, const std::function<bool(ConfigParser&, boo
     const std::string path = Registry::StorePath(root);
     const auto slash = path.rfind('/');
     const mode_t mode = root == RegistryRoot::LocalMachine ? 0755 : 0700;
-    if (slash != std::string::npos && !create_folders(path.substr(0, slash + 1), mode))
+    std::error_code error;
+    if (slash != std::string::npos)
+        create_folders(path.substr(0, slash), mode, error);
+    if (error) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error.value()), "Unable to create the folders of [%s]",
+                           path.c_str());
         return false;
+    }
     // Other processes change the same store (the console and the tools of one user): the whole
     // read, edit and rewrite holds a lock on a file beside the store, so no change is lost.
     ScopedHandle processLock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -245,6 +238,10 @@ bool change_store(RegistryRoot root, const std::function<bool(ConfigParser&, boo
         return false;
     }
     ConfigParser parser;
+    // The store always gets the same bits, whatever the umask or an earlier write left: every
+    // user may read it, only its owner may change it (a machine-wide store that anyone could
+    // write would let anyone retune the links).
+    parser.set_file_mode(kStoreMode);
     // A store that could not be read whole is left alone: writing it back would drop the rest.
     if (load(path, parser) == Load::Failed)
         return false;

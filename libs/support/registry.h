@@ -8,7 +8,8 @@
 // HKCU.ini (for tests). Every change is written at once and atomically, so a crash never leaves
 // half a store; a store that cannot be read whole is answered from what could be read and is
 // not changed. Missing folders are made on the first write (0755 for LocalMachine, 0700 for
-// CurrentUser). Within a process the accesses are serialised; each one reads the file afresh.
+// CurrentUser) and every write leaves the file 0644, whatever the umask. Within a process the
+// accesses are serialised; each one reads the file afresh.
 #pragma once
 
 #include <cstdint>

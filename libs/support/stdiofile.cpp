@@ -226,18 +226,20 @@ bool CStdioFile::ReadString(std::string& line)
 
 char* CStdioFile::ReadString(char* buffer, std::size_t size)
 {
-    if (!SYSERR_VERIFY(buffer) || size < 2)
-        return buffer;
+    if (!SYSERR_VERIFY(buffer) || !SYSERR_VERIFY(size > 0))
+        return nullptr;
     const std::size_t capacity = size - 1;
     std::size_t stored = 0;
     bool read_any = false;
-    while (stored < capacity) {
+    while (stored < capacity || capacity == 0) {
         const int byte = ReadTextByte();
         if (byte == EOF)
             break;
         read_any = true;
         if (byte == '\n')
             break;
+        if (capacity == 0)
+            continue;  // no room for any text: the line is passed over
         const std::string character = cp1252_to_utf8(std::string(1, static_cast<char>(byte)));
         if (!AppendToBuffer(buffer, stored, capacity, character)) {
             UnreadByte(byte);

@@ -94,7 +94,9 @@ public:
     // The same into a buffer of size bytes: at most size - 1 bytes of text, always terminated and
     // never a part of a character. A line longer than that is cut before its line end and the
     // next call goes on with the rest. Returns the buffer, or null when nothing was read (the
-    // buffer is then untouched, as it is for a size below 2).
+    // buffer is then untouched). A buffer of one byte has room for no text: each call passes
+    // over a whole line and stores an empty string, so a loop over the lines still ends at the
+    // end of the file. A size of 0 is a fault of the caller (logged, null).
     virtual char* ReadString(char* buffer, std::size_t size);
     // Writes the text as it is (no line end added). A character that Windows-1252 cannot hold is
     // written as '?' and logged.

@@ -126,13 +126,13 @@ char* CStdioFileEx::ReadString(char* buffer, std::size_t size)
 {
     if (!m_unicodeText)
         return CStdioFile::ReadString(buffer, size);
-    if (!SYSERR_VERIFY(buffer) || size < 2)
-        return buffer;
+    if (!SYSERR_VERIFY(buffer) || !SYSERR_VERIFY(size > 0))
+        return nullptr;
     const bool mark_dropped = SkipMarkAtStart();
     const std::size_t capacity = size - 1;
     std::size_t stored = 0;
     bool read_any = false;
-    while (stored < capacity) {
+    while (stored < capacity || capacity == 0) {
         const std::int64_t start = GetPosition();
         char32_t c;
         if (!ReadNextCodePoint(c))
@@ -142,6 +142,8 @@ char* CStdioFileEx::ReadString(char* buffer, std::size_t size)
             FinishLineEnd(static_cast<char16_t>(c), true);
             break;
         }
+        if (capacity == 0)
+            continue;  // no room for any text: the line is passed over
         std::string character;
         utf8_append(character, c);
         if (!AppendToBuffer(buffer, stored, capacity, character)) {

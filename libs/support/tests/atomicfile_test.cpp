@@ -1,13 +1,20 @@
 #include "support/atomicfile.h"
 
+#include "scoped_umask.h"
+#include "testing/eventually.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 using test_util::ScratchFolder;
 using test_util::folder_entries;
@@ -47,6 +54,19 @@ TEST(AtomicFile, NewFileFollowsTheUmask)
     EXPECT_EQ(mode_of(file), 0640u);
 }
 
+TEST(AtomicFile, GivenModeIsTheModeWhateverTheUmaskAndTheOldFile)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "c.ini";
+    const ScopedUmask umask(0);
+    ASSERT_TRUE(write_file_atomically(file, "new", 0644));
+    EXPECT_EQ(mode_of(file), 0644u);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(write_file_atomically(file, "again", 0644));
+    EXPECT_EQ(mode_of(file), 0644u);
+    EXPECT_EQ(read_file(file), "again");
+}
+
 TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile)
 {
     ScratchFolder folder;
@@ -59,6 +79,104 @@ TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile)
     EXPECT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"taken"});
     EXPECT_EQ(read_file(target + "/inside"), "keep");
+}
+
+// The pid of a process that has ended and been waited for.
+pid_t gone_pid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return child;
+}
+
+// Only the temporary files of the same target whose writers are gone are removed.
+TEST(AtomicFile, WriteRemovesWhatKilledWritersOfTheSameTargetLeft)
+{
+    ScratchFolder folder;
+    const std::string gone = std::to_string(gone_pid());
+    const std::string leftover = ".s.ini." + gone + ".0.tmp";
+    const std::vector<std::string> kept = {
+        ".s.ini." + std::to_string(::getpid()) + ".7.tmp",  // another thread may be writing it
+        ".s.ini.1.3.tmp",                                  // its writer is still there
+        ".t.ini." + gone + ".0.tmp",                       // other targets
+        ".s.ini.bak." + gone + ".0.tmp",
+        ".s." + gone + ".0.tmp",
+        ".s.ini." + gone + ".tmp",                         // not the form of a temporary file
+        ".s.ini." + gone + ".0.tmp.old",
+        ".s.ini.-" + gone + ".0.tmp",
+        "s.ini." + gone + ".0.tmp",
+    };
+    write_file(folder / leftover, "half");
+    for (const std::string& name : kept)
+        write_file(folder / name, "keep");
+    const std::string leftoverFolder = ".s.ini." + gone + ".1.tmp";  // not a file
+    std::filesystem::create_directory(folder / leftoverFolder);
+
+    ASSERT_TRUE(write_file_atomically(folder / "s.ini", "whole"));
+    std::vector<std::string> expected = kept;
+    expected.push_back(leftoverFolder);
+    expected.push_back("s.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(folder.path()), expected);
+    EXPECT_EQ(read_file(folder / "s.ini"), "whole");
+}
+
+// Kills a writer of the file in the middle of its write and answers the name of the temporary
+// file it leaves (empty when none was left).
+std::string kill_writer_midway(const ScratchFolder& folder, const std::string& name)
+{
+    const std::string contents(16 << 20, 'x');  // long enough to be caught in the middle
+    const auto before = folder_entries(folder.path());
+    const auto temporaries = [&] {
+        std::vector<std::string> added;
+        for (const std::string& entry : folder_entries(folder.path()))
+            if (entry != name && std::find(before.begin(), before.end(), entry) == before.end())
+                added.push_back(entry);
+        return added;
+    };
+    // The kill may fall between two writes, which leaves nothing: the child is started again.
+    for (int attempt = 0; attempt < 20 && temporaries().empty(); ++attempt) {
+        const pid_t child = ::fork();
+        if (child < 0)
+            break;
+        if (child == 0)
+            for (;;)
+                write_file_atomically(folder / name, contents);
+        test_util::Eventually([&] { return !temporaries().empty(); });
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    const auto left = temporaries();
+    return left.size() == 1 ? left.front() : std::string();
+}
+
+TEST(AtomicFile, NextWriteRemovesTheFileOfAWriterKilledMidway)
+{
+    ScratchFolder folder;
+    ASSERT_FALSE(kill_writer_midway(folder, "big.ini").empty());
+    ASSERT_TRUE(write_file_atomically(folder / "big.ini", "whole"));
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"big.ini"});
+    EXPECT_EQ(read_file(folder / "big.ini"), "whole");
+}
+
+// Names too long to go whole into the name of a temporary file still keep their leftovers apart.
+TEST(AtomicFile, LongNamesThatBeginAlikeKeepTheirLeftoversApart)
+{
+    ScratchFolder folder;
+    const std::string first = std::string(240, 'n') + "1";
+    const std::string second = std::string(240, 'n') + "2";
+    const std::string left = kill_writer_midway(folder, first);
+    ASSERT_FALSE(left.empty());
+    ASSERT_TRUE(write_file_atomically(folder / second, "other"));
+    EXPECT_TRUE(std::filesystem::exists(folder / left)) << "another target's leftover stays";
+    ASSERT_TRUE(write_file_atomically(folder / first, "whole"));
+    EXPECT_FALSE(std::filesystem::exists(folder / left));
+    EXPECT_EQ(folder_entries(folder.path()).size(), 2u);
 }
 
 }  // namespace

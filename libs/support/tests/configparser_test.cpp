@@ -1,5 +1,6 @@
 #include "support/configparser.h"
 
+#include "support/syserrx.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
@@ -153,6 +154,22 @@ TEST(ConfigParser, TextIsWindows1252InTheFileAndUtf8Inside)
     ASSERT_TRUE(parser.write(out, true));
     EXPECT_EQ(read_file(out), kSeparator + "\r\n[Caf\xE9]\r\nname = \x80 5\r\nother = ?\r\n");
     EXPECT_TRUE(log.contains("Characters without a Windows-1252 byte written as '?' in ini file [" + out + "]"));
+}
+
+// Lines longer than one read of the file, and a CR LF split between two reads, come out whole.
+TEST(ConfigParser, LinesAcrossReadsComeOutWhole)
+{
+    constexpr std::size_t kRead = 65536;
+    const std::string head = "[S]\r\na = ";
+    const std::string a(kRead - 1 - head.size(), 'a');  // its CR ends one read, its LF starts the next
+    const std::string b(5 * kRead + 17, 'b');
+    ScratchFolder folder;
+    ConfigParser parser;
+    ASSERT_TRUE(parse(parser, folder, head + a + "\r\nb = " + b + "\r\n\r\nc = " + b + "c"));
+    EXPECT_EQ(value_of(parser, "S", "a"), a);
+    EXPECT_EQ(value_of(parser, "S", "b"), b);
+    EXPECT_EQ(value_of(parser, "S", "c"), b + "c");
+    EXPECT_EQ(parser.sections().at("S").entries.size(), 3u);
 }
 
 TEST(ConfigParser, BadFilesFailWithoutCrashing)
@@ -330,6 +347,90 @@ TEST(ConfigParser, LineBreaksCannotSmuggleInFurtherLines)
     EXPECT_EQ(parser.section_names(), (std::vector<std::string>{"S"}));
     EXPECT_FALSE(parser.has_key("S", "k"));
     EXPECT_TRUE(log.contains("verify(add_section(section_name)) failure"));
+}
+
+// Every section, key and value of the model, in order.
+std::vector<std::string> flatten(const ConfigParser& parser)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : parser.section_names()) {
+        out.push_back("[" + name + "]");
+        for (const auto& [key, entry] : parser.sections().at(name).entries)
+            out.push_back(key + "|" + entry.value);
+    }
+    return out;
+}
+
+// One stored string must never spoil the file for the next read: whatever would not read back
+// as written is refused and logged, and what is written after the refusals reads back whole.
+TEST(ConfigParser, RefusesWhatWouldNotReadBackAsWritten)
+{
+    const std::string nul("a\0b", 3);
+    struct Case {
+        const char* what;
+        std::string section, key, value;
+    };
+    const Case refused[] = {
+        {"NUL in a key", "S", nul, "v"},
+        {"NUL in a value", "S", "k", nul},
+        {"NUL in a section name", nul, "k", "v"},
+        {"control character in a value", "S", "k", "a\x01b"},
+        {"tab in a key", "S", "a\tb", "v"},
+        {"DEL in a key", "S", "a\x7F", "v"},
+        {"'=' in a key", "S", "a=b", "v"},
+        {"':' in a key", "S", "a:b", "v"},
+        {"key starting with '#'", "S", "#x", "v"},
+        {"key starting with ';'", "S", ";x", "v"},
+        {"key starting with '['", "S", "[x", "v"},
+        {"padded key", "S", " padded ", "v"},
+        {"key without a Windows-1252 byte", "S", "\u4E2D", "v"},
+        {"padded value", "S", "k", " padded "},
+        {"value with a blank in front", "S", "k", " v"},
+        {"value with a blank behind", "S", "k", "v "},
+        {"']' in a section name", "a]b", "k", "v"},
+        {"empty section name", "", "k", "v"},
+        {"padded section name", " padded ", "k", "v"},
+        {"section name without a Windows-1252 byte", "\u4E2D", "k", "v"},
+    };
+    ScratchFolder folder;
+    ConfigParser parser;
+    ASSERT_TRUE(parser.add_section("S"));
+    for (const Case& c : refused) {
+        const auto before = syserr_detail::sequence_number();
+        EXPECT_FALSE(parser.set(c.section, c.key, c.value, true)) << c.what;
+        EXPECT_GT(syserr_detail::sequence_number(), before) << c.what << ": a refusal is logged";
+        if (c.section != "S") {
+            EXPECT_FALSE(parser.add_section(c.section)) << c.what;
+            EXPECT_FALSE(parser.rename_section("S", c.section)) << c.what;
+            EXPECT_EQ(parser.last_error(), "Attempting to rename section to a name that cannot be written");
+        }
+    }
+    EXPECT_FALSE(parser.add_section("T", "note " + nul));
+    EXPECT_FALSE(parser.set("S", "k", "v", false, "note\x01"));
+    EXPECT_EQ(parser.section_names(), (std::vector<std::string>{"S"})) << "a refused entry adds no section";
+    EXPECT_TRUE(parser.sections().at("S").entries.empty());
+
+    // Their neighbours that do read back are taken.
+    ASSERT_TRUE(parser.set("S", "", "the default value"));
+    ASSERT_TRUE(parser.set("S", "a#b;c[d]", "x = y: z # not a comment ; [nor a header]"));
+    ASSERT_TRUE(parser.set("S", "in ner", "in ner"));
+    ASSERT_TRUE(parser.set("[x", "k", "\u00E9\u20AC", true, "\tspaced comment\r\n"));
+    ASSERT_TRUE(parser.rename_section("S", "a=b:c #d"));
+    const std::string path = folder / "out.ini";
+    ASSERT_TRUE(parser.write(path, true));
+    ConfigParser back;
+    EXPECT_TRUE(back.read(path)) << read_file(path);
+    EXPECT_EQ(flatten(back), flatten(parser));
+    EXPECT_EQ(flatten(back).size(), 6u);
+
+    // A parser that keeps trailing blanks reads them back, so it takes them.
+    ConfigParser keeping(true);
+    ASSERT_TRUE(keeping.set("S", "k", "v  ", true));
+    EXPECT_FALSE(keeping.set("S", "k", " v"));
+    ASSERT_TRUE(keeping.write(path, true));
+    ConfigParser keptBack(true);
+    ASSERT_TRUE(keptBack.read(path));
+    EXPECT_EQ(value_of(keptBack, "S", "k"), "v  ");
 }
 
 TEST(ConfigParser, DestructorWritesChangesOnce)

@@ -1,6 +1,8 @@
 #include "support/data_management_tools.h"
 #include "support/user_credentials.h"
 
+#include "scoped_umask.h"
+
 #include "testing/scoped_env.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
@@ -128,6 +130,16 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
     }
 }
 
+TEST_F(DataFoldersTest, NewFoldersGetTheirModesWhateverTheUmask)
+{
+    const ScopedUmask umask(0);
+    const std::string output = GetConsoleDataFolder(6);
+    ASSERT_EQ(output, data("Output/Dispatch_Console"));
+    for (const std::string& parent : {m_root / "Kestrova", data(""), data("Output")})
+        EXPECT_EQ(mode_of(parent), 0755u) << parent;
+    EXPECT_EQ(mode_of(output), new_output_mode());
+}
+
 TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
 {
     const std::string output = GetConsoleDataFolder(6);
@@ -142,6 +154,16 @@ TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
     write_common_file("[OUTPUT]\nroot=" + (m_root / "admin") + "\n");
     EXPECT_EQ(restart_output_folder(), made);
     EXPECT_EQ(mode_of(made), 0700u) << "a folder the program did not create is never changed";
+}
+
+TEST_F(DataFoldersTest, FileInThePlaceOfTheOutputFolderFailsTheFirstCall)
+{
+    fs::create_directories(data("Output"));
+    test_util::write_file(data("Output/Dispatch_Console"), "not a folder");
+    test_util::LogCapture log;
+    EXPECT_EQ(GetConsoleDataFolder(6), "");
+    EXPECT_TRUE(log.contains("Failed to initialize paths. Exception says "));
+    EXPECT_TRUE(fs::is_regular_file(data("Output/Dispatch_Console")));
 }
 
 TEST_F(DataFoldersTest, OverLongPathFailsTheFirstCallAndKeepsTheWorkedOutFolders)

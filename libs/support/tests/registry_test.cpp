@@ -1,5 +1,6 @@
 #include "support/registry.h"
 
+#include "scoped_umask.h"
 #include "testing/scoped_env.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
@@ -195,21 +196,33 @@ TEST_F(RegistryTest, DamagedStoreIsReadButNeverRewritten)
     EXPECT_TRUE(log.contains("Registry store [" + file(CU) + "] could not be read"));
 }
 
-TEST_F(RegistryTest, FoldersAreMadeWithTheModeOfTheirRoot)
+// Folders and store files get their modes whatever the umask, which could otherwise leave the
+// machine-wide store writable by every user or unreadable by them.
+TEST_F(RegistryTest, FoldersAndStoreFilesGetTheirModesWhateverTheUmask)
 {
-    {
-        ScopedEnv env("QVS_REGISTRY_ROOT", m_folder / "lm/deeper");
-        ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 1));
+    for (const mode_t mask : {mode_t{0}, mode_t{077}}) {
+        ScratchFolder folder;
+        const ScopedUmask umask(mask);
+        {
+            ScopedEnv env("QVS_REGISTRY_ROOT", folder / "lm/deeper");
+            ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 1));
+        }
+        {
+            ScopedEnv env("QVS_REGISTRY_ROOT", folder / "cu/deeper");
+            ASSERT_TRUE(Registry::WriteDword(CU, "K", "v", 1));
+        }
+        EXPECT_EQ(mode_of(folder / "lm"), 0755u) << "umask " << mask;
+        EXPECT_EQ(mode_of(folder / "lm/deeper"), 0755u) << "umask " << mask;
+        EXPECT_EQ(mode_of(folder / "lm/deeper/HKLM.ini"), 0644u) << "umask " << mask;
+        EXPECT_EQ(mode_of(folder / "cu"), 0700u) << "umask " << mask;
+        EXPECT_EQ(mode_of(folder / "cu/deeper"), 0700u) << "umask " << mask;
+        EXPECT_EQ(mode_of(folder / "cu/deeper/HKCU.ini"), 0644u) << "umask " << mask;
     }
-    {
-        ScopedEnv env("QVS_REGISTRY_ROOT", m_folder / "cu/deeper");
-        ASSERT_TRUE(Registry::WriteDword(CU, "K", "v", 1));
-    }
-    EXPECT_EQ(mode_of(m_folder / "lm"), 0755u);
-    EXPECT_EQ(mode_of(m_folder / "lm/deeper"), 0755u);
-    EXPECT_EQ(mode_of(m_folder / "cu"), 0700u);
-    EXPECT_EQ(mode_of(m_folder / "cu/deeper"), 0700u);
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "cu/deeper/HKCU.ini"));
+    // A store that an earlier write left open to every user is closed again by the next one.
+    ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 1));
+    ASSERT_EQ(::chmod(file(LM).c_str(), 0666), 0);
+    ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 2));
+    EXPECT_EQ(mode_of(file(LM)), 0644u);
 }
 
 TEST(RegistryPaths, StoreFilesWithoutTheTestRoot)

@@ -53,7 +53,9 @@ std::vector<std::string> read_lines_into_buffer(const std::string& path, std::si
     CStdioFileEx file;
     EXPECT_TRUE(file.Open(path, kReadText));
     std::vector<std::string> lines;
-    std::vector<char> buffer(size, 'Z');
+    // One byte beyond what ReadString is given ends the text, should it store nothing.
+    std::vector<char> buffer(size + 1, 'Z');
+    buffer[size] = '\0';
     while (file.ReadString(buffer.data(), size) && lines.size() < 100)
         lines.emplace_back(buffer.data());
     return lines;
@@ -160,12 +162,30 @@ TEST_F(StdioFileEx, BufferFormCutsLongLinesWithoutSplittingACharacter)
 
     write_file(path("8.txt"), "a\xE9\nbc");
     EXPECT_EQ(read_lines_into_buffer(path("8.txt"), 3), (std::vector<std::string>{"a", "\u00E9", "", "bc"}));
+}
 
-    CStdioFileEx file;
-    ASSERT_TRUE(file.Open(path("8.txt"), kReadText));
-    char small[1] = {'Z'};
-    EXPECT_EQ(file.ReadString(small, 1), small);
-    EXPECT_EQ(small[0], 'Z') << "a buffer below two bytes is left untouched";
+// A buffer with room for no text still moves on by a line per call, so a reading loop ends; a
+// size of 0 reads nothing and says so.
+TEST_F(StdioFileEx, BufferWithoutRoomForTextPassesOverWholeLines)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"8-bit", "one\r\ntwo\n\xE9th\xE9 three"},
+        {"UTF-16", le("one\r\ntwo\nthree")},
+    };
+    for (const auto& [what, bytes] : files) {
+        write_file(path("three.txt"), bytes);
+        EXPECT_EQ(read_lines_into_buffer(path("three.txt"), 1), (std::vector<std::string>{"", "", ""})) << what;
+
+        CStdioFileEx file;
+        ASSERT_TRUE(file.Open(path("three.txt"), kReadText));
+        char buffer[8] = "Z";
+        const auto before = syserr_detail::sequence_number();
+        EXPECT_EQ(file.ReadString(buffer, 0), nullptr) << what;
+        EXPECT_GT(syserr_detail::sequence_number(), before) << what << ": a size of 0 is logged";
+        EXPECT_STREQ(buffer, "Z") << what;
+        EXPECT_EQ(file.ReadString(buffer, sizeof buffer), buffer) << what;
+        EXPECT_STREQ(buffer, "one") << what << ": nothing was passed over";
+    }
 }
 
 TEST_F(StdioFileEx, DetectionIsRedoneAtEveryOpen)
