@@ -41,26 +41,20 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Get(kCountOffset)); }
 
-    // Copies the data in; when the ring fills, the oldest bytes are overwritten.
-    void Put(const std::uint8_t* data, std::int32_t length)
+    // Copies the block in whole: false, with nothing written, when the ring lacks room for all of
+    // it (unread bytes are never overwritten).
+    bool Put(const std::uint8_t* data, std::int32_t length)
     {
-        if (length > kCapacity) {  // only the newest capacity bytes can stay
-            data += length - kCapacity;
-            length = kCapacity;
-        }
+        if (length < 0 || length > kCapacity - Count())
+            return false;
         std::uint32_t write = Get(kWriteOffset);
         const std::int32_t first = std::min(length, kCapacity - static_cast<std::int32_t>(write));
         std::memcpy(Data() + write, data, static_cast<std::size_t>(first));
         std::memcpy(Data(), data + first, static_cast<std::size_t>(length - first));
         write = static_cast<std::uint32_t>((write + static_cast<std::uint32_t>(length)) % kCapacity);
         Set(kWriteOffset, write);
-        const std::int32_t count = Count() + length;
-        if (count >= kCapacity) {
-            Set(kCountOffset, kCapacity);
-            Set(kReadOffset, write);
-        } else {
-            Set(kCountOffset, static_cast<std::uint32_t>(count));
-        }
+        Set(kCountOffset, static_cast<std::uint32_t>(Count() + length));
+        return true;
     }
 
     std::int32_t Take(std::uint8_t* buffer, std::int32_t size)
@@ -157,8 +151,7 @@ std::int32_t CMemoryMappedFileLayer1::Write(const std::uint8_t* data, std::int32
     if (!m_open || !data || length <= 0)
         return 0;
     LockedRing ring(WriteRing());
-    ring.Put(data, length);
-    return length;
+    return ring.Put(data, length) ? length : 0;
 }
 
 std::int32_t CMemoryMappedFileLayer1::Read(std::uint8_t* buffer, std::int32_t size)

@@ -3,6 +3,8 @@
 // and a ring at offset 1040, each [lock byte][3 unused][count][read offset][write offset]
 // [1024 data bytes], the numbers 32-bit in the machine's order. The side that made the section
 // writes into the second ring and reads from the first; the side that opened it, the other way.
+// A frame goes into the ring whole or not at all (0) when the ring lacks room for it: the bytes
+// the other side has not read yet are never overwritten.
 #pragma once
 
 #include "communication/layer1.h"

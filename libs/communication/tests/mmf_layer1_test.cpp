@@ -1,5 +1,5 @@
-// The shared-memory medium: two sides of one section, its bounded rings, a damaged ring, endpoints
-// that talk through it, and an address that names no section.
+// The shared-memory medium: two sides of one section, its bounded rings that take a frame whole or
+// not at all, a damaged ring, endpoints that talk through it, and an address that names no section.
 #include "communication/mmf_layer1.h"
 #include "communication/strand.h"
 #include "platform/shared_memory.h"
@@ -68,23 +68,26 @@ TEST_F(SharedMemoryTest, EachSideReadsWhatTheOtherWrote)
     EXPECT_EQ(creator.GetTxFree(), 1024);
 }
 
-TEST_F(SharedMemoryTest, RingsWrapAndKeepTheNewestBytesWhenFull)
+TEST_F(SharedMemoryTest, RingsWrapAndAFrameWithoutRoomIsNotWrittenAtAll)
 {
     Write(creator, Pattern(1000, 3));
     EXPECT_EQ(ReadAll(opener), Pattern(1000, 3));
     Write(creator, Pattern(100, 4));  // runs over the end of the data area
     EXPECT_EQ(ReadAll(opener), Pattern(100, 4));
 
+    // The reader stops reading: what it has not read stays as it was written.
     Write(creator, Pattern(1000, 5));
-    Write(creator, Pattern(34, 6));
-    EXPECT_EQ(opener.GetRxPending(), 1024);
+    EXPECT_EQ(creator.Write(Pattern(34, 6).data(), 34), 0) << "room for 24 bytes only";
+    Write(creator, Pattern(24, 7));
     EXPECT_EQ(creator.GetTxFree(), 0);
-    const Bytes all = Pattern(1000, 5) + Pattern(34, 6);
-    EXPECT_EQ(ReadAll(opener), Bytes(all.end() - 1024, all.end()));
+    EXPECT_EQ(creator.Write(Pattern(1, 8).data(), 1), 0);
+    EXPECT_EQ(opener.GetRxPending(), 1024);
+    EXPECT_EQ(ReadAll(opener), Pattern(1000, 5) + Pattern(24, 7));
 
-    const Bytes huge = Pattern(3000, 7);
-    Write(creator, huge);
-    EXPECT_EQ(ReadAll(opener), Bytes(huge.end() - 1024, huge.end()));
+    EXPECT_EQ(creator.Write(Pattern(1025, 9).data(), 1025), 0) << "longer than the ring";
+    EXPECT_EQ(creator.GetTxFree(), 1024);
+    Write(creator, Pattern(1024, 10));
+    EXPECT_EQ(ReadAll(opener), Pattern(1024, 10));
 }
 
 TEST_F(SharedMemoryTest, DamagedRingIsEmptiedRatherThanFollowed)
