@@ -164,10 +164,11 @@ std::int32_t CMCastSocketLayer1::Write(const std::uint8_t* data, std::int32_t le
 {
     if (!m_open || !data || length <= 0)
         return 0;
+    // A datagram goes whole or not at all: the system refuses one it cannot send entire.
     const int sent = platform::SendDatagram(m_sendSocket, data, static_cast<std::size_t>(length), m_group, m_port);
-    if (sent >= 0)
-        return sent;
-    if (sent != -EAGAIN)
+    if (sent == length)
+        return length;
+    if (sent < 0 && sent != -EAGAIN)
         LinkFailed(-sent);
     return 0;
 }

@@ -33,6 +33,8 @@ public:
     std::int32_t GetRxPending() override;
     std::int32_t Open() override;
     std::int32_t Close() override;
+    // One datagram, whole, or 0; a datagram longer than the protocol carries fails the link as any
+    // failed send does (error 3, EMSGSIZE).
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
     std::int32_t Read(std::uint8_t* buffer, std::int32_t size) override;
 

@@ -1,96 +1,5 @@
 #include "communication/mmf_layer1.h"
 
-#include "support/syserrx.h"
-
-#include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <thread>
-
-namespace {
-
-constexpr std::size_t kCountOffset = 4;
-constexpr std::size_t kReadOffset = 8;
-constexpr std::size_t kWriteOffset = 12;
-constexpr std::size_t kDataOffset = 16;
-constexpr std::int32_t kCapacity = CMemoryMappedFileLayer1::kRingCapacity;
-
-// One ring of the section, held under its lock byte for as long as this object lives. The lock
-// byte is taken with one atomic exchange: the other side runs in another process at the same time.
-class LockedRing {
-public:
-    explicit LockedRing(std::uint8_t* ring) : m_ring(ring), m_lock(ring[0])
-    {
-        while (m_lock.exchange(1, std::memory_order_acquire) != 0)
-            std::this_thread::yield();
-        // The other side is another program: numbers it left out of range would lead a copy
-        // outside the ring, so such a ring is emptied instead.
-        const std::uint32_t count = Get(kCountOffset);
-        const std::uint32_t read = Get(kReadOffset);
-        const std::uint32_t write = Get(kWriteOffset);
-        if (count > kCapacity || read >= kCapacity || write >= kCapacity || (read + count) % kCapacity != write) {
-            SYSERR_PRINT(3, "A shared-memory ring was damaged and has been emptied.");
-            Set(kCountOffset, 0);
-            Set(kReadOffset, 0);
-            Set(kWriteOffset, 0);
-        }
-    }
-    ~LockedRing() { m_lock.store(0, std::memory_order_release); }
-    LockedRing(const LockedRing&) = delete;
-    LockedRing& operator=(const LockedRing&) = delete;
-
-    std::int32_t Count() const { return static_cast<std::int32_t>(Get(kCountOffset)); }
-
-    // Copies the data in; when the ring fills, the oldest bytes are overwritten.
-    void Put(const std::uint8_t* data, std::int32_t length)
-    {
-        if (length > kCapacity) {  // only the newest capacity bytes can stay
-            data += length - kCapacity;
-            length = kCapacity;
-        }
-        std::uint32_t write = Get(kWriteOffset);
-        const std::int32_t first = std::min(length, kCapacity - static_cast<std::int32_t>(write));
-        std::memcpy(Data() + write, data, static_cast<std::size_t>(first));
-        std::memcpy(Data(), data + first, static_cast<std::size_t>(length - first));
-        write = static_cast<std::uint32_t>((write + static_cast<std::uint32_t>(length)) % kCapacity);
-        Set(kWriteOffset, write);
-        const std::int32_t count = Count() + length;
-        if (count >= kCapacity) {
-            Set(kCountOffset, kCapacity);
-            Set(kReadOffset, write);
-        } else {
-            Set(kCountOffset, static_cast<std::uint32_t>(count));
-        }
-    }
-
-    std::int32_t Take(std::uint8_t* buffer, std::int32_t size)
-    {
-        const std::int32_t length = std::min(size, Count());
-        std::uint32_t read = Get(kReadOffset);
-        const std::int32_t first = std::min(length, kCapacity - static_cast<std::int32_t>(read));
-        std::memcpy(buffer, Data() + read, static_cast<std::size_t>(first));
-        std::memcpy(buffer + first, Data(), static_cast<std::size_t>(length - first));
-        Set(kReadOffset, static_cast<std::uint32_t>((read + static_cast<std::uint32_t>(length)) % kCapacity));
-        Set(kCountOffset, static_cast<std::uint32_t>(Count() - length));
-        return length;
-    }
-
-private:
-    std::uint8_t* Data() const { return m_ring + kDataOffset; }
-    std::uint32_t Get(std::size_t offset) const
-    {
-        std::uint32_t value = 0;
-        std::memcpy(&value, m_ring + offset, sizeof value);
-        return value;
-    }
-    void Set(std::size_t offset, std::uint32_t value) { std::memcpy(m_ring + offset, &value, sizeof value); }
-
-    std::uint8_t* const m_ring;
-    std::atomic_ref<std::uint8_t> m_lock;
-};
-
-}  // namespace
-
 CMemoryMappedFileLayer1::CMemoryMappedFileLayer1(const char* address)
     : m_sectionName(std::string("STRAND_MMF_") + (address ? address : ""))
 {
@@ -136,35 +45,35 @@ std::uint8_t* CMemoryMappedFileLayer1::WriteRing() const
     return m_section.Data() + (m_creator ? kRingSize : 0);
 }
 
+// A ring whose lock a live holder keeps has nothing to give and no room.
 std::int32_t CMemoryMappedFileLayer1::GetTxFree()
 {
     if (!m_open)
         return 0;
-    LockedRing ring(WriteRing());
-    return kRingCapacity - ring.Count();
+    LockedRing ring(WriteRing(), GetClock(), m_stuckLockLogged);
+    return ring.IsLocked() ? kRingCapacity - ring.Count() : 0;
 }
 
 std::int32_t CMemoryMappedFileLayer1::GetRxPending()
 {
     if (!m_open)
         return 0;
-    LockedRing ring(ReadRing());
-    return ring.Count();
+    LockedRing ring(ReadRing(), GetClock(), m_stuckLockLogged);
+    return ring.IsLocked() ? ring.Count() : 0;
 }
 
 std::int32_t CMemoryMappedFileLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
     if (!m_open || !data || length <= 0)
         return 0;
-    LockedRing ring(WriteRing());
-    ring.Put(data, length);
-    return length;
+    LockedRing ring(WriteRing(), GetClock(), m_stuckLockLogged);
+    return ring.IsLocked() && ring.Put(data, length) ? length : 0;
 }
 
 std::int32_t CMemoryMappedFileLayer1::Read(std::uint8_t* buffer, std::int32_t size)
 {
     if (!m_open || !buffer || size <= 0)
         return 0;
-    LockedRing ring(ReadRing());
-    return ring.Take(buffer, size);
+    LockedRing ring(ReadRing(), GetClock(), m_stuckLockLogged);
+    return ring.IsLocked() ? ring.Take(buffer, size) : 0;
 }

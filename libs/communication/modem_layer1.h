@@ -1,7 +1,8 @@
 // The modem medium (layer-1 type 4): a Hayes-command modem on a serial port. It initialises the
 // modem, dials or answers, watches the modem's answers and sends a heartbeat, and carries data
 // once connected. Until then writes are swallowed (reported as written) and reads run the modem
-// step and give nothing.
+// step and give nothing; once connected a write is the port's, the whole frame or 0 (see
+// serial_layer1.h).
 //
 // Address: "port data-bits parity stop-bits bit-rate word word word". The first five characters
 // of each word are skipped; the rest of the first is the initialisation string, of the second the

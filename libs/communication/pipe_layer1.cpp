@@ -149,14 +149,16 @@ std::int32_t CPipeLayer1::Write(const std::uint8_t* data, std::int32_t length)
     const int pipe = m_pipe;
     if (!m_connected || pipe < 0 || !data || length <= 0)
         return 0;
-    // A frame goes out whole: a part of one would be lost to the peer. The wait is bounded so a
-    // peer that stops reading cannot hold the link thread.
+    // A frame goes out whole: a part of one would be taken for the start of the next. The wait is
+    // bounded so a peer that stops reading cannot hold the link thread; a peer that has left the
+    // pipe full for that long, with a buffer far larger than the link's traffic, has stopped, and
+    // part of a frame may already be in the pipe: either way the pipe is broken.
     const int written = platform::WritePipe(pipe, data, length, kWriteTimeoutMs, GetClock());
-    if (written < 0) {
+    if (written != length) {
         Fail();
         return -1;
     }
-    return written;
+    return length;
 }
 
 std::int32_t CPipeLayer1::Read(std::uint8_t* buffer, std::int32_t size)

@@ -30,6 +30,9 @@ public:
     // 0 when the pipe could be set up (a server's socket exists, the worker runs), else -1.
     std::int32_t Open() override;
     std::int32_t Close() override;
+    // The whole frame, waiting at most kWriteTimeoutMs of the medium's clock while the pipe is
+    // full; 0 while not connected. A frame that did not go whole in that time breaks the pipe:
+    // closed, error 0 queued, -1, as on any failed write.
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
     std::int32_t Read(std::uint8_t* buffer, std::int32_t size) override;
 

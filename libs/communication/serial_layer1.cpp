@@ -13,6 +13,8 @@ constexpr const char* kPortsKey = "Software\\VRN\\Strand\\Ports";
 constexpr int kAddressFields = 5;
 // A write may take this long beyond twice the line time of its bytes.
 constexpr int kWriteSlackMs = 1000;
+// How often a write that waits for room in the output queue looks again.
+constexpr std::int32_t kRoomSliceMs = 5;
 }  // namespace
 
 CSerialLayer1::CSerialLayer1(const char* address)
@@ -112,20 +114,54 @@ int CSerialLayer1::WriteTimeoutMs(std::int32_t length) const
     return static_cast<int>(std::min<long long>(2 * lineMs + kWriteSlackMs, INT_MAX));
 }
 
+int CSerialLayer1::WaitForRoom(std::int32_t needed, std::int64_t deadline)
+{
+    platform::Clock& clock = GetClock();
+    for (;;) {
+        const int queued = m_port.OutputQueued();
+        if (queued < 0)
+            return queued;
+        if (kQueueSize - queued >= needed)
+            return 1;
+        if (clock.NowMs() >= deadline)
+            return 0;
+        clock.SleepMs(kRoomSliceMs);
+    }
+}
+
+void CSerialLayer1::WriteFailed(int error)
+{
+    // Logged once until the port works again: the protocol retries every few milliseconds.
+    if (!m_ioFailureLogged)
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "Write to COM%d failed", m_portNumber);
+    m_ioFailureLogged = true;
+}
+
+// A frame starts only once the output queue has room for all of it, so the line does not stop in
+// the middle of it for want of room. A line that stalls all the same (flow control held back, the
+// device gone) has sent part of a frame; a serial line has no connection to break, and the
+// peer's parser drops the part when the next frame starts. The protocol learns that the frame
+// did not go (0), as when none of it went, and sends it again.
 std::int32_t CSerialLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
     if (!m_open || !data || length <= 0)
         return 0;
-    const int written = m_port.Write(data, static_cast<std::size_t>(length), WriteTimeoutMs(length), GetClock());
-    if (written < 0) {
-        // Logged once until the port works again: the protocol retries every few milliseconds.
-        if (!m_ioFailureLogged)
-            SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-written), "Write to COM%d failed", m_portNumber);
-        m_ioFailureLogged = true;
+    platform::Clock& clock = GetClock();
+    const std::int64_t deadline = clock.NowMs() + WriteTimeoutMs(length);
+    // A frame longer than the queue goes once the queue is empty.
+    const int room = WaitForRoom(std::min(length, kQueueSize), deadline);
+    if (room <= 0) {
+        WriteFailed(room < 0 ? -room : ETIMEDOUT);
+        return 0;
+    }
+    const int left = static_cast<int>(std::max<std::int64_t>(deadline - clock.NowMs(), 0));
+    const int written = m_port.Write(data, static_cast<std::size_t>(length), left, clock);
+    if (written != length) {
+        WriteFailed(written < 0 ? -written : ETIMEDOUT);
         return 0;
     }
     m_ioFailureLogged = false;
-    return written;
+    return length;
 }
 
 std::int32_t CSerialLayer1::Read(std::uint8_t* buffer, std::int32_t size)

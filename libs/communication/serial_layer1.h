@@ -3,8 +3,10 @@
 // 0 one, 1 one and a half, 2 two); the database manager uses "1 8 0 0 115200".
 //
 // Port n is the device the registry store names for it (HKLM "Software\VRN\Strand\Ports", string
-// value "COMn"), else /dev/ttyS(n-1). Reads never wait; a write waits until the line has taken
-// the bytes (bounded, so that a stalled line cannot hold the link thread for ever).
+// value "COMn"), else /dev/ttyS(n-1). Reads never wait. A write waits for room for the whole
+// frame in the output queue, then until the line has taken it, bounded by twice the frame's line
+// time and a second, so that a stalled line cannot hold the link thread for ever; a frame the line
+// did not take whole in that time counts as not written (0), and the failure is logged once.
 #pragma once
 
 #include "communication/layer1.h"
@@ -53,6 +55,10 @@ public:
 private:
     void Report(std::int32_t code);
     int WriteTimeoutMs(std::int32_t length) const;
+    // Waits on the medium's clock until the output queue has room for `needed` bytes: 1 when it
+    // has, 0 when the clock reached the deadline first, or the port's negative errno.
+    int WaitForRoom(std::int32_t needed, std::int64_t deadline);
+    void WriteFailed(int error);
 
     bool m_open = false;
     std::int32_t m_portNumber = 1;

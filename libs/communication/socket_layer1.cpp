@@ -18,8 +18,9 @@ namespace {
 constexpr int kBacklog = 1;
 constexpr int kPassMs = 50;
 constexpr int kConnectWaitMs = 5000;
-constexpr int kWritableTries = 19;
-constexpr int kWritableWaitMs = 100;
+// How long a frame may wait for room in the send buffer and for the rest of it to go.
+constexpr std::int64_t kWriteBoundMs = 2000;
+constexpr std::int32_t kWriteSliceMs = 10;
 constexpr std::int32_t kSegmentRoom = 1460;
 constexpr int kStopSliceMs = 20;
 constexpr int kStopWarningMs = 2000;
@@ -339,19 +340,51 @@ std::int32_t CSocketLayer1::GetRxPending()
     return m_connected && platform::BytesWaiting(m_socket) > 0 ? 1 : 0;
 }
 
+// A frame starts only when the send buffer can take all of it, so that a peer that stops reading
+// never receives part of one. Waiting longer than the bound means the peer has stopped reading
+// for seconds with the buffers full: in this system that peer is dead, so the link fails (error 3,
+// ETIMEDOUT) as on a failed send, whether none or part of the frame went.
 std::int32_t CSocketLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
     if (!m_connected || !data || length <= 0)
         return 0;
     const int fd = m_socket;
-    for (int i = 0; i < kWritableTries && platform::PollNow(fd, POLLOUT) == 0; ++i)
-        platform::WaitSocket(fd, POLLOUT, -1, kWritableWaitMs);
-    const int sent = platform::SendStream(fd, data, static_cast<std::size_t>(length));
-    if (sent >= 0)
-        return sent;
-    if (sent != -EAGAIN)
-        LinkFailed(kErrorSocket, -sent);
-    return 0;
+    platform::Clock& clock = GetClock();
+    const std::int64_t deadline = clock.NowMs() + kWriteBoundMs;
+    for (;;) {
+        const int room = platform::SendRoom(fd);
+        // A frame longer than the buffer can ever take goes once the buffer is empty.
+        const int queued = room >= 0 && room < length ? platform::SendQueued(fd) : 1;
+        if (room < 0 || queued < 0) {
+            LinkFailed(kErrorSocket, -std::min(room, queued));
+            return 0;
+        }
+        if (room >= length || queued == 0)
+            break;
+        if (clock.NowMs() >= deadline) {
+            LinkFailed(kErrorSocket, ETIMEDOUT);
+            return 0;
+        }
+        clock.SleepMs(kWriteSliceMs);
+    }
+    std::int32_t sent = 0;
+    while (sent < length) {
+        const int count = platform::SendStream(fd, data + sent, static_cast<std::size_t>(length - sent));
+        if (count > 0) {
+            sent += count;
+            continue;
+        }
+        if (count < 0 && count != -EAGAIN) {
+            LinkFailed(kErrorSocket, -count);
+            return 0;
+        }
+        if (clock.NowMs() >= deadline) {
+            LinkFailed(kErrorSocket, ETIMEDOUT);
+            return 0;
+        }
+        clock.SleepMs(kWriteSliceMs);
+    }
+    return length;
 }
 
 std::int32_t CSocketLayer1::Read(std::uint8_t* buffer, std::int32_t size)

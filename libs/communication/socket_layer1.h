@@ -49,6 +49,10 @@ public:
     std::int32_t GetRxPending() override;
     std::int32_t Open() override;
     std::int32_t Close() override;
+    // The whole frame once the send buffer has room for it, waiting at most two seconds of the
+    // medium's clock for the room and for the rest of a frame the kernel took only part of. When
+    // the time runs out the peer has stopped reading: 0, error 3 (ETIMEDOUT) and a disconnect
+    // request, as for a failed send.
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
     std::int32_t Read(std::uint8_t* buffer, std::int32_t size) override;
 

@@ -59,10 +59,14 @@ std::int32_t CUSBLayer1::Write(const std::uint8_t* data, std::int32_t length)
         return 0;
     std::uint8_t copy[kMaxWrite];
     std::memcpy(copy, data, static_cast<std::size_t>(length));
+    // A transfer that failed, or carried only part of the block, leaves the box with part of a
+    // frame: the box is closed as on any failure, and looked for again by the next read or write.
     std::int32_t written = 0;
-    if (m_usb->Write(copy, length, written) != 0)
+    if (m_usb->Write(copy, length, written) != 0 || written != length) {
         CloseDevice();
-    return written;
+        return 0;
+    }
+    return length;
 }
 
 std::int32_t CUSBLayer1::Read(std::uint8_t* buffer, std::int32_t size)

@@ -28,7 +28,8 @@ public:
     // Always 0: a box that is not there now is looked for again later.
     std::int32_t Open() override;
     std::int32_t Close() override;
-    // Writes at most kMaxWrite bytes at once; a longer block is refused (0).
+    // Writes at most kMaxWrite bytes at once, in one transfer: the whole block, or 0. A longer block
+    // is refused; a transfer that fails or carries only part of the block closes the box.
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
     // Never negative.
     std::int32_t Read(std::uint8_t* buffer, std::int32_t size) override;

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -193,6 +196,31 @@ int BytesWaiting(int fd)
 {
     int count = 0;
     return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -errno;
+}
+
+int SendQueued(int fd)
+{
+    int count = 0;
+    return ::ioctl(fd, SIOCOUTQ, &count) == 0 ? count : -errno;
+}
+
+int SendRoom(int fd)
+{
+    std::uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    if (::getsockopt(fd, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0)
+        return -errno;
+    const int queued = SendQueued(fd);
+    if (queued < 0)
+        return queued;
+    const std::int64_t size = memory[SK_MEMINFO_SNDBUF];
+    const std::int64_t charged = memory[SK_MEMINFO_WMEM_QUEUED];
+    if (charged >= size)
+        return 0;
+    // Bytes per unit charged: what the queue costs now, at most one half.
+    const std::int64_t room = size - charged;
+    const std::int64_t valued = queued > 0 && 2 * queued < charged ? room * queued / charged : room / 2;
+    return static_cast<int>(std::min<std::int64_t>(valued, INT_MAX));
 }
 
 int SendStream(int fd, const std::uint8_t* data, std::size_t length)

@@ -61,6 +61,14 @@ int WaitSocket(int fd, short events, int wakeFd, int timeoutMs);
 int PollNow(int fd, short events);
 // Bytes waiting to be read.
 int BytesWaiting(int fd);
+// Bytes a stream socket takes whole in one send now. The kernel counts what its send buffer holds
+// with its own bookkeeping, which for small pieces costs more than the bytes themselves, and may
+// stop part-way through a send once that count reaches the buffer's size; so the room it leaves
+// is valued at what the bytes queued now cost it, and never at more than half (the share a size
+// asked for is doubled to give). More may still be taken, but then perhaps only part of it.
+int SendRoom(int fd);
+// Bytes written to a stream socket that its peer has not yet taken (unsent or unacknowledged).
+int SendQueued(int fd);
 
 // Counts; -EAGAIN when the socket cannot take or give anything now.
 int SendStream(int fd, const std::uint8_t* data, std::size_t length);

@@ -1,5 +1,5 @@
-// The multicast medium: its address, and two members exchanging datagrams on the loopback
-// interface (skipped where this machine cannot carry multicast on loopback).
+// The multicast medium: its address, and two members exchanging datagrams, whole or not at all,
+// on the loopback interface (skipped where this machine cannot carry multicast on loopback).
 #include "communication/mcast_socket_layer1.h"
 #include "communication/strand.h"
 #include "platform/host.h"
@@ -162,6 +162,34 @@ TEST_F(MulticastOnLoopback, StrayDatagramsAreDroppedWithoutEndingTheLink)
     EXPECT_EQ(reported[0].code, CMCastSocketLayer1::kErrorSocket);
     EXPECT_EQ(reported[0].value, EMSGSIZE);
     platform::CloseSocket(stranger);
+}
+
+// The longest datagram IPv4 carries goes whole; one byte more goes not at all.
+TEST_F(MulticastOnLoopback, ADatagramIsSentWholeOrNotAtAll)
+{
+    constexpr std::int32_t kLongest = 65507;
+    std::int32_t result = STRAND_OK;
+    CMCastSocketLayer1 a(Address().c_str(), &result), b(Address().c_str(), &result);
+    StrandErrorQueue errors;
+    LayerEventQueue events;
+    a.SetQueues(&errors, &events);
+    ASSERT_EQ(a.Open(), 0);
+    ASSERT_EQ(b.Open(), 0);
+    Bytes datagram(kLongest + 1);
+    for (std::size_t i = 0; i < datagram.size(); ++i)
+        datagram[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_EQ(a.Write(datagram.data(), kLongest), kLongest);
+    Bytes got(kLongest + 1);
+    std::int32_t n = 0;
+    EXPECT_TRUE(test_util::Eventually([&] { return (n = b.Read(got.data(), kLongest + 1)) > 0; }));
+    got.resize(static_cast<std::size_t>(std::max(n, 0)));
+    EXPECT_EQ(got, Bytes(datagram.begin(), datagram.begin() + kLongest));
+
+    EXPECT_EQ(a.Write(datagram.data(), kLongest + 1), 0);
+    const auto reported = test_util::TakeAll(errors);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].code, CMCastSocketLayer1::kErrorSocket);
+    EXPECT_EQ(reported[0].value, EMSGSIZE);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The named-pipe medium: its address, a client that starts before its server, a server that takes
-// only clients of its own user, a broken pipe, and two endpoints running the console link's
-// protocol over it.
+// only clients of its own user, a broken pipe, a pipe its reader leaves full, and two endpoints
+// running the console link's protocol over it.
 #include "communication/pipe_layer1.h"
 #include "communication/strand.h"
 #include "platform/named_pipe.h"
 #include "ss7_fixture.h"
 #include "testing/eventually.h"
+#include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,60 @@ TEST_F(PipeTest, BrokenPipeClosesTheMediumWithError0)
     EXPECT_EQ(error.code, 0);
     EXPECT_EQ(error.value, 0);
     EXPECT_EQ(client.Read(buffer, sizeof buffer), 0) << "it stays closed";
+}
+
+// The server does not read while the client writes frames: each goes whole until the pipe is
+// full; the frame that finds no room, or goes only part-way (one longer than the pipe holds),
+// breaks the pipe. The server then reads the frames that went, whole, and of the one that did not
+// at most a part, before the pipe's end.
+TEST_F(PipeTest, APipeLeftFullTakesFramesWholeUntilItBreaks)
+{
+    for (const std::int32_t length : {1000, 1 << 22}) {
+        test_util::SteppingClock clock(100);
+        CPipeLayer1 server(kSimulatorServer);
+        CPipeLayer1 client(kSimulatorClient);
+        StrandErrorQueue errors;
+        LayerEventQueue events;
+        client.SetQueues(&errors, &events);
+        client.SetClock(clock);
+        ASSERT_EQ(server.Open(), 0);
+        ASSERT_EQ(client.Open(), 0);
+        ASSERT_TRUE(test_util::Eventually([&] { return client.IsConnected() && server.IsConnected(); }));
+
+        auto frame = [length](int i) {
+            Bytes bytes(static_cast<std::size_t>(length));
+            for (std::size_t k = 0; k < bytes.size(); ++k)
+                bytes[k] = static_cast<std::uint8_t>(i * 37 + k);
+            return bytes;
+        };
+        Bytes sent;
+        std::int32_t last = 0;
+        for (int i = 0; i < 10000; ++i) {
+            const Bytes bytes = frame(i);
+            if ((last = client.Write(bytes.data(), length)) != length)
+                break;
+            sent.insert(sent.end(), bytes.begin(), bytes.end());
+        }
+        EXPECT_EQ(last, -1) << length;
+        EXPECT_FALSE(client.IsConnected()) << length;
+        const auto reported = test_util::TakeAll(errors);
+        ASSERT_EQ(reported.size(), 1u) << length;
+        EXPECT_EQ(reported[0].code, 0);
+
+        Bytes got;
+        std::vector<std::uint8_t> buffer(1 << 16);
+        ASSERT_TRUE(test_util::Eventually([&] {
+            const std::int32_t n = server.Read(buffer.data(), static_cast<std::int32_t>(buffer.size()));
+            got.insert(got.end(), buffer.data(), buffer.data() + std::max(n, 0));
+            return n < 0;
+        })) << "the pipe's end reaches the server";
+        ASSERT_GE(got.size(), sent.size()) << length;
+        EXPECT_TRUE(std::equal(sent.begin(), sent.end(), got.begin())) << length;
+        const Bytes refused = frame(static_cast<int>(sent.size() / static_cast<std::size_t>(length)));
+        EXPECT_LT(got.size() - sent.size(), refused.size()) << length;
+        EXPECT_TRUE(std::equal(got.begin() + static_cast<std::ptrdiff_t>(sent.size()), got.end(), refused.begin()))
+            << length;
+    }
 }
 
 // Run as another user, connects to the socket and reports how the server answered: 0 turned away

@@ -1,6 +1,6 @@
 // The serial medium on pseudo-terminals: its address, the device of a COM port, the line
-// settings it applies, bytes both ways, and two endpoints running the database manager's link
-// protocol over a null-modem pair.
+// settings it applies, bytes both ways, frames on a line that stalls, and two endpoints running
+// the database manager's link protocol over a null-modem pair.
 #include "communication/serial_layer1.h"
 #include "communication/strand.h"
 #include "com_port.h"
@@ -11,6 +11,8 @@
 #include "support/registry.h"
 #include "support/syserrx.h"
 #include "testing/eventually.h"
+#include "testing/log_capture.h"
+#include "testing/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,99 @@ TEST(SerialLayer1, CarriesBytesBothWaysAndOpensOnlyOnce)
     EXPECT_EQ(medium.Close(), 0);
     EXPECT_EQ(medium.Read(buffer, sizeof buffer), 0);
     EXPECT_EQ(medium.Open(), 0) << "a closed port opens again";
+}
+
+// A frame that a parser finds by its first byte, which no other byte of it repeats; its number
+// (below 126 * 126) follows.
+constexpr std::uint8_t kFrameStart = 0x7E;
+constexpr std::int32_t kFrameLength = 200;
+
+Bytes StartMarkedFrame(int index)
+{
+    Bytes frame(kFrameLength);
+    frame[0] = kFrameStart;
+    frame[1] = static_cast<std::uint8_t>(index / kFrameStart);
+    frame[2] = static_cast<std::uint8_t>(index % kFrameStart);
+    for (std::size_t k = 3; k < frame.size(); ++k)
+        frame[k] = static_cast<std::uint8_t>((index + k) % kFrameStart);
+    return frame;
+}
+
+// The line's bytes cut where each frame starts.
+std::vector<Bytes> CutAtFrameStarts(const std::string& line)
+{
+    std::vector<Bytes> pieces;
+    for (const char c : line) {
+        if (static_cast<std::uint8_t>(c) == kFrameStart || pieces.empty())
+            pieces.emplace_back();
+        pieces.back().push_back(static_cast<std::uint8_t>(c));
+    }
+    return pieces;
+}
+
+// The master side is not read while the medium writes, so the line fills and stalls. Whatever
+// each write answered, the peer's parser finds every frame the medium took, whole and in order,
+// and of a frame it refused at most a part, which the next frame's start cuts off.
+TEST(SerialLayer1, OnAStalledLineAFrameIsTakenWholeOrReportedNotWrittenAndTheFailureLoggedOnce)
+{
+    test_util::PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    ASSERT_TRUE(serial_test::MapComPort(2, pty.SlavePath()));
+    test_util::SteppingClock clock(50);
+    CSerialLayer1 medium("2 8 0 0 115200");
+    medium.SetClock(clock);
+    ASSERT_EQ(medium.Open(), 0);
+    const test_util::LogCapture log;
+
+    struct Attempt {
+        Bytes frame;
+        bool taken;
+    };
+    std::vector<Attempt> attempts;
+    int refusals = 0;
+    for (int i = 0; i < 2000 && refusals < 3; ++i) {
+        const Bytes frame = StartMarkedFrame(i);
+        const std::int32_t written = medium.Write(frame.data(), kFrameLength);
+        ASSERT_TRUE(written == kFrameLength || written == 0) << written;
+        attempts.push_back({frame, written == kFrameLength});
+        refusals += written == 0;
+    }
+    ASSERT_EQ(refusals, 3) << "the line never stalled";
+    int spells = 0;
+    for (std::size_t i = 0; i < attempts.size(); ++i)
+        spells += !attempts[i].taken && (i == 0 || attempts[i - 1].taken);
+    const auto texts = log.texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("Write to COM2") != std::string::npos; }),
+              spells) << "once for each spell of failed writes";
+
+    // Once the line moves again, a frame goes; it closes what the test reads.
+    std::string line;
+    ASSERT_TRUE(test_util::Eventually([&] {
+        line += pty.ReadMaster();
+        return line.size() >= (attempts.size() - 3) * kFrameLength;
+    }));
+    const Bytes last = StartMarkedFrame(9999);
+    ASSERT_EQ(medium.Write(last.data(), kFrameLength), kFrameLength);
+    attempts.push_back({last, true});
+    ASSERT_TRUE(test_util::Eventually([&] {
+        line += pty.ReadMaster();
+        return line.size() >= kFrameLength && Bytes(line.end() - kFrameLength, line.end()) == last;
+    }));
+
+    const std::vector<Bytes> pieces = CutAtFrameStarts(line);
+    std::size_t next = 0;
+    for (const Attempt& attempt : attempts) {
+        const bool partOfIt = next < pieces.size() && pieces[next].size() < attempt.frame.size() &&
+                              std::equal(pieces[next].begin(), pieces[next].end(), attempt.frame.begin());
+        if (attempt.taken) {
+            ASSERT_LT(next, pieces.size());
+            ASSERT_EQ(pieces[next], attempt.frame) << "piece " << next;
+            ++next;
+        } else if (partOfIt) {
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, pieces.size()) << "nothing else on the line";
 }
 
 // A database-manager message: [type][sequence][188][188 data bytes]; the protocol puts in the

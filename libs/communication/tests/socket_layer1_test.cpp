@@ -1,6 +1,7 @@
 // The TCP socket medium on the loopback interface: its address forms, a client and a server
 // carrying the database manager's protocol, a refused client's retries on a manual clock, the
-// end of a connection, and the concurrent server's hand-over of accepted connections.
+// end of a connection, the concurrent server's hand-over of accepted connections, and frames
+// written whole or not at all to a peer that reads slowly or not at all.
 #include "communication/socket_address.h"
 #include "communication/socket_layer1.h"
 #include "communication/strand.h"
@@ -9,15 +10,18 @@
 #include "strand_fixture.h"
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
+#include "testing/take_all.h"
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -252,6 +256,157 @@ TEST(SocketLayer1, AConcurrentServerHandsAcceptedConnectionsToAnotherEndpoint)
     ASSERT_TRUE(server.served.WaitForCount(Callback::Connect, 1));
     ASSERT_TRUE(client.WaitForCount(Callback::Connect, 1));
     ExchangeMessages(client, server.served);
+}
+
+// A connection whose far end the test holds. The medium takes over the accepted end; both
+// ends have small buffers, so a peer that does not read fills them after a few frames.
+class SocketToATestPeer : public ::testing::Test {
+protected:
+    static constexpr int kBufferSize = 4096;
+    static constexpr std::int32_t kFrame = 1000;
+
+    void SetUp() override
+    {
+        std::uint32_t loopback = 0;
+        ASSERT_EQ(platform::ParseIPv4("127.0.0.1", loopback), 0);
+        m_listener = platform::CreateTcpSocket();
+        ASSERT_GE(m_listener, 0);
+        ASSERT_EQ(platform::BindIPv4(m_listener, loopback, 0), 0);
+        ASSERT_EQ(platform::Listen(m_listener, 1), 0);
+        m_peer = platform::CreateTcpSocket();
+        ASSERT_GE(m_peer, 0);
+        ASSERT_EQ(::setsockopt(m_peer, SOL_SOCKET, SO_RCVBUF, &kBufferSize, sizeof kBufferSize), 0);
+        ASSERT_EQ(platform::StartConnect(m_peer, loopback, static_cast<std::uint16_t>(platform::LocalPort(m_listener))), 0);
+        m_end = platform::Accept(m_listener);
+        ASSERT_GE(m_end, 0);
+        ASSERT_EQ(::setsockopt(m_end, SOL_SOCKET, SO_SNDBUF, &kBufferSize, sizeof kBufferSize), 0);
+        std::int32_t result = STRAND_OK;
+        medium = std::make_unique<CSocketLayer1>(nullptr, &result, new int(m_end));
+        ASSERT_EQ(result, STRAND_OK);
+        medium->SetQueues(&errors, &events);
+    }
+    void TearDown() override
+    {
+        medium.reset();
+        platform::CloseSocket(m_peer);
+        platform::CloseSocket(m_listener);
+    }
+
+    // Frame i: its number in the first byte, then bytes that differ from frame to frame.
+    static Bytes Frame(int i, std::int32_t length = kFrame)
+    {
+        Bytes frame(static_cast<std::size_t>(length));
+        for (std::size_t k = 0; k < frame.size(); ++k)
+            frame[k] = static_cast<std::uint8_t>(k == 0 ? i : i * 31 + k);
+        return frame;
+    }
+    static Bytes Frames(int count)
+    {
+        Bytes all;
+        for (int i = 0; i < count; ++i) {
+            const Bytes frame = Frame(i);
+            all.insert(all.end(), frame.begin(), frame.end());
+        }
+        return all;
+    }
+    // What the peer can read now, added to `into`.
+    void PeerReads(Bytes& into) const
+    {
+        std::uint8_t buffer[4096];
+        int n = 0;
+        while ((n = platform::ReceiveStream(m_peer, buffer, sizeof buffer)) > 0)
+            into.insert(into.end(), buffer, buffer + n);
+    }
+    // Everything the medium's end has sent, once the peer took it.
+    Bytes PeerReadsAll() const
+    {
+        Bytes got;
+        test_util::Eventually([&] {
+            PeerReads(got);
+            return platform::SendQueued(m_end) == 0 && platform::BytesWaiting(m_peer) == 0;
+        });
+        return got;
+    }
+    // The errors queued so far, as (code, value).
+    std::vector<std::pair<std::int32_t, std::int32_t>> Errors()
+    {
+        std::vector<std::pair<std::int32_t, std::int32_t>> taken;
+        for (const tag_StrandError& error : test_util::TakeAll(errors))
+            taken.emplace_back(error.code, error.value);
+        return taken;
+    }
+
+    std::unique_ptr<CSocketLayer1> medium;
+    StrandErrorQueue errors;
+    LayerEventQueue events;
+
+private:
+    int m_listener = -1;
+    int m_peer = -1;
+    int m_end = -1;
+};
+
+// Time at a tenth of the steady clock's pace (the medium's bound of two seconds lasts twenty), and
+// every pause of the medium lets the peer read.
+class PeerReadsInPauses : public platform::Clock {
+public:
+    explicit PeerReadsInPauses(std::function<void()> read) : m_read(std::move(read)) {}
+    std::int64_t NowMs() override { return platform::DefaultClock().NowMs() / 10; }
+    void SleepMs(std::int32_t) override
+    {
+        ++pauses;
+        m_read();
+        platform::DefaultClock().SleepMs(1);
+    }
+    int pauses = 0;
+
+private:
+    std::function<void()> m_read;
+};
+
+TEST_F(SocketToATestPeer, AFrameWaitsForRoomWhileThePeerReadsAndEveryFrameArrivesWhole)
+{
+    Bytes got;
+    PeerReadsInPauses clock([&] { PeerReads(got); });
+    medium->SetClock(clock);
+    constexpr int kCount = 60;  // several times what the buffers hold
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(medium->Write(Frame(i).data(), kFrame), kFrame) << "frame " << i;
+    EXPECT_GT(clock.pauses, 0) << "the buffers filled, and the medium waited for room";
+    const Bytes rest = PeerReadsAll();
+    got.insert(got.end(), rest.begin(), rest.end());
+    EXPECT_EQ(got, Frames(kCount));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(medium->IsDisconnectRequested());
+}
+
+TEST_F(SocketToATestPeer, APeerThatStopsReadingGetsOnlyWholeFramesAndTheLinkFails)
+{
+    test_util::ManualClock clock;
+    medium->SetClock(clock);
+    int taken = 0;
+    std::int32_t last = kFrame;
+    while (taken < 1000 && (last = medium->Write(Frame(taken).data(), kFrame)) == kFrame)
+        ++taken;
+    EXPECT_EQ(last, 0) << "a frame is taken whole or not at all";
+    EXPECT_GT(taken, 0);
+    EXPECT_GE(clock.NowMs(), 1000 + 2000) << "the medium waited two seconds of its clock for room";
+    EXPECT_EQ(Errors(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{CSocketLayer1::kErrorSocket, ETIMEDOUT}}));
+    EXPECT_TRUE(medium->IsDisconnectRequested());
+    EXPECT_EQ(PeerReadsAll(), Frames(taken)) << "no part of the frame that was refused";
+}
+
+TEST_F(SocketToATestPeer, AFrameThatStopsHalfwayForWantOfRoomBreaksTheLink)
+{
+    test_util::ManualClock clock;
+    medium->SetClock(clock);
+    constexpr std::int32_t kHuge = 1 << 20;  // far more than both buffers hold
+    EXPECT_EQ(medium->Write(Frame(1, kHuge).data(), kHuge), 0);
+    EXPECT_EQ(Errors(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{CSocketLayer1::kErrorSocket, ETIMEDOUT}}));
+    EXPECT_TRUE(medium->IsDisconnectRequested()) << "the stream stopped part-way through a frame";
+    const Bytes got = PeerReadsAll();
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LT(got.size(), static_cast<std::size_t>(kHuge));
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ struct FakeBox {
     int closed = 0;
     int inFlight = 0;
     int maxInFlight = 0;
+    // What a write transfer does: its status, and how many bytes it carries (-1: all).
+    std::uint32_t writeStatus = 0;
+    std::int32_t writeCarries = -1;
     std::uint8_t autoClearPipe = 0;
 };
 
@@ -110,9 +113,9 @@ public:
         written = 0;
         if (!m_box.present)
             return ENODEV;
-        m_box.written.emplace_back(data, data + length);
-        written = length;
-        return 0;
+        written = m_box.writeCarries < 0 ? length : std::min(length, m_box.writeCarries);
+        m_box.written.emplace_back(data, data + written);
+        return m_box.writeStatus;
     }
 
 private:
@@ -257,6 +260,29 @@ TEST(UsbMedium, RefusesWritesLongerThan256Bytes)
     EXPECT_EQ(medium->Write(Bytes(257, 1).data(), 257), 0);
     EXPECT_EQ(medium->Write(Bytes(256, 2).data(), 256), 256);
     EXPECT_EQ(box.written, std::vector<Bytes>{Bytes(256, 2)});
+}
+
+// A transfer that carries only part of a block leaves the box with part of a frame: the write
+// counts as failed, whether the transfer reports a failure or not.
+TEST(UsbMedium, AWriteGoesWholeOrFailsAndClosesTheBox)
+{
+    struct Case {
+        std::uint32_t status;
+        std::int32_t carries;
+        std::int32_t answer;
+        bool open;
+    };
+    for (const Case& c : {Case{0, -1, 40, true}, Case{0, 39, 0, false}, Case{ETIMEDOUT, 12, 0, false},
+                          Case{EPIPE, 0, 0, false}}) {
+        FakeBox box;
+        box.present = true;
+        box.writeStatus = c.status;
+        box.writeCarries = c.carries;
+        auto medium = FakeMedium(box);
+        ASSERT_EQ(medium->Open(), 0);
+        EXPECT_EQ(medium->Write(Bytes(40, 3).data(), 40), c.answer) << c.status << " " << c.carries;
+        EXPECT_EQ(medium->IsOpen(), c.open) << c.status << " " << c.carries;
+    }
 }
 
 TEST(UsbMedium, OnlyTheReadingThreadClosesABoxItOpenedItself)

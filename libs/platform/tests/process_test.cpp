@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +79,54 @@ TEST(ProgramPath, IsThisProgramsFileReadWhole)
         ::waitpid(child, &status, 0);
     ASSERT_EQ(spawned, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy at a path of " << copy.size() << " bytes";
+}
+
+// A process that has ended counts as gone from the moment it ended, before its parent collects
+// its exit status; one that is only stopped still exists.
+TEST(ProcessExists, TellsARunningOrStoppedProcessFromOneThatEnded)
+{
+    EXPECT_EQ(platform::ProcessExists(::getpid()), 1);
+    EXPECT_EQ(platform::ProcessExists(1), 1) << "another user's process exists too";
+    EXPECT_EQ(platform::ProcessExists(0), -EINVAL) << "0 would name the process group";
+    EXPECT_EQ(platform::ProcessExists(-::getpid()), -EINVAL);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const char one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &one, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    // Whatever fails below, the child does not outlive the test.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{child};
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(platform::ProcessExists(child), 1);
+    ASSERT_EQ(::kill(child, SIGSTOP), 0);
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED), 0);
+    EXPECT_EQ(platform::ProcessExists(child), 1) << "stopped";
+
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    // Waited for without collecting it: a zombie is left.
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(platform::ProcessExists(child), 0) << "a zombie";
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    reaper.pid = 0;
+    EXPECT_EQ(platform::ProcessExists(child), 0) << "collected";
 }
 
 }  // namespace
