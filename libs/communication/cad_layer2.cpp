@@ -410,3 +410,9 @@ void CCadLinkLayer2::Poll(bool& received, bool& pending)
     RunTimers();
     pending = !m_sendQueue.IsEmpty();
 }
+
+// An answer awaited, a hold, or a medium without room for a whole frame holds the queue back.
+std::int32_t CCadLinkLayer2::PendingWaitMs()
+{
+    return m_awaitingAck || m_held || GetLayer1()->GetTxFree() <= kMaxFrame ? kWaitsForPeer : 0;
+}

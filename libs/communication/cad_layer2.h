@@ -46,6 +46,7 @@ public:
 
     bool IsLinkUp() override { return m_linkUp; }
     void Poll(bool& received, bool& pending) override;
+    std::int32_t PendingWaitMs() override;
     bool CanSend() override;
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kMaxFrame; }

@@ -33,6 +33,10 @@ public:
     virtual std::int32_t GetTxFree() = 0;
     // Received bytes waiting (0 when none); the comm-link thread polls again at once while non-zero.
     virtual std::int32_t GetRxPending() = 0;
+    // A descriptor that turns readable when bytes arrive and writable when the medium can take
+    // more, for the comm-link thread to wait on; -1 when the medium has none (the thread then
+    // waits its full pause). Asked on the comm-link thread before every wait.
+    virtual int WaitDescriptor() { return -1; }
     // 0 on success, non-zero on failure.
     virtual std::int32_t Open() = 0;
     // May be called on a closed medium.

@@ -36,6 +36,13 @@ public:
     virtual bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) = 0;
     // The largest segment the protocol carries; it sets layer 3's segment size.
     virtual std::int32_t GetMaxSegmentSize() = 0;
+    // After a poll that left work pending: how long that work must wait before the protocol can
+    // go on with it. 0 when it can go on at once; the milliseconds until a spacing or other timer
+    // of its own lets it; kWaitsForPeer while it waits for the peer's answer or a hold to end
+    // (the comm-link thread then sleeps until the medium wakes it or its usual pause ends). Asked
+    // on the comm-link thread right after Poll.
+    static constexpr std::int32_t kWaitsForPeer = -1;
+    virtual std::int32_t PendingWaitMs() { return 0; }
 
     // A frame that the medium did not take whole (Poll reports it, error kErrorFrameNotWritten
     // with the medium's answer as the value, once until a frame goes out again).
@@ -62,6 +69,9 @@ public:
     // The same without the report: the bytes the medium took of the frame (all of it, or what it
     // took before it stopped), with the medium's last answer.
     std::int32_t WriteWhole(const std::uint8_t* data, std::int32_t length, std::int32_t& answer);
+    // Whether the last frame the protocol wrote was not taken: the comm-link thread then waits for
+    // the medium rather than polling again at once.
+    bool IsWriteRefused() const { return m_writeFailing; }
     // The medium's clock unless another was set; a protocol reads it for all its timers.
     platform::Clock& GetClock() const { return *m_clock; }
     void SetClock(platform::Clock& clock) { m_clock = &clock; }

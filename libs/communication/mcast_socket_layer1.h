@@ -31,6 +31,7 @@ public:
     std::int32_t GetBitRate() override { return 19200; }
     std::int32_t GetTxFree() override { return 1000; }
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_receiveSocket; }
     std::int32_t Open() override;
     std::int32_t Close() override;
     // One datagram, whole, or 0; a datagram longer than the protocol carries fails the link as any

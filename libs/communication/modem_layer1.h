@@ -48,6 +48,7 @@ public:
     std::int32_t GetBitRate() override { return 9600; }
     std::int32_t GetTxFree() override { return m_serial->GetTxFree(); }
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_serial->WaitDescriptor(); }
     std::int32_t Open() override;
     std::int32_t Close() override;
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;

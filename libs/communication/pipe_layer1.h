@@ -27,6 +27,7 @@ public:
     std::int32_t GetBitRate() override { return 19200; }
     std::int32_t GetTxFree() override { return 5000; }
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_connected ? m_pipe.load() : -1; }
     // 0 when the pipe could be set up (a server's socket exists, the worker runs), else -1.
     std::int32_t Open() override;
     std::int32_t Close() override;

@@ -252,3 +252,9 @@ void CSeqCrc16Layer2::Poll(bool& received, bool& pending)
     RunTimers();
     pending = !m_sendQueue.IsEmpty();
 }
+
+// A frame awaiting its acknowledgement holds the queue back until the answer comes.
+std::int32_t CSeqCrc16Layer2::PendingWaitMs()
+{
+    return m_awaitingAck ? kWaitsForPeer : 0;
+}

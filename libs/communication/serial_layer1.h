@@ -37,6 +37,7 @@ public:
     std::int32_t GetBitRate() override { return m_settings.bitRate; }
     std::int32_t GetTxFree() override;
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_port.Descriptor(); }
     std::int32_t Open() override;
     std::int32_t Close() override;
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;

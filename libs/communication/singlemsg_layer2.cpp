@@ -71,6 +71,12 @@ void CSingleMsgLayer2::Poll(bool& received, bool& pending)
     pending = !m_sendQueue.IsEmpty();
 }
 
+// A frame awaiting its acknowledgement holds the queue back until the answer comes.
+std::int32_t CSingleMsgLayer2::PendingWaitMs()
+{
+    return m_ackAwaited || m_stopped ? kWaitsForPeer : 0;
+}
+
 void CSingleMsgLayer2::ReceiveByte(std::uint8_t byte)
 {
     switch (m_rxState) {

@@ -47,6 +47,7 @@ public:
     std::int32_t GetBitRate() override { return 19200; }
     std::int32_t GetTxFree() override;
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_connected ? m_socket.load() : -1; }
     std::int32_t Open() override;
     std::int32_t Close() override;
     // The whole frame once the send buffer has room for it, waiting at most two seconds of the

@@ -110,6 +110,43 @@ void CSS7LinkLayer2<Record>::Poll(bool& received, bool& pending)
     std::lock_guard lock(m_lock);
     SendStep();
     pending = !m_sendQueue.IsEmpty();
+    // Queued segments wait while the window is full (for the peer's acknowledgement) or while the
+    // spacing of the next frame runs.
+    const Ss7Timer* gate = NextSendGate();
+    if (m_nextFsnToSend == m_lastFsnAssigned && m_windowFull)
+        m_pendingWaitMs = kWaitsForPeer;
+    else if (gate->Busy())
+        m_pendingWaitMs = gate->remaining;
+    else if (gate == &m_msuTimer && GetLayer1()->GetTxFree() <= kMaxFrame)
+        m_pendingWaitMs = kWaitsForPeer;
+    else
+        m_pendingWaitMs = 0;
+}
+
+// The timer that holds back the next frame the send step would write.
+template <typename Record>
+const Ss7Timer* CSS7LinkLayer2<Record>::NextSendGate() const
+{
+    if (m_statusToSend != kNoStatus)
+        return &m_lssuTimer;
+    if (m_fisuOnly)
+        return &m_fisuTimer;
+    if (m_nextFsnToSend != m_lastFsnAssigned || HasNewMsuWaiting())
+        return &m_msuTimer;
+    return &m_fisuTimer;
+}
+
+template <typename Record>
+bool CSS7LinkLayer2<Record>::HasNewMsuWaiting() const
+{
+    return !m_windowFull && m_queuedCount > 0;
+}
+
+template <typename Record>
+std::int32_t CSS7LinkLayer2<Record>::PendingWaitMs()
+{
+    std::lock_guard lock(m_lock);
+    return m_pendingWaitMs;
 }
 
 template <typename Record>

@@ -54,6 +54,7 @@ public:
     bool CanSend() override;
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kSs7MaxSegment; }
+    std::int32_t PendingWaitMs() override;
 
     // The alignment state, for diagnostics.
     std::int32_t GetLinkState() const { return m_linkState; }
@@ -75,6 +76,8 @@ private:
     void ProcessBsn(std::uint8_t bsn, bool bib);
     void SendStep();
     bool SendNewMsu();
+    const Ss7Timer* NextSendGate() const;
+    bool HasNewMsuWaiting() const;
     void SendFrame(const Record& record, std::uint8_t fsn);
     void SendLinkStatus();
     void SendFisu();
@@ -115,6 +118,7 @@ private:
     Ss7Timer m_alignmentTimer, m_lssuTimer, m_fisuTimer, m_msuTimer, m_watchdog, m_ackTimer, m_congestionTimer;
     std::int64_t m_lastUpdate = 0;
     bool m_timersStarted = false;
+    std::int32_t m_pendingWaitMs = 0;  // after a poll, for the comm-link thread
 
     Ss7FrameParser m_parser{kHeader};
     Ss7ReceiveRing<Record> m_received;

@@ -196,7 +196,7 @@ void Strand::StopCommLinkThread()
     m_commLinkRun = false;
     if (!m_commLinkThread.joinable())
         return;
-    m_commLinkWake.Set();
+    m_commLinkWake.Signal();
     if (!m_commLinkDone.Wait(kThreadStopWarningMs))
         SYSERR_PRINT(3, "The comm-link thread has not stopped yet; waiting for it");
     m_commLinkThread.join();

@@ -17,6 +17,7 @@
 #include "communication/layer3.h"
 #include "communication/strand_queue.h"
 #include "platform/clock.h"
+#include "platform/socket.h"
 
 #include <atomic>
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     // thread when it exists.
     void SetSessionThreadPriority(int priority);
     void SetCommLinkThreadPriority(int priority);
+    // The kernel ids of the two threads (0 while one does not run), for diagnostics.
+    int GetSessionThreadId() const { return m_sessionTid; }
+    int GetCommLinkThreadId() const { return m_commLinkTid; }
 
     // The clock given to every medium and protocol that Connect builds from now on. It must
     // outlive the endpoint's connection.
@@ -126,6 +130,7 @@ private:
     void SessionPass(bool& idle);
     void CommLinkThread();
     bool WaitForMedium();
+    void WaitForWork(int descriptor, short events, int timeoutMs);
     std::int32_t StartCommLinkThread();
     void StopCommLinkThread();
     void ReleaseLayers();
@@ -147,10 +152,10 @@ private:
     std::recursive_mutex m_sessionLock;
     std::thread m_commLinkThread;
     std::thread m_sessionThread;
-    platform::Event m_commLinkWake;                   // cuts the comm-link thread's pauses short
+    platform::WakeFd m_commLinkWake;                  // cuts the comm-link thread's waits short
     platform::Event m_commLinkDone{true, false};      // set when the comm-link thread ends
     platform::Event m_sessionDone{true, false};       // set when the session thread ends
-    std::atomic<int> m_sessionTid{0};
+    std::atomic<int> m_sessionTid{0};   // 0 while the thread does not run
     std::atomic<int> m_commLinkTid{0};
     std::atomic<std::int32_t> m_layer1Type{-1};
     std::atomic<std::int32_t> m_layer2Type{-1};

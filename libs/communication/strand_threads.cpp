@@ -5,6 +5,8 @@
 #include "communication/thread_priority.h"
 #include "support/syserrx.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <exception>
 
@@ -67,7 +69,7 @@ void Strand::SessionPass(bool& idle)
         if (m_layer3 && m_layer3->GetProtocol())
             m_layer3->Process(idle);
         if (m_layer3 && m_layer3->TakeHandedSegments())
-            m_commLinkWake.Set();
+            m_commLinkWake.Signal();
     }
     tag_StrandError error;
     if (m_errors.Get(error)) {
@@ -94,14 +96,26 @@ bool Strand::WaitForMedium()
         const std::int32_t type = m_layer1Type;
         if (type != kLayer1Unset && (type != kLayer1Socket || (m_layer1 && m_layer1->IsConnected())))
             return true;
-        m_commLinkWake.Wait(kPauseMs);
+        WaitForWork(-1, 0, kPauseMs);
     }
     return false;
 }
 
-// Polls the protocol under the link lock. While the medium has bytes waiting the next poll
-// follows at once; otherwise, unless the link is up with work pending, it pauses 10 ms (cut short
-// by Disconnect).
+// Waits at most timeoutMs for the descriptor's events (none when it is -1) or for a wake-up (work
+// handed down by the session thread, or Disconnect), and takes the wake-up.
+void Strand::WaitForWork(int descriptor, short events, int timeoutMs)
+{
+    if (timeoutMs > 0)
+        platform::WaitSocket(descriptor, events, m_commLinkWake.Fd(), timeoutMs);
+    m_commLinkWake.Clear();
+}
+
+// Polls the protocol under the link lock. While the medium has bytes waiting, or the protocol has
+// something it can do now, the next poll follows at once. Otherwise the thread waits on the
+// medium: until bytes arrive, until it can take the frame the protocol could not write, until a
+// protocol timer is due, or for the 10 ms that a waiting byte may take at most, whichever comes
+// first; Disconnect and work handed down cut the wait short. A medium without a descriptor is
+// waited on for the whole 10 ms (or the protocol's timer).
 void Strand::CommLinkThread()
 {
     if (WaitForMedium()) {
@@ -109,22 +123,29 @@ void Strand::CommLinkThread()
             try {
                 bool received = false;
                 bool pending = false;
+                std::int32_t pendingWait = 0;
+                bool writeRefused = false;
                 {
                     std::lock_guard link(m_linkLock);
                     m_layer2->Poll(received, pending);
+                    pendingWait = pending ? m_layer2->PendingWaitMs() : CLayer2::kWaitsForPeer;
+                    writeRefused = m_layer2->IsWriteRefused();
                 }
                 if (received)
                     m_event.Set();
                 if (m_layer1->GetRxPending() != 0)
                     continue;
-                if (!pending || !m_layer2->IsLinkUp())
-                    m_commLinkWake.Wait(kPauseMs);
+                if (pending && pendingWait == 0 && !writeRefused && m_layer2->IsLinkUp())
+                    continue;
+                const int timeout = pending && pendingWait > 0 && pendingWait < kPauseMs ? pendingWait : kPauseMs;
+                const short events = writeRefused ? static_cast<short>(POLLIN | POLLOUT) : static_cast<short>(POLLIN);
+                WaitForWork(m_layer1->WaitDescriptor(), events, timeout);
             } catch (const std::exception& e) {
                 SYSERR_PRINT(4, "Exception caught in the comm-link thread: %s", e.what());
-                m_commLinkWake.Wait(kPauseMs);
+                WaitForWork(-1, 0, kPauseMs);
             } catch (...) {
                 SYSERR_PRINT(4, "Exception caught in the comm-link thread");
-                m_commLinkWake.Wait(kPauseMs);
+                WaitForWork(-1, 0, kPauseMs);
             }
         }
     }

@@ -62,9 +62,20 @@ void CZORMLayer2::Poll(bool& received, bool& pending)
         StartUpStep();
     if (!m_linkLost) {
         SendStep();
+        const bool awaiting = m_awaitingAck;
         ReceiveStep();
+        // The acknowledgement has come: the next frame goes in the same step, not a pause later.
+        if (awaiting && !m_awaitingAck && !m_linkLost)
+            SendStep();
     }
     pending = !QueueEmpty();
+}
+
+// While a frame awaits its acknowledgement the queue waits; the medium wakes the endpoint's
+// thread when the answer comes.
+std::int32_t CZORMLayer2::PendingWaitMs()
+{
+    return m_awaitingAck ? kWaitsForPeer : 0;
 }
 
 std::tm CZORMLayer2::CurrentLocalTime()

@@ -40,6 +40,8 @@ public:
     int Open(const std::string& device);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The open device's descriptor, for waiting on it (-1 when closed).
+    int Descriptor() const { return m_fd; }
 
     // Raw binary line with the given settings, DTR and RTS raised: 0, -EINVAL for a setting the
     // line cannot take, -EBADF when closed.

@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -59,7 +61,7 @@ std::string PseudoTerminal::ReadMaster() const
     return text;
 }
 
-NullModem::NullModem() : m_relay([this] { Relay(); }) {}
+NullModem::NullModem(std::int64_t bytesPerSecond) : m_rate(bytesPerSecond), m_relay([this] { Relay(); }) {}
 
 NullModem::~NullModem()
 {
@@ -67,19 +69,51 @@ NullModem::~NullModem()
     m_relay.join();
 }
 
+namespace {
+// The most a paced line carries in one go: a few characters' time of the line.
+constexpr std::int64_t kBurst = 16;
+
+std::int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void NullModem::TopUp(std::int64_t (&credit)[2], std::int64_t& lastNs) const
+{
+    const std::int64_t now = NowNs();
+    const std::int64_t earned = (now - lastNs) * m_rate / 1'000'000'000;
+    if (earned <= 0)
+        return;
+    lastNs += earned * 1'000'000'000 / m_rate;
+    for (std::int64_t& c : credit)
+        c = std::min(c + earned, kBurst);
+}
+
 void NullModem::Relay()
 {
     std::vector<char> buffer(4096);
+    std::int64_t credit[2] = {kBurst, kBurst};
+    std::int64_t lastNs = NowNs();
     while (m_run) {
+        if (m_rate > 0)
+            TopUp(credit, lastNs);
         pollfd fds[2] = {{m_ends[0].Master(), POLLIN, 0}, {m_ends[1].Master(), POLLIN, 0}};
-        if (::poll(fds, 2, 10) <= 0)
+        for (int from = 0; from < 2; ++from)
+            if (m_rate > 0 && credit[from] <= 0)
+                fds[from].fd = -1;  // this direction waits for the line
+        if (::poll(fds, 2, m_rate > 0 ? 1 : 10) <= 0)
             continue;
         for (int from = 0; from < 2; ++from) {
             if (!(fds[from].revents & POLLIN))
                 continue;
-            const ssize_t n = ::read(m_ends[from].Master(), buffer.data(), buffer.size());
+            const std::size_t most = m_rate > 0 ? static_cast<std::size_t>(credit[from]) : buffer.size();
+            const ssize_t n = ::read(m_ends[from].Master(), buffer.data(), most);
             if (n <= 0)
                 continue;
+            if (m_rate > 0)
+                credit[from] -= n;
             Forward(m_ends[1 - from].Master(), buffer.data(), static_cast<std::size_t>(n));
             m_carried[from] += static_cast<std::uint64_t>(n);
         }

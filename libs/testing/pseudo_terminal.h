@@ -38,10 +38,11 @@ private:
 };
 
 // Two pseudo-terminals joined master to master: what a medium writes to one slave arrives at
-// the other slave.
+// the other slave. A cable given a rate carries at most that many bytes a second each way, as a
+// serial line does (in bursts of a few bytes); without one it carries what it gets at once.
 class NullModem {
 public:
-    NullModem();
+    explicit NullModem(std::int64_t bytesPerSecond = 0);
     ~NullModem();
     NullModem(const NullModem&) = delete;
     NullModem& operator=(const NullModem&) = delete;
@@ -54,7 +55,10 @@ public:
 private:
     void Relay();
     void Forward(int to, const char* data, std::size_t length);
+    // The bytes each direction may carry now, topped up for the time gone by.
+    void TopUp(std::int64_t (&credit)[2], std::int64_t& lastNs) const;
 
+    const std::int64_t m_rate;
     PseudoTerminal m_ends[2];
     std::atomic<bool> m_run{true};
     std::atomic<std::uint64_t> m_carried[2] = {0, 0};

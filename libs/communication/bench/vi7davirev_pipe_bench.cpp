@@ -3,6 +3,7 @@
 // The endpoints align once (about four seconds of the protocol's own timers) and then serve every
 // benchmark.
 #include "communication/strand.h"
+#include "testing/thread_cpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,26 @@ PipeLink& Link()
     return link;
 }
 
+// The share of a core that each thread of both endpoints took between construction and Report.
+class ThreadShares {
+public:
+    explicit ThreadShares(PipeLink& link)
+        : m_shares({{"sender_link_cores", link.sender.GetCommLinkThreadId()},
+                    {"echoer_link_cores", link.echoer.GetCommLinkThreadId()},
+                    {"sender_session_cores", link.sender.GetSessionThreadId()},
+                    {"echoer_session_cores", link.echoer.GetSessionThreadId()}})
+    {
+    }
+    void Report(benchmark::State& state) const
+    {
+        for (const auto& [name, share] : m_shares.Shares())
+            state.counters[name] = share;
+    }
+
+private:
+    test_util::ThreadShares m_shares;
+};
+
 // Batches of 50 messages one way; items per second is messages per second.
 void BM_PipeMessagesPerSecond(benchmark::State& state)
 {
@@ -100,6 +121,7 @@ void BM_PipeMessagesPerSecond(benchmark::State& state)
     constexpr int kBatch = 50;
     const std::vector<std::uint8_t> message(static_cast<std::size_t>(state.range(0)), 0xA5);
     link.echoer.echo = false;
+    const ThreadShares shares(link);
     for (auto _ : state) {
         const long target = link.echoer.Received() + kBatch;
         for (int i = 0; i < kBatch; ++i)
@@ -111,6 +133,7 @@ void BM_PipeMessagesPerSecond(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.SetLabel("messages one way");
+    shares.Report(state);
 }
 BENCHMARK(BM_PipeMessagesPerSecond)->Arg(191)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
@@ -124,6 +147,7 @@ void BM_PipeRoundTrip(benchmark::State& state)
     }
     const std::vector<std::uint8_t> message(static_cast<std::size_t>(state.range(0)), 0x5A);
     link.echoer.echo = true;
+    const ThreadShares shares(link);
     for (auto _ : state) {
         const long target = link.sender.Received() + 1;
         link.sender.Write(message.data(), static_cast<std::int32_t>(message.size()));
@@ -134,7 +158,24 @@ void BM_PipeRoundTrip(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("round trips");
+    shares.Report(state);
 }
 BENCHMARK(BM_PipeRoundTrip)->Arg(191)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The aligned link with nothing to send for ten seconds: the share of a core each thread takes
+// for the fill-in frames and the watchdogs alone.
+void BM_PipeIdleLink(benchmark::State& state)
+{
+    PipeLink& link = Link();
+    if (!link.up) {
+        state.SkipWithError("the endpoints did not align");
+        return;
+    }
+    const ThreadShares shares(link);
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+    shares.Report(state);
+}
+BENCHMARK(BM_PipeIdleLink)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include "../tests/com_port.h"
 #include "communication/strand.h"
 #include "testing/pseudo_terminal.h"
+#include "testing/thread_cpu.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,19 +80,28 @@ std::vector<std::vector<std::uint8_t>> Messages()
     return messages;
 }
 
+// Opens the link between the two endpoints over the cable's ends (COM7 and COM8); false, with
+// the reason given to the benchmark, when it cannot.
+bool OpenLink(benchmark::State& state, test_util::NullModem& cable, Endpoint& first, Endpoint& second)
+{
+    if (!cable.IsValid() || !serial_test::MapComPort(7, cable.SlavePath(0)) || !serial_test::MapComPort(8, cable.SlavePath(1))) {
+        state.SkipWithError("no pseudo-terminals");
+        return false;
+    }
+    if (first.Connect(22, nullptr, 0, "7 8 0 0 115200") != STRAND_OK ||
+        second.Connect(22, nullptr, 0, "8 8 0 0 115200") != STRAND_OK || !first.WaitUp() || !second.WaitUp()) {
+        state.SkipWithError("the link did not open");
+        return false;
+    }
+    return true;
+}
+
 void BM_ZormTransferOverPseudoTerminals(benchmark::State& state)
 {
     test_util::NullModem cable;
-    if (!cable.IsValid() || !serial_test::MapComPort(7, cable.SlavePath(0)) || !serial_test::MapComPort(8, cable.SlavePath(1))) {
-        state.SkipWithError("no pseudo-terminals");
-        return;
-    }
     Endpoint sender, receiver;
-    if (sender.Connect(22, nullptr, 0, "7 8 0 0 115200") != STRAND_OK ||
-        receiver.Connect(22, nullptr, 0, "8 8 0 0 115200") != STRAND_OK || !sender.WaitUp() || !receiver.WaitUp()) {
-        state.SkipWithError("the link did not open");
+    if (!OpenLink(state, cable, sender, receiver))
         return;
-    }
     const auto messages = Messages();
     std::uint64_t forward = 0, backward = 0;
     for (auto _ : state) {
@@ -115,5 +127,66 @@ void BM_ZormTransferOverPseudoTerminals(benchmark::State& state)
     state.counters["payload_per_byte_both_ways"] = payload / static_cast<double>(forward + backward);
 }
 BENCHMARK(BM_ZormTransferOverPseudoTerminals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same link over a line paced at 11,520 bytes/s each way (115,200 bit/s of 10 bits a
+// character): 500 messages of 191 bytes one way. The limit of the payload is the line's rate less
+// the protocol's own bytes, 11,520 x 191 / 196 bytes/s; the link threads' processor time is
+// given as the share of a core each took over the transfer.
+constexpr std::int64_t kLineBytesPerSecond = 11520;
+constexpr std::size_t kPacedMessages = 500;
+
+void BM_ZormOverAPacedLine(benchmark::State& state)
+{
+    test_util::NullModem cable(kLineBytesPerSecond);
+    Endpoint sender, receiver;
+    if (!OpenLink(state, cable, sender, receiver))
+        return;
+    std::vector<std::uint8_t> message(kMessage);
+    message[0] = kType;
+    message[2] = static_cast<std::uint8_t>(kMessage - 3);
+    const double limit = static_cast<double>(kLineBytesPerSecond) * kMessage / (kMessage + 5);
+    double seconds = 0;
+    const test_util::ThreadShares shares({{"sender_link_thread_cores", sender.GetCommLinkThreadId()},
+                                          {"receiver_link_thread_cores", receiver.GetCommLinkThreadId()}});
+    for (auto _ : state) {
+        receiver.ResetPayload();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < kPacedMessages; ++i)
+            if (sender.Write(message.data(), static_cast<std::int32_t>(message.size())) != STRAND_OK) {
+                state.SkipWithError("a message was refused");
+                return;
+            }
+        if (!receiver.WaitPayload(kPacedMessages * kMessage)) {
+            state.SkipWithError("the transfer did not finish");
+            return;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double payload = static_cast<double>(kPacedMessages * kMessage) * static_cast<double>(state.iterations());
+    state.counters["payload_bytes_per_s"] = payload / seconds;
+    state.counters["share_of_limit"] = payload / seconds / limit;
+    for (const auto& [name, share] : shares.Shares())
+        state.counters[name] = share;
+}
+BENCHMARK(BM_ZormOverAPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The open link with nothing to send for ten seconds: the share of a core each thread takes for
+// the keep-alives alone.
+void BM_ZormIdleLink(benchmark::State& state)
+{
+    test_util::NullModem cable(kLineBytesPerSecond);
+    Endpoint a, b;
+    if (!OpenLink(state, cable, a, b))
+        return;
+    const test_util::ThreadShares shares({{"a_link_cores", a.GetCommLinkThreadId()},
+                                          {"b_link_cores", b.GetCommLinkThreadId()},
+                                          {"a_session_cores", a.GetSessionThreadId()},
+                                          {"b_session_cores", b.GetSessionThreadId()}});
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+    for (const auto& [name, share] : shares.Shares())
+        state.counters[name] = share;
+}
+BENCHMARK(BM_ZormIdleLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

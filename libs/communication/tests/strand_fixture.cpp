@@ -10,8 +10,12 @@ std::size_t LoopbackWire::Write(int side, const std::uint8_t* data, std::size_t 
 {
     std::lock_guard lock(m_lock);
     auto& queue = m_toSide[1 - side];
+    const bool wasEmpty = queue.empty();
     const std::size_t taken = std::min(length, m_capacity - queue.size());
     queue.insert(queue.end(), data, data + taken);
+    // The descriptor turns readable with the first byte and stays so until the side is emptied.
+    if (wasEmpty && taken > 0)
+        m_arrived[1 - side].Signal();
     return taken;
 }
 
@@ -22,6 +26,8 @@ std::size_t LoopbackWire::Read(int side, std::uint8_t* buffer, std::size_t size)
     const std::size_t taken = std::min(size, queue.size());
     std::copy_n(queue.begin(), taken, buffer);
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (taken > 0 && queue.empty())
+        m_arrived[side].Clear();
     return taken;
 }
 
@@ -41,6 +47,8 @@ Bytes LoopbackWire::TakeAll(int side)
 {
     std::lock_guard lock(m_lock);
     Bytes all(m_toSide[side].begin(), m_toSide[side].end());
+    if (!m_toSide[side].empty())
+        m_arrived[side].Clear();
     m_toSide[side].clear();
     return all;
 }
@@ -89,6 +97,9 @@ std::int32_t LoopbackLayer1::Write(const std::uint8_t* data, std::int32_t length
         RequestDisconnect();
         return -1;
     }
+    // A frame goes whole or not at all, as every medium takes it.
+    if (m_wire->Free(m_side) < static_cast<std::size_t>(length))
+        return 0;
     return static_cast<std::int32_t>(m_wire->Write(m_side, data, static_cast<std::size_t>(length)));
 }
 
@@ -244,6 +255,7 @@ void RecordingStrand::Record(const Callback& call)
     {
         std::lock_guard lock(m_lock);
         m_calls.push_back(call);
+        ++m_counts[call.kind];
     }
     m_changed.notify_all();
 }
@@ -263,7 +275,7 @@ std::vector<Bytes> RecordingStrand::Messages() const
 int RecordingStrand::Count(Callback::Kind kind) const
 {
     std::lock_guard lock(m_lock);
-    return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(), [kind](const Callback& c) { return c.kind == kind; }));
+    return m_counts[kind];
 }
 
 bool RecordingStrand::HasError(std::int32_t code) const
@@ -279,11 +291,12 @@ bool RecordingStrand::WaitFor(const std::function<bool(const std::vector<Callbac
     return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return predicate(m_calls); });
 }
 
+// Kept counts, not a count over every call: an endpoint under load records calls far faster
+// than a waiter could count them all at every wake-up.
 bool RecordingStrand::WaitForCount(Callback::Kind kind, int count)
 {
-    return WaitFor([kind, count](const std::vector<Callback>& calls) {
-        return std::count_if(calls.begin(), calls.end(), [kind](const Callback& c) { return c.kind == kind; }) >= count;
-    });
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_counts[kind] >= count; });
 }
 
 }  // namespace strand_test

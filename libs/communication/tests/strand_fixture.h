@@ -5,6 +5,7 @@
 #include "communication/layer1.h"
 #include "communication/layer2.h"
 #include "communication/strand.h"
+#include "platform/socket.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,8 @@ public:
     std::size_t Free(int side) const;
     // Everything waiting for the side, removed.
     Bytes TakeAll(int side);
+    // A descriptor that is readable while bytes wait for the side.
+    int ArrivalDescriptor(int side) const { return m_arrived[side].Fd(); }
     // Breaks the wire: both media then report a broken medium.
     void Drop() { m_dropped = true; }
     bool IsDropped() const { return m_dropped; }
@@ -44,6 +47,7 @@ private:
     const std::size_t m_capacity;
     mutable std::mutex m_lock;
     std::deque<std::uint8_t> m_toSide[2];
+    platform::WakeFd m_arrived[2];
     std::atomic<bool> m_dropped{false};
 };
 
@@ -56,6 +60,7 @@ public:
     std::int32_t GetBitRate() override { return 19200; }
     std::int32_t GetTxFree() override;
     std::int32_t GetRxPending() override;
+    int WaitDescriptor() override { return m_wire->ArrivalDescriptor(m_side); }
     std::int32_t Open() override;
     std::int32_t Close() override;
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
@@ -195,6 +200,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<Callback> m_calls;
+    int m_counts[Callback::Express + 1] = {};
     std::vector<Bytes> m_messages;
 };
 

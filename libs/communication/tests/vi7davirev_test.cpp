@@ -231,6 +231,39 @@ TEST(Vi7Davirev, WindowOf127UnacknowledgedMsus)
     EXPECT_TRUE(link.protocol->IsLinkUp());
 }
 
+// Queued segments wait for the spacing of the next message signal unit, and for the peer once the
+// window is full: the endpoint's thread then sleeps for the spacing or until the medium wakes it.
+TEST(Vi7Davirev, QueuedSegmentsWaitForTheSpacingAndThenForTheWindow)
+{
+    Vi7Link link;
+    link.BringUp();
+    const std::uint8_t byte = 0x55;
+    ASSERT_TRUE(link.protocol->Send(&byte, 1, SegmentWhole));
+    ASSERT_TRUE(link.protocol->Send(&byte, 1, SegmentWhole));
+    bool received = false, pending = false;
+    link.protocol->Poll(received, pending);
+    EXPECT_EQ(link.TakeFrames().size(), 1u);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(link.protocol->PendingWaitMs(), 3) << "the spacing of message signal units at 19,200 bit/s";
+    link.Run(3);
+    EXPECT_EQ(link.TakeFrames().size(), 1u);
+
+    auto keepQueued = [&] {
+        while (link.protocol->CanSend())
+            link.protocol->Send(&byte, 1, SegmentWhole);
+    };
+    int msus = 2;
+    while (msus < 127) {
+        keepQueued();
+        link.Run(1);
+        for (const auto& frame : link.TakeFrames())
+            msus += frame.IsMsu();
+    }
+    link.protocol->Poll(received, pending);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(link.protocol->PendingWaitMs(), CLayer2::kWaitsForPeer) << "127 unacknowledged: the window is full";
+}
+
 TEST(Vi7Davirev, SendAcceptsWhileFewerThan121Queued)
 {
     Vi7Link link;

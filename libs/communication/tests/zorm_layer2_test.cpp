@@ -285,6 +285,26 @@ TEST_F(ZormLayer2Test, UserFramesGoOneAtATimeNumberedFromTwo)
     EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{Framed(0x11, 3, {0xBB})}));
 }
 
+// The queue waits while a frame awaits its acknowledgement (the endpoint's thread then waits on
+// the medium), and the acknowledgement lets the next frame go in the same step.
+TEST_F(ZormLayer2Test, TheNextFrameGoesInTheStepThatTakesTheAcknowledgement)
+{
+    OpenLink();
+    const Bytes a = UserFrame(0x10, 2, 0xAA);
+    const Bytes b = UserFrame(0x11, 1, 0xBB);
+    ASSERT_TRUE(protocol.Send(a.data(), 5, SegmentWhole));
+    ASSERT_TRUE(protocol.Send(b.data(), 4, SegmentWhole));
+    bool received = false, pending = false;
+    protocol.Poll(received, pending);
+    EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{Framed(0x10, 2, {0xAA, 0xAA})}));
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(protocol.PendingWaitMs(), CLayer2::kWaitsForPeer);
+    Feed(Ack(2));
+    protocol.Poll(received, pending);
+    EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{Framed(0x11, 3, {0xBB})}));
+    EXPECT_FALSE(pending);
+}
+
 TEST_F(ZormLayer2Test, SendsTheFirstKeepAliveFiveSecondsAfterTheLinkCameUp)
 {
     OpenLink();

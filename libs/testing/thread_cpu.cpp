@@ -1,0 +1,51 @@
+#include "testing/thread_cpu.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace test_util {
+
+double ThreadCpuSeconds(int threadId)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(threadId) + "/stat");
+    std::string line;
+    if (threadId <= 0 || !std::getline(in, line))
+        return -1;
+    // The name in parentheses may hold blanks; the fields are counted from after it.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    long long user = 0, system = 0;
+    if (!(fields >> user >> system))
+        return -1;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace test_util
+
+namespace test_util {
+
+ThreadShares::ThreadShares(std::vector<std::pair<std::string, int>> threads)
+    : m_threads(std::move(threads)), m_start(std::chrono::steady_clock::now())
+{
+    for (const auto& thread : m_threads)
+        m_before.push_back(ThreadCpuSeconds(thread.second));
+}
+
+std::vector<std::pair<std::string, double>> ThreadShares::Shares() const
+{
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    std::vector<std::pair<std::string, double>> shares;
+    for (std::size_t i = 0; i < m_threads.size(); ++i)
+        shares.emplace_back(m_threads[i].first, (ThreadCpuSeconds(m_threads[i].second) - m_before[i]) / wall);
+    return shares;
+}
+
+}  // namespace test_util

@@ -1,0 +1,29 @@
+// The processor time threads of this process use, for benchmarks that report how much of a core
+// a worker thread takes.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test_util {
+
+// User and system time of the thread with that kernel id, in seconds; a negative value when it
+// cannot be read (the thread has ended).
+double ThreadCpuSeconds(int threadId);
+
+// The share of a core that each named thread takes from construction on.
+class ThreadShares {
+public:
+    explicit ThreadShares(std::vector<std::pair<std::string, int>> threads);
+    // Each name with the processor time its thread used since construction over the wall time.
+    std::vector<std::pair<std::string, double>> Shares() const;
+
+private:
+    std::vector<std::pair<std::string, int>> m_threads;
+    std::vector<double> m_before;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+}  // namespace test_util
