@@ -23,6 +23,18 @@ private:
     std::atomic<std::int64_t> m_now{1000};
 };
 
+// A clock for tests with an endpoint's threads: steady time plus jumps the test makes, so that
+// slow timers can be passed at once while everything else runs in real time.
+class JumpClock : public platform::Clock {
+public:
+    std::int64_t NowMs() override { return platform::DefaultClock().NowMs() + m_offset; }
+    void SleepMs(std::int32_t milliseconds) override { platform::DefaultClock().SleepMs(milliseconds); }
+    void Jump(std::int64_t milliseconds) { m_offset += milliseconds; }
+
+private:
+    std::atomic<std::int64_t> m_offset{0};
+};
+
 // A clock that moves on by a fixed step each time it is read: a wait timed by it runs out after a
 // known number of looks at the time, however fast or slow the machine is.
 class SteppingClock : public ManualClock {

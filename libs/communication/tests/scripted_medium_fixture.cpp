@@ -111,13 +111,6 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-Bytes Counting(std::size_t length, std::uint8_t first)
-{
-    Bytes data(length);
-    std::iota(data.begin(), data.end(), first);
-    return data;
-}
-
 namespace {
 void AppendCrc16(Bytes& frame)
 {

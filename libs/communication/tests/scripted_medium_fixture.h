@@ -7,6 +7,7 @@
 #include "communication/layer2.h"
 #include "communication/layer3.h"
 #include "strand_fixture.h"
+#include "testing/bytes.h"
 #include "testing/manual_clock.h"
 
 #include <cstdint>
@@ -112,8 +113,7 @@ struct Rig : ProtocolRig {
 std::vector<Bytes> Carry(ProtocolRig& from, ProtocolRig& to, const std::function<bool(const Bytes&)>& drop = {});
 
 Bytes Concat(std::initializer_list<Bytes> parts);
-// length bytes counting up from first.
-Bytes Counting(std::size_t length, std::uint8_t first = 0);
+using test_util::Counting;
 
 // Frames as a peer puts them on the medium.
 Bytes SingleMsgFrame(std::uint8_t type, std::uint8_t sequence, const Bytes& data, bool crc8 = false);

@@ -204,22 +204,7 @@ public:
     bool silent[2] = {false, false};
 };
 
-// A clock for tests with the endpoint's threads: steady time plus jumps the test makes, so that
-// slow alignment timers can be passed at once while everything else runs in real time.
-class JumpClock : public platform::Clock {
-public:
-    std::int64_t NowMs() override
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                   .count() +
-               m_offset;
-    }
-    void SleepMs(std::int32_t milliseconds) override { platform::DefaultClock().SleepMs(milliseconds); }
-    void Jump(std::int64_t milliseconds) { m_offset += milliseconds; }
-
-private:
-    std::atomic<std::int64_t> m_offset{0};
-};
+using test_util::JumpClock;
 
 // Waits until both endpoints report the link up, jumping the clock ahead while neither does (once
 // one is up the other follows within one FISU interval of real time). False after 20 s.

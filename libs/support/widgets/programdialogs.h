@@ -4,31 +4,10 @@
 // User-interface thread only.
 #pragma once
 
+#include "support/program_dialog.h"
+
 class QWidget;
 
-// In the order in which GetTopProgramDialog looks at them.
-enum class ProgramDialog {
-    OpenFileDialog,
-    SpdDialEntryDlg,
-    SpdDialTabDlg,
-    CAboutDlg,
-    CResourcesManagement,
-    LoginDialog,
-    UserPrefsSheet,
-    EditMultipleTabDlg,
-    SECShortcutDlgEx,
-    CColorDialog,
-    LogoutDialog,
-    SystemPrefsheet,
-    ChannelConfigSheet,
-    EnableDisableDlg,
-    EnterRACDlg,
-    EditCallerIDDlg,
-    PageListEditTabDlg,
-    PageListEditEntryDlg,
-    PageListEditGroupDlg,
-    LoadingConfig,
-};
 
 // Registers the open dialog of that kind; null when it closes. A registered dialog that is
 // destroyed without clearing its entry reads as closed.

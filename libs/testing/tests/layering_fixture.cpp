@@ -123,6 +123,29 @@ std::string Resolve(const fs::path& root, const fs::path& includer, const std::s
     return {};
 }
 
+// Whether the tests of a folder may use a folder of shared test helpers. The base helpers serve
+// every folder (Qt ones only folders with Qt); other helpers must stand below the folder, apart
+// from what the base helpers bring.
+bool TestHelpersFit(const Folder& helpers, const Folder& tested, const std::vector<Folder>& folders,
+                    const std::map<std::string, std::set<std::string>>& closures)
+{
+    if (helpers.testHelpers == Folder::None || (helpers.qt && !tested.qt))
+        return false;
+    if (helpers.testHelpers == Folder::ForEveryFolder)
+        return true;
+    std::set<std::string> base;
+    for (const Folder& folder : folders)
+        if (folder.testHelpers == Folder::ForEveryFolder) {
+            base.insert(folder.path);
+            base.insert(closures.at(folder.path).begin(), closures.at(folder.path).end());
+        }
+    const std::set<std::string>& testedReach = closures.at(tested.path);
+    for (const std::string& used : closures.at(helpers.path))
+        if (!base.count(used) && used != tested.path && !testedReach.count(used))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckTree(const fs::path& root, const std::vector<Folder>& folders)
@@ -148,10 +171,6 @@ std::vector<std::string> CheckTree(const fs::path& root, const std::vector<Folde
             continue;
         }
         const std::set<std::string>& below = closures.at(from.folder->path);
-        const Folder* testing = nullptr;
-        for (const Folder& folder : folders)
-            if (folder.path == (from.folder->qt ? kTestingWidgetsFolder : kTestingFolder))
-                testing = &folder;
 
         std::ifstream in(file);
         std::string line;
@@ -181,13 +200,12 @@ std::vector<std::string> CheckTree(const fs::path& root, const std::vector<Folde
                 continue;
             }
             if (to.testPart) {
-                problems.push_back(where + "includes " + target + ", a test helper of another folder (shared ones go to " +
-                                   kTestingFolder + ")");
+                problems.push_back(where + "includes " + target +
+                                   ", a test helper of another folder (shared ones go to a folder of test helpers)");
                 continue;
             }
             const bool allowed = below.count(to.folder->path) > 0 ||
-                                 (from.testPart && testing &&
-                                  (to.folder == testing || closures.at(testing->path).count(to.folder->path) > 0));
+                                 (from.testPart && TestHelpersFit(*to.folder, *from.folder, folders, closures));
             if (!allowed)
                 problems.push_back(where + from.folder->path + " may not use " + to.folder->path + " (includes " +
                                    target + ")");

@@ -13,16 +13,15 @@ struct Folder {
     std::string path;               // relative to the tree's root, e.g. "libs/support/widgets"
     std::vector<std::string> uses;  // the folders directly below it that it may use
     bool qt = false;                // whether its files may include Qt
+    // A folder of shared test helpers, which only tests and benchmarks may include: those of
+    // every folder (the base helpers), or those of folders that stand above what it uses.
+    enum TestHelpers { None, ForEveryFolder, ForFoldersAbove } testHelpers = None;
 };
 
 // The roots that non-relative quoted includes are looked up from, relative to the tree's root.
 inline const std::vector<std::string> kIncludeRoots = {"libs", "."};
 // The folders whose code lives in the checked trees.
 inline const std::vector<std::string> kCodeTrees = {"libs", "console", "zorm", "qel"};
-// The folder every test and benchmark may use besides its own folder's closure, and the part of
-// it that the tests of Qt folders may use.
-inline const std::string kTestingFolder = "libs/testing";
-inline const std::string kTestingWidgetsFolder = "libs/testing/widgets";
 
 // One broken rule, as a line a person can act on.
 std::vector<std::string> CheckTree(const std::filesystem::path& root, const std::vector<Folder>& folders);

@@ -21,11 +21,12 @@ const std::vector<Folder>& Layers()
         {"libs/support/widgets", {"libs/support"}, true},
         {"libs/communication", {"libs/support"}},
         {"libs/ibpp", {"libs/support"}},
-        {"libs/testing", {"libs/support"}},
-        {"libs/testing/widgets", {"libs/testing"}, true},
+        {"libs/testing", {"libs/support"}, false, Folder::ForEveryFolder},
+        {"libs/testing/widgets", {"libs/testing"}, true, Folder::ForEveryFolder},
         // The console: the services its lower parts reach the shell through, then its layers.
         {"console/services", {"libs/communication"}},
         {"console/link", {"console/services"}},
+        {"console/testing", {"console/link", "libs/testing"}, false, Folder::ForFoldersAbove},
         {"console/resources", {"console/link"}},
         {"console/messages", {"console/resources"}},
         {"console/document", {"console/messages"}},
@@ -87,6 +88,8 @@ TEST_F(LayeringCheck, AllowsDownwardIncludesQtInWindowFoldersAndTheSharedTestHel
     Write("libs/support/widgets/tests/box_test.cpp", "#include \"testing/widgets/app.h\"\n");
     Write("console/link/frame.cpp", "#include \"communication/link.h\"\n#include \"console/services/shell.h\"\n");
     Write("console/services/shell.h", "#include \"support/log.h\"\n");
+    Write("console/testing/fakes.h", "#include \"console/services/shell.h\"\n#include \"testing/scratch.h\"\n");
+    Write("console/link/tests/frame_test.cpp", "#include \"console/testing/fakes.h\"\n");
     EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
@@ -105,12 +108,14 @@ TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
     Write("libs/newthing/thing.cpp", "\n");
     Write("console/services/shell.h", "#include \"console/link/frame.h\"\n");
     Write("console/link/frame.h", "\n");
+    Write("console/testing/fakes.h", "#include \"console/link/frame.h\"\n");
+    Write("libs/support/tests/log_test.cpp", "#include \"console/testing/fakes.h\"\n");
     const std::vector<std::string> expected = {
         "console/services/shell.h:1: console/services may not use console/link (includes console/link/frame.h)",
         "libs/communication/link.h:1: libs/communication may not use libs/support/widgets (includes "
         "libs/support/widgets/box.h)",
         "libs/communication/tests/link_test.cpp:1: includes libs/support/tests/log_fixture.h, a test helper of "
-        "another folder (shared ones go to libs/testing)",
+        "another folder (shared ones go to a folder of test helpers)",
         "libs/communication/tests/link_test.cpp:2: libs/communication may not use libs/testing/widgets (includes "
         "libs/testing/widgets/app.h)",
         "libs/newthing/thing.cpp: its folder has no place in the layer table",
@@ -118,6 +123,7 @@ TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
         "libs/platform/wait.cpp:1: libs/platform may not use libs/support (includes libs/support/log.h)",
         "libs/support/helper.h:1: includes the test helper libs/support/tests/log_fixture.h into the folder's own code",
         "libs/support/log.h:1: includes Qt (<QString>) outside the folders that hold windows",
+        "libs/support/tests/log_test.cpp:1: libs/support may not use console/testing (includes console/testing/fakes.h)",
     };
     EXPECT_EQ(Check(), expected);
 }

@@ -1,0 +1,213 @@
+// The console's link endpoint against a peer endpoint serving the simulator's pipe: connecting,
+// sending within the negotiated sizes, receiving through the main window's queue, and losing the
+// peer.
+#include "console/link/csl_strand.h"
+#include "console/services/shell_service.h"
+#include "console/testing/recording_link.h"
+#include "console/testing/recording_services.h"
+#include "platform/message_target.h"
+#include "testing/eventually.h"
+#include "testing/log_capture.h"
+#include "testing/manual_clock.h"
+#include "testing/bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Counting(std::size_t length)
+{
+    return test_util::Counting(length, 1);
+}
+
+// The simulator's end of the pipe: keeps what it receives.
+class PeerEndpoint : public Strand {
+public:
+    PeerEndpoint() : Strand(CslStrand::kMaxMessage) {}
+    ~PeerEndpoint() override { Shutdown(); }
+
+    void OnReceive(std::int32_t length) override
+    {
+        Bytes message(static_cast<std::size_t>(length));
+        std::int32_t read = 0;
+        if (Read(message.data(), length, read) != STRAND_OK)
+            return;
+        message.resize(static_cast<std::size_t>(read));
+        std::lock_guard lock(m_lock);
+        m_messages.push_back(std::move(message));
+    }
+    Bytes Next()
+    {
+        Bytes message;
+        test_util::Eventually([&] {
+            std::lock_guard lock(m_lock);
+            if (m_messages.empty())
+                return false;
+            message = m_messages.front();
+            m_messages.erase(m_messages.begin());
+            return true;
+        });
+        return message;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Bytes> m_messages;
+};
+
+class CslStrandTest : public ::testing::Test {
+protected:
+    CslStrandTest()
+    {
+        services.shell.isSimulatorAnswer = true;
+        link.SetMainWindow(&window);
+    }
+    // The next message posted to the main window with that id; the pauses of the link's
+    // alignment are passed by moving the clock on while nothing comes.
+    std::optional<platform::PostedMessage> Posted(std::uint32_t id)
+    {
+        std::optional<platform::PostedMessage> found;
+        test_util::Eventually([&] {
+            while (auto message = window.Take(10)) {
+                if (message->id == id) {
+                    found = message;
+                    return true;
+                }
+                if (message->id == WM_USER_RECEIVE_DATA || message->id == WM_EXPRESS_DATA)
+                    delete[] reinterpret_cast<std::uint8_t*>(message->id == WM_EXPRESS_DATA ? message->wparam : message->lparam);
+            }
+            clock.Jump(500);
+            return false;
+        });
+        return found;
+    }
+    void Connect()
+    {
+        peer.SetClock(clock);
+        link.SetClock(clock);
+        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+                  STRAND_OK);
+        link.AppConnect();
+        EXPECT_EQ(link.GetLayer1Type(), CslStrand::kPipeMedium);
+        ASSERT_TRUE(Posted(WM_USER_CONNECT)) << "connecting posts 0x8473";
+        ASSERT_TRUE(test_util::Eventually([&] { return peer.IsConnected(); }));
+        SetMsgLink(&link);
+    }
+
+    RecordingServices services;
+    RecordingDispatcher dispatcher;
+    platform::QueueMessageTarget window;
+    test_util::JumpClock clock;
+    PeerEndpoint peer;
+    CslStrand link;
+};
+
+TEST_F(CslStrandTest, SendsWithinTheNegotiatedSizesAndStopsWhenThePeerLeaves)
+{
+    Connect();
+    EXPECT_EQ(Msg(42, Counting(100)).Send(), 0);
+    Bytes expected{0x2A, 0x2E};
+    const Bytes hundred = Counting(100);
+    expected.insert(expected.end(), hundred.begin(), hundred.begin() + 46);
+    EXPECT_EQ(peer.Next(), expected) << "before the handshake a frame is at most 48 bytes";
+
+    link.Sizes().SetZur(60);
+    link.Sizes().SetYem(150);
+    const Bytes payload = Counting(180);
+    Msg(42, payload).Send();
+    Msg(200, payload).Send();
+    EXPECT_EQ(peer.Next().size(), 60u);
+    const Bytes toYem = peer.Next();
+    ASSERT_EQ(toYem.size(), 150u);
+    EXPECT_EQ(toYem[0], 200);
+    EXPECT_EQ(toYem[1], 148);
+
+    peer.Disconnect();
+    ASSERT_TRUE(Posted(WM_USER_DISCONNECT)) << "the peer leaving posts 0x846D";
+    ASSERT_TRUE(test_util::Eventually([&] { return !link.IsConnected(); }));
+    EXPECT_EQ(Msg(42, Counting(10)).Send(), 0);
+    SetMsgLink(nullptr);
+}
+
+TEST_F(CslStrandTest, ReceivedFramesGoThroughTheMainWindowToTheDispatcher)
+{
+    Connect();
+    Bytes full{9, 0xFF};
+    const Bytes payload = Counting(189);
+    full.insert(full.end(), payload.begin(), payload.end());
+    ASSERT_EQ(peer.Write(full.data(), static_cast<std::int32_t>(full.size())), STRAND_OK);
+    auto posted = Posted(WM_USER_RECEIVE_DATA);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->wparam, 191u);
+    link.OnReceivedFrame(static_cast<std::int32_t>(posted->wparam), reinterpret_cast<std::uint8_t*>(posted->lparam));
+    EXPECT_EQ(dispatcher.Take(), (std::vector<RecordingDispatcher::Dispatched>{{9, payload}})) << "a length byte of 0xFF reads 189";
+
+    Bytes damaged{9, 0x40};
+    damaged.resize(30, 0x11);
+    ASSERT_EQ(peer.Write(damaged.data(), static_cast<std::int32_t>(damaged.size())), STRAND_OK);
+    posted = Posted(WM_USER_RECEIVE_DATA);
+    ASSERT_TRUE(posted);
+    const test_util::LogCapture log;
+    link.OnReceivedFrame(static_cast<std::int32_t>(posted->wparam), reinterpret_cast<std::uint8_t*>(posted->lparam));
+    EXPECT_TRUE(dispatcher.Take().empty()) << "a length byte beyond what arrived drops the frame";
+    EXPECT_EQ(log.texts().size(), 1u);
+    SetMsgLink(nullptr);
+}
+
+TEST_F(CslStrandTest, TheUserInterfaceHalfDropsEmptyAndShortFrames)
+{
+    const test_util::LogCapture log;
+    link.OnReceivedFrame(0, nullptr);
+    link.OnReceivedFrame(1, new std::uint8_t[1]{7});
+    link.OnReceivedFrame(2, new std::uint8_t[2]{7, 0});
+    EXPECT_EQ(dispatcher.Take(), (std::vector<RecordingDispatcher::Dispatched>{{7, {}}})) << "an empty payload is dispatched";
+    EXPECT_EQ(log.texts().size(), 2u);
+}
+
+TEST_F(CslStrandTest, ExpressDataTravelsAsAThreeByteRecord)
+{
+    link.OnExpressData(0x00561234);
+    const auto posted = window.Take();
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->id, WM_EXPRESS_DATA);
+    const std::unique_ptr<std::uint8_t[]> record(reinterpret_cast<std::uint8_t*>(posted->wparam));
+    EXPECT_EQ(Bytes(record.get(), record.get() + 3), (Bytes{0x34, 0x12, 0x56}));
+}
+
+TEST_F(CslStrandTest, TheCapabilityRequestIsResentThreeTimes)
+{
+    for (const bool exhausted : {false, false, false, true, true})
+        EXPECT_EQ(link.CapabilityRetriesExhausted(), exhausted);
+    link.ResetCapabilityRetries();
+    EXPECT_FALSE(link.CapabilityRetriesExhausted());
+}
+
+TEST_F(CslStrandTest, WithoutTheSwitchTheLinkIsTheUsbMediumAndAFailedConnectIsLogged)
+{
+    services.shell.isSimulatorAnswer = false;
+    link.AppConnect();
+    EXPECT_EQ(link.GetLayer1Type(), CslStrand::kUsbMedium);
+    const test_util::LogCapture log;
+    link.AppConnect();  // already connected
+    EXPECT_TRUE(log.contains("CslStrand::AppConnect Connect failed with error code -10001."));
+}
+
+TEST_F(CslStrandTest, NegotiatedValuesGoBackToTheirStartOnALoss)
+{
+    link.Sizes().SetZur(191);
+    link.Sizes().SetYem(191);
+    link.m_byZurCompatible = 1;
+    EXPECT_EQ(link.GetZurMaxFrameSize(), 191);
+    link.ResetNegotiation();
+    EXPECT_EQ(link.GetZurMaxFrameSize(), 48);
+    EXPECT_EQ(link.Sizes().Yem(), 48);
+    EXPECT_EQ(link.m_byZurCompatible, 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// What the console's lower parts use of caller ID and the activity log: the activity-log window,
+// the caller-ID directory, and the private-ID texts of the trunked radios. The base does nothing:
+// no window, no directory, every private ID invalid.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A caller identified on a channel, as the central processor reports it.
+struct CallerIdDetectRecord {
+    std::uint8_t channel = 0;
+    std::array<std::uint8_t, 12> unitId{};
+    std::uint8_t unitIdExtension = 0;
+    std::uint8_t qualifier = 0;
+    std::uint8_t callType = 0;
+    std::uint32_t unitIdType = 0;
+    std::uint8_t value = 0;
+    std::uint16_t number = 0;
+    std::uint32_t timeGiven = 0;
+    std::uint32_t secondFlag = 0;
+    std::uint8_t code = 0;
+    std::uint8_t secondCode = 0;
+};
+
+// The local time the activity log stamps entries with.
+struct ActivityLogTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+class ActivityLogService {
+public:
+    virtual ~ActivityLogService() = default;
+    virtual void ApplyTabSettings(std::uint16_t /*tabs*/) {}
+    // The start (event 1) or end (0) of a call; `stopped` becomes true when it stopped the
+    // trailing time-out of a matching call.
+    virtual void OnCallDetect(int /*channel*/, int /*event*/, const ActivityLogTime& /*time*/, bool& /*stopped*/) {}
+    // True when the caller is to be shown on the channel.
+    virtual bool OnCallerIDDetect(const CallerIdDetectRecord& /*record*/, const ActivityLogTime& /*time*/) { return false; }
+    virtual void OnChannelChanged(int /*channel*/) {}
+    virtual void RemoveChannelEntries(int /*channel*/) {}
+    virtual void RestoreChannelEntries(int /*channel*/) {}
+    // At logout: the pending entries go to the day file and the lists empty.
+    virtual void Logout(bool /*fullReset*/) {}
+    virtual void UseTimeFormat(bool /*twentyFourHour*/) {}
+};
+
+class CallerIdDirectoryService {
+public:
+    virtual ~CallerIdDirectoryService() = default;
+    // The alias of the caller with that ID and type (any case) on the channel or on any; empty
+    // when none.
+    virtual bool FindAlias(const std::string& /*type*/, const std::string& /*id*/, int /*channel*/, std::string& /*alias*/)
+    {
+        return false;
+    }
+    virtual bool SaveLocal() { return false; }
+};
+
+class CallerIdService {
+public:
+    virtual ~CallerIdService() = default;
+    virtual ActivityLogService* ActivityLog() { return nullptr; }
+    virtual CallerIdDirectoryService* Directory() { return nullptr; }
+
+    // Private IDs of the trunked radios (ID type 6 or 7): 1 and the packed form, else 0.
+    virtual int GetPrivateIdStruct(int /*idType*/, const std::string& /*text*/, std::array<std::uint8_t, 12>& /*packed*/)
+    {
+        return 0;
+    }
+    // The text of a packed private ID; "Bad ID" and 0 when it is not valid.
+    virtual int PrivateIdStructToText(int /*idType*/, const std::array<std::uint8_t, 12>& /*packed*/, std::string& text)
+    {
+        text = "Bad ID";
+        return 0;
+    }
+    // 0 when the text is a valid private ID of the type, an error code otherwise.
+    virtual int ValidatePrivateIdText(int /*idType*/, const std::string& /*text*/) { return 11; }
+};

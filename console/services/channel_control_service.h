@@ -1,0 +1,35 @@
+// What the console's lower parts use of the radio channel control: the channel configuration
+// sheet while it is open and the channel popups' shared position. The base does nothing.
+#pragma once
+
+namespace platform {
+class MessageTarget;
+}
+
+// The message that tells the open channel configuration sheet of a site's radio link: a 12-byte
+// heap record of three 32-bit values (0, site, radio link up 1 or 0), freed by the sheet.
+inline constexpr unsigned WM_CHANNEL_SITE_LINK = 0x46C;
+
+// Update kinds of the channel views (what part of the channel control a change redraws).
+enum ChannelUpdateKind : int {
+    ChannelUpdateCallIndicator = 0,
+    ChannelUpdateTransmit = 1,
+    ChannelUpdateFrequency = 2,
+    ChannelUpdateSite = 5,
+    ChannelUpdateVolume = 16,
+    ChannelUpdateMuteImage = 55,
+    ChannelUpdateTransmitImage = 56,
+    ChannelUpdateTextArea = 58,
+    ChannelUpdateClosePopups = 59,
+    ChannelUpdateClosePopupsAndRefresh = 63,
+    ChannelUpdateFull = 255,
+};
+
+class ChannelControlService {
+public:
+    virtual ~ChannelControlService() = default;
+    // The channel configuration sheet while it is open (only in layout reconfiguration mode).
+    virtual platform::MessageTarget* ChannelConfigSheet() { return nullptr; }
+    // Forgets the position that every channel popup shares.
+    virtual void ForgetPopupPosition() {}
+};

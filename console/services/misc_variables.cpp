@@ -1,0 +1,128 @@
+#include "console/services/misc_variables.h"
+
+int CMiscVariables::m_iLinkState = 0;
+int CMiscVariables::m_iConfigPhase = 0;
+int CMiscVariables::m_iConsoleId = -1;
+bool CMiscVariables::m_bMasterConsole = false;
+bool CMiscVariables::m_bLinkConnected = false;
+std::int32_t CMiscVariables::m_iNetworkErrorCode = 0;
+std::int32_t CMiscVariables::m_iInterfaceErrorCode = 0;
+
+std::uint16_t CMiscVariables::m_wYemHardwareVersion = 0;
+std::string CMiscVariables::m_csYemSoftwareNumber;
+std::string CMiscVariables::m_csYemHardwareText;
+std::string CMiscVariables::m_csYemHardwareText2;
+std::string CMiscVariables::m_csZurSoftwareVersion;
+std::string CMiscVariables::m_csDatabaseRevision;
+bool CMiscVariables::m_bTimeDatePageAllowed = false;
+bool CMiscVariables::m_bCallerIdAllChannels = false;
+std::uint8_t CMiscVariables::m_byCallerIdDisplaySeconds = 0;
+bool CMiscVariables::m_bConsoleEnableAllowed = false;
+bool CMiscVariables::m_bChannelEnableAllowed = false;
+bool CMiscVariables::m_bSixteenLinkFrames = false;
+
+bool CMiscVariables::m_bSupervisor = false;
+std::string CMiscVariables::m_csConfigFileName;
+std::string CMiscVariables::m_ImpersonatedSecurityToken;
+void* CMiscVariables::m_pDemoSimulator = nullptr;
+
+int CMiscVariables::m_iMenuItemSize = 2;
+int CMiscVariables::m_iCustomKeypadItemsSize = 1;
+bool CMiscVariables::m_bShowTooltips = true;
+int CMiscVariables::m_iCallLedDelay = 0;
+bool CMiscVariables::m_bUniqueChanDlgLocation = false;
+bool CMiscVariables::m_bUniquePhoneDlgLocation = false;
+bool CMiscVariables::m_bEnlargedPhoneIndArea = false;
+int CMiscVariables::m_iReceiverColumn = 1;
+bool CMiscVariables::m_bPhoneRingingOnTab = true;
+bool CMiscVariables::m_bChannelEmergOnTab = true;
+std::uint16_t CMiscVariables::m_wActLogTabs = 207;
+std::array<std::uint16_t, 6> CMiscVariables::m_wActLogColumnWidths = {58, 60, 46, 60, 60, 60};
+int CMiscVariables::m_iTimeFormat = 1;
+int CMiscVariables::m_iCallDirRxVolume = 2;
+int CMiscVariables::m_iCallDirTxVolume = 5;
+int CMiscVariables::m_iGrantToneVolume = 0;
+int CMiscVariables::m_iOverrideToneVolume = 1;
+int CMiscVariables::m_iPagingToneVolume = 1;
+int CMiscVariables::m_iParallelOpPagingToneFb = 0;
+int CMiscVariables::m_iEmergChanVolume = 15;
+int CMiscVariables::m_iSelectChanVolume = 15;
+int CMiscVariables::m_iMicAgc = 0;
+std::uint8_t CMiscVariables::m_byGooseneckMicSensitivity = 4;
+std::uint8_t CMiscVariables::m_byDesktopMicSensitivity = 4;
+std::uint8_t CMiscVariables::m_byHeadsetMicSensitivity = 4;
+std::uint8_t CMiscVariables::m_byIrrPlaybackSensitivity = 4;
+
+bool FireAmpEnabled_G = false;
+bool LayoutReconfigMode_G = false;
+std::array<std::uint16_t, 2048> GeneralIOControlNumbers_G = [] {
+    std::array<std::uint16_t, 2048> none{};
+    none.fill(0xFFFF);
+    return none;
+}();
+
+void CMiscVariables::ResetSettings()
+{
+    m_iMenuItemSize = 2;
+    m_iCustomKeypadItemsSize = 1;
+    m_bShowTooltips = true;
+    m_iCallLedDelay = 0;
+    m_bUniqueChanDlgLocation = false;
+    m_bUniquePhoneDlgLocation = false;
+    m_bEnlargedPhoneIndArea = false;
+    m_iReceiverColumn = 1;
+    m_bPhoneRingingOnTab = true;
+    m_bChannelEmergOnTab = true;
+    m_wActLogTabs = 207;
+    m_wActLogColumnWidths = {58, 60, 46, 60, 60, 60};
+    m_iTimeFormat = 1;
+    m_iCallDirRxVolume = 2;
+    m_iCallDirTxVolume = 5;
+    m_iGrantToneVolume = 0;
+    m_iOverrideToneVolume = 1;
+    m_iPagingToneVolume = 1;
+    m_iParallelOpPagingToneFb = 0;
+    m_iEmergChanVolume = 15;
+    m_iSelectChanVolume = 15;
+    m_iMicAgc = 0;
+    m_byGooseneckMicSensitivity = 4;
+    m_byDesktopMicSensitivity = 4;
+    m_byHeadsetMicSensitivity = 4;
+    m_byIrrPlaybackSensitivity = 4;
+}
+
+void CMiscVariables::ResetSession()
+{
+    m_bSupervisor = false;
+    m_csConfigFileName.clear();
+    m_ImpersonatedSecurityToken.clear();
+    LayoutReconfigMode_G = false;
+}
+
+void CMiscVariables::ResetAll()
+{
+    ResetSession();
+    ResetSettings();
+    m_iLinkState = 0;
+    m_iConfigPhase = 0;
+    m_iConsoleId = -1;
+    m_bMasterConsole = false;
+    m_bLinkConnected = false;
+    m_iNetworkErrorCode = 0;
+    m_iInterfaceErrorCode = 0;
+    m_wYemHardwareVersion = 0;
+    m_csYemSoftwareNumber.clear();
+    m_csYemHardwareText.clear();
+    m_csYemHardwareText2.clear();
+    m_csZurSoftwareVersion.clear();
+    m_csDatabaseRevision.clear();
+    m_bTimeDatePageAllowed = false;
+    m_bCallerIdAllChannels = false;
+    m_byCallerIdDisplaySeconds = 0;
+    m_bConsoleEnableAllowed = false;
+    m_bChannelEnableAllowed = false;
+    m_bSixteenLinkFrames = false;
+    m_pDemoSimulator = nullptr;
+    FireAmpEnabled_G = false;
+    GeneralIOControlNumbers_G.fill(0xFFFF);
+}

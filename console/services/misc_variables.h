@@ -1,0 +1,85 @@
+// The console's process-wide values: the link and configuration state, what the central
+// processor and the audio box reported about themselves, the session's user, and the console
+// settings kept in the configuration file. User-interface thread only, like everything that
+// reads them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CMiscVariables {
+public:
+    // Link and configuration state.
+    static int m_iLinkState;       // 0 no ZUR link, 1 capability handshake running, 2 given up, 3 capability received
+    static int m_iConfigPhase;     // 0 none, 1 configuration download running, 2 download ended, 3 file loaded
+    static int m_iConsoleId;       // this console's number 0 to 35, -1 until the central processor names it
+    static bool m_bMasterConsole;
+    static bool m_bLinkConnected;  // the link to the audio box is up
+    static std::int32_t m_iNetworkErrorCode;
+    static std::int32_t m_iInterfaceErrorCode;
+
+    // What the audio box and the central processor reported.
+    static std::uint16_t m_wYemHardwareVersion;
+    static std::string m_csYemSoftwareNumber;
+    static std::string m_csYemHardwareText;
+    static std::string m_csYemHardwareText2;
+    static std::string m_csZurSoftwareVersion;
+    static std::string m_csDatabaseRevision;
+    static bool m_bTimeDatePageAllowed;
+    static bool m_bCallerIdAllChannels;
+    static std::uint8_t m_byCallerIdDisplaySeconds;
+    static bool m_bConsoleEnableAllowed;
+    static bool m_bChannelEnableAllowed;
+    static bool m_bSixteenLinkFrames;
+
+    // The session.
+    static bool m_bSupervisor;
+    static std::string m_csConfigFileName;
+    // A supervisor's file-access identity while the layout is unlocked; empty otherwise.
+    static std::string m_ImpersonatedSecurityToken;
+    // The demo simulator while it runs (owned by the login dialog's cancel step), else null.
+    static void* m_pDemoSimulator;
+
+    // Console settings kept in the configuration file.
+    static int m_iMenuItemSize;  // 0 to 2
+    static int m_iCustomKeypadItemsSize;
+    static bool m_bShowTooltips;
+    static int m_iCallLedDelay;  // seconds
+    static bool m_bUniqueChanDlgLocation;
+    static bool m_bUniquePhoneDlgLocation;
+    static bool m_bEnlargedPhoneIndArea;
+    static int m_iReceiverColumn;
+    static bool m_bPhoneRingingOnTab;
+    static bool m_bChannelEmergOnTab;
+    static std::uint16_t m_wActLogTabs;
+    static std::array<std::uint16_t, 6> m_wActLogColumnWidths;
+    static int m_iTimeFormat;
+    static int m_iCallDirRxVolume;
+    static int m_iCallDirTxVolume;
+    static int m_iGrantToneVolume;  // 0 none, 1 reduced, 2 full
+    static int m_iOverrideToneVolume;
+    static int m_iPagingToneVolume;
+    static int m_iParallelOpPagingToneFb;
+    static int m_iEmergChanVolume;  // 0 to 15, 255 none
+    static int m_iSelectChanVolume;
+    static int m_iMicAgc;
+    static std::uint8_t m_byGooseneckMicSensitivity;
+    static std::uint8_t m_byDesktopMicSensitivity;
+    static std::uint8_t m_byHeadsetMicSensitivity;
+    static std::uint8_t m_byIrrPlaybackSensitivity;
+
+    // The settings' defaults.
+    static void ResetSettings();
+    // What a logout forgets: the user and the session's state.
+    static void ResetSession();
+    // Everything back to the values of a program that has just started.
+    static void ResetAll();
+};
+
+// True while the fire amplifiers are configured on this console.
+extern bool FireAmpEnabled_G;
+// True while the main window's layout reconfiguration mode is on.
+extern bool LayoutReconfigMode_G;
+// The control numbers of the general I/O points, 0xFFFF for none.
+extern std::array<std::uint16_t, 2048> GeneralIOControlNumbers_G;

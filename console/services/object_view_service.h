@@ -1,0 +1,86 @@
+// What the console's lower parts use of the resource object views: the views on the pages as the
+// configuration file makes and writes them, the patch windows, and the dialogs of RAC entry and
+// of enable/disable while open. The base does nothing and makes no view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CStdioFileEx;
+class ResourcePageService;
+
+namespace platform {
+class MessageTarget;
+}
+
+// One view on a page, bound to one record by (kind code, index).
+class PageObjectView {
+public:
+    virtual ~PageObjectView() = default;
+    virtual int GetDbKind() const { return 255; }
+    virtual int GetDbIndex() const { return 0; }
+    virtual void SetPageName(const std::string& /*page*/) {}
+    virtual void Update(int /*updateKind*/, int /*extra*/) {}
+    // When the code is the view's tag code: reads its line(s), binds it to the record, counts
+    // one more view of the record and places the view; false when the record does not exist.
+    virtual bool ReadIfRecordCode(CStdioFileEx& /*file*/, int /*code*/) { return false; }
+    virtual void WriteToConfig(CStdioFileEx& /*file*/) {}
+    virtual void OnObjectClicked() {}
+    virtual void RecalcLayout() {}
+    virtual void SetPosition(int /*x*/, int /*y*/) {}
+    virtual void GetPosition(int& x, int& y) const { x = y = 0; }
+};
+
+// A patch window (patch number 0 to 10) and its member list.
+class PatchWindowService {
+public:
+    virtual ~PatchWindowService() = default;
+    virtual void AddChannels(const std::vector<int>& /*channels*/) {}
+    virtual void AddLines(const std::vector<int>& /*lines*/) {}
+    virtual void AddCallDirector() {}
+    virtual void RemoveChannels(const std::vector<int>& /*channels*/) {}
+    virtual void RemoveLines(const std::vector<int>& /*lines*/) {}
+    virtual void RemoveCallDirector() {}
+    virtual void SetChannelMark(const std::vector<int>& /*channels*/, int /*mark*/) {}
+    virtual void SetLineMark(const std::vector<int>& /*lines*/, int /*mark*/) {}
+    virtual void SetCallDirectorMark(int /*mark*/) {}
+    // The telecom group's member of that type (11 channel, 13 line, 26 call director).
+    virtual void AddMemberByKind(int /*memberType*/, int /*index*/) {}
+    virtual void SetActiveState(int /*state*/) {}
+    virtual int GetActiveState() const { return 0; }
+    virtual void SetTransmitState(int /*state*/) {}  // 0, 1 or 2
+    virtual int GetTransmitState() const { return 0; }
+    virtual void SetStatusLine(const std::string& /*text*/) {}
+    virtual void UpdateActiveButton() {}
+    virtual void UpdateTransmitButton() {}
+};
+
+// The enable/disable dialog while open.
+class EnableDisableDialogService {
+public:
+    virtual ~EnableDisableDialogService() = default;
+    virtual void RefreshConsole(int /*console*/) {}
+    virtual void RefreshCell(int /*console*/, int /*channel*/) {}
+    virtual void RefreshChannel(int /*channel*/) {}
+    // Takes the live-update messages.
+    virtual platform::MessageTarget* Target() { return nullptr; }
+};
+
+class ObjectViewService {
+public:
+    virtual ~ObjectViewService() = default;
+    // The view of a tag code (150 channel, 175 telephone, ...) on the page; null for a code that
+    // names no view. The caller owns it.
+    virtual PageObjectView* CreateView(int /*tagCode*/, ResourcePageService& /*page*/) { return nullptr; }
+
+    virtual PatchWindowService* FindPatch(int /*number*/) { return nullptr; }
+    virtual void SetPatchZoom(int /*percent*/) {}
+    virtual void ResetPatches() {}
+
+    // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
+    virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}
+    virtual EnableDisableDialogService* EnableDisableDialog() { return nullptr; }
+    // Forgets the position that every telephone keypad shares.
+    virtual void ForgetKeypadPosition() {}
+};

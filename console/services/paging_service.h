@@ -1,0 +1,97 @@
+// What the console's lower parts use of paging and speed dial: the manual paging, page list and
+// speed-dial dialogs and the page history window. The base does nothing: no dialog exists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class MessageTarget;
+}
+
+// The message that makes the page list start the page of a page button (wparam its index).
+inline constexpr unsigned WM_PAGE_LIST_START_PAGE = 0x84C9;
+
+// One entry of the page history.
+struct CPageHistData {
+    std::string type;
+    std::string format;
+    std::string code;
+    int channel = 255;    // 255 none
+    int frequency = 255;  // 255 none
+    int status = 0;       // 0 standby, 1 answered, 2 failed, 3 timed out
+    bool completed = false;
+};
+
+class ManualPageDialogService {
+public:
+    virtual ~ManualPageDialogService() = default;
+    virtual void FillFrequencyList() {}
+    // 0 idle; 1 to 3 while a page is sent, 255 while one starts.
+    virtual int GetPagingState() const { return 0; }
+    virtual void OnPageAnswer(int /*answer*/, int /*zero*/, bool /*more*/) {}
+    virtual void OnVoiceAnnotationAnswer(int /*zero*/) {}
+    virtual void RemovePageFormat(int /*index*/) {}
+    virtual void RemoveCustomPage(int /*position*/) {}
+    virtual void SetCustomPage(int /*position*/, const std::string& /*code*/, int /*value*/) {}
+    virtual void SetPageFormat(int /*index*/, const std::string& /*name*/, int /*type*/, int /*parameter1*/,
+                               int /*parameter2*/, int /*parameter3*/)
+    {
+    }
+    virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
+    virtual void ShowLastInboundId(int /*channel*/, int /*format*/, int /*idKind*/, std::uint32_t /*unitId*/, int /*mode*/) {}
+    virtual void Logout(bool /*fullReset*/) {}
+    // Takes the live-update messages.
+    virtual platform::MessageTarget* Target() { return nullptr; }
+};
+
+class PageListDialogService {
+public:
+    virtual ~PageListDialogService() = default;
+    // 0 idle; 255 while a page stack is sent; other values while sending.
+    virtual int GetPagingState() const { return 0; }
+    virtual void OnPageAnswer(int /*answer*/, int /*tab*/, int /*entry*/, bool /*more*/) {}
+    virtual void OnSelectedChannelAnswer(int /*channel*/) {}
+    virtual void OnVoiceAnnotationAnswer(int /*tab*/, int /*entry*/) {}
+    virtual void RefreshEntries() {}
+    virtual void ReloadPageList() {}
+    virtual void SetPageButtonIndex(int /*index*/) {}
+    virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
+    // Takes WM_PAGE_LIST_START_PAGE and the live-update messages.
+    virtual platform::MessageTarget* Target() { return nullptr; }
+};
+
+class SpeedDialDialogService {
+public:
+    virtual ~SpeedDialDialogService() = default;
+    virtual void ApplyColumnWidths() {}
+    virtual void RefreshAllEntries() {}
+    virtual void RefreshLineKeypad() {}
+    virtual void RefreshLineKeypadName() {}
+    virtual void ReloadSpeedDialFile() {}
+    virtual void SetDialling(bool /*dialling*/) {}
+    virtual void ShowResult(unsigned /*stringId*/) {}
+    virtual void ValidateSelectedLine() {}
+    // Takes the live-update messages.
+    virtual platform::MessageTarget* Target() { return nullptr; }
+};
+
+class PageHistoryService {
+public:
+    virtual ~PageHistoryService() = default;
+    virtual void InsertRecord(const CPageHistData& /*record*/) {}
+    virtual void SetNewestStatus(int /*status*/) {}
+    virtual void SetNewestChannel(const CPageHistData& /*record*/) {}
+    virtual void AddPageRecord(const CPageHistData& /*record*/) {}
+    virtual void UseTimeFormat(bool /*twentyFourHour*/) {}
+    virtual void Clear() {}
+};
+
+class PagingService {
+public:
+    virtual ~PagingService() = default;
+    virtual ManualPageDialogService* ManualPage() { return nullptr; }
+    virtual PageListDialogService* PageList() { return nullptr; }
+    virtual SpeedDialDialogService* SpeedDial() { return nullptr; }
+    virtual PageHistoryService* PageHistory() { return nullptr; }
+};

@@ -1,0 +1,159 @@
+// What the console's lower parts (the link, the messages, the records and the document) use of
+// the application shell: the main window, its dialogs and timers, the pages. Every operation of
+// this base does nothing and answers "nothing there" (no window, every dialog closed); the shell
+// overrides it, and tests give a recording fake.
+#pragma once
+
+#include "support/program_dialog.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CStdioFileEx;
+struct CallerIdDetectRecord;
+class PageObjectView;
+
+namespace platform {
+class MessageTarget;
+}
+
+// Window messages that the lower parts post to the main window.
+inline constexpr std::uint32_t WM_USER_MESSAGEBOX = 0x8467;         // wparam 0: string id in lparam; 1: heap text
+inline constexpr std::uint32_t WM_USER_STARTUP_DONE = 0x8468;
+inline constexpr std::uint32_t WM_USER_RECEIVE_DATA = 0x8469;       // wparam length, lparam heap buffer
+inline constexpr std::uint32_t WM_USER_DISCONNECT = 0x846D;
+inline constexpr std::uint32_t WM_USER_CONNECT = 0x8473;
+inline constexpr std::uint32_t WM_USER_LOGOUT = 0x8479;             // wparam offer to save, lparam full reset
+inline constexpr std::uint32_t WM_USER_LIVE_UPDATE_ADDED = 0x847E;  // wparam live-update kind, lparam index or -1
+inline constexpr std::uint32_t WM_USER_LIVE_UPDATE_DELETED = 0x847F;
+inline constexpr std::uint32_t WM_USER_LIVE_UPDATE_CHANGED = 0x8480;
+inline constexpr std::uint32_t WM_EXPRESS_DATA = 0x84C8;            // wparam 3-byte heap record
+inline constexpr std::uint32_t WM_APP_CONFIG_UGRADE_NEEDS_SUPER = 0x84CB;
+
+// The login dialog while it exists.
+class LoginDialogService {
+public:
+    virtual ~LoginDialogService() = default;
+    virtual void SetStatusText(unsigned /*stringId*/) {}
+    // The progress bar's range becomes 0..count and the bar shows.
+    virtual void SetConfigMessageCount(int /*count*/) {}
+    // Advances the progress bar by one (one configuration message applied).
+    virtual void StepProgress() {}
+    virtual void RestartConfiguration() {}
+    virtual void SetConfigurationComplete(int /*complete*/) {}
+    virtual void AutoLogin(bool /*autoLogin*/) {}
+    virtual void ShowLinkErrors(std::int32_t /*network*/, std::int32_t /*interfaceError*/) {}
+    // Ends the dialog from outside (12021 for a console that was disabled).
+    virtual void End(int /*result*/) {}
+};
+
+// The system preferences sheet while it is shown.
+class SystemPreferencesService {
+public:
+    virtual ~SystemPreferencesService() = default;
+    // A read-only check box of the Tests page.
+    virtual void SetTestCheck(int /*controlId*/, bool /*checked*/) {}
+    virtual void SetT1Status(int /*link*/, int /*state*/, const std::vector<std::uint16_t>& /*counters*/) {}
+    virtual void SetT3Status(int /*link*/, int /*state*/, const std::vector<std::uint16_t>& /*counters*/) {}
+};
+
+// One page of views.
+class ResourcePageService {
+public:
+    virtual ~ResourcePageService() = default;
+    virtual void SetName(const std::string& /*name*/) {}
+    virtual std::string GetName() const { return {}; }
+    virtual int GetZoom() const { return 100; }
+    virtual void SetZoom(int /*percent*/) {}
+    virtual void SetBackgroundColor(std::uint32_t /*colour*/) {}
+    virtual void AddPageObject(PageObjectView* /*view*/) {}
+    virtual void RemovePageObjectFromList(PageObjectView* /*view*/) {}
+    // The views in page order.
+    virtual std::vector<PageObjectView*> PageObjects() const { return {}; }
+    virtual void DeleteAllPageObjects() {}
+    virtual bool AcceptsDrops() const { return false; }
+    virtual bool HasRecordView(int /*kindCode*/, int /*index*/) const { return false; }
+    // Reads the page's name line and its zoom line; false at the end of the file.
+    virtual bool ReadPageHeader(CStdioFileEx& /*file*/) { return false; }
+};
+
+// What the configuration file dialog chose.
+struct FileDialogChoice {
+    std::string fileName;  // without its folder
+    std::string filePath;  // folder, separator and name
+};
+
+class ConsoleShellService {
+public:
+    virtual ~ConsoleShellService() = default;
+
+    // The main window, to post to (null while there is none).
+    virtual platform::MessageTarget* MainWindow() { return nullptr; }
+    // The command-line switch "simulator" was given.
+    virtual bool IsSimulator() const { return false; }
+    virtual void WriteEvent(const std::string& /*event*/, const std::string& /*detail*/) {}
+
+    // Main-window timers. What a timer does on expiry is a plain function of the part that starts
+    // it, which the main window calls.
+    virtual bool SetTimer(unsigned /*id*/, unsigned /*milliseconds*/) { return false; }
+    virtual void KillTimer(unsigned /*id*/) {}
+    virtual void EndMenu() {}
+
+    // The main frame's operations on records, views and panes.
+    virtual void UpdatePageObjects(int /*index*/, int /*kindCode*/, int /*updateKind*/, int /*extra*/ = -1) {}
+    virtual void UpdateChannelObjects(int /*channel*/) {}
+    virtual void RemovePageObjects(int /*index*/, int /*kindCode*/) {}
+    virtual void RepaintPageObjects(int /*index*/, int /*kindCode*/) {}
+    virtual void RemoveDisabledRecordViews() {}
+    virtual void UpdatePaneTabIcons() {}
+    virtual void SyncPanesWithPages() {}
+    virtual void ResetDockingPanes() {}
+    virtual void SetPanesUnlocked(bool /*unlocked*/) {}
+    virtual bool IsLayoutChanged() const { return false; }
+    virtual void LoadPaneLayout(const std::string& /*path*/) {}
+    virtual void SavePaneLayout(const std::string& /*path*/) {}
+    virtual void ClearCallOnChannel(int /*channel*/) {}
+    virtual void ShowCallOnChannel(int /*channel*/, const std::string& /*text*/, const std::string& /*secondText*/,
+                                   bool /*keep*/)
+    {
+    }
+    virtual void ShowChannelCallerID(const CallerIdDetectRecord& /*record*/) {}
+    virtual void ShowLinkErrors(std::int32_t /*network*/, std::int32_t /*interfaceError*/) {}
+    virtual void ShowStatusMessage(const std::string& /*text*/, bool /*beep*/) {}
+    virtual void SetLevelSegments(int /*count*/) {}
+    virtual void RequestConfiguration() {}
+    virtual void RetryConfigurationRequest() {}
+    virtual bool IsConfigRequested() const { return false; }
+    virtual void SetConfigRequested(bool /*requested*/) {}
+    virtual void OnZurLinkDown() {}
+    // Set by the document's logout while it runs; the logout also clears the frame's two state
+    // words.
+    virtual void SetLogoutMark(bool /*running*/) {}
+    virtual void ClearLogoutState() {}
+
+    // Dialogs: null, or false, while closed.
+    virtual LoginDialogService* LoginDialog() { return nullptr; }
+    virtual SystemPreferencesService* SystemPreferences() { return nullptr; }
+    // The resources dialog, which takes the live-update messages.
+    virtual platform::MessageTarget* ResourcesDialog() { return nullptr; }
+    virtual bool IsProgramDialogOpen(ProgramDialog /*which*/) const { return false; }
+    virtual std::optional<ProgramDialog> GetTopProgramDialog() const { return std::nullopt; }
+    // The exit confirmation: true when the user confirmed.
+    virtual bool RunLogoutDialog(bool /*configurationChanged*/) { return false; }
+    // The configuration file dialog (load or save): nothing when it was cancelled.
+    virtual std::optional<FileDialogChoice> RunFileDialog(const std::string& /*folder*/, const std::string& /*extension*/,
+                                                          const std::string& /*fileName*/, bool /*load*/)
+    {
+        return std::nullopt;
+    }
+
+    // Pages and the docked object bar.
+    virtual ResourcePageService* DockedPage() { return nullptr; }
+    virtual bool ReadDockPageHeader(CStdioFileEx& /*file*/) { return false; }
+    virtual void WriteDockPageHeader(CStdioFileEx& /*file*/, const std::string& /*header*/) {}
+    virtual void ArrangeDockedObjects() {}
+    virtual void SetGridStep(int /*step*/) {}
+    virtual int GetGridStep() const { return 0; }
+};

@@ -1,0 +1,98 @@
+// The holder of the neighbours' services, the console's process-wide values and its texts.
+#include "console/services/console_services.h"
+#include "console/services/console_strings.h"
+#include "console/services/misc_variables.h"
+#include "support/string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+TEST(ConsoleServices, AServiceThatIsNotSetDoesNothingAndAnswersNothingThere)
+{
+    ConsoleServices::Clear();
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    EXPECT_EQ(shell.MainWindow(), nullptr);
+    EXPECT_EQ(shell.LoginDialog(), nullptr);
+    EXPECT_FALSE(shell.IsSimulator());
+    EXPECT_FALSE(shell.SetTimer(21, 5000)) << "no main window, no timer";
+    EXPECT_EQ(shell.GetTopProgramDialog(), std::nullopt);
+    shell.UpdatePageObjects(3, 100, 255);
+    EXPECT_EQ(ConsoleServices::ObjectViews().FindPatch(0), nullptr);
+    EXPECT_EQ(ConsoleServices::Paging().ManualPage(), nullptr);
+    EXPECT_EQ(ConsoleServices::ChannelControl().ChannelConfigSheet(), nullptr);
+
+    std::string text;
+    EXPECT_EQ(ConsoleServices::CallerId().PrivateIdStructToText(6, {}, text), 0);
+    EXPECT_EQ(text, "Bad ID");
+    EXPECT_EQ(ConsoleServices::CallerId().ValidatePrivateIdText(6, "123"), 11);
+}
+
+TEST(ConsoleServices, ASetServiceIsTheOneCalledUntilItIsTakenBack)
+{
+    struct Shell : ConsoleShellService {
+        bool IsSimulator() const override { return true; }
+        void UpdatePageObjects(int index, int kind, int update, int extra) override
+        {
+            calls.push_back(std::to_string(index) + " " + std::to_string(kind) + " " + std::to_string(update) + " " +
+                            std::to_string(extra));
+        }
+        std::vector<std::string> calls;
+    } shell;
+    ConsoleServices::SetShell(&shell);
+    EXPECT_TRUE(ConsoleServices::Shell().IsSimulator());
+    ConsoleServices::Shell().UpdatePageObjects(7, 102, 5);
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"7 102 5 -1"}) << "callers pass -1 as extra value unless told";
+    ConsoleServices::SetShell(nullptr);
+    EXPECT_FALSE(ConsoleServices::Shell().IsSimulator());
+}
+
+TEST(CMiscVariables, StartWithTheDefaultsAndComeBackToThemOnAFullReset)
+{
+    CMiscVariables::ResetAll();
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, -1);
+    EXPECT_EQ(CMiscVariables::m_iLinkState, 0);
+    EXPECT_EQ(CMiscVariables::m_iEmergChanVolume, 15);
+    EXPECT_EQ(CMiscVariables::m_iMenuItemSize, 2);
+    EXPECT_TRUE(CMiscVariables::m_bChannelEmergOnTab);
+    EXPECT_EQ(CMiscVariables::m_wActLogTabs, 207);
+    EXPECT_EQ(GeneralIOControlNumbers_G[2047], 0xFFFF);
+
+    CMiscVariables::m_iConsoleId = 4;
+    CMiscVariables::m_bSupervisor = true;
+    CMiscVariables::m_iEmergChanVolume = 3;
+    CMiscVariables::m_csConfigFileName = "North.cfg";
+    LayoutReconfigMode_G = true;
+    FireAmpEnabled_G = true;
+    GeneralIOControlNumbers_G[5] = 17;
+
+    CMiscVariables::ResetSession();
+    EXPECT_FALSE(CMiscVariables::m_bSupervisor);
+    EXPECT_TRUE(CMiscVariables::m_csConfigFileName.empty());
+    EXPECT_FALSE(LayoutReconfigMode_G);
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, 4) << "the console's number outlives a session";
+
+    CMiscVariables::ResetAll();
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, -1);
+    EXPECT_EQ(CMiscVariables::m_iEmergChanVolume, 15);
+    EXPECT_FALSE(FireAmpEnabled_G);
+    EXPECT_EQ(GeneralIOControlNumbers_G[5], 0xFFFF);
+}
+
+TEST(ConsoleStrings, AreLoadedIntoTheProgramsTable)
+{
+    LoadConsoleStrings();
+    const std::array<std::pair<unsigned, const char*>, 4> expected = {{
+        {360, "Incompatible ZUR. Please contact your system administrator."},
+        {986, "Lost communication with YEM"},
+        {146, "ERR."},
+        {1268, "Live Update Message Received"},
+    }};
+    for (const auto& [id, text] : expected)
+        EXPECT_EQ(StringTable::Program().Get(id), text) << id;
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The link as tests see it: a recording link that Msg::Send hands its messages to, framed as the
+// real link frames them, and a recording dispatcher that keeps every dispatched message. Each
+// installs itself for its life.
+#pragma once
+
+#include "console/link/msg.h"
+
+#include <cstdint>
+#include <vector>
+
+class RecordingMsgLink : public MsgLink {
+public:
+    // Installs itself as Msg::Send's link, for the calling thread.
+    RecordingMsgLink();
+    ~RecordingMsgLink() override;
+    RecordingMsgLink(const RecordingMsgLink&) = delete;
+    RecordingMsgLink& operator=(const RecordingMsgLink&) = delete;
+
+    std::int32_t SendMsgToCOM(const Msg& message) override;
+    // The frames sent since the last take.
+    std::vector<std::vector<std::uint8_t>> Take();
+
+    FrameSizes sizes;
+    std::int32_t answer = 0;
+
+private:
+    std::vector<std::vector<std::uint8_t>> m_frames;
+};
+
+class RecordingDispatcher {
+public:
+    struct Dispatched {
+        std::uint8_t code;
+        std::vector<std::uint8_t> payload;
+        bool operator==(const Dispatched&) const = default;
+    };
+
+    RecordingDispatcher();
+    ~RecordingDispatcher();
+    RecordingDispatcher(const RecordingDispatcher&) = delete;
+    RecordingDispatcher& operator=(const RecordingDispatcher&) = delete;
+
+    std::vector<Dispatched> Take();
+
+private:
+    std::vector<Dispatched> m_messages;
+};

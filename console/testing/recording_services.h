@@ -1,0 +1,407 @@
+// Recording fakes of the services of the console's neighbours: every call is written to one
+// shared call log, in order, with its arguments; what a call answers is a member the test sets
+// (`<operation>Answer`). RecordingServices installs the five top-level fakes for the life of a
+// test.
+#pragma once
+
+#include "console/services/console_services.h"
+#include "console/testing/call_log.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RecordingLoginDialog : public LoginDialogService {
+public:
+    explicit RecordingLoginDialog(CallLog& log) : m_log(log) {}
+
+    void SetStatusText(unsigned stringId) override { m_log.Record("SetStatusText", stringId); }
+    void SetConfigMessageCount(int count) override { m_log.Record("SetConfigMessageCount", count); }
+    void StepProgress() override { m_log.Record("StepProgress"); }
+    void RestartConfiguration() override { m_log.Record("RestartConfiguration"); }
+    void SetConfigurationComplete(int complete) override { m_log.Record("SetConfigurationComplete", complete); }
+    void AutoLogin(bool autoLogin) override { m_log.Record("AutoLogin", autoLogin); }
+    void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override { m_log.Record("ShowLinkErrors", network, interfaceError); }
+    void End(int result) override { m_log.Record("End", result); }
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingSystemPreferences : public SystemPreferencesService {
+public:
+    explicit RecordingSystemPreferences(CallLog& log) : m_log(log) {}
+
+    void SetTestCheck(int controlId, bool checked) override { m_log.Record("SetTestCheck", controlId, checked); }
+    void SetT1Status(int link, int state, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetT1Status", link, state, counters); }
+    void SetT3Status(int link, int state, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetT3Status", link, state, counters); }
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingResourcePage : public ResourcePageService {
+public:
+    explicit RecordingResourcePage(CallLog& log) : m_log(log) {}
+
+    void SetName(const std::string& name) override { m_log.Record("SetName", name); }
+    std::string GetName() const override { m_log.Record("GetName"); return getNameAnswer; }
+    int GetZoom() const override { m_log.Record("GetZoom"); return getZoomAnswer; }
+    void SetZoom(int percent) override { m_log.Record("SetZoom", percent); }
+    void SetBackgroundColor(std::uint32_t colour) override { m_log.Record("SetBackgroundColor", colour); }
+    void AddPageObject(PageObjectView*) override { m_log.Record("AddPageObject", "view"); }
+    void RemovePageObjectFromList(PageObjectView*) override { m_log.Record("RemovePageObjectFromList", "view"); }
+    std::vector<PageObjectView*> PageObjects() const override { m_log.Record("PageObjects"); return pageObjectsAnswer; }
+    void DeleteAllPageObjects() override { m_log.Record("DeleteAllPageObjects"); }
+    bool AcceptsDrops() const override { m_log.Record("AcceptsDrops"); return acceptsDropsAnswer; }
+    bool HasRecordView(int kindCode, int index) const override { m_log.Record("HasRecordView", kindCode, index); return hasRecordViewAnswer; }
+    bool ReadPageHeader(CStdioFileEx&) override { m_log.Record("ReadPageHeader", "file"); return readPageHeaderAnswer; }
+
+    std::string getNameAnswer = {};
+    int getZoomAnswer = 100;
+    std::vector<PageObjectView*> pageObjectsAnswer = {};
+    bool acceptsDropsAnswer = false;
+    bool hasRecordViewAnswer = false;
+    bool readPageHeaderAnswer = false;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingConsoleShell : public ConsoleShellService {
+public:
+    explicit RecordingConsoleShell(CallLog& log) : m_log(log) {}
+
+    platform::MessageTarget* MainWindow() override { m_log.Record("MainWindow"); return mainWindowAnswer; }
+    bool IsSimulator() const override { m_log.Record("IsSimulator"); return isSimulatorAnswer; }
+    void WriteEvent(const std::string& event, const std::string& detail) override { m_log.Record("WriteEvent", event, detail); }
+    bool SetTimer(unsigned id, unsigned milliseconds) override { m_log.Record("SetTimer", id, milliseconds); return setTimerAnswer; }
+    void KillTimer(unsigned id) override { m_log.Record("KillTimer", id); }
+    void EndMenu() override { m_log.Record("EndMenu"); }
+    void UpdatePageObjects(int index, int kindCode, int updateKind, int extra) override { m_log.Record("UpdatePageObjects", index, kindCode, updateKind, extra); }
+    void UpdateChannelObjects(int channel) override { m_log.Record("UpdateChannelObjects", channel); }
+    void RemovePageObjects(int index, int kindCode) override { m_log.Record("RemovePageObjects", index, kindCode); }
+    void RepaintPageObjects(int index, int kindCode) override { m_log.Record("RepaintPageObjects", index, kindCode); }
+    void RemoveDisabledRecordViews() override { m_log.Record("RemoveDisabledRecordViews"); }
+    void UpdatePaneTabIcons() override { m_log.Record("UpdatePaneTabIcons"); }
+    void SyncPanesWithPages() override { m_log.Record("SyncPanesWithPages"); }
+    void ResetDockingPanes() override { m_log.Record("ResetDockingPanes"); }
+    void SetPanesUnlocked(bool unlocked) override { m_log.Record("SetPanesUnlocked", unlocked); }
+    bool IsLayoutChanged() const override { m_log.Record("IsLayoutChanged"); return isLayoutChangedAnswer; }
+    void LoadPaneLayout(const std::string& path) override { m_log.Record("LoadPaneLayout", path); }
+    void SavePaneLayout(const std::string& path) override { m_log.Record("SavePaneLayout", path); }
+    void ClearCallOnChannel(int channel) override { m_log.Record("ClearCallOnChannel", channel); }
+    void ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep) override { m_log.Record("ShowCallOnChannel", channel, text, secondText, keep); }
+    void ShowChannelCallerID(const CallerIdDetectRecord& record) override { m_log.Record("ShowChannelCallerID", record.channel); }
+    void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override { m_log.Record("ShowLinkErrors", network, interfaceError); }
+    void ShowStatusMessage(const std::string& text, bool beep) override { m_log.Record("ShowStatusMessage", text, beep); }
+    void SetLevelSegments(int count) override { m_log.Record("SetLevelSegments", count); }
+    void RequestConfiguration() override { m_log.Record("RequestConfiguration"); }
+    void RetryConfigurationRequest() override { m_log.Record("RetryConfigurationRequest"); }
+    bool IsConfigRequested() const override { m_log.Record("IsConfigRequested"); return isConfigRequestedAnswer; }
+    void SetConfigRequested(bool requested) override { m_log.Record("SetConfigRequested", requested); }
+    void OnZurLinkDown() override { m_log.Record("OnZurLinkDown"); }
+    void SetLogoutMark(bool running) override { m_log.Record("SetLogoutMark", running); }
+    void ClearLogoutState() override { m_log.Record("ClearLogoutState"); }
+    LoginDialogService* LoginDialog() override { m_log.Record("LoginDialog"); return loginDialogAnswer; }
+    SystemPreferencesService* SystemPreferences() override { m_log.Record("SystemPreferences"); return systemPreferencesAnswer; }
+    platform::MessageTarget* ResourcesDialog() override { m_log.Record("ResourcesDialog"); return resourcesDialogAnswer; }
+    bool IsProgramDialogOpen(ProgramDialog which) const override { m_log.Record("IsProgramDialogOpen", which); return isProgramDialogOpenAnswer; }
+    std::optional<ProgramDialog> GetTopProgramDialog() const override { m_log.Record("GetTopProgramDialog"); return getTopProgramDialogAnswer; }
+    bool RunLogoutDialog(bool configurationChanged) override { m_log.Record("RunLogoutDialog", configurationChanged); return runLogoutDialogAnswer; }
+    std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension, const std::string& fileName, bool load) override { m_log.Record("RunFileDialog", folder, extension, fileName, load); return runFileDialogAnswer; }
+    ResourcePageService* DockedPage() override { m_log.Record("DockedPage"); return dockedPageAnswer; }
+    bool ReadDockPageHeader(CStdioFileEx&) override { m_log.Record("ReadDockPageHeader", "file"); return readDockPageHeaderAnswer; }
+    void WriteDockPageHeader(CStdioFileEx&, const std::string& header) override { m_log.Record("WriteDockPageHeader", "file", header); }
+    void ArrangeDockedObjects() override { m_log.Record("ArrangeDockedObjects"); }
+    void SetGridStep(int step) override { m_log.Record("SetGridStep", step); }
+    int GetGridStep() const override { m_log.Record("GetGridStep"); return getGridStepAnswer; }
+
+    platform::MessageTarget* mainWindowAnswer = nullptr;
+    bool isSimulatorAnswer = false;
+    bool setTimerAnswer = false;
+    bool isLayoutChangedAnswer = false;
+    bool isConfigRequestedAnswer = false;
+    LoginDialogService* loginDialogAnswer = nullptr;
+    SystemPreferencesService* systemPreferencesAnswer = nullptr;
+    platform::MessageTarget* resourcesDialogAnswer = nullptr;
+    bool isProgramDialogOpenAnswer = false;
+    std::optional<ProgramDialog> getTopProgramDialogAnswer = std::nullopt;
+    bool runLogoutDialogAnswer = false;
+    std::optional<FileDialogChoice> runFileDialogAnswer = std::nullopt;
+    ResourcePageService* dockedPageAnswer = nullptr;
+    bool readDockPageHeaderAnswer = false;
+    int getGridStepAnswer = 0;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingChannelControl : public ChannelControlService {
+public:
+    explicit RecordingChannelControl(CallLog& log) : m_log(log) {}
+
+    platform::MessageTarget* ChannelConfigSheet() override { m_log.Record("ChannelConfigSheet"); return channelConfigSheetAnswer; }
+    void ForgetPopupPosition() override { m_log.Record("ForgetPopupPosition"); }
+
+    platform::MessageTarget* channelConfigSheetAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingPageObjectView : public PageObjectView {
+public:
+    explicit RecordingPageObjectView(CallLog& log) : m_log(log) {}
+
+    int GetDbKind() const override { m_log.Record("GetDbKind"); return getDbKindAnswer; }
+    int GetDbIndex() const override { m_log.Record("GetDbIndex"); return getDbIndexAnswer; }
+    void SetPageName(const std::string& page) override { m_log.Record("SetPageName", page); }
+    void Update(int updateKind, int extra) override { m_log.Record("Update", updateKind, extra); }
+    bool ReadIfRecordCode(CStdioFileEx&, int code) override { m_log.Record("ReadIfRecordCode", "file", code); return readIfRecordCodeAnswer; }
+    void WriteToConfig(CStdioFileEx&) override { m_log.Record("WriteToConfig", "file"); }
+    void OnObjectClicked() override { m_log.Record("OnObjectClicked"); }
+    void RecalcLayout() override { m_log.Record("RecalcLayout"); }
+    void SetPosition(int x, int y) override { m_log.Record("SetPosition", x, y); }
+    void GetPosition(int&, int&) const override { m_log.Record("GetPosition"); }
+
+    int getDbKindAnswer = 255;
+    int getDbIndexAnswer = 0;
+    bool readIfRecordCodeAnswer = false;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingPatchWindow : public PatchWindowService {
+public:
+    explicit RecordingPatchWindow(CallLog& log) : m_log(log) {}
+
+    void AddChannels(const std::vector<int>& channels) override { m_log.Record("AddChannels", channels); }
+    void AddLines(const std::vector<int>& lines) override { m_log.Record("AddLines", lines); }
+    void AddCallDirector() override { m_log.Record("AddCallDirector"); }
+    void RemoveChannels(const std::vector<int>& channels) override { m_log.Record("RemoveChannels", channels); }
+    void RemoveLines(const std::vector<int>& lines) override { m_log.Record("RemoveLines", lines); }
+    void RemoveCallDirector() override { m_log.Record("RemoveCallDirector"); }
+    void SetChannelMark(const std::vector<int>& channels, int mark) override { m_log.Record("SetChannelMark", channels, mark); }
+    void SetLineMark(const std::vector<int>& lines, int mark) override { m_log.Record("SetLineMark", lines, mark); }
+    void SetCallDirectorMark(int mark) override { m_log.Record("SetCallDirectorMark", mark); }
+    void AddMemberByKind(int memberType, int index) override { m_log.Record("AddMemberByKind", memberType, index); }
+    void SetActiveState(int state) override { m_log.Record("SetActiveState", state); }
+    int GetActiveState() const override { m_log.Record("GetActiveState"); return getActiveStateAnswer; }
+    void SetTransmitState(int state) override { m_log.Record("SetTransmitState", state); }
+    int GetTransmitState() const override { m_log.Record("GetTransmitState"); return getTransmitStateAnswer; }
+    void SetStatusLine(const std::string& text) override { m_log.Record("SetStatusLine", text); }
+    void UpdateActiveButton() override { m_log.Record("UpdateActiveButton"); }
+    void UpdateTransmitButton() override { m_log.Record("UpdateTransmitButton"); }
+
+    int getActiveStateAnswer = 0;
+    int getTransmitStateAnswer = 0;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingEnableDisableDialog : public EnableDisableDialogService {
+public:
+    explicit RecordingEnableDisableDialog(CallLog& log) : m_log(log) {}
+
+    void RefreshConsole(int console) override { m_log.Record("RefreshConsole", console); }
+    void RefreshCell(int console, int channel) override { m_log.Record("RefreshCell", console, channel); }
+    void RefreshChannel(int channel) override { m_log.Record("RefreshChannel", channel); }
+    platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+
+    platform::MessageTarget* targetAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingObjectView : public ObjectViewService {
+public:
+    explicit RecordingObjectView(CallLog& log) : m_log(log) {}
+
+    PageObjectView* CreateView(int tagCode, ResourcePageService&) override { m_log.Record("CreateView", tagCode, "page"); return createViewAnswer; }
+    PatchWindowService* FindPatch(int number) override { m_log.Record("FindPatch", number); return findPatchAnswer; }
+    void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); }
+    void ResetPatches() override { m_log.Record("ResetPatches"); }
+    void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
+    EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
+    void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
+
+    PageObjectView* createViewAnswer = nullptr;
+    PatchWindowService* findPatchAnswer = nullptr;
+    EnableDisableDialogService* enableDisableDialogAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingActivityLog : public ActivityLogService {
+public:
+    explicit RecordingActivityLog(CallLog& log) : m_log(log) {}
+
+    void ApplyTabSettings(std::uint16_t tabs) override { m_log.Record("ApplyTabSettings", tabs); }
+    void OnCallDetect(int channel, int event, const ActivityLogTime&, bool&) override { m_log.Record("OnCallDetect", channel, event); }
+    bool OnCallerIDDetect(const CallerIdDetectRecord& record, const ActivityLogTime&) override { m_log.Record("OnCallerIDDetect", record.channel); return onCallerIDDetectAnswer; }
+    void OnChannelChanged(int channel) override { m_log.Record("OnChannelChanged", channel); }
+    void RemoveChannelEntries(int channel) override { m_log.Record("RemoveChannelEntries", channel); }
+    void RestoreChannelEntries(int channel) override { m_log.Record("RestoreChannelEntries", channel); }
+    void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }
+    void UseTimeFormat(bool twentyFourHour) override { m_log.Record("UseTimeFormat", twentyFourHour); }
+
+    bool onCallerIDDetectAnswer = false;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingCallerIdDirectory : public CallerIdDirectoryService {
+public:
+    explicit RecordingCallerIdDirectory(CallLog& log) : m_log(log) {}
+
+    bool FindAlias(const std::string& type, const std::string& id, int channel, std::string&) override { m_log.Record("FindAlias", type, id, channel); return findAliasAnswer; }
+    bool SaveLocal() override { m_log.Record("SaveLocal"); return saveLocalAnswer; }
+
+    bool findAliasAnswer = false;
+    bool saveLocalAnswer = false;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingCallerId : public CallerIdService {
+public:
+    explicit RecordingCallerId(CallLog& log) : m_log(log) {}
+
+    ActivityLogService* ActivityLog() override { m_log.Record("ActivityLog"); return activityLogAnswer; }
+    CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
+    int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>&) override { m_log.Record("GetPrivateIdStruct", idType, text); return getPrivateIdStructAnswer; }
+    int PrivateIdStructToText(int idType, const std::array<std::uint8_t, 12>&, std::string&) override { m_log.Record("PrivateIdStructToText", idType); return privateIdStructToTextAnswer; }
+    int ValidatePrivateIdText(int idType, const std::string& text) override { m_log.Record("ValidatePrivateIdText", idType, text); return validatePrivateIdTextAnswer; }
+
+    ActivityLogService* activityLogAnswer = nullptr;
+    CallerIdDirectoryService* directoryAnswer = nullptr;
+    int getPrivateIdStructAnswer = 0;
+    int privateIdStructToTextAnswer = 0;
+    int validatePrivateIdTextAnswer = 11;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingManualPageDialog : public ManualPageDialogService {
+public:
+    explicit RecordingManualPageDialog(CallLog& log) : m_log(log) {}
+
+    void FillFrequencyList() override { m_log.Record("FillFrequencyList"); }
+    int GetPagingState() const override { m_log.Record("GetPagingState"); return getPagingStateAnswer; }
+    void OnPageAnswer(int answer, int zero, bool more) override { m_log.Record("OnPageAnswer", answer, zero, more); }
+    void OnVoiceAnnotationAnswer(int zero) override { m_log.Record("OnVoiceAnnotationAnswer", zero); }
+    void RemovePageFormat(int index) override { m_log.Record("RemovePageFormat", index); }
+    void RemoveCustomPage(int position) override { m_log.Record("RemoveCustomPage", position); }
+    void SetCustomPage(int position, const std::string& code, int value) override { m_log.Record("SetCustomPage", position, code, value); }
+    void SetPageFormat(int index, const std::string& name, int type, int parameter1, int parameter2, int parameter3) override { m_log.Record("SetPageFormat", index, name, type, parameter1, parameter2, parameter3); }
+    void SetPagingStatus(int state, const std::string& text) override { m_log.Record("SetPagingStatus", state, text); }
+    void ShowLastInboundId(int channel, int format, int idKind, std::uint32_t unitId, int mode) override { m_log.Record("ShowLastInboundId", channel, format, idKind, unitId, mode); }
+    void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }
+    platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+
+    int getPagingStateAnswer = 0;
+    platform::MessageTarget* targetAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingPageListDialog : public PageListDialogService {
+public:
+    explicit RecordingPageListDialog(CallLog& log) : m_log(log) {}
+
+    int GetPagingState() const override { m_log.Record("GetPagingState"); return getPagingStateAnswer; }
+    void OnPageAnswer(int answer, int tab, int entry, bool more) override { m_log.Record("OnPageAnswer", answer, tab, entry, more); }
+    void OnSelectedChannelAnswer(int channel) override { m_log.Record("OnSelectedChannelAnswer", channel); }
+    void OnVoiceAnnotationAnswer(int tab, int entry) override { m_log.Record("OnVoiceAnnotationAnswer", tab, entry); }
+    void RefreshEntries() override { m_log.Record("RefreshEntries"); }
+    void ReloadPageList() override { m_log.Record("ReloadPageList"); }
+    void SetPageButtonIndex(int index) override { m_log.Record("SetPageButtonIndex", index); }
+    void SetPagingStatus(int state, const std::string& text) override { m_log.Record("SetPagingStatus", state, text); }
+    platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+
+    int getPagingStateAnswer = 0;
+    platform::MessageTarget* targetAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingSpeedDialDialog : public SpeedDialDialogService {
+public:
+    explicit RecordingSpeedDialDialog(CallLog& log) : m_log(log) {}
+
+    void ApplyColumnWidths() override { m_log.Record("ApplyColumnWidths"); }
+    void RefreshAllEntries() override { m_log.Record("RefreshAllEntries"); }
+    void RefreshLineKeypad() override { m_log.Record("RefreshLineKeypad"); }
+    void RefreshLineKeypadName() override { m_log.Record("RefreshLineKeypadName"); }
+    void ReloadSpeedDialFile() override { m_log.Record("ReloadSpeedDialFile"); }
+    void SetDialling(bool dialling) override { m_log.Record("SetDialling", dialling); }
+    void ShowResult(unsigned stringId) override { m_log.Record("ShowResult", stringId); }
+    void ValidateSelectedLine() override { m_log.Record("ValidateSelectedLine"); }
+    platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+
+    platform::MessageTarget* targetAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingPageHistory : public PageHistoryService {
+public:
+    explicit RecordingPageHistory(CallLog& log) : m_log(log) {}
+
+    void InsertRecord(const CPageHistData& record) override { m_log.Record("InsertRecord", record.status); }
+    void SetNewestStatus(int status) override { m_log.Record("SetNewestStatus", status); }
+    void SetNewestChannel(const CPageHistData& record) override { m_log.Record("SetNewestChannel", record.status); }
+    void AddPageRecord(const CPageHistData& record) override { m_log.Record("AddPageRecord", record.status); }
+    void UseTimeFormat(bool twentyFourHour) override { m_log.Record("UseTimeFormat", twentyFourHour); }
+    void Clear() override { m_log.Record("Clear"); }
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingPaging : public PagingService {
+public:
+    explicit RecordingPaging(CallLog& log) : m_log(log) {}
+
+    ManualPageDialogService* ManualPage() override { m_log.Record("ManualPage"); return manualPageAnswer; }
+    PageListDialogService* PageList() override { m_log.Record("PageList"); return pageListAnswer; }
+    SpeedDialDialogService* SpeedDial() override { m_log.Record("SpeedDial"); return speedDialAnswer; }
+    PageHistoryService* PageHistory() override { m_log.Record("PageHistory"); return pageHistoryAnswer; }
+
+    ManualPageDialogService* manualPageAnswer = nullptr;
+    PageListDialogService* pageListAnswer = nullptr;
+    SpeedDialDialogService* speedDialAnswer = nullptr;
+    PageHistoryService* pageHistoryAnswer = nullptr;
+
+private:
+    CallLog& m_log;
+};
+
+// The five fakes, installed into ConsoleServices while the object lives.
+class RecordingServices {
+public:
+    RecordingServices();
+    ~RecordingServices();
+    RecordingServices(const RecordingServices&) = delete;
+    RecordingServices& operator=(const RecordingServices&) = delete;
+
+    CallLog log;
+    RecordingConsoleShell shell{log};
+    RecordingChannelControl channelControl{log};
+    RecordingObjectView objectViews{log};
+    RecordingCallerId callerId{log};
+    RecordingPaging paging{log};
+};
