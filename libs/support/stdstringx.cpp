@@ -3,6 +3,8 @@
 #include "support/codepage.h"
 #include "support/syserrx.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <new>
 
 void split_extension(std::string_view path, std::string& base, std::string& extension)
@@ -64,4 +66,55 @@ std::uint16_t HexStringToWord(std::string_view text)
     for (char32_t c : digits)
         value = value << 4 | static_cast<unsigned>(HexDigitValue(c));
     return static_cast<std::uint16_t>(value);
+}
+
+std::string FormatWithNumber(std::string_view format, long long value)
+{
+    constexpr std::size_t kMostDigits = 3;  // of a width or a precision
+    std::string out;
+    bool used = false;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        // Parse one conversion: flags, width, precision and the conversion letter.
+        std::size_t j = i + 1;
+        while (j < format.size() && std::string_view("-+ 0").find(format[j]) != std::string_view::npos)
+            ++j;
+        const auto digits = [&](std::size_t from) {
+            std::size_t to = from;
+            while (to < format.size() && format[to] >= '0' && format[to] <= '9')
+                ++to;
+            return to;
+        };
+        std::size_t end = digits(j);
+        bool fits = end - j <= kMostDigits;
+        if (end < format.size() && format[end] == '.') {
+            const std::size_t precision = end + 1;
+            end = digits(precision);
+            fits = fits && end - precision <= kMostDigits;
+        }
+        if (!used && fits && end < format.size() && (format[end] == 'd' || format[end] == 'i')) {
+            const std::string conversion = std::string(format.substr(i, end - i)) + "lld";
+            char buffer[1024];
+            const int written = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+            if (written > 0)
+                out.append(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
+            used = true;
+            i = end + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }

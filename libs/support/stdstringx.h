@@ -19,3 +19,9 @@ int HexDigitValue(char32_t character);
 // The value of exactly four hexadecimal digits, the first the most significant (a character that
 // is not a digit counts as 0); 0 for a text of any other number of characters.
 std::uint16_t HexStringToWord(std::string_view text);
+
+// Formats a text that holds at most one integer conversion (%d or %i, with flags, width and
+// precision) with the value; "%%" gives '%'. Meant for formats from the string table, which a
+// language library may replace: any other conversion, or a second one, is kept as literal text,
+// so a bad translation shows oddly but never reads a missing argument.
+std::string FormatWithNumber(std::string_view format, long long value);

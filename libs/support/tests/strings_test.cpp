@@ -118,6 +118,28 @@ TEST(HexStringToWord, FourCharactersOrNothing)
     EXPECT_EQ(HexDigitValue('G'), 0);
 }
 
+TEST(FormatWithNumber, FillsOneIntegerConversionAndKeepsAnythingElseLiteral)
+{
+    struct Case { const char* format; long long value; const char* text; };
+    const Case cases[] = {
+        {"Channel   %3i", 8, "Channel     8"},
+        {"Gen IO %3d", 2048, "Gen IO 2048"},
+        {"Alarm %-3d|", 5, "Alarm 5  |"},
+        {"%03d", 7, "007"},
+        {"%+d", 7, "+7"},
+        {"All Mute", 1, "All Mute"},
+        {"100%% %d", 4, "100% 4"},
+        {"%s crashes", 1, "%s crashes"},  // a translation with a text conversion
+        {"%d and %d", 1, "1 and %d"},
+        {"%9999d", 1, "%9999d"},  // a width that would not fit
+        {"%n", 1, "%n"},
+        {"ends in %", 1, "ends in %"},
+        {"%ld", 1, "%ld"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWithNumber(c.format, c.value), c.text) << c.format;
+}
+
 TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
 {
     std::array<std::uint8_t, 2> bits{};
