@@ -1,0 +1,109 @@
+// The system resource database: every resource record, in eight lists by category, found by
+// kind code and index. Rebuilt with default records each time the central processor starts
+// sending its configuration. The one instance is SysResDb_G; user-interface thread only.
+#pragma once
+
+#include "console/resources/page_object_dbase.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ResourcePageService;
+
+// One line pool: a name and a value, sixteen of them in the database.
+class LinePoolDb {
+public:
+    virtual ~LinePoolDb() = default;
+    void Set(const std::string& name, int value)
+    {
+        m_name = name;
+        m_value = value;
+    }
+    std::string GetName() const { return m_name; }
+    int GetValue() const { return m_value; }
+
+private:
+    std::string m_name;
+    int m_value = 0;
+};
+
+class Sysresdb {
+public:
+    static constexpr int kLinePools = 16;
+
+    Sysresdb() = default;
+    ~Sysresdb();
+    Sysresdb(const Sysresdb&) = delete;
+    Sysresdb& operator=(const Sysresdb&) = delete;
+
+    // The record of that kind and index (compared as 16 bits), defined or not; null when none or
+    // for a kind code outside the table (logged).
+    PageObjectDbase* FindRecord(int kindCode, int index) const;
+    // Creates one record of the kind's class and appends it to its category's list, unless a
+    // defined record of that kind and index exists.
+    void CreateRecord(int index, const std::string& name, int kindCode, int category);
+    // Deletes every record and creates the default ones.
+    void BuildDefaultRecords();
+    // Deletes every record; default line pools; every count 0.
+    void RemoveAllRecords();
+    // Forgets every record's run-time state and the line pool names (at logout).
+    void ResetAllRecords();
+
+    // The record at a position (16 bits) of a category's list, or null.
+    PageObjectDbase* GetCategoryRecord(int category, int position) const;
+    std::size_t GetCategoryCount(int category) const;
+    // The category's name; 8 and unknown categories give an empty text (unknown ones logged).
+    std::string GetCategoryName(int category) const;
+
+    // Defined records of kinds 100, 102, 103, 120 and 158.
+    int GetDefinedCount(int kindCode) const;
+    void IncrementDefinedCount(int kindCode, bool logUnknown = true);
+    void DecrementDefinedCount(int kindCode, bool logUnknown = true);
+
+    void SetLinePool(int index, const std::string& name, int value);
+    int GetLinePoolValue(int index) const;
+    std::string GetLinePoolName(int index) const;
+    // The first nonzero line pool value, or 0.
+    int HasLinePool() const;
+
+    // Page buttons and speed-dial buttons, kept by the page list and the speed-dial file.
+    void SetPageButtonRecord(int index, const std::string& name, bool assigned);
+    void RemovePageButtonRecord(int index);
+    void SetSpeedDialRecord(int index, const std::string& name);
+    void RemoveSpeedDialRecord(int index);
+    void RemoveAllSpeedDialRecords();
+
+    int GetShownPhoneLineCount() const { return m_shownLineCount; }
+    void SetShownPhoneLineCount(int count) { m_shownLineCount = count; }
+
+    // The alert of a page's tab: 0 none, 1 a line rings, 2 a channel in emergency, 3 both,
+    // counting only the records not seen on a visible pane already.
+    int GetPageAlertLevel(const ResourcePageService* page, const VisibleRecordMap& visible) const;
+
+private:
+    using List = std::vector<std::unique_ptr<PageObjectDbase>>;
+
+    List* ListOfKind(int kindCode) const;
+    List* ListOfCategory(int category) const;
+    int* DefinedCountOf(int kindCode);
+    void ResetLinePools();
+    static void ClearList(List& list);
+    void RemoveFrom(List& list, int kindCode, int index);
+
+    // By category: channels, general I/O, lines, function buttons, page buttons, lists,
+    // speed-dial buttons, fire amplifiers.
+    mutable std::array<List, 8> m_lists;
+    std::array<LinePoolDb, kLinePools> m_linePools;
+    int m_definedChannels = 0, m_definedTelephones = 0, m_definedIntercoms = 0, m_definedGeneralIO = 0,
+        m_definedPublicAddress = 0;
+    int m_shownLineCount = 0;
+};
+
+extern Sysresdb SysResDb_G;
+
+// The record of that kind and index, or null when it does not exist or is not defined.
+PageObjectDbase* FindResourceRecord(int kindCode, int index);
+// Creates one record (see Sysresdb::CreateRecord).
+void CreateResourceRecord(int index, const std::string& name, int kindCode, int category);
