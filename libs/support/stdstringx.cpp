@@ -103,10 +103,13 @@ std::string FormatWithNumber(std::string_view format, long long value)
             end = digits(precision);
             fits = fits && end - precision <= kMostDigits;
         }
-        if (!used && fits && end < format.size() && (format[end] == 'd' || format[end] == 'i')) {
-            const std::string conversion = std::string(format.substr(i, end - i)) + "lld";
+        if (!used && fits && end < format.size() && (format[end] == 'd' || format[end] == 'i' || format[end] == 'u')) {
+            const bool isUnsigned = format[end] == 'u';
+            const std::string conversion = std::string(format.substr(i, end - i)) + (isUnsigned ? "llu" : "lld");
             char buffer[1024];
-            const int written = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+            const int written = isUnsigned ? std::snprintf(buffer, sizeof buffer, conversion.c_str(),
+                                                           static_cast<unsigned long long>(value))
+                                           : std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
             if (written > 0)
                 out.append(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
             used = true;
@@ -115,6 +118,58 @@ std::string FormatWithNumber(std::string_view format, long long value)
         }
         out += c;
         ++i;
+    }
+    return out;
+}
+
+std::string FormatWithInserts(std::string_view format, const std::vector<long long>& values)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c != '%' || i + 1 >= format.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char next = format[i + 1];
+        if (next == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        if (next < '1' || next > '9') {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 2;
+        std::size_t number = static_cast<std::size_t>(next - '0');
+        if (end < format.size() && format[end] >= '0' && format[end] <= '9') {
+            number = number * 10 + static_cast<std::size_t>(format[end] - '0');
+            ++end;
+        }
+        // An optional printf form between exclamation marks: only a number's.
+        std::string_view spec = "d";
+        if (end < format.size() && format[end] == '!') {
+            const std::size_t close = format.find('!', end + 1);
+            if (close == std::string_view::npos) {
+                out += c;
+                ++i;
+                continue;
+            }
+            spec = format.substr(end + 1, close - end - 1);
+            end = close + 1;
+        }
+        const bool numeric = !spec.empty() && std::string_view("diu").find(spec.back()) != std::string_view::npos;
+        if (number == 0 || number > values.size() || !numeric) {
+            out.append(format.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        out += FormatWithNumber("%" + std::string(spec), values[number - 1]);
+        i = end;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Splits a path at its last '.': `extension` is what follows the dot, `base` what precedes it.
 // When there is no dot, or a '\' or '/' follows the last one, `base` is the whole path and
@@ -20,8 +21,13 @@ int HexDigitValue(char32_t character);
 // is not a digit counts as 0); 0 for a text of any other number of characters.
 std::uint16_t HexStringToWord(std::string_view text);
 
-// Formats a text that holds at most one integer conversion (%d or %i, with flags, width and
+// Formats a text that holds at most one integer conversion (%d, %i or %u, with flags, width and
 // precision) with the value; "%%" gives '%'. Meant for formats from the string table, which a
 // language library may replace: any other conversion, or a second one, is kept as literal text,
 // so a bad translation shows oddly but never reads a missing argument.
 std::string FormatWithNumber(std::string_view format, long long value);
+
+// Fills the message-style inserts of a text: %1 to %99, each optionally followed by a printf form
+// of a number between exclamation marks ("%1!d!", "%2!3u!"), with the values in order; "%%" gives
+// '%'. An insert without a value, or with any other form, is kept as literal text.
+std::string FormatWithInserts(std::string_view format, const std::vector<long long>& values);

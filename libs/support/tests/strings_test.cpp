@@ -135,9 +135,27 @@ TEST(FormatWithNumber, FillsOneIntegerConversionAndKeepsAnythingElseLiteral)
         {"%n", 1, "%n"},
         {"ends in %", 1, "ends in %"},
         {"%ld", 1, "%ld"},
+        {"Standby %u", 3, "Standby 3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatWithNumber(c.format, c.value), c.text) << c.format;
+}
+
+TEST(FormatWithInserts, FillsNumberedInsertsWithTheirValues)
+{
+    struct Case { const char* format; std::vector<long long> values; const char* text; };
+    const Case cases[] = {
+        {"Mic %1!d!-Dot", {2}, "Mic 2-Dot"},
+        {"%2 of %1", {3, 7}, "7 of 3"},
+        {"%1!03u!%%", {5}, "005%"},
+        {"%3 stays", {1}, "%3 stays"},
+        {"%1!s! stays", {1}, "%1!s! stays"},
+        {"%1!d unclosed", {1}, "%1!d unclosed"},
+        {"%0 and %x and 5%", {1}, "%0 and %x and 5%"},
+        {"%10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWithInserts(c.format, c.values), c.text) << c.format;
 }
 
 TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
