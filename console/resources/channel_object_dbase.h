@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console/resources/page_object_dbase.h"
+#include "console/services/caller_id_service.h"
 #include "support/unit_id_list.h"
 
 #include <array>
@@ -128,6 +129,9 @@ public:
         std::array<std::uint32_t, 4> m_timeStamp{};
     };
 
+    using Interface = ChannelDbaseInterfaceSpecificData;
+    using Texts = std::vector<std::string>;
+
     ChannelObjectDbase(int index, const std::string& name, int kindCode, int category);
     ~ChannelObjectDbase() override;
 
@@ -135,11 +139,21 @@ public:
     void ClearRuntimeState() override;
     // 2 while the channel is in emergency and accessible (when the setting asks for it).
     int GetTabAlertLevel(const VisibleRecordMap& visible) const override;
-    // Undefined, no run-time state, one default interface.
+    // Undefined, no run-time state, one default interface with its default names.
     void Reset() override;
 
     bool IsAccessible() const { return m_accessible == 1; }
     bool IsInEmergency() const { return m_emergency != 0; }
+    // Refreshes the page list when the channel's controllability changes.
+    void SetAccessible(int accessible);
+
+    // What the operator may do with the channel: defined, accessible and its current interface
+    // works (for a radio, its link is up; for a trunked radio, it is also in service).
+    bool CanControl() const;
+    bool IsSiteControllable(int site) const;
+    // Controllable, and a transmitter to key: its own, or a defined transmitter channel whose
+    // interface is ready.
+    bool IsTransmitAvailable() const;
 
     // Sites.
     void SetSiteMode(int mode);
@@ -151,10 +165,112 @@ public:
     bool SiteInterfaceExists(int site) const;
     std::size_t GetInterfaceCount() const { return m_cAllSitesInterfaces.size(); }
     // The interface of a site, or null when the site has none.
-    ChannelDbaseInterfaceSpecificData* GetSiteInterface(int site);
-    const ChannelDbaseInterfaceSpecificData* GetSiteInterface(int site) const;
-    ChannelDbaseInterfaceSpecificData& CurrentInterface() { return *m_currentInterface; }
-    const ChannelDbaseInterfaceSpecificData& CurrentInterface() const { return *m_currentInterface; }
+    Interface* GetSiteInterface(int site);
+    const Interface* GetSiteInterface(int site) const;
+    Interface& CurrentInterface() { return *m_currentInterface; }
+    const Interface& CurrentInterface() const { return *m_currentInterface; }
+    // The site whose interface is current (0 when none is).
+    int GetCurrentInterfaceSite() const;
+    // Site 0 resets the whole record; site 1 drops back to a single site (answer 1).
+    int ClearSiteInterface(int byIFIndex);
+    // Forgets what a site reported, before its configuration is applied again.
+    void ResetSiteStatus(int site);
+    // The trunking values of a site become unknown (0xFFFF) or not yet reported (0xFFFE).
+    void ResetSiteTrunkingState(int site, int value);
+
+    // Per-site values. A site outside the interfaces is logged; a getter then answers -1 (the
+    // marker tone 0) and a setter does nothing.
+    int GetSiteFrequency(int site) const { return SiteValue(site, &Interface::m_frequency); }
+    void SetSiteFrequency(int site, int value) { SetSiteValue(site, &Interface::m_frequency, value); }
+    int GetSiteFrequencyCount(int site) const { return SiteValue(site, &Interface::m_frequencyCount); }
+    void SetSiteFrequencyCount(int site, int value) { SetSiteValue(site, &Interface::m_frequencyCount, value); }
+    int GetSitePrivateLine(int site) const { return SiteValue(site, &Interface::m_privateLine); }
+    void SetSitePrivateLine(int site, int value) { SetSiteValue(site, &Interface::m_privateLine, value); }
+    void SetSitePrivateLineCount(int site, int value) { SetSiteValue(site, &Interface::m_privateLineCount, value); }
+    int GetSiteEncryptionMode(int site) const { return SiteValue(site, &Interface::m_encryptionMode); }
+    int GetSiteEncryptionModeValue(int site) const { return SiteValue(site, &Interface::m_encryptionModeValue); }
+    // The mode with the second value of its status.
+    void SetSiteEncryptionMode(int site, int mode, int value = 0);
+    int GetSiteRepeatDisable(int site) const { return SiteValue(site, &Interface::m_repeatDisable); }
+    void SetSiteRepeatDisable(int site, int value) { SetSiteValue(site, &Interface::m_repeatDisable, value); }
+    int GetSiteTakeover(int site) const { return SiteValue(site, &Interface::m_takeover); }
+    void SetSiteTakeover(int site, int value) { SetSiteValue(site, &Interface::m_takeover, value); }
+    int GetSiteWildcard1(int site) const { return SiteValue(site, &Interface::m_wildcard1); }
+    int GetSiteWildcard2(int site) const { return SiteValue(site, &Interface::m_wildcard2); }
+    // Wildcard 1 when `which` is 1, else wildcard 2.
+    void SetSiteWildcard(int site, int which, int value)
+    {
+        SetSiteValue(site, which == 1 ? &Interface::m_wildcard1 : &Interface::m_wildcard2, value);
+    }
+    void SetSiteWildcardCount(int site, int value) { SetSiteValue(site, &Interface::m_wildcardCount, value); }
+    int GetSiteUnitIdFormat(int site) const { return SiteValue(site, &Interface::m_unitIdFormat); }
+    void SetSiteUnitIdFormat(int site, int value) { SetSiteValue(site, &Interface::m_unitIdFormat, value); }
+    int GetSiteInterfaceType(int site) const { return SiteValue(site, &Interface::m_interfaceType); }
+    void SetSiteInterfaceType(int site, int value);
+    int GetSiteRadioModel(int site) const { return SiteValue(site, &Interface::m_radioModel); }
+    void SetSiteRadioModel(int site, int value) { SetSiteValue(site, &Interface::m_radioModel, value); }
+    int GetSiteMuteR2(int site) const { return SiteValue(site, &Interface::m_muteR2); }
+    void SetSiteMuteR2(int site, int value) { SetSiteValue(site, &Interface::m_muteR2, value); }
+    int GetSiteDigitalEncryptionMode(int site) const { return SiteValue(site, &Interface::m_digitalEncryptionMode); }
+    void SetSiteDigitalEncryptionMode(int site, int value)
+    {
+        SetSiteValue(site, &Interface::m_digitalEncryptionMode, value);
+    }
+    int GetSiteCrossMode(int site) const { return SiteValue(site, &Interface::m_crossMode); }
+    void SetSiteCrossMode(int site, int value) { SetSiteValue(site, &Interface::m_crossMode, value); }
+    int GetSitePhonePatchInhibit(int site) const { return SiteValue(site, &Interface::m_phonePatchInhibit); }
+    void SetSitePhonePatchInhibit(int site, int value) { SetSiteValue(site, &Interface::m_phonePatchInhibit, value); }
+    int GetSiteScanControl(int site) const { return SiteValue(site, &Interface::m_scanControl); }
+    void SetSiteScanControl(int site, int value) { SetSiteValue(site, &Interface::m_scanControl, value); }
+    int GetSiteAutoKey(int site) const { return SiteValue(site, &Interface::m_autoKey); }
+    void SetSiteAutoKey(int site, int value) { SetSiteValue(site, &Interface::m_autoKey, value); }
+    int GetSiteKeyIndex(int site) const { return SiteValue(site, &Interface::m_keyIndex); }
+    void SetSiteKeyIndex(int site, int value) { SetSiteValue(site, &Interface::m_keyIndex, value); }
+    int GetSiteKeySelected(int site) const { return SiteValue(site, &Interface::m_keySelected); }
+    void SetSiteKeySelected(int site, int value) { SetSiteValue(site, &Interface::m_keySelected, value); }
+    void SetSiteKeyStatus(int site, int value) { SetSiteValue(site, &Interface::m_keyStatus, value); }
+    int GetSiteKeyMask(int site) const { return SiteValue(site, &Interface::m_keyMask); }
+    void SetSiteKeyMask(int site, int high, int low) { SetSiteValue(site, &Interface::m_keyMask, high * 256 + low); }
+    int GetSiteEncryptionModeMask(int site) const { return SiteValue(site, &Interface::m_encryptionModeMask); }
+    void SetSiteEncryptionModeMask(int site, int value) { SetSiteValue(site, &Interface::m_encryptionModeMask, value); }
+    void SetSiteIndicatorOption(int site, int value) { SetSiteValue(site, &Interface::m_indicatorOption, value); }
+    int GetSiteMenuItemMask(int site) const { return SiteValue(site, &Interface::m_menuItemMask); }
+    void SetSiteMenuItemMask(int site, int value) { SetSiteValue(site, &Interface::m_menuItemMask, value); }
+    int GetSiteUpDownMode(int site) const { return SiteValue(site, &Interface::m_upDownMode); }
+    void SetSiteUpDownMode(int site, int value) { SetSiteValue(site, &Interface::m_upDownMode, value); }
+    void SetSiteOwnUnitId(int site, int value) { SetSiteValue(site, &Interface::m_ownUnitId, value); }
+    void SetSiteReady(int site, int value);
+    void SetSiteRadioLinkState(int site, int value);
+    void SetSiteServiceState(int site, int value) { SetSiteValue(site, &Interface::m_radioServiceState, value); }
+    // Elements 0 to 58; -1 or nothing for any other.
+    int GetSiteIndicatorPosition(int site, int element) const;
+    void SetSiteIndicatorPosition(int site, int element, int position);
+    int GetSiteCallState(int site) const { return SiteValue(site, &Interface::m_callState); }
+    void SetSiteCallState(int site, int value) { SetSiteValue(site, &Interface::m_callState, value); }
+    int GetSiteCallMode(int site) const { return SiteValue(site, &Interface::m_callMode); }
+    void SetSiteCallMode(int site, int value) { SetSiteValue(site, &Interface::m_callMode, value); }
+    int GetSiteGroupCallArea(int site) const { return SiteValue(site, &Interface::m_groupCallArea); }
+    void SetSiteGroupCallArea(int site, int value) { SetSiteValue(site, &Interface::m_groupCallArea, value); }
+    int GetSiteTalkgroup(int site) const { return SiteValue(site, &Interface::m_talkgroup); }
+    void SetSiteTalkgroup(int site, int talkgroup, int flag);
+    int GetSiteTalkgroupCount(int site) const { return SiteValue(site, &Interface::m_talkgroupCount); }
+    void SetSiteTalkgroupCount(int site, int value) { SetSiteValue(site, &Interface::m_talkgroupCount, value); }
+    int GetSiteGroupCallModifier(int site) const { return SiteValue(site, &Interface::m_groupCallModifier); }
+    void SetSiteGroupCallModifier(int site, int value) { SetSiteValue(site, &Interface::m_groupCallModifier, value); }
+    int GetSitePrivateCallState(int site) const { return SiteValue(site, &Interface::m_privateCallState); }
+    // Kept only for the unit ID form that has private call states (format 7), else 0xFFFF.
+    void SetSitePrivateCallValue(int site, int value);
+    void SetSitePrivateCallId(int site, const std::string& text);
+    int GetSiteMarkerTone(int site) const { return SiteValue(site, &Interface::m_markerToneAvailable, 0); }
+    void SetSiteMarkerTone(int site, int value) { SetSiteValue(site, &Interface::m_markerToneAvailable, value); }
+
+    // The current interface's values.
+    int GetGroupCallArea() const { return m_currentInterface->m_groupCallArea; }
+    int GetTalkgroup() const { return m_currentInterface->m_talkgroup; }
+    int GetTalkgroupCount() const { return m_currentInterface->m_talkgroupCount; }
+    int GetGroupCallModifier() const { return m_currentInterface->m_groupCallModifier; }
+    int GetTalkgroupFlag() const { return m_currentInterface->m_talkgroupFlag; }
+    std::string GetPrivateCallId() const { return m_currentInterface->m_privateCallId; }
 
     // The receiver table of a site, kept by the receiver voting list. A site must be below the
     // site count and have an interface of its own; positions go up to 63.
@@ -165,6 +281,75 @@ public:
     int GetReceiverCell(int position) const;
     // A site's table (empty for a site without an interface).
     std::vector<std::int32_t> GetSiteReceiverCells(int site) const;
+
+    // Emergency calls, newest first: one made of a caller's report (call type, ID format, the three
+    // words of the unit ID, the ID extension as its source, the second code as its sub-kind and
+    // the number) and the report's time stamp.
+    void AddEmergencyEntry(const CallerIdDetectRecord& record, const std::array<std::uint32_t, 4>& timeStamp);
+    // True for every entry of a trunked interface, else when the entry's unit ID is the ID; false
+    // for a position outside the entries.
+    bool EmergencyEntryMatches(int position, std::int32_t id) const;
+
+    // Adds a caller's unit ID with its alias to the recent unit IDs: the trunked radio's ID text
+    // for a trunked interface, else the number the first four bytes hold (machine order).
+    void AddUnitIdAlias(const std::string& alias, const std::array<std::uint8_t, 12>& unitId);
+
+    // Aliases of a site's frequencies, control-head buttons, short buttons, keys and talkgroups.
+    // A site outside the interfaces is logged; a getter then answers an empty list.
+    const Texts& GetSiteFrequencyAliases(int site) const { return SiteTexts(site, &Interface::m_frequencyAliases); }
+    const Texts& GetSiteButtonAliases(int site) const { return SiteTexts(site, &Interface::m_controlHeadButtonAliases); }
+    const Texts& GetSiteShortButtonAliases(int site) const { return SiteTexts(site, &Interface::m_shortButtonAliases); }
+    const Texts& GetSiteKeyAliases(int site) const { return SiteTexts(site, &Interface::m_keyAliases); }
+    const Texts& GetSiteTalkgroupAliases(int site) const { return SiteTexts(site, &Interface::m_talkgroupAliases); }
+    void SetSiteFrequencyAliases(int site, const Texts& aliases) { SetSiteTexts(site, &Interface::m_frequencyAliases, aliases); }
+    void SetSiteButtonAliases(int site, const Texts& aliases)
+    {
+        SetSiteTexts(site, &Interface::m_controlHeadButtonAliases, aliases);
+    }
+    void SetSiteShortButtonAliases(int site, const Texts& aliases)
+    {
+        SetSiteTexts(site, &Interface::m_shortButtonAliases, aliases);
+    }
+    void SetSiteKeyAliases(int site, const Texts& aliases) { SetSiteTexts(site, &Interface::m_keyAliases, aliases); }
+    // Rebuilds the talkgroup display when the site is the one in use.
+    void SetSiteTalkgroupAliases(int site, const Texts& aliases);
+
+    int GetButtonCount(int site) const;
+    int GetShortButtonCount(int site) const;
+    int GetKeyAliasCount(int site) const;
+    // The short button a control-head key code stands for on a mobile radio, or -1.
+    int GetShortButtonIndex(int site, int keyCode) const;
+    std::string GetShortButtonAlias(int site, int keyCode) const;
+    std::string GetCurrentShortButtonAlias(int keyCode) const;
+    static std::string GetDefaultButtonAlias(int model, int button);
+    static std::string GetDefaultShortButtonAlias(int model, int button);
+    static std::string GetShortButtonName(int model, int button);
+
+    // Grows or shrinks the list to `count`; new entries get the format with their 1-based number.
+    static void FillDefaultAliases(Texts& aliases, int count, const std::string& format);
+    void ResetFrequencyAliases(int site);
+    void ResetTalkgroupAliases(int site);
+    void ResetKeyAliases(int site);
+    void ResetMobileAliases(int site);
+    void ResetSiteAliases(int site);
+    // Gives the sites without a name their default name (every site when `clear`).
+    void ResetSiteNames(int clear);
+    void ResetAliasesToDefaults();
+
+    std::string GetDisplayText() const { return m_displayText; }
+    std::string GetMenuDisplayText() const { return m_softKeyMenuText; }
+    // Label 0 to 4 of a soft-key menu ("^A^B^C^D^E"), or empty.
+    std::string GetSoftKeyLabel(int n) const;
+    std::string GetInterfaceTypeText(int site) const;
+    // The private caller's ID, or its alias from the caller-ID directory.
+    std::string GetPrivateCallDisplay() const;
+    // Rebuilds the display text from the current interface's call state and talkgroup.
+    void UpdateTalkgroupDisplay(int clear);
+    // Shows a status text in the soft-key menu line for ten seconds.
+    void StartTemporaryDisplay();
+    // Restarts the main window's timer base + channel index.
+    void RestartTimer(unsigned base, unsigned periodMs) const;
+    void RefreshTrunkedDisplay();
 
     // The record's values; the message handlers write most of them directly.
     std::int32_t m_callIndicatorState = 0;
@@ -207,8 +392,29 @@ public:
     std::vector<ChannelDbaseEmergDB> m_emergencyEntries;
 
 private:
+    // The site's interface, logged when the site has none.
+    Interface* SiteData(int site);
+    const Interface* SiteData(int site) const;
+    template <typename Field>
+    int SiteValue(int site, Field Interface::*field, int missing = -1) const
+    {
+        const Interface* data = SiteData(site);
+        return data ? static_cast<int>(data->*field) : missing;
+    }
+    template <typename Field>
+    void SetSiteValue(int site, Field Interface::*field, int value)
+    {
+        if (Interface* data = SiteData(site))
+            data->*field = static_cast<Field>(value);
+    }
+    const Texts& SiteTexts(int site, Texts Interface::*field) const;
+    void SetSiteTexts(int site, Texts Interface::*field, const Texts& texts);
+    // Runs the change and refreshes the page list when it changed the site's controllability.
+    template <typename Change>
+    void ChangingControllability(bool (ChannelObjectDbase::*test)(int) const, int site, Change change);
+    bool CanControlSite(int) const { return CanControl(); }
     // The site's interface for the receiver table, or null when the site is refused.
-    ChannelDbaseInterfaceSpecificData* ReceiverTableOf(int site);
+    Interface* ReceiverTableOf(int site);
     void PointCurrentAt(std::size_t element);
 
     std::int32_t m_currentSite = kStateNone;
@@ -217,3 +423,9 @@ private:
     std::vector<std::unique_ptr<ChannelDbaseInterfaceSpecificData>> m_cAllSitesInterfaces;
     ChannelDbaseInterfaceSpecificData* m_currentInterface = nullptr;
 };
+
+// The main window's timer that ends a channel's temporary display: base + channel index.
+inline constexpr unsigned kTemporaryDisplayTimer = 9000;
+inline constexpr unsigned kTemporaryDisplayMs = 10000;
+// What the main window does when that timer fires for a channel.
+void OnTemporaryDisplayTimer(int channelIndex);

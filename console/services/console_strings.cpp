@@ -3,8 +3,15 @@
 #include "console/services/resource_string_ids.h"
 #include "support/string_table.h"
 
+#include <string>
+
 void LoadConsoleStrings()
 {
+    StringTable& table = StringTable::Program();
+    for (unsigned letter = 0; letter < 18; ++letter)
+        table.Set(resource_strings::kButtonLetter + letter, std::string("Button ") + static_cast<char>('A' + letter));
+    for (unsigned letter = 0; letter < 9; ++letter)
+        table.Set(resource_strings::kShortButtonLetter + letter, std::string(1, static_cast<char>('A' + letter)));
     StringTable::Program().Set({
         {resource_strings::kCategoryName + 0, "Channel"},
         {resource_strings::kCategoryName + 1, "I/O && Voter"},
@@ -52,6 +59,33 @@ void LoadConsoleStrings()
         {resource_strings::kDefaultName + 175, "FA Unsel"},
         {resource_strings::kFirstDefaultName + 124, "Patch w/o M"},
         {resource_strings::kFirstDefaultName + 160, "MSEL w/o M"},
+        {resource_strings::kFrequencyAlias, "Frequency %d"},
+        {resource_strings::kTalkgroupAlias, "Talkgroup %i"},
+        {resource_strings::kKeyAlias, "CKR %d"},
+        {resource_strings::kMainSite, "Main Site"},
+        {resource_strings::kStandbySite, "Standby Site"},
+        {resource_strings::kNumberedStandby, "Standby %u"},
+        {resource_strings::kAlternateSite, "Alternate site"},
+        {resource_strings::kTalkgroupNotConfigured, "Tk not in config"},
+        {resource_strings::kCallStateText + 1, "Group Call"},
+        {resource_strings::kCallStateText + 2, "Private Call"},
+        {resource_strings::kCallStateText + 3, "Call Alert"},
+        {resource_strings::kInterfaceType + 0, "Tone"},
+        {resource_strings::kInterfaceType + 1, "DC"},
+        {resource_strings::kInterfaceType + 2, "None"},
+        {resource_strings::kInterfaceType + 3, "Tone + DC"},
+        {resource_strings::kInterfaceType + 4, "Mobile"},
+        {resource_strings::kInterfaceType + 5, "Conv. Pelmo"},
+        {resource_strings::kInterfaceType + 6, "Vexa"},
+        {resource_strings::kRadioModel + 0, "18-Button Head"},
+        {resource_strings::kRadioModel + 1, "11-Button Head"},
+        {resource_strings::kRadioModel + 2, "9-Button Head"},
+        {resource_strings::kRadioModel + 3, "6-Button Head"},
+        {resource_strings::kRadioModel + 4, "Microphone Head"},
+        {resource_strings::kOrangeButton, "Orange Button"},
+        {resource_strings::kMicNoDot, "Mic No-Dot"},
+        {resource_strings::kMicDots, "Mic %1!d!-Dot"},
+        {resource_strings::kDataFeature, "Data Feature"},
         {135, "%s  uses same transmitter."},
         {145, "Warning!!\nThis file is not a valid configuration file"},
         {146, "ERR."},

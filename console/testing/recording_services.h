@@ -262,10 +262,17 @@ class RecordingCallerIdDirectory : public CallerIdDirectoryService {
 public:
     explicit RecordingCallerIdDirectory(CallLog& log) : m_log(log) {}
 
-    bool FindAlias(const std::string& type, const std::string& id, int channel, std::string&) override { m_log.Record("FindAlias", type, id, channel); return findAliasAnswer; }
+    bool FindAlias(const std::string& type, const std::string& id, int channel, std::string& alias) override
+    {
+        m_log.Record("FindAlias", type, id, channel);
+        if (findAliasAnswer)
+            alias = findAliasText;
+        return findAliasAnswer;
+    }
     bool SaveLocal() override { m_log.Record("SaveLocal"); return saveLocalAnswer; }
 
     bool findAliasAnswer = false;
+    std::string findAliasText;  // the alias given when found
     bool saveLocalAnswer = false;
 
 private:
@@ -279,13 +286,19 @@ public:
     ActivityLogService* ActivityLog() override { m_log.Record("ActivityLog"); return activityLogAnswer; }
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
     int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>&) override { m_log.Record("GetPrivateIdStruct", idType, text); return getPrivateIdStructAnswer; }
-    int PrivateIdStructToText(int idType, const std::array<std::uint8_t, 12>&, std::string&) override { m_log.Record("PrivateIdStructToText", idType); return privateIdStructToTextAnswer; }
+    int PrivateIdStructToText(int idType, const std::array<std::uint8_t, 12>& packed, std::string& text) override
+    {
+        m_log.Record("PrivateIdStructToText", idType, std::vector<std::uint8_t>(packed.begin(), packed.end()));
+        text = privateIdStructToTextText;
+        return privateIdStructToTextAnswer;
+    }
     int ValidatePrivateIdText(int idType, const std::string& text) override { m_log.Record("ValidatePrivateIdText", idType, text); return validatePrivateIdTextAnswer; }
 
     ActivityLogService* activityLogAnswer = nullptr;
     CallerIdDirectoryService* directoryAnswer = nullptr;
     int getPrivateIdStructAnswer = 0;
     int privateIdStructToTextAnswer = 0;
+    std::string privateIdStructToTextText = "Bad ID";
     int validatePrivateIdTextAnswer = 11;
 
 private:
