@@ -41,7 +41,7 @@ public:
 
     // The frame sizes and compatibility flags the start-up handshake negotiates.
     FrameSizes& Sizes() { return m_sizes; }
-    std::uint8_t GetZurMaxFrameSize() const { return m_sizes.Zur(); }
+    std::uint8_t GetZurMaxFrameSize() const override { return m_sizes.Zur(); }
     std::uint8_t m_byYemCompatible = 0;
     std::uint8_t m_byZurCompatible = 0;
     // Back to 48-byte frames and no compatibility, as after a loss of the link.

@@ -53,16 +53,24 @@ bool Msg::CopyPayload(std::array<std::uint8_t, kRecordSize>& record) const
     return true;
 }
 
-std::int32_t Msg::Send() const
+// The installed link when the calling thread is the one that installed it.
+static MsgLink* CallersLink()
 {
     LinkSlot& slot = Slot();
-    MsgLink* link = nullptr;
-    {
-        std::lock_guard guard(slot.lock);
-        if (slot.thread == std::this_thread::get_id())
-            link = slot.link;
-    }
+    std::lock_guard guard(slot.lock);
+    return slot.thread == std::this_thread::get_id() ? slot.link : nullptr;
+}
+
+std::int32_t Msg::Send() const
+{
+    MsgLink* link = CallersLink();
     return link ? link->SendMsgToCOM(*this) : 0;
+}
+
+std::uint8_t Msg::ZurFrameLimit()
+{
+    MsgLink* link = CallersLink();
+    return link ? link->GetZurMaxFrameSize() : FrameSizes::kInitial;
 }
 
 void Msg::Dispatch() const

@@ -29,6 +29,9 @@ public:
 
     // Frames the message and queues it on the link (see MsgLink); 0 when nothing was sent.
     std::int32_t Send() const;
+    // The frame limit of messages to the central processor on the link that Send uses; the
+    // initial limit while there is none.
+    static std::uint8_t ZurFrameLimit();
     // Decodes and applies a received message through the installed dispatcher (none: nothing).
     void Dispatch() const;
 
@@ -72,6 +75,8 @@ class MsgLink {
 public:
     virtual ~MsgLink() = default;
     virtual std::int32_t SendMsgToCOM(const Msg& message) = 0;
+    // The frame limit of messages to the central processor (see FrameSizes::Zur).
+    virtual std::uint8_t GetZurMaxFrameSize() const = 0;
 };
 
 // The link that Msg::Send uses, and the thread that may send through it (the one that calls

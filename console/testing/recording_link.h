@@ -17,6 +17,7 @@ public:
     RecordingMsgLink& operator=(const RecordingMsgLink&) = delete;
 
     std::int32_t SendMsgToCOM(const Msg& message) override;
+    std::uint8_t GetZurMaxFrameSize() const override { return sizes.Zur(); }
     // The frames sent since the last take.
     std::vector<std::vector<std::uint8_t>> Take();
 

@@ -285,7 +285,13 @@ public:
 
     ActivityLogService* ActivityLog() override { m_log.Record("ActivityLog"); return activityLogAnswer; }
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
-    int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>&) override { m_log.Record("GetPrivateIdStruct", idType, text); return getPrivateIdStructAnswer; }
+    int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>& packed) override
+    {
+        m_log.Record("GetPrivateIdStruct", idType, text);
+        if (getPrivateIdStructAnswer)
+            packed = getPrivateIdStructPacked;
+        return getPrivateIdStructAnswer;
+    }
     int PrivateIdStructToText(int idType, const std::array<std::uint8_t, 12>& packed, std::string& text) override
     {
         m_log.Record("PrivateIdStructToText", idType, std::vector<std::uint8_t>(packed.begin(), packed.end()));
@@ -297,6 +303,7 @@ public:
     ActivityLogService* activityLogAnswer = nullptr;
     CallerIdDirectoryService* directoryAnswer = nullptr;
     int getPrivateIdStructAnswer = 0;
+    std::array<std::uint8_t, 12> getPrivateIdStructPacked{};  // handed out when accepted
     int privateIdStructToTextAnswer = 0;
     std::string privateIdStructToTextText = "Bad ID";
     int validatePrivateIdTextAnswer = 11;

@@ -92,6 +92,18 @@ TEST(MsgSend, GoesToTheLinkOfTheThreadThatInstalledIt)
     EXPECT_EQ(link.Take(), (std::vector<Bytes>{{29, 1, 1}})) << "only the installing thread's message";
 }
 
+TEST(MsgSend, TheFrameLimitIsThatOfTheLinkMessagesGoTo)
+{
+    EXPECT_EQ(Msg::ZurFrameLimit(), 48) << "no link: the initial limit";
+    RecordingMsgLink link;
+    link.sizes.SetYem(191);
+    link.sizes.SetZur(100);
+    EXPECT_EQ(Msg::ZurFrameLimit(), 100);
+    int fromOtherThread = -1;
+    std::thread([&] { fromOtherThread = Msg::ZurFrameLimit(); }).join();
+    EXPECT_EQ(fromOtherThread, 48);
+}
+
 TEST(MsgDispatch, HandsTheMessageToTheInstalledDispatcher)
 {
     Msg(25, Bytes{1, 2}).Dispatch();  // none installed: dropped
