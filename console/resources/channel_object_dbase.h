@@ -94,7 +94,7 @@ public:
         std::int32_t m_radioServiceState = 1;
         std::array<std::int32_t, kAvailabilitySites> m_siteAvailable{};
         std::array<ChanDigitalIndicatorState, kDigitalIndicatorCount> m_digitalIndicatorStates{};
-        std::int32_t m_layoutVariant = 2;
+        std::int32_t m_layoutVariant = 2;  // a layout setting of the channel control
         std::int32_t m_upDownMode = 0;
         std::vector<std::string> m_frequencyAliases;
         std::vector<std::string> m_controlHeadButtonAliases;
@@ -294,6 +294,65 @@ public:
     // for a trunked interface, else the number the first four bytes hold (machine order).
     void AddUnitIdAlias(const std::string& alias, const std::array<std::uint8_t, 12>& unitId);
 
+    // Commands to the central processor: message 42 (every interface) and message 75 (trunked
+    // interfaces). A guarded command sends nothing unless CanControl; the others always go (the
+    // features window offers them only where the interface has the feature). The record's state
+    // changes with the status that follows, except the volume.
+    void SendTransmit(int on);
+    void SendMuteToggle();
+    void SendFrequencySelect(int frequency);
+    void SendSiteSelect(int site);
+    void SendPrivateLineSelect(int line);
+    void SendEncryptionToggle();
+    void SendRepeatDisableToggle();
+    void SendTakeoverToggle();
+    // Wildcard 1 or 2.
+    void SendWildcardSelect(int which);
+    // Auxiliary I/O 0 (the first) or 1.
+    void SendAuxIoButton(int number, int pressed);
+    void SendControlHeadKey(int keyCode, int pressed);
+    void SendMuteR2Toggle();
+    // True when sent (the channel could be controlled).
+    bool SendEncryptionModeSelect(int mode);
+    void SendPhonePatchInhibitToggle();
+    void SendScanControlToggle();
+    // A 0-based key (CKR).
+    void SendKeySelect(int key);
+    void SendAutoKeyToggle();
+    void SendKeyIndexToggle();
+    void SendMarkerToneToggle();
+    // Stores the volume (0 to 15), requests it and redraws the channel's views.
+    void SetVolume(int level);
+    // In a multi-site channel whose current site cannot be used, selects the first site that can.
+    void SelectAvailableSite();
+
+    // The first four bytes of a trunking command: 0, the sub-command, the channel and the site
+    // (the current one unless the channel has a single site).
+    std::vector<std::uint8_t> BuildCommandHeader(int command) const;
+    void SendTalkgroupSelect(int talkgroup);
+    void SendGroupCallAreaSelect();
+    void SendCallModeSelect(int mode);
+    // For a given site rather than the current one.
+    void SendCallModeSelect(int mode, int site);
+    void SendGroupCallModifierSelect();
+    // Nothing is sent when the unit ID text is not valid for the interface's unit-ID format.
+    void SendPrivateCall(const std::string& unitId);
+    void SendStatusSelect(int status);
+    void SendExitActiveService();
+    void SendPrivateCallTransmit(const std::string& unitId);
+
+    // Checks a site's layout settings against what its interface offers: the indicator option,
+    // the up/down mode, the elements shown and the menu items.
+    void ValidateSiteSettings(int site);
+    void ValidateIndicatorOption(int site);
+    void ValidateUpDownMode(int site);
+    void ValidateElementLayout(int site);
+    void ValidateMenuItemMask(int site);
+    // The menu items the site's interface can serve.
+    std::uint32_t GetCapabilityMask(int site) const;
+    // The layout settings of a new interface.
+    static void ResetElementLayout(Interface& data);
+
     // Aliases of a site's frequencies, control-head buttons, short buttons, keys and talkgroups.
     // A site outside the interfaces is logged; a getter then answers an empty list.
     const Texts& GetSiteFrequencyAliases(int site) const { return SiteTexts(site, &Interface::m_frequencyAliases); }
@@ -413,6 +472,12 @@ private:
     template <typename Change>
     void ChangingControllability(bool (ChannelObjectDbase::*test)(int) const, int site, Change change);
     bool CanControlSite(int) const { return CanControl(); }
+    void SendChannelCommand(std::vector<std::uint8_t> payload) const;
+    void SendGuardedCommand(std::vector<std::uint8_t> payload) const;
+    void SendTrunkingCommand(int command, std::vector<std::uint8_t> arguments) const;
+    void SendTrunkingCommand(std::vector<std::uint8_t> header, const std::vector<std::uint8_t>& arguments) const;
+    void SendPrivateCallCommand(int command, const std::string& unitId) const;
+    bool ElementAllowed(int element, const Interface& data) const;
     // The site's interface for the receiver table, or null when the site is refused.
     Interface* ReceiverTableOf(int site);
     void PointCurrentAt(std::size_t element);
