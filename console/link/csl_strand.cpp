@@ -40,7 +40,7 @@ std::int32_t CslStrand::SendMsgToCOM(const Msg& message)
 {
     if (!IsConnected())
         return 0;
-    const std::vector<std::uint8_t> frame = BuildFrame(message, m_sizes);
+    const std::vector<std::uint8_t> frame = BuildFrame(message, m_negotiation.Sizes());
     const std::int32_t result = Write(frame.data(), static_cast<std::int32_t>(frame.size()));
     if (result != 0 && result != STRAND_E_LINK_DOWN)
         SYSERR_PRINT(4, "CslStrand::SendMsgToCOM Write failed with error code %d.", result);
@@ -68,21 +68,6 @@ void CslStrand::OnReceivedFrame(std::int32_t length, std::uint8_t* buffer)
     }
     const Msg message(buffer[0], buffer + 2, payload);
     message.Dispatch();
-}
-
-void CslStrand::ResetNegotiation()
-{
-    m_sizes = FrameSizes();
-    m_byYemCompatible = 0;
-    m_byZurCompatible = 0;
-}
-
-bool CslStrand::CapabilityRetriesExhausted()
-{
-    if (m_iCapabilityRetries >= 3)
-        return true;
-    ++m_iCapabilityRetries;
-    return false;
 }
 
 void CslStrand::OnReceive(std::int32_t length)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "communication/strand.h"
+#include "console/link/link_control.h"
 #include "console/link/msg.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace platform {
 class MessageTarget;
 }
 
-class CslStrand : public Strand, public MsgLink {
+class CslStrand : public Strand, public MsgLink, public ConsoleLinkControl {
 public:
     static constexpr std::int32_t kMaxMessage = 191;
     // The endpoint's types: the console's link protocol over USB, or over the simulator's pipe.
@@ -30,7 +31,7 @@ public:
     void SetMainWindow(platform::MessageTarget* window) { m_mainWindow = window; }
     // Connects over USB, or over the simulator's pipe when the shell says so, and raises the
     // endpoint threads' priorities.
-    void AppConnect();
+    void AppConnect() override;
 
     // Frames one outgoing message within the negotiated size of its peer and queues it: 0 when
     // it was queued or the link is down (the message is dropped), the write's code otherwise.
@@ -40,16 +41,12 @@ public:
     void OnReceivedFrame(std::int32_t length, std::uint8_t* buffer);
 
     // The frame sizes and compatibility flags the start-up handshake negotiates.
-    FrameSizes& Sizes() { return m_sizes; }
-    std::uint8_t GetZurMaxFrameSize() const override { return m_sizes.Zur(); }
-    std::uint8_t m_byYemCompatible = 0;
-    std::uint8_t m_byZurCompatible = 0;
-    // Back to 48-byte frames and no compatibility, as after a loss of the link.
-    void ResetNegotiation();
-
-    // The capability request is resent three times; the fourth time the handshake gives up.
-    bool CapabilityRetriesExhausted();
-    void ResetCapabilityRetries() { m_iCapabilityRetries = 0; }
+    LinkNegotiation& Negotiation() override { return m_negotiation; }
+    FrameSizes& Sizes() { return m_negotiation.Sizes(); }
+    std::uint8_t GetZurMaxFrameSize() const override { return m_negotiation.Sizes().Zur(); }
+    void ResetNegotiation() { m_negotiation.Reset(); }
+    bool CapabilityRetriesExhausted() { return m_negotiation.CapabilityRetriesExhausted(); }
+    void ResetCapabilityRetries() { m_negotiation.ResetCapabilityRetries(); }
 
     // Endpoint callbacks (session thread).
     void OnReceive(std::int32_t length) override;
@@ -61,6 +58,5 @@ private:
     void PostSignal(std::uint32_t message, const char* call);
 
     platform::MessageTarget* m_mainWindow = nullptr;
-    FrameSizes m_sizes;
-    int m_iCapabilityRetries = 0;
+    LinkNegotiation m_negotiation;
 };

@@ -43,7 +43,8 @@ public:
     virtual void StepProgress() {}
     virtual void RestartConfiguration() {}
     virtual void SetConfigurationComplete(int /*complete*/) {}
-    virtual void AutoLogin(bool /*autoLogin*/) {}
+    // With the flag set: loads the user's last configuration, logs in and closes the dialog.
+    virtual void AutoLogin(bool /*autoLogin*/, int /*reserved*/) {}
     virtual void ShowLinkErrors(std::int32_t /*network*/, std::int32_t /*interfaceError*/) {}
     // Ends the dialog from outside (12021 for a console that was disabled).
     virtual void End(int /*result*/) {}
@@ -123,11 +124,9 @@ public:
     virtual void ShowLinkErrors(std::int32_t /*network*/, std::int32_t /*interfaceError*/) {}
     virtual void ShowStatusMessage(const std::string& /*text*/, bool /*beep*/) {}
     virtual void SetLevelSegments(int /*count*/) {}
-    virtual void RequestConfiguration() {}
-    virtual void RetryConfigurationRequest() {}
-    virtual bool IsConfigRequested() const { return false; }
-    virtual void SetConfigRequested(bool /*requested*/) {}
-    virtual void OnZurLinkDown() {}
+    // The console setting "Update Date And Time Bios": the central processor's time sets the PC
+    // clock.
+    virtual bool UpdateDateAndTimeBios() const { return true; }
     // Set by the document's logout while it runs; the logout also clears the frame's two state
     // words.
     virtual void SetLogoutMark(bool /*running*/) {}

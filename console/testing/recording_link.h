@@ -3,7 +3,9 @@
 // installs itself for its life.
 #pragma once
 
+#include "console/link/link_control.h"
 #include "console/link/msg.h"
+#include "console/testing/call_log.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,4 +47,17 @@ public:
 
 private:
     std::vector<Dispatched> m_messages;
+};
+
+// The link as the start-up drives it: real negotiated values, and a recorded AppConnect.
+class RecordingLinkControl : public ConsoleLinkControl {
+public:
+    explicit RecordingLinkControl(CallLog& log) : m_log(log) {}
+    LinkNegotiation& Negotiation() override { return negotiation; }
+    void AppConnect() override { m_log.Record("AppConnect"); }
+
+    LinkNegotiation negotiation;
+
+private:
+    CallLog& m_log;
 };

@@ -22,7 +22,7 @@ public:
     void StepProgress() override { m_log.Record("StepProgress"); }
     void RestartConfiguration() override { m_log.Record("RestartConfiguration"); }
     void SetConfigurationComplete(int complete) override { m_log.Record("SetConfigurationComplete", complete); }
-    void AutoLogin(bool autoLogin) override { m_log.Record("AutoLogin", autoLogin); }
+    void AutoLogin(bool autoLogin, int reserved) override { m_log.Record("AutoLogin", autoLogin, reserved); }
     void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override { m_log.Record("ShowLinkErrors", network, interfaceError); }
     void End(int result) override { m_log.Record("End", result); }
 
@@ -98,11 +98,7 @@ public:
     void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override { m_log.Record("ShowLinkErrors", network, interfaceError); }
     void ShowStatusMessage(const std::string& text, bool beep) override { m_log.Record("ShowStatusMessage", text, beep); }
     void SetLevelSegments(int count) override { m_log.Record("SetLevelSegments", count); }
-    void RequestConfiguration() override { m_log.Record("RequestConfiguration"); }
-    void RetryConfigurationRequest() override { m_log.Record("RetryConfigurationRequest"); }
-    bool IsConfigRequested() const override { m_log.Record("IsConfigRequested"); return isConfigRequestedAnswer; }
-    void SetConfigRequested(bool requested) override { m_log.Record("SetConfigRequested", requested); }
-    void OnZurLinkDown() override { m_log.Record("OnZurLinkDown"); }
+    bool UpdateDateAndTimeBios() const override { m_log.Record("UpdateDateAndTimeBios"); return updateDateAndTimeBiosAnswer; }
     void SetLogoutMark(bool running) override { m_log.Record("SetLogoutMark", running); }
     void ClearLogoutState() override { m_log.Record("ClearLogoutState"); }
     LoginDialogService* LoginDialog() override { m_log.Record("LoginDialog"); return loginDialogAnswer; }
@@ -123,7 +119,7 @@ public:
     bool isSimulatorAnswer = false;
     bool setTimerAnswer = false;
     bool isLayoutChangedAnswer = false;
-    bool isConfigRequestedAnswer = false;
+    bool updateDateAndTimeBiosAnswer = true;
     LoginDialogService* loginDialogAnswer = nullptr;
     SystemPreferencesService* systemPreferencesAnswer = nullptr;
     platform::MessageTarget* resourcesDialogAnswer = nullptr;

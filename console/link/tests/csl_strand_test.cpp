@@ -202,12 +202,12 @@ TEST_F(CslStrandTest, NegotiatedValuesGoBackToTheirStartOnALoss)
 {
     link.Sizes().SetZur(191);
     link.Sizes().SetYem(191);
-    link.m_byZurCompatible = 1;
+    link.Negotiation().m_byZurCompatible = 1;
     EXPECT_EQ(link.GetZurMaxFrameSize(), 191);
     link.ResetNegotiation();
     EXPECT_EQ(link.GetZurMaxFrameSize(), 48);
     EXPECT_EQ(link.Sizes().Yem(), 48);
-    EXPECT_EQ(link.m_byZurCompatible, 0);
+    EXPECT_EQ(link.Negotiation().m_byZurCompatible, 0);
 }
 
 }  // namespace
