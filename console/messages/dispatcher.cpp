@@ -1,0 +1,129 @@
+#include "console/messages/dispatcher.h"
+
+#include "console/messages/cg_msg_virtual.h"
+#include "console/messages/startup_messages.h"
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// When a message advances the login dialog's progress bar.
+enum class LoginStep : std::uint8_t {
+    Never,
+    Always,
+    WhileDownloading,  // configuration phase 1
+};
+
+using Factory = std::unique_ptr<CGMsgVirtual> (*)(const Msg& message, const MsgRecord& record);
+
+struct Entry {
+    bool listed = false;
+    LoginStep step = LoginStep::Never;
+    // Null while the code's class is not part of this program yet.
+    Factory make = nullptr;
+    // Made from the 28-byte copy of the payload, not from the message.
+    bool fromRecord = false;
+};
+
+template <typename Class>
+std::unique_ptr<CGMsgVirtual> Make(const Msg& message, const MsgRecord& /*record*/)
+{
+    return std::make_unique<Class>(message);
+}
+
+struct Table {
+    std::array<Entry, 256> entries;
+
+    void Add(std::uint8_t code, LoginStep step, Factory make = nullptr, bool fromRecord = false)
+    {
+        entries[code] = Entry{true, step, make, fromRecord};
+    }
+
+    Table()
+    {
+        constexpr LoginStep N = LoginStep::Never;
+        constexpr LoginStep A = LoginStep::Always;
+        constexpr LoginStep P = LoginStep::WhileDownloading;
+        // Function-button, line and patch status, configuration, paging, caller ID and the rest:
+        // their classes join with their subsystems.
+        for (std::uint8_t code : {1, 2, 3, 5, 8, 9, 12, 25, 55, 67, 77, 78, 85, 88})
+            Add(code, P);
+        for (std::uint8_t code : {30, 36, 41, 42, 47, 49, 58, 59, 73})
+            Add(code, A);
+        for (std::uint8_t code : {4, 7, 10, 11, 13, 14, 18, 29, 33, 34, 37, 39, 44, 46, 48, 53, 54, 60, 61, 62, 65, 66,
+                                  69, 70, 71, 72, 74, 75, 76, 79, 80, 81, 83, 84, 86, 91})
+            Add(code, N);
+        Add(89, P, nullptr, true);
+        Add(90, N, nullptr, true);
+
+        Add(6, N, Make<ZurPcLogErrorToPc>);
+        Add(15, A, Make<ZurPcTimeDate>);
+        Add(22, N, Make<ZurPcBeginConfig>);
+        Add(23, N, Make<ZurPcMileStoneConfig>);
+        Add(24, N, Make<ZurPcEndConfig>);
+        Add(28, A, Make<ZurPcConfigNodeID>);
+        Add(31, A, Make<ZurPcNumOfConfigMsg>);
+        Add(38, P, Make<ZurPcSoftwareNumber>);
+        Add(57, A, Make<ZurPcConfigGeneralInfo>);
+        Add(82, P, Make<ZurPcConfigPpMSel>);
+        Add(87, N, Make<ZurPcCommCapability>);
+        Add(192, N, Make<YemPcHwAndSwNumberMsg>);
+        Add(193, N, Make<YemPcReadyToConnectToZur>);
+        Add(194, N, Make<YemPcLinkWithZurDown>);
+        Add(195, N, Make<YemPcSenseState>);
+        Add(196, N, Make<YemPcHardwareInfo>);
+    }
+};
+
+const Table& TheTable()
+{
+    static const Table table;
+    return table;
+}
+
+}  // namespace
+
+void DispatchMessage(const Msg& message)
+{
+    MsgRecord record;
+    const bool copied = message.CopyPayload(record);
+    const Entry& entry = TheTable().entries[message.GetCode()];
+    if (!entry.listed)
+        return;
+
+    std::unique_ptr<CGMsgVirtual> object;
+    // A payload too long for the 28-byte copy makes no object; the activity-log message is then
+    // dropped altogether.
+    const bool makeObject = entry.make && (!entry.fromRecord || copied);
+    if (entry.fromRecord && !copied && message.GetCode() == 90)
+        return;
+    try {
+        if (makeObject)
+            object = entry.make(message, record);
+    } catch (const std::bad_alloc&) {
+        object.reset();
+    }
+
+    const bool step = entry.step == LoginStep::Always ||
+                      (entry.step == LoginStep::WhileDownloading && CMiscVariables::m_iConfigPhase == 1);
+    if (object) {
+        try {
+            object->Process();
+        } catch (const std::bad_alloc&) {
+            // A message that cannot be applied for want of memory is skipped.
+        }
+        object.reset();
+    }
+    if (step) {
+        if (LoginDialogService* login = ConsoleServices::Shell().LoginDialog())
+            login->StepProgress();
+    }
+}
+
+void InstallMessageDispatcher()
+{
+    SetMsgDispatcher(&DispatchMessage);
+}

@@ -1,0 +1,36 @@
+#include "console/messages/pc_clock.h"
+
+#include "support/syserrx.h"
+
+namespace {
+
+PcClock* g_installed = nullptr;
+
+}  // namespace
+
+bool SystemPcClock::Read(platform::LocalTime& time)
+{
+    const int result = platform::ReadLocalTime(time);
+    if (result != 0)
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-result), "%s", "The PC clock cannot be read.");
+    return result == 0;
+}
+
+void SystemPcClock::Set(const platform::LocalTime& time)
+{
+    const int result = platform::SetLocalTime(time);
+    if (result != 0)
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-result), "The PC clock was not set to %04d-%02d-%02d %02d:%02d:%02d.",
+                           time.year, time.month, time.day, time.hour, time.minute, time.second);
+}
+
+PcClock& CurrentPcClock()
+{
+    static SystemPcClock system;
+    return g_installed ? *g_installed : system;
+}
+
+void SetPcClock(PcClock* clock)
+{
+    g_installed = clock;
+}

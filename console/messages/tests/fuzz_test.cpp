@@ -1,0 +1,105 @@
+// Received frames of any code, length and length byte never harm the console, and a payload cut
+// short of what its class needs changes nothing.
+#include "console/link/csl_strand.h"
+#include "console/services/misc_variables.h"
+#include "messages_fixture.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using FuzzTest = MessagesTest;
+
+std::uint64_t FuzzSeed()
+{
+    if (const char* fixed = std::getenv("QVS_FUZZ_SEED"))
+        return std::strtoull(fixed, nullptr, 10);
+    return std::random_device{}();
+}
+
+TEST_F(FuzzTest, RandomFramesThroughTheLinkLeaveTheConsoleWhole)
+{
+    const std::uint64_t seed = FuzzSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (QVS_FUZZ_SEED repeats it)");
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 193);
+    OpenLoginDialog();
+    CslStrand strand;
+    for (int frame = 0; frame < 200000; ++frame) {
+        const int size = length(random);
+        auto* buffer = new std::uint8_t[static_cast<std::size_t>(std::max(size, 1))];
+        for (int i = 0; i < size; ++i)
+            buffer[i] = static_cast<std::uint8_t>(byte(random));
+        // Mostly a length byte that fits, so that the classes see their payloads.
+        if (size >= 2 && byte(random) < 192)
+            buffer[1] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, size - 2)(random));
+        strand.OnReceivedFrame(size, buffer);
+        if (frame % 4096 == 0) {
+            services.log.Clear();
+            link.Take();
+            while (mainWindow.Take()) {
+            }
+        }
+    }
+    // The database still answers as it should.
+    for (int category = 0; category < 8; ++category) {
+        for (std::size_t position = 0; position < SysResDb_G.GetCategoryCount(category); ++position)
+            ASSERT_EQ(SysResDb_G.GetCategoryRecord(category, static_cast<int>(position))->GetCategory(), category);
+    }
+    EXPECT_GE(CMiscVariables::m_iConsoleId, -1);
+    EXPECT_LE(CMiscVariables::m_iConsoleId, 35);
+}
+
+TEST_F(FuzzTest, APayloadCutShortChangesNothing)
+{
+    struct Case {
+        std::uint8_t code;
+        Bytes valid;  // the shortest payload the class applies (or its exact one)
+    };
+    const Case cases[] = {
+        {192, {0x01, 0x02, '1', '2', '3', '4', '5', '6', '7', 'A'}},
+        {195, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {196, Bytes(48, 'x')},
+        {87, {0x01, 0x96}},
+        {24, {0x00, 0x00}},
+        {31, {0x10, 0x02}},
+        {28, {0x03, 0x01}},
+        {38, Bytes(19, 'v')},
+        {15, {0x01, 0x1D, 0x02, 0xE8, 0x07, 0x17, 0x3B, 0x3A, 0x00}},
+        {57, {0x00, 0x01, 0x10, 0x01, 0x01, 0x01}},
+        {82, {0xFF, 0xFF, 0x00, 0x00, 0x01}},
+    };
+    OpenLoginDialog();
+    RecordingSystemPreferences preferences{services.log};
+    services.shell.systemPreferencesAnswer = &preferences;
+    CMiscVariables::m_iLinkState = 1;
+    for (const auto& c : cases) {
+        CMiscVariables::m_iConfigPhase = 1;
+        // The valid payload does something...
+        const std::string before = DumpState();
+        Receive(c.code, c.valid);
+        const Calls applied = services.log.Take();
+        const bool changedState = DumpState() != before;
+        const Frames sent = link.Take();
+        EXPECT_TRUE(changedState || applied.size() > 2 || !sent.empty()) << int(c.code) << " applies nothing";
+        SysResDb_G.BuildDefaultRecords();
+        CMiscVariables::ResetAll();
+        CMiscVariables::m_iLinkState = 1;
+        CMiscVariables::m_iConfigPhase = 1;
+        clock.sets.clear();
+
+        // ...and one byte less (one byte where the length is exact) does nothing but the step.
+        const Bytes cut(c.valid.begin(), c.valid.end() - (c.code == 31 || c.code == 28 ? c.valid.size() - 1 : 1));
+        const std::string reference = DumpState();
+        Receive(c.code, cut);
+        EXPECT_EQ(DumpState(), reference) << int(c.code);
+        const Calls calls = services.log.Take();
+        EXPECT_TRUE(calls.empty() || calls == (Calls{"LoginDialog()", "StepProgress()"})) << int(c.code);
+        EXPECT_TRUE(link.Take().empty()) << int(c.code);
+        EXPECT_FALSE(mainWindow.Take()) << int(c.code);
+    }
+}
+
+}  // namespace

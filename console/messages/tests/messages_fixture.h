@@ -1,0 +1,64 @@
+// The console as the received messages see it: default records, the dispatcher installed, the
+// recording services with a main window, the recording link, the link start-up over a recording
+// link control, the enable flags and a PC clock that only records. Everything is put back after.
+#pragma once
+
+#include "console/messages/enable_disable_data.h"
+#include "console/messages/link_startup.h"
+#include "console/messages/pc_clock.h"
+#include "console/resources/channel_object_dbase.h"
+#include "console/resources/sysresdb.h"
+#include "console/testing/recording_link.h"
+#include "console/testing/recording_services.h"
+#include "platform/message_target.h"
+#include "testing/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using Frames = std::vector<Bytes>;
+using Calls = std::vector<std::string>;
+
+// A clock at a fixed time whose sets are recorded.
+class FakePcClock : public PcClock {
+public:
+    bool Read(platform::LocalTime& time) override
+    {
+        time = now;
+        return true;
+    }
+    void Set(const platform::LocalTime& time) override { sets.push_back(time); }
+
+    platform::LocalTime now{2023, 6, 15, 10, 20, 30, 456};
+    std::vector<platform::LocalTime> sets;
+};
+
+class MessagesTest : public ::testing::Test {
+protected:
+    MessagesTest();
+    ~MessagesTest() override;
+
+    // Dispatches one received message.
+    static void Receive(std::uint8_t code, const Bytes& payload);
+    // The frame of a sent message.
+    static Bytes Frame(std::uint8_t code, const Bytes& payload);
+    void OpenLoginDialog() { services.shell.loginDialogAnswer = &login; }
+    // A default record.
+    static PageObjectDbase& Record(int kindCode, int index) { return *SysResDb_G.FindRecord(kindCode, index); }
+    static PageObjectDbase& Intercom(int index) { return Record(KIND_INTERCOM, index); }
+    // A text of everything the messages may change: the records, the process-wide values, the
+    // negotiated link values and the start-up's state.
+    std::string DumpState();
+
+    platform::QueueMessageTarget mainWindow;
+    RecordingServices services;
+    RecordingLoginDialog login{services.log};
+    RecordingMsgLink link;
+    RecordingLinkControl control{services.log};
+    LinkStartup startup{control};
+    EnableDisableData enableDisable;
+    FakePcClock clock;
+};
