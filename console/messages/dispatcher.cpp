@@ -1,6 +1,7 @@
 #include "console/messages/dispatcher.h"
 
 #include "console/messages/cg_msg_virtual.h"
+#include "console/messages/channel_messages.h"
 #include "console/messages/startup_messages.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -34,6 +35,12 @@ std::unique_ptr<CGMsgVirtual> Make(const Msg& message, const MsgRecord& /*record
     return std::make_unique<Class>(message);
 }
 
+template <typename Class>
+std::unique_ptr<CGMsgVirtual> MakeFromRecord(const Msg& /*message*/, const MsgRecord& record)
+{
+    return std::make_unique<Class>(record);
+}
+
 struct Table {
     std::array<Entry, 256> entries;
 
@@ -49,14 +56,13 @@ struct Table {
         constexpr LoginStep P = LoginStep::WhileDownloading;
         // Function-button, line and patch status, configuration, paging, caller ID and the rest:
         // their classes join with their subsystems.
-        for (std::uint8_t code : {1, 2, 3, 5, 8, 9, 12, 25, 55, 67, 77, 78, 85, 88})
+        for (std::uint8_t code : {1, 2, 3, 5, 8, 9, 12, 55, 67, 77, 78, 85, 88})
             Add(code, P);
         for (std::uint8_t code : {30, 36, 41, 42, 47, 49, 58, 59, 73})
             Add(code, A);
         for (std::uint8_t code : {4, 7, 10, 11, 13, 14, 18, 29, 33, 34, 37, 39, 44, 46, 48, 53, 54, 60, 61, 62, 65, 66,
                                   69, 70, 71, 72, 74, 75, 76, 79, 80, 81, 83, 84, 86, 91})
             Add(code, N);
-        Add(89, P, nullptr, true);
         Add(90, N, nullptr, true);
 
         Add(6, N, Make<ZurPcLogErrorToPc>);
@@ -70,6 +76,8 @@ struct Table {
         Add(57, A, Make<ZurPcConfigGeneralInfo>);
         Add(82, P, Make<ZurPcConfigPpMSel>);
         Add(87, N, Make<ZurPcCommCapability>);
+        Add(25, P, Make<ZurPcChannelMessage>);
+        Add(89, P, MakeFromRecord<ZurPcVexaMsg>, true);
         Add(192, N, Make<YemPcHwAndSwNumberMsg>);
         Add(193, N, Make<YemPcReadyToConnectToZur>);
         Add(194, N, Make<YemPcLinkWithZurDown>);

@@ -41,6 +41,22 @@ Bytes MessagesTest::Frame(std::uint8_t code, const Bytes& payload)
     return frame;
 }
 
+std::string MessagesTest::Refresh(int channel, int kind)
+{
+    return "UpdatePageObjects(" + std::to_string(channel) + ", 100, " + std::to_string(kind) + ", -1)";
+}
+
+Calls MessagesTest::Refreshes()
+{
+    Calls refreshes;
+    for (const std::string& call : services.log.Take()) {
+        if (call.rfind("UpdatePageObjects", 0) == 0 || call.rfind("UpdateChannelObjects", 0) == 0 ||
+            call.rfind("UpdatePaneTabIcons", 0) == 0)
+            refreshes.push_back(call);
+    }
+    return refreshes;
+}
+
 std::string MessagesTest::DumpState()
 {
     std::ostringstream out;

@@ -49,6 +49,12 @@ protected:
     // A default record.
     static PageObjectDbase& Record(int kindCode, int index) { return *SysResDb_G.FindRecord(kindCode, index); }
     static PageObjectDbase& Intercom(int index) { return Record(KIND_INTERCOM, index); }
+    static ChannelObjectDbase& Channel(int index) { return static_cast<ChannelObjectDbase&>(Record(KIND_CHANNEL, index)); }
+    // The call that refreshes a channel's views with an update kind.
+    static std::string Refresh(int channel, int kind);
+    // The refreshes among the calls so far (views, channel views, pane tab icons), taken out of
+    // the log with the other calls.
+    Calls Refreshes();
     // A text of everything the messages may change: the records, the process-wide values, the
     // negotiated link values and the start-up's state.
     std::string DumpState();
