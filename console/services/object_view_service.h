@@ -75,6 +75,9 @@ public:
     virtual PageObjectView* CreateView(int /*tagCode*/, ResourcePageService& /*page*/) { return nullptr; }
 
     virtual PatchWindowService* FindPatch(int /*number*/) { return nullptr; }
+    // The patch button: opens the patch window of that number, making the patch when it does not
+    // exist.
+    virtual void OpenPatchWindow(int /*number*/) {}
     virtual void SetPatchZoom(int /*percent*/) {}
     virtual void ResetPatches() {}
 

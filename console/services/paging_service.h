@@ -64,6 +64,8 @@ public:
 class SpeedDialDialogService {
 public:
     virtual ~SpeedDialDialogService() = default;
+    // Its window is shown.
+    virtual bool IsVisible() const { return false; }
     virtual void ApplyColumnWidths() {}
     virtual void RefreshAllEntries() {}
     virtual void RefreshLineKeypad() {}
@@ -94,4 +96,12 @@ public:
     virtual PageListDialogService* PageList() { return nullptr; }
     virtual SpeedDialDialogService* SpeedDial() { return nullptr; }
     virtual PageHistoryService* PageHistory() { return nullptr; }
+
+    // The dial-list button: makes the speed-dial dialog when it does not exist, then shows it.
+    virtual void ShowSpeedDialDialog() {}
+    // The group-page button: shows the page list dialog (after refreshing its entries), or hides
+    // it when it is visible.
+    virtual void TogglePageListDialog() {}
+    // The manual-page button: shows or hides the manual paging dialog.
+    virtual void ToggleManualPageDialog() {}
 };

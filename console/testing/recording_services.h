@@ -221,6 +221,7 @@ public:
 
     PageObjectView* CreateView(int tagCode, ResourcePageService&) override { m_log.Record("CreateView", tagCode, "page"); return createViewAnswer; }
     PatchWindowService* FindPatch(int number) override { m_log.Record("FindPatch", number); return findPatchAnswer; }
+    void OpenPatchWindow(int number) override { m_log.Record("OpenPatchWindow", number); }
     void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); }
     void ResetPatches() override { m_log.Record("ResetPatches"); }
     void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
@@ -357,6 +358,7 @@ class RecordingSpeedDialDialog : public SpeedDialDialogService {
 public:
     explicit RecordingSpeedDialDialog(CallLog& log) : m_log(log) {}
 
+    bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
     void ApplyColumnWidths() override { m_log.Record("ApplyColumnWidths"); }
     void RefreshAllEntries() override { m_log.Record("RefreshAllEntries"); }
     void RefreshLineKeypad() override { m_log.Record("RefreshLineKeypad"); }
@@ -368,6 +370,7 @@ public:
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
 
     platform::MessageTarget* targetAnswer = nullptr;
+    bool isVisibleAnswer = false;
 
 private:
     CallLog& m_log;
@@ -396,6 +399,9 @@ public:
     PageListDialogService* PageList() override { m_log.Record("PageList"); return pageListAnswer; }
     SpeedDialDialogService* SpeedDial() override { m_log.Record("SpeedDial"); return speedDialAnswer; }
     PageHistoryService* PageHistory() override { m_log.Record("PageHistory"); return pageHistoryAnswer; }
+    void ShowSpeedDialDialog() override { m_log.Record("ShowSpeedDialDialog"); }
+    void TogglePageListDialog() override { m_log.Record("TogglePageListDialog"); }
+    void ToggleManualPageDialog() override { m_log.Record("ToggleManualPageDialog"); }
 
     ManualPageDialogService* manualPageAnswer = nullptr;
     PageListDialogService* pageListAnswer = nullptr;
