@@ -1,6 +1,7 @@
 // The channel status message (25).
 #include "console/messages/channel_messages.h"
 
+#include "console/messages/message_text.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/list_records.h"
 #include "console/resources/sysresdb.h"
@@ -165,13 +166,6 @@ int CountBits(unsigned mask, int upTo)
     for (; mask && count < upTo; mask &= mask - 1)
         ++count;
     return count;
-}
-
-// Removes trailing white space.
-void TrimRight(std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
-    text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 }  // namespace
@@ -409,7 +403,7 @@ void ZurPcChannelMessage::SetText(ChannelObjectDbase* channel)
         std::string raw;
         for (std::size_t i = 1; i < DataSize(); ++i)
             raw += static_cast<char>(Data(i));
-        TrimRight(raw);
+        TrimTrailingSpace(raw);
         if (data.m_interfaceType == INTERFACE_MOBILE) {
             std::string text;
             for (char c : raw) {

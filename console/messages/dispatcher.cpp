@@ -1,5 +1,6 @@
 #include "console/messages/dispatcher.h"
 
+#include "console/messages/button_status_messages.h"
 #include "console/messages/cg_msg_virtual.h"
 #include "console/messages/channel_messages.h"
 #include "console/messages/startup_messages.h"
@@ -56,15 +57,35 @@ struct Table {
         constexpr LoginStep P = LoginStep::WhileDownloading;
         // Function-button, line and patch status, configuration, paging, caller ID and the rest:
         // their classes join with their subsystems.
-        for (std::uint8_t code : {1, 2, 3, 5, 8, 9, 12, 55, 67, 77, 78, 85, 88})
+        for (std::uint8_t code : {55, 67, 77, 78, 88})
             Add(code, P);
         for (std::uint8_t code : {30, 36, 41, 42, 47, 49, 58, 59, 73})
             Add(code, A);
-        for (std::uint8_t code : {4, 7, 10, 11, 13, 14, 18, 29, 33, 34, 37, 39, 44, 46, 48, 53, 54, 60, 61, 62, 65, 66,
-                                  69, 70, 71, 72, 74, 75, 76, 79, 80, 81, 83, 84, 86, 91})
+        for (std::uint8_t code : {18, 29, 33, 34, 37, 39, 44, 46, 48, 60, 61, 62, 65, 66, 71, 72, 74, 75, 76, 79, 80, 86, 91})
             Add(code, N);
         Add(90, N, nullptr, true);
 
+        Add(1, P, Make<ZurPcAlarmMsg>);
+        Add(2, P, Make<ZurPcAlertMsg>);
+        Add(3, P, Make<ZurPcAllMuteMsg>);
+        Add(4, N, Make<ZurPcBaseIntercomMsg>);
+        Add(5, P, Make<ZurPcRingMsg>);
+        Add(7, N, Make<ZurPcMonitorMsg>);
+        Add(8, P, Make<ZurPcHoldMsg>);
+        Add(9, P, Make<ZurPcReleaseMsg>);
+        Add(10, N, Make<ZurPcFlashMsg>);
+        Add(11, N, Make<ZurPcSafetyMsg>);
+        Add(12, P, Make<ZurPcSupervisoryMsg>);
+        Add(13, N, Make<ZurPcPhoneIcomMsg>);
+        Add(14, N, Make<ZurPcPublicAddressMsg>);
+        Add(53, N, Make<ZurPcRadioAssistMsg>);
+        Add(54, N, Make<ZurPcPhoneAssistMsg>);
+        Add(69, N, Make<ZurPcMultiSelect>);
+        Add(70, N, Make<ZurPcAPB>);
+        Add(81, N, Make<ZurPcHeadSetSplit>);
+        Add(83, N, Make<ZurPcPpMSel>);
+        Add(84, N, Make<ZurPcPpAPB>);
+        Add(85, P, Make<ZurPcFireAmpMessage>);
         Add(6, N, Make<ZurPcLogErrorToPc>);
         Add(15, A, Make<ZurPcTimeDate>);
         Add(22, N, Make<ZurPcBeginConfig>);

@@ -3,12 +3,12 @@
 #include "console/link/link_control.h"
 #include "console/messages/enable_disable_data.h"
 #include "console/messages/link_startup.h"
+#include "console/messages/message_text.h"
 #include "console/messages/pc_clock.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
-#include "support/codepage.h"
 #include "support/syserrx.h"
 
 #include <algorithm>
@@ -33,21 +33,6 @@ enum StatusText : unsigned {
 // The check boxes of the system preferences' Tests page, by byte of the sense states.
 constexpr int kSenseBoxes[] = {1210, 1239, 1206, 1236, 1211, 1208, 1207, 1237};
 
-// Bytes of the payload as characters of the link's 8-bit code page.
-std::string Text(const std::vector<std::uint8_t>& payload, std::size_t from, std::size_t count)
-{
-    const auto* first = reinterpret_cast<const char*>(payload.data() + from);
-    return cp1252_to_utf8(std::string_view(first, count));
-}
-
-// A text field that ends at its first NUL or at the field's end.
-std::string NulEndedText(const std::vector<std::uint8_t>& payload, std::size_t from, std::size_t count)
-{
-    const auto begin = payload.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto end = std::find(begin, begin + static_cast<std::ptrdiff_t>(count), 0);
-    return Text(payload, from, static_cast<std::size_t>(end - begin));
-}
-
 LinkNegotiation* Negotiation()
 {
     LinkStartup* startup = LinkStartup::Current();
@@ -67,8 +52,8 @@ void YemPcHwAndSwNumberMsg::Process()
     CMiscVariables::m_csYemSoftwareNumber.clear();
     CMiscVariables::m_csYemHardwareText.clear();
     CMiscVariables::m_csYemHardwareText2.clear();
-    const std::string first = Text(Payload(), 2, 7);
-    CMiscVariables::m_csYemSoftwareNumber = first + "-" + Text(Payload(), 9, 6);
+    const std::string first = LinkText(Payload(), 2, 7);
+    CMiscVariables::m_csYemSoftwareNumber = first + "-" + LinkText(Payload(), 9, 6);
     if (first == kBootstrapHardwareNumber) {
         if (LoginDialogService* login = ConsoleServices::Shell().LoginDialog())
             login->SetStatusText(STATUS_YEM_IN_BOOTSTRAP);
@@ -113,8 +98,8 @@ void YemPcHardwareInfo::Process()
     const auto second = Payload().begin() + 32;
     if (std::all_of(second, second + 16, [](std::uint8_t b) { return b == 0xFF; }))
         return;
-    CMiscVariables::m_csYemHardwareText = NulEndedText(Payload(), 0, 32);
-    CMiscVariables::m_csYemHardwareText2 = NulEndedText(Payload(), 32, 16);
+    CMiscVariables::m_csYemHardwareText = NulEndedLinkText(Payload(), 0, 32);
+    CMiscVariables::m_csYemHardwareText2 = NulEndedLinkText(Payload(), 32, 16);
 }
 
 void ZurPcCommCapability::Process()
@@ -182,8 +167,8 @@ void ZurPcSoftwareNumber::Process()
 {
     if (Size() < 19)
         return;
-    CMiscVariables::m_csZurSoftwareVersion = Text(Payload(), 0, 16);
-    CMiscVariables::m_csDatabaseRevision = Text(Payload(), 16, 3);
+    CMiscVariables::m_csZurSoftwareVersion = LinkText(Payload(), 0, 16);
+    CMiscVariables::m_csDatabaseRevision = LinkText(Payload(), 16, 3);
 }
 
 void ZurPcTimeDate::Process()
