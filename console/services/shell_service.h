@@ -92,6 +92,8 @@ public:
 
     // The main window, to post to (null while there is none).
     virtual platform::MessageTarget* MainWindow() { return nullptr; }
+    // The console document exists (a session can be ended).
+    virtual bool HasDocument() const { return false; }
     // The command-line switch "simulator" was given.
     virtual bool IsSimulator() const { return false; }
     virtual void WriteEvent(const std::string& /*event*/, const std::string& /*detail*/) {}
@@ -135,8 +137,9 @@ public:
     // Dialogs: null, or false, while closed.
     virtual LoginDialogService* LoginDialog() { return nullptr; }
     virtual SystemPreferencesService* SystemPreferences() { return nullptr; }
-    // The resources dialog, which takes the live-update messages.
-    virtual platform::MessageTarget* ResourcesDialog() { return nullptr; }
+    // The window of an open program dialog, to post the live-update notices to; null while it
+    // is closed.
+    virtual platform::MessageTarget* ProgramDialogTarget(ProgramDialog /*which*/) { return nullptr; }
     virtual bool IsProgramDialogOpen(ProgramDialog /*which*/) const { return false; }
     virtual std::optional<ProgramDialog> GetTopProgramDialog() const { return std::nullopt; }
     // The exit confirmation: true when the user confirmed.

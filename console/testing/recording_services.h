@@ -75,6 +75,7 @@ public:
     explicit RecordingConsoleShell(CallLog& log) : m_log(log) {}
 
     platform::MessageTarget* MainWindow() override { m_log.Record("MainWindow"); return mainWindowAnswer; }
+    bool HasDocument() const override { m_log.Record("HasDocument"); return hasDocumentAnswer; }
     bool IsSimulator() const override { m_log.Record("IsSimulator"); return isSimulatorAnswer; }
     void WriteEvent(const std::string& event, const std::string& detail) override { m_log.Record("WriteEvent", event, detail); }
     bool SetTimer(unsigned id, unsigned milliseconds) override { m_log.Record("SetTimer", id, milliseconds); return setTimerAnswer; }
@@ -103,7 +104,7 @@ public:
     void ClearLogoutState() override { m_log.Record("ClearLogoutState"); }
     LoginDialogService* LoginDialog() override { m_log.Record("LoginDialog"); return loginDialogAnswer; }
     SystemPreferencesService* SystemPreferences() override { m_log.Record("SystemPreferences"); return systemPreferencesAnswer; }
-    platform::MessageTarget* ResourcesDialog() override { m_log.Record("ResourcesDialog"); return resourcesDialogAnswer; }
+    platform::MessageTarget* ProgramDialogTarget(ProgramDialog which) override { m_log.Record("ProgramDialogTarget", which); return programDialogTargetAnswer; }
     bool IsProgramDialogOpen(ProgramDialog which) const override { m_log.Record("IsProgramDialogOpen", which); return isProgramDialogOpenAnswer; }
     std::optional<ProgramDialog> GetTopProgramDialog() const override { m_log.Record("GetTopProgramDialog"); return getTopProgramDialogAnswer; }
     bool RunLogoutDialog(bool configurationChanged) override { m_log.Record("RunLogoutDialog", configurationChanged); return runLogoutDialogAnswer; }
@@ -116,13 +117,14 @@ public:
     int GetGridStep() const override { m_log.Record("GetGridStep"); return getGridStepAnswer; }
 
     platform::MessageTarget* mainWindowAnswer = nullptr;
+    bool hasDocumentAnswer = false;
     bool isSimulatorAnswer = false;
     bool setTimerAnswer = false;
     bool isLayoutChangedAnswer = false;
     bool updateDateAndTimeBiosAnswer = true;
     LoginDialogService* loginDialogAnswer = nullptr;
     SystemPreferencesService* systemPreferencesAnswer = nullptr;
-    platform::MessageTarget* resourcesDialogAnswer = nullptr;
+    platform::MessageTarget* programDialogTargetAnswer = nullptr;
     bool isProgramDialogOpenAnswer = false;
     std::optional<ProgramDialog> getTopProgramDialogAnswer = std::nullopt;
     bool runLogoutDialogAnswer = false;

@@ -18,6 +18,7 @@ struct PostedMessage {
     std::uint32_t id = 0;
     WPARAM wparam = 0;
     LPARAM lparam = 0;
+    bool operator==(const PostedMessage&) const = default;
 };
 
 // A receiver of posted messages. Post never blocks for long and never runs the handler itself.
