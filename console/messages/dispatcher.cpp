@@ -3,6 +3,9 @@
 #include "console/messages/button_status_messages.h"
 #include "console/messages/cg_msg_virtual.h"
 #include "console/messages/channel_messages.h"
+#include "console/messages/config_messages.h"
+#include "console/messages/enable_messages.h"
+#include "console/messages/live_update_message.h"
 #include "console/messages/startup_messages.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -57,11 +60,11 @@ struct Table {
         constexpr LoginStep P = LoginStep::WhileDownloading;
         // Function-button, line and patch status, configuration, paging, caller ID and the rest:
         // their classes join with their subsystems.
-        for (std::uint8_t code : {55, 67, 77, 78, 88})
+        for (std::uint8_t code : {55, 67, 77})
             Add(code, P);
-        for (std::uint8_t code : {30, 36, 41, 42, 47, 49, 58, 59, 73})
+        for (std::uint8_t code : {30})
             Add(code, A);
-        for (std::uint8_t code : {18, 29, 33, 34, 37, 39, 44, 46, 48, 60, 61, 62, 65, 66, 71, 72, 74, 75, 76, 79, 80, 86, 91})
+        for (std::uint8_t code : {18, 29, 33, 34, 39, 44, 48, 60, 61, 62, 65, 66, 71, 72, 74, 75, 76, 79, 80, 91})
             Add(code, N);
         Add(90, N, nullptr, true);
 
@@ -86,6 +89,19 @@ struct Table {
         Add(83, N, Make<ZurPcPpMSel>);
         Add(84, N, Make<ZurPcPpAPB>);
         Add(85, P, Make<ZurPcFireAmpMessage>);
+        Add(36, A, Make<ZurPcConfigConsoleEnable>);
+        Add(37, N, Make<ZurPcEnableDisable>);
+        Add(46, N, Make<ZurPcCurrentRAC>);
+        Add(88, P, Make<ZurPcCrossBusyInfo>);
+        Add(86, N, Make<ZurPcLiveUpdateMessage>);
+        Add(41, A, Make<ZurPcIntercomConfig>);
+        Add(42, A, Make<ZurPcTelephoneConfig>);
+        Add(47, A, Make<ZurPcPAConfig>);
+        Add(49, A, Make<ZurPcGeneralIOConfig>);
+        Add(58, A, Make<ZurPcPageFormatConfiguration>);
+        Add(59, A, Make<ZurPcPageCustomConfiguration>);
+        Add(73, A, Make<ZurPcFBLabelMsg>);
+        Add(78, P, Make<ZurPcReceiverCellConfig>);
         Add(6, N, Make<ZurPcLogErrorToPc>);
         Add(15, A, Make<ZurPcTimeDate>);
         Add(22, N, Make<ZurPcBeginConfig>);

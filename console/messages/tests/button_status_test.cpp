@@ -141,25 +141,9 @@ TEST_F(ButtonStatusTest, TheSupervisoryStatusDrivesTheRequests)
     EXPECT_EQ(button.GetDisplayValue(), 2);
 }
 
-// A shell whose removal of a record's views leaves it without views, as destroying them does.
-class RemovingShell : public RecordingConsoleShell {
-public:
-    using RecordingConsoleShell::RecordingConsoleShell;
-    void RemovePageObjects(int index, int kindCode) override
-    {
-        RecordingConsoleShell::RemovePageObjects(index, kindCode);
-        if (PageObjectDbase* record = FindResourceRecord(kindCode, index)) {
-            while (record->GetViewCount() > 0)
-                record->RemoveView();
-        }
-    }
-};
-
 TEST_F(ButtonStatusTest, AnAmplifierTakenByAnotherConsoleLeavesThisOne)
 {
-    RemovingShell shell{services.log};
-    shell.mainWindowAnswer = &mainWindow;
-    ConsoleServices::SetShell(&shell);
+    UseRemovingShell();
     CMiscVariables::m_iConsoleId = 5;
     auto& amplifier = static_cast<FireAmpObjectDbase&>(Record(KIND_FIRE_AMP, 12));
     amplifier.SetEnabled(true);
@@ -202,7 +186,6 @@ TEST_F(ButtonStatusTest, AnAmplifierTakenByAnotherConsoleLeavesThisOne)
         twenty.push_back(static_cast<std::uint8_t>(c));
     Receive(85, twenty);
     EXPECT_EQ(Record(KIND_FIRE_AMP, 13).GetName(), "ABCDEFGHIJKLMNOP");
-    ConsoleServices::SetShell(&services.shell);
 }
 
 TEST_F(ButtonStatusTest, AnAmplifiersStatusValuesComeInTheirOrder)

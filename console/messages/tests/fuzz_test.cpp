@@ -86,20 +86,38 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
         {85, {0x01, 0x02, 0x0A, 0x14, 0x1E, 0x28, 0x32}},
         {85, {0x00, 0x02, 0x00, 0x00, 'A', 'm', 'p', ' ', 'o', 'n', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}},
         {85, {0x02, 0x01, 0x01}},
+        {36, Bytes(18, 0x00)},
+        {37, {0x00, 0x04, 0x09, 0x00, 0x00}},
+        {46, {0x05, 0x34, 0x12}},
+        {88, {0x00, 0x01, 0x02, 0x03, 0x04}},
+        {86, {0x0D, 0x04, 0x01}},
+        {41, {0x05, 0x00, 'I', 'C', 'O', 'M', ' ', '5', ' ', ' '}},
+        {42, {0x05, 'L', 'I', 'N', 'E', ' ', '5', ' ', ' ', 0x01, 0x02, 0x03}},
+        {47, {0x01, 0x01, 'Z', 'O', 'N', 'E', ' ', 'O', 'N', 'E'}},
+        {49, {0x00, 0x00, 0x05, 0x00, 0x07, 0x02, 'P', 'O', 'I', 'N', 'T', ' ', ' ', ' ', 0x01, 0x01, 0x00, 0x01}},
+        {58, {0x02, 'F', 'O', 'R', 'M', 'A', 'T', ' ', ' ', 0x01, 0x01, 0x02, 0x03}},
+        {59, {0x01, 'A', 'B', 'C', 0x05, 0x00, 0x01}},
+        {73, {0x05, 'X'}},
+        {78, {0x00, 0x10, 'R', 'X', ' ', ' ', ' ', ' ', ' ', ' ', 0x01, 0x03, 0x00, 0x01, 0x00}},
     };
     OpenLoginDialog();
     RecordingSystemPreferences preferences{services.log};
     services.shell.systemPreferencesAnswer = &preferences;
+    RecordingManualPageDialog manualPage{services.log};
+    services.paging.manualPageAnswer = &manualPage;
     CMiscVariables::m_iLinkState = 1;
     for (const auto& c : cases) {
         CMiscVariables::m_iConfigPhase = 1;
         // The valid payload does something...
         const std::string before = DumpState();
         Receive(c.code, c.valid);
-        const Calls applied = services.log.Take();
+        Calls applied = services.log.Take();
+        std::erase_if(applied, [](const std::string& call) {
+            return call == "LoginDialog()" || call == "StepProgress()" || call.rfind("ManualPage()", 0) == 0;
+        });
         const bool changedState = DumpState() != before;
         const Frames sent = link.Take();
-        EXPECT_TRUE(changedState || applied.size() > 2 || !sent.empty()) << int(c.code) << " applies nothing";
+        EXPECT_TRUE(changedState || !applied.empty() || !sent.empty()) << int(c.code) << " applies nothing";
         SysResDb_G.BuildDefaultRecords();
         CMiscVariables::ResetAll();
         CMiscVariables::m_iLinkState = 1;
@@ -107,7 +125,9 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
         clock.sets.clear();
 
         // ...and one byte less (one byte where the length is exact) does nothing but the step.
-        const Bytes cut(c.valid.begin(), c.valid.end() - (c.code == 31 || c.code == 28 ? c.valid.size() - 1 : 1));
+        // Exact lengths: one byte.
+        const bool exact = c.code == 31 || c.code == 28 || c.code == 36 || c.code == 78;
+        const Bytes cut(c.valid.begin(), c.valid.end() - static_cast<std::ptrdiff_t>(exact ? c.valid.size() - 1 : 1));
         const std::string reference = DumpState();
         Receive(c.code, cut);
         EXPECT_EQ(DumpState(), reference) << int(c.code);

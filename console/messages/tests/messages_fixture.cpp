@@ -16,14 +16,36 @@ MessagesTest::MessagesTest()
     InstallMessageDispatcher();
     services.shell.mainWindowAnswer = &mainWindow;
     pEnableDisableData_G = &enableDisable;
+    p_cCrossBusyInfo_G = &crossBusy;
     SetPcClock(&clock);
     services.log.Clear();
+}
+
+void RemovingShell::RemovePageObjects(int index, int kindCode)
+{
+    RecordingConsoleShell::RemovePageObjects(index, kindCode);
+    if (PageObjectDbase* record = SysResDb_G.FindRecord(kindCode, index)) {
+        while (record->GetViewCount() > 0)
+            record->RemoveView();
+    }
+}
+
+RemovingShell& MessagesTest::UseRemovingShell()
+{
+    removingShell.mainWindowAnswer = services.shell.mainWindowAnswer;
+    removingShell.loginDialogAnswer = services.shell.loginDialogAnswer;
+    removingShell.getTopProgramDialogAnswer = services.shell.getTopProgramDialogAnswer;
+    removingShell.programDialogTargetAnswer = services.shell.programDialogTargetAnswer;
+    removingShell.hasDocumentAnswer = services.shell.hasDocumentAnswer;
+    ConsoleServices::SetShell(&removingShell);
+    return removingShell;
 }
 
 MessagesTest::~MessagesTest()
 {
     SetPcClock(nullptr);
     pEnableDisableData_G = nullptr;
+    p_cCrossBusyInfo_G = nullptr;
     SetMsgDispatcher(nullptr);
     SysResDb_G.RemoveAllRecords();
     CMiscVariables::ResetAll();
@@ -111,6 +133,14 @@ std::string MessagesTest::DumpState()
         for (int channel = 0; channel < EnableDisableData::kChannels; ++channel)
             out << enableDisable.IsChannelEnabled(console, channel);
     }
-    out << '\n';
+    out << '\n' << crossBusy.GetEntryCount() << ' ' << crossBusy.GetSetCount() << '\n';
+    for (int i = 0; i < 512; ++i) {
+        const auto* list = static_cast<const ReceiverListObjectDbase*>(SysResDb_G.FindRecord(KIND_RECEIVER_LIST, 0));
+        if (list && list->IsCellUsed(i))
+            out << i << ':' << list->GetReceiverName(i) << ',' << list->GetReceiverChannel(i) << ','
+                << list->GetReceiverState(i) << ' ';
+    }
+    for (std::uint16_t number : GeneralIOControlNumbers_G)
+        out << (number == 0xFFFF ? '-' : '+');
     return out.str();
 }

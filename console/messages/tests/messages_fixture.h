@@ -3,6 +3,7 @@
 // link control, the enable flags and a PC clock that only records. Everything is put back after.
 #pragma once
 
+#include "console/messages/cross_busy_info.h"
 #include "console/messages/enable_disable_data.h"
 #include "console/messages/link_startup.h"
 #include "console/messages/pc_clock.h"
@@ -36,6 +37,14 @@ public:
     std::vector<platform::LocalTime> sets;
 };
 
+// A shell whose removal of a record's views leaves the record without views, as destroying the
+// views does.
+class RemovingShell : public RecordingConsoleShell {
+public:
+    using RecordingConsoleShell::RecordingConsoleShell;
+    void RemovePageObjects(int index, int kindCode) override;
+};
+
 class MessagesTest : public ::testing::Test {
 protected:
     MessagesTest();
@@ -46,6 +55,9 @@ protected:
     // The frame of a sent message.
     static Bytes Frame(std::uint8_t code, const Bytes& payload);
     void OpenLoginDialog() { services.shell.loginDialogAnswer = &login; }
+    // Installs the shell whose view removal empties the record's views; its answers are the
+    // removing shell's from then on.
+    RemovingShell& UseRemovingShell();
     // A default record.
     static PageObjectDbase& Record(int kindCode, int index) { return *SysResDb_G.FindRecord(kindCode, index); }
     static PageObjectDbase& Intercom(int index) { return Record(KIND_INTERCOM, index); }
@@ -66,5 +78,7 @@ protected:
     RecordingLinkControl control{services.log};
     LinkStartup startup{control};
     EnableDisableData enableDisable;
+    CrossBusyInfo crossBusy;
+    RemovingShell removingShell{services.log};
     FakePcClock clock;
 };
