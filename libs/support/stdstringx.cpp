@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 void split_extension(std::string_view path, std::string& base, std::string& extension)
 {
@@ -68,11 +69,24 @@ std::uint16_t HexStringToWord(std::string_view text)
     return static_cast<std::uint16_t>(value);
 }
 
-std::string FormatWithNumber(std::string_view format, long long value)
+namespace {
+
+// One conversion of a format: its flags, width and precision as written, and its letter.
+struct Conversion {
+    std::string_view flags;
+    std::size_t width = 0;
+    std::string_view text;  // from the '%' to the letter, both included
+    char letter = 0;
+    bool fits = true;  // width and precision of at most three digits
+};
+
+// Walks a format: literal text is copied, "%%" gives '%', and each conversion is offered to
+// `fill`, which answers its replacement, or nothing to keep the conversion as literal text.
+template <typename Fill>
+std::string FormatConversions(std::string_view format, Fill fill)
 {
-    constexpr std::size_t kMostDigits = 3;  // of a width or a precision
+    constexpr std::size_t kMostDigits = 3;
     std::string out;
-    bool used = false;
     std::size_t i = 0;
     while (i < format.size()) {
         const char c = format[i];
@@ -86,40 +100,60 @@ std::string FormatWithNumber(std::string_view format, long long value)
             i += 2;
             continue;
         }
-        // Parse one conversion: flags, width, precision and the conversion letter.
         std::size_t j = i + 1;
         while (j < format.size() && std::string_view("-+ 0").find(format[j]) != std::string_view::npos)
             ++j;
-        const auto digits = [&](std::size_t from) {
-            std::size_t to = from;
-            while (to < format.size() && format[to] >= '0' && format[to] <= '9')
-                ++to;
-            return to;
-        };
-        std::size_t end = digits(j);
-        bool fits = end - j <= kMostDigits;
-        if (end < format.size() && format[end] == '.') {
-            const std::size_t precision = end + 1;
-            end = digits(precision);
-            fits = fits && end - precision <= kMostDigits;
+        Conversion conversion;
+        conversion.flags = format.substr(i + 1, j - i - 1);
+        const std::size_t widthStart = j;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+            ++j;
+        conversion.fits = j - widthStart <= kMostDigits;
+        if (conversion.fits) {
+            for (std::size_t d = widthStart; d < j; ++d)
+                conversion.width = conversion.width * 10 + static_cast<std::size_t>(format[d] - '0');
         }
-        if (!used && fits && end < format.size() && (format[end] == 'd' || format[end] == 'i' || format[end] == 'u')) {
-            const bool isUnsigned = format[end] == 'u';
-            const std::string conversion = std::string(format.substr(i, end - i)) + (isUnsigned ? "llu" : "lld");
-            char buffer[1024];
-            const int written = isUnsigned ? std::snprintf(buffer, sizeof buffer, conversion.c_str(),
-                                                           static_cast<unsigned long long>(value))
-                                           : std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
-            if (written > 0)
-                out.append(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
-            used = true;
-            i = end + 1;
-            continue;
+        if (j < format.size() && format[j] == '.') {
+            const std::size_t precision = ++j;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                ++j;
+            conversion.fits = conversion.fits && j - precision <= kMostDigits;
+        }
+        if (j < format.size()) {
+            conversion.letter = format[j];
+            conversion.text = format.substr(i, j - i + 1);
+            if (std::optional<std::string> replacement = fill(conversion)) {
+                out += *replacement;
+                i = j + 1;
+                continue;
+            }
         }
         out += c;
         ++i;
     }
     return out;
+}
+
+}  // namespace
+
+std::string FormatWithNumber(std::string_view format, long long value)
+{
+    bool used = false;
+    return FormatConversions(format, [&](const Conversion& conversion) -> std::optional<std::string> {
+        const char letter = conversion.letter;
+        if (used || !conversion.fits || (letter != 'd' && letter != 'i' && letter != 'u'))
+            return std::nullopt;
+        used = true;
+        const bool isUnsigned = letter == 'u';
+        const std::string spec =
+            std::string(conversion.text.substr(0, conversion.text.size() - 1)) + (isUnsigned ? "llu" : "lld");
+        char buffer[1024];
+        const int written = isUnsigned
+                                ? std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(value))
+                                : std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        return written > 0 ? std::string(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1))
+                           : std::string();
+    });
 }
 
 std::string FormatWithInserts(std::string_view format, const std::vector<long long>& values)
@@ -172,4 +206,19 @@ std::string FormatWithInserts(std::string_view format, const std::vector<long lo
         i = end;
     }
     return out;
+}
+
+std::string FormatWithText(std::string_view format, std::string_view text)
+{
+    bool used = false;
+    return FormatConversions(format, [&](const Conversion& conversion) -> std::optional<std::string> {
+        if (used || !conversion.fits || conversion.letter != 's' ||
+            conversion.flags.find_first_not_of('-') != std::string_view::npos ||
+            conversion.text.find('.') != std::string_view::npos)
+            return std::nullopt;
+        used = true;
+        const std::size_t pad = conversion.width > text.size() ? conversion.width - text.size() : 0;
+        const bool left = !conversion.flags.empty();
+        return (left ? std::string(text) : std::string()) + std::string(pad, ' ') + (left ? std::string() : std::string(text));
+    });
 }

@@ -31,3 +31,8 @@ std::string FormatWithNumber(std::string_view format, long long value);
 // of a number between exclamation marks ("%1!d!", "%2!3u!"), with the values in order; "%%" gives
 // '%'. An insert without a value, or with any other form, is kept as literal text.
 std::string FormatWithInserts(std::string_view format, const std::vector<long long>& values);
+
+// Formats a text that holds at most one text conversion (%s, with flags and width) with the
+// given text; "%%" gives '%'. As FormatWithNumber, any other conversion, or a second one, is
+// kept as literal text.
+std::string FormatWithText(std::string_view format, std::string_view text);

@@ -158,6 +158,23 @@ TEST(FormatWithInserts, FillsNumberedInsertsWithTheirValues)
         EXPECT_EQ(FormatWithInserts(c.format, c.values), c.text) << c.format;
 }
 
+TEST(FormatWithText, FillsOneTextConversion)
+{
+    struct Case { const char* format; const char* text; const char* result; };
+    const Case cases[] = {
+        {"%s  uses same transmitter.", "Channel 5", "Channel 5  uses same transmitter."},
+        {"[%5s]", "ab", "[   ab]"},
+        {"[%-5s]", "ab", "[ab   ]"},
+        {"%s and %s", "a", "a and %s"},
+        {"%d left", "a", "%d left"},
+        {"100%% %s", "x", "100% x"},
+        {"no conversion", "x", "no conversion"},
+        {"ends in %", "x", "ends in %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWithText(c.format, c.text), c.result) << c.format;
+}
+
 TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
 {
     std::array<std::uint8_t, 2> bits{};
