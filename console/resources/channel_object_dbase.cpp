@@ -99,8 +99,9 @@ void ChannelObjectDbase::Reset()
     m_unitIdDisplayActive = 0;
     m_aux1Value = 0;
     m_aux2Value = 0;
-    m_txTimeoutActive = 0;
-    m_txTimeoutWarning = 0;
+    m_txTimeoutIndication = 0;
+    m_txTimeout = 0;
+    m_crossBusy = 0;
     m_frequencyOption = 0;
     m_talkgroupDisplayShown = 0;
     m_temporaryDisplayActive = 0;

@@ -438,8 +438,11 @@ public:
     std::string m_radioDisplay5;
     std::int32_t m_aux1Value = 0;
     std::int32_t m_aux2Value = 0;
-    std::int32_t m_txTimeoutActive = 0;
-    std::int32_t m_txTimeoutWarning = 0;
+    // The transmit time-out: its indication (shown for a while) and the time-out itself.
+    std::int32_t m_txTimeoutIndication = 0;
+    std::int32_t m_txTimeout = 0;
+    // The cross-busy value the central processor reports for the channel.
+    std::int32_t m_crossBusy = 0;
     std::int32_t m_frequencyOption = 0;
     std::vector<std::string> m_siteNames;
     std::uint8_t m_markerToneState = 255;

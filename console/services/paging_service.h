@@ -81,6 +81,11 @@ public:
 class PageHistoryService {
 public:
     virtual ~PageHistoryService() = default;
+    // The newest row's record, which the caller may change before it shows it again; null while
+    // the history is empty.
+    virtual CPageHistData* NewestRecord() { return nullptr; }
+    // The history writes its day file (records are queued for it).
+    virtual bool WritesDayFile() const { return false; }
     virtual void InsertRecord(const CPageHistData& /*record*/) {}
     virtual void SetNewestStatus(int /*status*/) {}
     virtual void SetNewestChannel(const CPageHistData& /*record*/) {}

@@ -125,6 +125,8 @@ public:
     virtual void ShowChannelCallerID(const CallerIdDetectRecord& /*record*/) {}
     virtual void ShowLinkErrors(std::int32_t /*network*/, std::int32_t /*interfaceError*/) {}
     virtual void ShowStatusMessage(const std::string& /*text*/, bool /*beep*/) {}
+    // The status bar's message text (the frame's message string).
+    virtual void SetMessageText(const std::string& /*text*/) {}
     virtual void SetLevelSegments(int /*count*/) {}
     // The console setting "Update Date And Time Bios": the central processor's time sets the PC
     // clock.

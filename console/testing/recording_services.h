@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecordingLoginDialog : public LoginDialogService {
@@ -98,6 +99,7 @@ public:
     void ShowChannelCallerID(const CallerIdDetectRecord& record) override { m_log.Record("ShowChannelCallerID", record.channel); }
     void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override { m_log.Record("ShowLinkErrors", network, interfaceError); }
     void ShowStatusMessage(const std::string& text, bool beep) override { m_log.Record("ShowStatusMessage", text, beep); }
+    void SetMessageText(const std::string& text) override { m_log.Record("SetMessageText", text); }
     void SetLevelSegments(int count) override { m_log.Record("SetLevelSegments", count); }
     bool UpdateDateAndTimeBios() const override { m_log.Record("UpdateDateAndTimeBios"); return updateDateAndTimeBiosAnswer; }
     void SetLogoutMark(bool running) override { m_log.Record("SetLogoutMark", running); }
@@ -243,8 +245,17 @@ public:
     explicit RecordingActivityLog(CallLog& log) : m_log(log) {}
 
     void ApplyTabSettings(std::uint16_t tabs) override { m_log.Record("ApplyTabSettings", tabs); }
-    void OnCallDetect(int channel, int event, const ActivityLogTime&, bool&) override { m_log.Record("OnCallDetect", channel, event); }
-    bool OnCallerIDDetect(const CallerIdDetectRecord& record, const ActivityLogTime&) override { m_log.Record("OnCallerIDDetect", record.channel); return onCallerIDDetectAnswer; }
+    void OnCallDetect(int channel, int event, const ActivityLogTime&, bool& stopped) override
+    {
+        m_log.Record("OnCallDetect", channel, event);
+        stopped = onCallDetectStopped;
+    }
+    bool OnCallerIDDetect(const CallerIdDetectRecord& record, const ActivityLogTime& time) override
+    {
+        m_log.Record("OnCallerIDDetect", record.channel);
+        callerIdRecords.emplace_back(record, time);
+        return onCallerIDDetectAnswer;
+    }
     void OnChannelChanged(int channel) override { m_log.Record("OnChannelChanged", channel); }
     void RemoveChannelEntries(int channel) override { m_log.Record("RemoveChannelEntries", channel); }
     void RestoreChannelEntries(int channel) override { m_log.Record("RestoreChannelEntries", channel); }
@@ -252,6 +263,9 @@ public:
     void UseTimeFormat(bool twentyFourHour) override { m_log.Record("UseTimeFormat", twentyFourHour); }
 
     bool onCallerIDDetectAnswer = false;
+    bool onCallDetectStopped = false;  // the out flag OnCallDetect gives
+    // The reports OnCallerIDDetect was given, with their times.
+    std::vector<std::pair<CallerIdDetectRecord, ActivityLogTime>> callerIdRecords;
 
 private:
     CallLog& m_log;
@@ -382,10 +396,21 @@ class RecordingPageHistory : public PageHistoryService {
 public:
     explicit RecordingPageHistory(CallLog& log) : m_log(log) {}
 
-    void InsertRecord(const CPageHistData& record) override { m_log.Record("InsertRecord", record.status); }
+    CPageHistData* NewestRecord() override { m_log.Record("NewestRecord"); return records.empty() ? nullptr : &records.back(); }
+    bool WritesDayFile() const override { m_log.Record("WritesDayFile"); return writesDayFileAnswer; }
+    void InsertRecord(const CPageHistData& record) override
+    {
+        m_log.Record("InsertRecord", record.type, record.format, record.code, record.channel, record.frequency,
+                     record.status, record.completed);
+        records.push_back(record);
+    }
     void SetNewestStatus(int status) override { m_log.Record("SetNewestStatus", status); }
-    void SetNewestChannel(const CPageHistData& record) override { m_log.Record("SetNewestChannel", record.status); }
+    void SetNewestChannel(const CPageHistData& record) override { m_log.Record("SetNewestChannel", record.channel, record.frequency); }
     void AddPageRecord(const CPageHistData& record) override { m_log.Record("AddPageRecord", record.status); }
+
+    // The rows, oldest first.
+    std::vector<CPageHistData> records;
+    bool writesDayFileAnswer = false;
     void UseTimeFormat(bool twentyFourHour) override { m_log.Record("UseTimeFormat", twentyFourHour); }
     void Clear() override { m_log.Record("Clear"); }
 
