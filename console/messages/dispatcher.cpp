@@ -1,11 +1,14 @@
 #include "console/messages/dispatcher.h"
 
 #include "console/messages/button_status_messages.h"
+#include "console/messages/caller_id_messages.h"
 #include "console/messages/cg_msg_virtual.h"
 #include "console/messages/channel_messages.h"
 #include "console/messages/config_messages.h"
 #include "console/messages/enable_messages.h"
+#include "console/messages/line_status_messages.h"
 #include "console/messages/live_update_message.h"
+#include "console/messages/paging_messages.h"
 #include "console/messages/startup_messages.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -27,7 +30,7 @@ using Factory = std::unique_ptr<CGMsgVirtual> (*)(const Msg& message, const MsgR
 struct Entry {
     bool listed = false;
     LoginStep step = LoginStep::Never;
-    // Null while the code's class is not part of this program yet.
+    // The class that applies the message.
     Factory make = nullptr;
     // Made from the 28-byte copy of the payload, not from the message.
     bool fromRecord = false;
@@ -58,16 +61,31 @@ struct Table {
         constexpr LoginStep N = LoginStep::Never;
         constexpr LoginStep A = LoginStep::Always;
         constexpr LoginStep P = LoginStep::WhileDownloading;
-        // Function-button, line and patch status, configuration, paging, caller ID and the rest:
-        // their classes join with their subsystems.
-        for (std::uint8_t code : {55, 67, 77})
-            Add(code, P);
-        for (std::uint8_t code : {30})
-            Add(code, A);
-        for (std::uint8_t code : {18, 29, 33, 34, 39, 44, 48, 60, 61, 62, 65, 66, 71, 72, 74, 75, 76, 79, 80, 91})
-            Add(code, N);
-        Add(90, N, nullptr, true);
-
+        Add(18, N, Make<ZurPcT1Status>);
+        Add(29, N, Make<ZurPcTelephoneAtOtherCsleStatus>);
+        Add(30, A, Make<ZurPcKeypadLeds>);
+        Add(33, N, Make<ZurPcIntercomStatus>);
+        Add(34, N, Make<ZurPcTelephoneStatus>);
+        Add(48, N, Make<ZurPcGeneralIOStatus>);
+        Add(55, P, Make<ZurPcCallDirectorMsg>);
+        Add(65, N, Make<ZurPcPatchMsg>);
+        Add(71, N, Make<ZurPcTxTimeoutMsg>);
+        Add(72, N, Make<ZurPcT3Status>);
+        Add(79, N, Make<ZurPcReceiverCellStatus>);
+        Add(80, N, Make<ZurPcUpdateXBusy>);
+        Add(39, N, Make<ZurPcStringToDisplay>);
+        Add(60, N, Make<ZurPcLastInboundID>);
+        Add(61, N, Make<ZurPcAnswerManualPage>);
+        Add(62, N, Make<ZurPcStatusManualPage>);
+        Add(74, N, Make<ZurPcIsPageSafetyOn>);
+        Add(75, N, Make<ZurPcSelectedChannelAnswer>);
+        Add(76, N, Make<ZurPcVoiceAnnotationAnswer>);
+        Add(44, N, Make<ZurPcCallerId>);
+        Add(66, N, Make<ZurPcActLogCallDetect>);
+        Add(67, P, Make<ZurPcActLogCallerIDDetect>);
+        Add(77, P, Make<ZurPcSpeedDialMsg>);
+        Add(90, N, MakeFromRecord<ZurPcActivityLogMsg>, true);
+        Add(91, N, Make<ZurPcPhoneDialedDigits>);
         Add(1, P, Make<ZurPcAlarmMsg>);
         Add(2, P, Make<ZurPcAlertMsg>);
         Add(3, P, Make<ZurPcAllMuteMsg>);

@@ -99,6 +99,14 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
         {59, {0x01, 'A', 'B', 'C', 0x05, 0x00, 0x01}},
         {73, {0x05, 'X'}},
         {78, {0x00, 0x10, 'R', 'X', ' ', ' ', ' ', ' ', ' ', ' ', 0x01, 0x03, 0x00, 0x01, 0x00}},
+        {34, {0x05, 0x04, 0x01, 0x05, 0x01}},
+        {55, {0x02, 0x01, 0x04, 0x0A}},
+        {65, {0x00, 0x03, 0x01}},
+        {30, {0x00, 0x07}},
+        {39, {0x00, 0x25, 0x00, 0x09}},
+        {44, {0x04}},
+        {77, {0x01, 0x03, 'P', 'O', 'O', 'L', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}},
+        {91, {0x04}},
     };
     OpenLoginDialog();
     RecordingSystemPreferences preferences{services.log};
@@ -126,7 +134,7 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
 
         // ...and one byte less (one byte where the length is exact) does nothing but the step.
         // Exact lengths: one byte.
-        const bool exact = c.code == 31 || c.code == 28 || c.code == 36 || c.code == 78;
+        const bool exact = c.code == 31 || c.code == 28 || c.code == 36 || c.code == 78 || c.code == 34;
         const Bytes cut(c.valid.begin(), c.valid.end() - static_cast<std::ptrdiff_t>(exact ? c.valid.size() - 1 : 1));
         const std::string reference = DumpState();
         Receive(c.code, cut);
