@@ -212,6 +212,7 @@ void LoadConsoleStrings()
         {252, "Some parameters in the configuration changed during this session.\n\nDo you want to save changes to %s?"},
         {279, "Cannot add more items to patch"},
         {294, "The configuration file is corrupted and some data is invalid.\nPlease contact your system administrator."},
+        {295, "The signaling type or mobile type read from file do not match the actual\n configuration for channel \"%s\".\n\nThe information read for this channel will not be applied."},
         {330, "ZUR version is incompatible."},
         {359, "Incompatible YEM. Please contact your system administrator."},
         {360, "Incompatible ZUR. Please contact your system administrator."},

@@ -54,6 +54,7 @@ std::uint8_t CMiscVariables::m_byHeadsetMicSensitivity = 4;
 std::uint8_t CMiscVariables::m_byIrrPlaybackSensitivity = 4;
 
 bool FireAmpEnabled_G = false;
+bool ConfigNeedsUpgrade_G = false;
 bool LayoutReconfigMode_G = false;
 std::array<std::uint16_t, 2048> GeneralIOControlNumbers_G = [] {
     std::array<std::uint16_t, 2048> none{};
@@ -124,5 +125,6 @@ void CMiscVariables::ResetAll()
     m_bSixteenLinkFrames = false;
     m_pDemoSimulator = nullptr;
     FireAmpEnabled_G = false;
+    ConfigNeedsUpgrade_G = false;
     GeneralIOControlNumbers_G.fill(0xFFFF);
 }

@@ -79,6 +79,8 @@ public:
 
 // True while the fire amplifiers are configured on this console.
 extern bool FireAmpEnabled_G;
+// True when the configuration file read was written by an older version and should be rewritten.
+extern bool ConfigNeedsUpgrade_G;
 // True while the main window's layout reconfiguration mode is on.
 extern bool LayoutReconfigMode_G;
 // The control numbers of the general I/O points, 0xFFFF for none.
