@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CStdioFileEx;
+
 inline constexpr std::int32_t kStateNone = 0xFFFF;
 inline constexpr std::int32_t kStateNotReported = 0xFFFE;
 
@@ -293,6 +295,14 @@ public:
     // Adds a caller's unit ID with its alias to the recent unit IDs: the trunked radio's ID text
     // for a trunked interface, else the number the first four bytes hold (machine order).
     void AddUnitIdAlias(const std::string& alias, const std::array<std::uint8_t, 12>& unitId);
+
+    // The record's section of the console configuration file: the volume, the site names and,
+    // per site, the layout and the aliases that differ from their defaults. The configuration
+    // file's code defines them. ReadRecord reads what follows the section's header and index
+    // lines; ReadSiteNameSection answers false only for a code that names no version.
+    void WriteRecord(CStdioFileEx& file) const;
+    void ReadRecord(CStdioFileEx& file, int code);
+    bool ReadSiteNameSection(CStdioFileEx& file, int code, int siteCount);
 
     // Commands to the central processor: message 42 (every interface) and message 75 (trunked
     // interfaces). A guarded command sends nothing unless CanControl; the others always go (the
