@@ -135,35 +135,75 @@ void sync_folder(const std::string& folder)
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode)
+AtomicReplacement::AtomicReplacement(const std::string& path, ReadOnlyTarget readOnly, std::optional<mode_t> mode)
+    : m_path(path), m_mode(mode)
 {
     const fs::path target(path);
     const std::string base = target.filename().string();
     if (!SYSERR_VERIFY(!base.empty()))
-        return false;
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-
-    const std::string stem = temporary_stem(base);
-    remove_leftovers(folder, stem);
-    std::string temporary;
-    const int fd = create_temporary(folder, stem, temporary);
-    if (!SYSERR_CHECK_ERR(fd >= 0))
-        return false;
+        return;
+    m_folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
 
     struct stat previous {};
-    if (!mode && ::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
-        mode = previous.st_mode & 07777;
+    const bool exists = ::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
+    if (exists && readOnly == ReadOnlyTarget::refuse && (previous.st_mode & 0222) == 0) {
+        SYSERR_PRINT(3, "The file [%s] is read-only and is not replaced", path.c_str());
+        return;
+    }
+    if (!m_mode && exists)
+        m_mode = previous.st_mode & 07777;
+
+    const std::string stem = temporary_stem(base);
+    remove_leftovers(m_folder, stem);
+    m_fd = create_temporary(m_folder, stem, m_temporary);
+    if (!SYSERR_CHECK_ERR(m_fd >= 0))
+        m_temporary.clear();
+}
+
+AtomicReplacement::~AtomicReplacement()
+{
+    Discard();
+}
+
+void AtomicReplacement::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+bool AtomicReplacement::Commit()
+{
+    if (!SYSERR_ASSERT(IsReady()))
+        return false;
     bool ok = true;
-    if (mode)
-        ok = SYSERR_CHECK_ERR(::fchmod(fd, *mode) == 0);
-    ok = ok && SYSERR_CHECK_ERR(write_all(fd, contents));
-    ok = ok && SYSERR_CHECK_ERR(::fsync(fd) == 0);
+    if (m_mode)
+        ok = SYSERR_CHECK_ERR(::fchmod(m_fd, *m_mode) == 0);
+    ok = ok && SYSERR_CHECK_ERR(::fsync(m_fd) == 0);
+    const int fd = m_fd;
+    m_fd = -1;
     ok = SYSERR_CHECK_ERR(::close(fd) == 0) && ok;
-    ok = ok && SYSERR_CHECK_ERR(::rename(temporary.c_str(), path.c_str()) == 0);
+    ok = ok && SYSERR_CHECK_ERR(::rename(m_temporary.c_str(), m_path.c_str()) == 0);
     if (!ok) {
-        ::unlink(temporary.c_str());
+        Discard();
         return false;
     }
-    sync_folder(folder);
+    m_temporary.clear();
+    sync_folder(m_folder);
     return true;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode)
+{
+    AtomicReplacement replacement(path, AtomicReplacement::ReadOnlyTarget::replace, mode);
+    if (!replacement.IsReady())
+        return false;
+    if (!SYSERR_CHECK_ERR(write_all(replacement.Descriptor(), contents)))
+        return false;
+    return replacement.Commit();
 }

@@ -16,3 +16,39 @@
 // of the same path left when they were killed half way.
 bool write_file_atomically(const std::string& path, std::string_view contents,
                            std::optional<mode_t> mode = std::nullopt);
+
+// The same replacement for a writer that fills the new file itself, by its path: the object
+// makes the temporary file in the target's folder (removing what killed writers left), the
+// writer writes and closes it, and Commit flushes it to disk and renames it over the target.
+// Until Commit succeeds the target is untouched; a replacement that is not committed removes
+// its temporary file.
+class AtomicReplacement {
+public:
+    // A target that exists without any write bit is read-only: `refuse` leaves it alone (the
+    // replacement is then not ready), `replace` replaces it as a rename would.
+    enum class ReadOnlyTarget { replace, refuse };
+
+    explicit AtomicReplacement(const std::string& path, ReadOnlyTarget readOnly = ReadOnlyTarget::replace,
+                               std::optional<mode_t> mode = std::nullopt);
+    ~AtomicReplacement();
+    AtomicReplacement(const AtomicReplacement&) = delete;
+    AtomicReplacement& operator=(const AtomicReplacement&) = delete;
+
+    // The temporary file exists and waits for its contents.
+    bool IsReady() const { return m_fd >= 0; }
+    const std::string& TemporaryPath() const { return m_temporary; }
+    // The open temporary file, for a writer that writes through it; -1 when not ready.
+    int Descriptor() const { return m_fd; }
+    // Gives the file its permission bits, flushes it to disk and renames it over the target;
+    // false (the target untouched, the temporary file removed) when any step fails.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string m_path;
+    std::string m_folder;
+    std::string m_temporary;
+    std::optional<mode_t> m_mode;
+    int m_fd = -1;
+};

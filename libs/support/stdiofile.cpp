@@ -68,6 +68,7 @@ bool CFile::Open(const std::string& path, unsigned flags, int* os_error)
         return fail(error);
     }
     m_last = Direction::none;
+    m_writeFailed = false;
     return true;
 }
 
@@ -78,6 +79,17 @@ void CFile::Close()
     std::FILE* file = m_file;
     m_file = nullptr;
     SYSERR_CHECK_ERR(std::fclose(file) == 0);
+}
+
+bool CFile::CloseAfterWriting()
+{
+    if (!SYSERR_ASSERT(IsOpen()))
+        return false;
+    bool ok = Flush() && !m_writeFailed;
+    std::FILE* file = m_file;
+    m_file = nullptr;
+    ok = SYSERR_CHECK_ERR(std::fclose(file) == 0) && ok;
+    return ok;
 }
 
 bool CFile::PrepareFor(Direction direction)
@@ -126,11 +138,16 @@ bool CFile::EndOfFileReached() const
 
 bool CFile::Write(const void* buffer, std::size_t count)
 {
-    if (!PrepareFor(Direction::writing))
+    if (!PrepareFor(Direction::writing)) {
+        m_writeFailed = true;
         return false;
+    }
     if (count == 0)
         return true;
-    return SYSERR_CHECK_ERR(std::fwrite(buffer, 1, count, m_file) == count);
+    if (SYSERR_CHECK_ERR(std::fwrite(buffer, 1, count, m_file) == count))
+        return true;
+    m_writeFailed = true;
+    return false;
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from)
@@ -175,7 +192,10 @@ bool CFile::Flush()
         return false;
     if (m_last != Direction::writing)
         return true;
-    return SYSERR_CHECK_ERR(std::fflush(m_file) == 0);
+    if (SYSERR_CHECK_ERR(std::fflush(m_file) == 0))
+        return true;
+    m_writeFailed = true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     // is not a file. On failure the result is false and *os_error (when given) the errno value.
     virtual bool Open(const std::string& path, unsigned flags, int* os_error = nullptr);
     virtual void Close();
+    // Closes a file that was written: false when a write since Open failed, or the last flush or
+    // the close itself did, so a caller knows whether everything reached the file.
+    bool CloseAfterWriting();
     bool IsOpen() const { return m_file != nullptr; }
 
     // The number of bytes read; short only at the end of the file or on a (logged) error.
@@ -81,6 +84,7 @@ private:
     std::FILE* m_file = nullptr;
     std::string m_path;
     Direction m_last = Direction::none;
+    bool m_writeFailed = false;  // a write since Open did not reach the stream
 };
 
 class CStdioFile : public CFile {

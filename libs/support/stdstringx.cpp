@@ -136,24 +136,55 @@ std::string FormatConversions(std::string_view format, Fill fill)
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> FormatNumber(const Conversion& conversion, long long value)
+{
+    const char letter = conversion.letter;
+    if (!conversion.fits || (letter != 'd' && letter != 'i' && letter != 'u'))
+        return std::nullopt;
+    const bool isUnsigned = letter == 'u';
+    const std::string spec =
+        std::string(conversion.text.substr(0, conversion.text.size() - 1)) + (isUnsigned ? "llu" : "lld");
+    char buffer[1024];
+    const int written = isUnsigned
+                            ? std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(value))
+                            : std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    return written > 0 ? std::string(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1))
+                       : std::string();
+}
+
+std::optional<std::string> FormatText(const Conversion& conversion, std::string_view text)
+{
+    if (!conversion.fits || conversion.letter != 's' || conversion.flags.find_first_not_of('-') != std::string_view::npos ||
+        conversion.text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t pad = conversion.width > text.size() ? conversion.width - text.size() : 0;
+    const bool left = !conversion.flags.empty();
+    return (left ? std::string(text) : std::string()) + std::string(pad, ' ') + (left ? std::string() : std::string(text));
+}
+
+}  // namespace
+
+std::string FormatWithArguments(std::string_view format, const std::vector<FormatArgument>& arguments)
+{
+    std::size_t next = 0;
+    return FormatConversions(format, [&](const Conversion& conversion) -> std::optional<std::string> {
+        if (next >= arguments.size())
+            return std::nullopt;
+        const FormatArgument& argument = arguments[next];
+        std::optional<std::string> replacement = std::holds_alternative<long long>(argument)
+                                                     ? FormatNumber(conversion, std::get<long long>(argument))
+                                                     : FormatText(conversion, std::get<std::string>(argument));
+        if (replacement)
+            ++next;
+        return replacement;
+    });
+}
+
 std::string FormatWithNumber(std::string_view format, long long value)
 {
-    bool used = false;
-    return FormatConversions(format, [&](const Conversion& conversion) -> std::optional<std::string> {
-        const char letter = conversion.letter;
-        if (used || !conversion.fits || (letter != 'd' && letter != 'i' && letter != 'u'))
-            return std::nullopt;
-        used = true;
-        const bool isUnsigned = letter == 'u';
-        const std::string spec =
-            std::string(conversion.text.substr(0, conversion.text.size() - 1)) + (isUnsigned ? "llu" : "lld");
-        char buffer[1024];
-        const int written = isUnsigned
-                                ? std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(value))
-                                : std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-        return written > 0 ? std::string(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1))
-                           : std::string();
-    });
+    return FormatWithArguments(format, {value});
 }
 
 std::string FormatWithInserts(std::string_view format, const std::vector<long long>& values)
@@ -210,15 +241,5 @@ std::string FormatWithInserts(std::string_view format, const std::vector<long lo
 
 std::string FormatWithText(std::string_view format, std::string_view text)
 {
-    bool used = false;
-    return FormatConversions(format, [&](const Conversion& conversion) -> std::optional<std::string> {
-        if (used || !conversion.fits || conversion.letter != 's' ||
-            conversion.flags.find_first_not_of('-') != std::string_view::npos ||
-            conversion.text.find('.') != std::string_view::npos)
-            return std::nullopt;
-        used = true;
-        const std::size_t pad = conversion.width > text.size() ? conversion.width - text.size() : 0;
-        const bool left = !conversion.flags.empty();
-        return (left ? std::string(text) : std::string()) + std::string(pad, ' ') + (left ? std::string() : std::string(text));
-    });
+    return FormatWithArguments(format, {std::string(text)});
 }

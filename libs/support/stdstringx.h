@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // Splits a path at its last '.': `extension` is what follows the dot, `base` what precedes it.
@@ -36,3 +37,12 @@ std::string FormatWithInserts(std::string_view format, const std::vector<long lo
 // given text; "%%" gives '%'. As FormatWithNumber, any other conversion, or a second one, is
 // kept as literal text.
 std::string FormatWithText(std::string_view format, std::string_view text);
+
+// A number or a text for FormatWithArguments.
+using FormatArgument = std::variant<long long, std::string>;
+
+// Formats a text with the arguments in order: each conversion takes the next argument when it
+// suits it (%d, %i or %u a number, %s a text, as the two functions above take them); a
+// conversion that does not suit the next argument, or comes after the last one, is kept as
+// literal text. "%%" gives '%'.
+std::string FormatWithArguments(std::string_view format, const std::vector<FormatArgument>& arguments);

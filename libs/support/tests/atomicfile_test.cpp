@@ -179,4 +179,53 @@ TEST(AtomicFile, LongNamesThatBeginAlikeKeepTheirLeftoversApart)
     EXPECT_EQ(folder_entries(folder.path()).size(), 2u);
 }
 
+// A writer that fills the temporary file by its path: nothing reaches the target before Commit,
+// and a replacement dropped without it leaves the folder as it was.
+TEST(AtomicReplacement, TargetChangesOnlyOnCommit)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "console.cfg";
+    write_file(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    {
+        AtomicReplacement dropped(file);
+        ASSERT_TRUE(dropped.IsReady());
+        write_file(dropped.TemporaryPath(), "abandoned");
+    }
+    EXPECT_EQ(read_file(file), "old");
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"console.cfg"});
+
+    AtomicReplacement replacement(file);
+    ASSERT_TRUE(replacement.IsReady());
+    write_file(replacement.TemporaryPath(), "new");
+    EXPECT_EQ(read_file(file), "old");
+    ASSERT_TRUE(replacement.Commit());
+    EXPECT_EQ(read_file(file), "new");
+    EXPECT_EQ(mode_of(file), 0640u);
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"console.cfg"});
+}
+
+// A target without write bits is refused when asked, whoever runs the program (root included),
+// and replaced otherwise.
+TEST(AtomicReplacement, ReadOnlyTargetIsRefusedOnlyWhenAsked)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "default.cfg";
+    write_file(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+
+    test_util::LogCapture log;
+    AtomicReplacement refused(file, AtomicReplacement::ReadOnlyTarget::refuse);
+    EXPECT_FALSE(refused.IsReady());
+    EXPECT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"default.cfg"});
+
+    AtomicReplacement replaced(file, AtomicReplacement::ReadOnlyTarget::replace);
+    ASSERT_TRUE(replaced.IsReady());
+    write_file(replaced.TemporaryPath(), "new");
+    ASSERT_TRUE(replaced.Commit());
+    EXPECT_EQ(read_file(file), "new");
+    EXPECT_EQ(mode_of(file), 0444u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/stdiofileex.h"
 
 #include "support/syserrx.h"
+#include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,23 @@ TEST_F(StdioFileEx, ReadWriteSwitchesAndLength)
     EXPECT_EQ(file.GetLength(), 4);
     file.Close();
     EXPECT_EQ(read_file(path("rw.txt")), "one\n");
+}
+
+// A write the device refuses is only seen when the buffered text is flushed; closing after
+// writing still reports it, and a later successful open starts clean.
+TEST_F(StdioFileEx, CloseAfterWritingReportsAnyLostWrite)
+{
+    CStdioFileEx file;
+    if (file.Open("/dev/full", CFile::modeWrite | CFile::typeText | CStdioFileEx::modeWriteUnicode)) {
+        EXPECT_TRUE(file.WriteString("buffered, not yet refused"));
+        test_util::LogCapture log;
+        EXPECT_FALSE(file.CloseAfterWriting());
+        EXPECT_FALSE(log.texts().empty());
+    }
+    ASSERT_TRUE(file.Open(path("ok.txt"), kWriteUnicode));
+    EXPECT_TRUE(file.WriteString("line"));
+    EXPECT_TRUE(file.CloseAfterWriting());
+    EXPECT_EQ(read_file(path("ok.txt")), le("line\r\n"));
 }
 
 }  // namespace

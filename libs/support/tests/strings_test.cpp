@@ -175,6 +175,23 @@ TEST(FormatWithText, FillsOneTextConversion)
         EXPECT_EQ(FormatWithText(c.format, c.text), c.result) << c.format;
 }
 
+// Conversions take the arguments in order, each only when it suits the next one.
+TEST(FormatWithArguments, FillsConversionsInOrderWhenTheySuit)
+{
+    using Arguments = std::vector<FormatArgument>;
+    struct Case { const char* format; Arguments arguments; const char* result; };
+    const Case cases[] = {
+        {"SIZE %i %i %i %i\n%s\n", {10LL, -20LL, 810LL, 620LL, std::string("NORMAL")}, "SIZE 10 -20 810 620\nNORMAL\n"},
+        {"%s then %u", {std::string("a"), -1LL}, "a then 18446744073709551615"},
+        {"%i and %i", {1LL}, "1 and %i"},
+        {"%s %i", {5LL, std::string("x")}, "%s 5"},  // the text waits for a conversion that takes it
+        {"%5d|%-3s|", {42LL, std::string("ab")}, "   42|ab |"},
+        {"%%i %i", {7LL}, "%i 7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWithArguments(c.format, c.arguments), c.result) << c.format;
+}
+
 TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
 {
     std::array<std::uint8_t, 2> bits{};
