@@ -1,5 +1,7 @@
 #include "console/services/misc_variables.h"
 
+#include "support/unit_id_list.h"
+
 int CMiscVariables::m_iLinkState = 0;
 int CMiscVariables::m_iConfigPhase = 0;
 int CMiscVariables::m_iConsoleId = -1;
@@ -53,6 +55,42 @@ std::uint8_t CMiscVariables::m_byDesktopMicSensitivity = 4;
 std::uint8_t CMiscVariables::m_byHeadsetMicSensitivity = 4;
 std::uint8_t CMiscVariables::m_byIrrPlaybackSensitivity = 4;
 
+COLORREF CMiscVariables::m_crMultipleTabWindow = RGB(0, 0, 255);
+COLORREF CMiscVariables::m_crToolbar = RGB(0, 0, 255);
+COLORREF CMiscVariables::m_crChanTitleUnsel = RGB(128, 128, 128);
+COLORREF CMiscVariables::m_crChanTitleSel = RGB(0, 128, 0);
+COLORREF CMiscVariables::m_crChanTextUnsel = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crChanTextSel = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crChanAckedEmergency = RGB(255, 255, 0);
+COLORREF CMiscVariables::m_crChanNewEmergency = RGB(255, 0, 0);
+COLORREF CMiscVariables::m_crChanBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crLineTitle = RGB(0, 128, 128);
+COLORREF CMiscVariables::m_crLineText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crLineBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crButtonTitle = RGB(0, 0, 128);
+COLORREF CMiscVariables::m_crButtonText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crButtonBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crGenioTitle = RGB(128, 128, 0);
+COLORREF CMiscVariables::m_crGenioText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crGenioBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crPageBtnTitle = RGB(128, 0, 128);
+COLORREF CMiscVariables::m_crPageBtnText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crPageBtnBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crSpdBtnTitle = RGB(0, 128, 128);
+COLORREF CMiscVariables::m_crSpdBtnText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crSpdBtnBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crSummaryListTitle = RGB(128, 0, 0);
+COLORREF CMiscVariables::m_crSummaryListText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crSummaryListBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crReceiverListTitle = RGB(128, 128, 0);
+COLORREF CMiscVariables::m_crReceiverListText = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crReceiverListBackground = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crFireAmpTextUnsel = RGB(192, 192, 192);
+COLORREF CMiscVariables::m_crFireAmpTextSel = RGB(255, 255, 255);
+COLORREF CMiscVariables::m_crFireAmpTitleUnsel = RGB(128, 128, 128);
+COLORREF CMiscVariables::m_crFireAmpTitleSel = RGB(0, 128, 0);
+COLORREF CMiscVariables::m_crFireAmpBackground = RGB(192, 192, 192);
+
 bool FireAmpEnabled_G = false;
 bool ConfigNeedsUpgrade_G = false;
 bool LayoutReconfigMode_G = false;
@@ -92,8 +130,49 @@ void CMiscVariables::ResetSettings()
     m_byIrrPlaybackSensitivity = 4;
 }
 
+void CMiscVariables::ResetColors()
+{
+    m_crMultipleTabWindow = RGB(0, 0, 255);
+    m_crToolbar = RGB(0, 0, 255);
+    m_crChanTitleUnsel = RGB(128, 128, 128);
+    m_crChanTitleSel = RGB(0, 128, 0);
+    m_crChanTextUnsel = RGB(192, 192, 192);
+    m_crChanTextSel = RGB(255, 255, 255);
+    m_crChanAckedEmergency = RGB(255, 255, 0);
+    m_crChanNewEmergency = RGB(255, 0, 0);
+    m_crChanBackground = RGB(192, 192, 192);
+    m_crLineTitle = RGB(0, 128, 128);
+    m_crLineText = RGB(255, 255, 255);
+    m_crLineBackground = RGB(192, 192, 192);
+    m_crButtonTitle = RGB(0, 0, 128);
+    m_crButtonText = RGB(255, 255, 255);
+    m_crButtonBackground = RGB(192, 192, 192);
+    m_crGenioTitle = RGB(128, 128, 0);
+    m_crGenioText = RGB(255, 255, 255);
+    m_crGenioBackground = RGB(192, 192, 192);
+    m_crPageBtnTitle = RGB(128, 0, 128);
+    m_crPageBtnText = RGB(255, 255, 255);
+    m_crPageBtnBackground = RGB(192, 192, 192);
+    m_crSpdBtnTitle = RGB(0, 128, 128);
+    m_crSpdBtnText = RGB(255, 255, 255);
+    m_crSpdBtnBackground = RGB(192, 192, 192);
+    m_crSummaryListTitle = RGB(128, 0, 0);
+    m_crSummaryListText = RGB(255, 255, 255);
+    m_crSummaryListBackground = RGB(192, 192, 192);
+    m_crReceiverListTitle = RGB(128, 128, 0);
+    m_crReceiverListText = RGB(255, 255, 255);
+    m_crReceiverListBackground = RGB(192, 192, 192);
+    m_crFireAmpTextUnsel = RGB(192, 192, 192);
+    m_crFireAmpTextSel = RGB(255, 255, 255);
+    m_crFireAmpTitleUnsel = RGB(128, 128, 128);
+    m_crFireAmpTitleSel = RGB(0, 128, 0);
+    m_crFireAmpBackground = RGB(192, 192, 192);
+}
+
 void CMiscVariables::ResetSession()
 {
+    ResetColors();
+    UnitIdListMax_G = 4;
     m_bSupervisor = false;
     m_csConfigFileName.clear();
     m_ImpersonatedSecurityToken.clear();

@@ -4,6 +4,8 @@
 // reads them.
 #pragma once
 
+#include "support/colorref.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -69,8 +71,47 @@ public:
     static std::uint8_t m_byHeadsetMicSensitivity;
     static std::uint8_t m_byIrrPlaybackSensitivity;
 
+    // The colours of the page objects (COLORREF).
+    static COLORREF m_crMultipleTabWindow;
+    static COLORREF m_crToolbar;
+    static COLORREF m_crChanTitleUnsel;
+    static COLORREF m_crChanTitleSel;
+    static COLORREF m_crChanTextUnsel;
+    static COLORREF m_crChanTextSel;
+    static COLORREF m_crChanAckedEmergency;
+    static COLORREF m_crChanNewEmergency;
+    static COLORREF m_crChanBackground;
+    static COLORREF m_crLineTitle;
+    static COLORREF m_crLineText;
+    static COLORREF m_crLineBackground;
+    static COLORREF m_crButtonTitle;
+    static COLORREF m_crButtonText;
+    static COLORREF m_crButtonBackground;
+    static COLORREF m_crGenioTitle;
+    static COLORREF m_crGenioText;
+    static COLORREF m_crGenioBackground;
+    static COLORREF m_crPageBtnTitle;
+    static COLORREF m_crPageBtnText;
+    static COLORREF m_crPageBtnBackground;
+    static COLORREF m_crSpdBtnTitle;
+    static COLORREF m_crSpdBtnText;
+    static COLORREF m_crSpdBtnBackground;
+    static COLORREF m_crSummaryListTitle;
+    static COLORREF m_crSummaryListText;
+    static COLORREF m_crSummaryListBackground;
+    static COLORREF m_crReceiverListTitle;
+    static COLORREF m_crReceiverListText;
+    static COLORREF m_crReceiverListBackground;
+    static COLORREF m_crFireAmpTextUnsel;
+    static COLORREF m_crFireAmpTextSel;
+    static COLORREF m_crFireAmpTitleUnsel;
+    static COLORREF m_crFireAmpTitleSel;
+    static COLORREF m_crFireAmpBackground;
+
     // The settings' defaults.
     static void ResetSettings();
+    // The colours' defaults.
+    static void ResetColors();
     // What a logout forgets: the user and the session's state.
     static void ResetSession();
     // Everything back to the values of a program that has just started.

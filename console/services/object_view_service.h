@@ -79,6 +79,7 @@ public:
     // exist.
     virtual void OpenPatchWindow(int /*number*/) {}
     virtual void SetPatchZoom(int /*percent*/) {}
+    virtual int GetPatchZoom() const { return 100; }
     virtual void ResetPatches() {}
 
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.

@@ -2,6 +2,7 @@
 // speed-dial dialogs and the page history window. The base does nothing: no dialog exists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -61,9 +62,17 @@ public:
     virtual platform::MessageTarget* Target() { return nullptr; }
 };
 
+// The speed-dial list's five column widths, in percent of the list's width.
+using SpeedDialColumnWidths = std::array<std::uint8_t, 5>;
+
 class SpeedDialDialogService {
 public:
     virtual ~SpeedDialDialogService() = default;
+    // The widths the dialog keeps; the list shows them after ApplyColumnWidths.
+    virtual SpeedDialColumnWidths GetColumnWidths() const { return {25, 24, 10, 30, 10}; }
+    virtual void SetColumnWidths(const SpeedDialColumnWidths& /*widths*/) {}
+    // The widths the list shows now become the kept ones.
+    virtual void TakeColumnWidthsFromList() {}
     // Its window is shown.
     virtual bool IsVisible() const { return false; }
     virtual void ApplyColumnWidths() {}

@@ -80,6 +80,22 @@ public:
     virtual bool ReadPageHeader(CStdioFileEx& /*file*/) { return false; }
 };
 
+// The main window's place on the screen: for a maximized window the rectangle it has when
+// restored.
+struct MainWindowPlacement {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool maximized = false;
+};
+
+// The menu commands that show the docked object bar, the activity log window and the page
+// history window; their windows' captions name the commands' keyboard shortcuts.
+inline constexpr unsigned ID_VIEW_TOOLBAR = 32776;
+inline constexpr unsigned ID_VIEW_ACTIVITY_LOG = 32920;
+inline constexpr unsigned ID_VIEW_PAGE_HISTORY = 32922;
+
 // What the configuration file dialog chose.
 struct FileDialogChoice {
     std::string fileName;  // without its folder
@@ -160,4 +176,17 @@ public:
     virtual void ArrangeDockedObjects() {}
     virtual void SetGridStep(int /*step*/) {}
     virtual int GetGridStep() const { return 0; }
+
+    // The main frame's placement; nothing while the main window is not the main frame.
+    virtual std::optional<MainWindowPlacement> GetMainWindowPlacement() const { return std::nullopt; }
+    // The menu images are drawn again in the size of the menu item size setting.
+    virtual void ReloadMenuImages() {}
+    // The keyboard shortcut table is read again.
+    virtual void LoadShortcutTable() {}
+    // The caption of the window that a menu command shows; nothing when the menu holds no such
+    // command or the window does not exist.
+    virtual std::optional<std::string> GetCommandWindowCaption(unsigned /*command*/) const { return std::nullopt; }
+    virtual void SetCommandWindowCaption(unsigned /*command*/, const std::string& /*caption*/) {}
+    // The name of the keyboard shortcut assigned to a menu command; empty when it has none.
+    virtual std::string GetShortcutName(unsigned /*command*/) const { return {}; }
 };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,8 +116,24 @@ public:
     bool ReadDockPageHeader(CStdioFileEx&) override { m_log.Record("ReadDockPageHeader", "file"); return readDockPageHeaderAnswer; }
     void WriteDockPageHeader(CStdioFileEx&, const std::string& header) override { m_log.Record("WriteDockPageHeader", "file", header); }
     void ArrangeDockedObjects() override { m_log.Record("ArrangeDockedObjects"); }
-    void SetGridStep(int step) override { m_log.Record("SetGridStep", step); }
+    void SetGridStep(int step) override { m_log.Record("SetGridStep", step); getGridStepAnswer = step; }
     int GetGridStep() const override { m_log.Record("GetGridStep"); return getGridStepAnswer; }
+    std::optional<MainWindowPlacement> GetMainWindowPlacement() const override { m_log.Record("GetMainWindowPlacement"); return getMainWindowPlacementAnswer; }
+    void ReloadMenuImages() override { m_log.Record("ReloadMenuImages"); }
+    void LoadShortcutTable() override { m_log.Record("LoadShortcutTable"); }
+    std::optional<std::string> GetCommandWindowCaption(unsigned command) const override
+    {
+        m_log.Record("GetCommandWindowCaption", command);
+        const auto found = captions.find(command);
+        return found == captions.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    void SetCommandWindowCaption(unsigned command, const std::string& caption) override { m_log.Record("SetCommandWindowCaption", command, caption); captions[command] = caption; }
+    std::string GetShortcutName(unsigned command) const override
+    {
+        m_log.Record("GetShortcutName", command);
+        const auto found = shortcutNames.find(command);
+        return found == shortcutNames.end() ? std::string() : found->second;
+    }
 
     platform::MessageTarget* mainWindowAnswer = nullptr;
     bool hasDocumentAnswer = false;
@@ -133,7 +150,12 @@ public:
     std::optional<FileDialogChoice> runFileDialogAnswer = std::nullopt;
     ResourcePageService* dockedPageAnswer = nullptr;
     bool readDockPageHeaderAnswer = false;
-    int getGridStepAnswer = 0;
+    int getGridStepAnswer = 0;  // SetGridStep keeps its step here
+    std::optional<MainWindowPlacement> getMainWindowPlacementAnswer = std::nullopt;
+    // The windows that the menu commands show, by command, with their captions; and the
+    // commands' shortcut names.
+    std::map<unsigned, std::string> captions;
+    std::map<unsigned, std::string> shortcutNames;
 
 private:
     CallLog& m_log;
@@ -226,7 +248,8 @@ public:
     PageObjectView* CreateView(int tagCode, ResourcePageService&) override { m_log.Record("CreateView", tagCode, "page"); return createViewAnswer; }
     PatchWindowService* FindPatch(int number) override { m_log.Record("FindPatch", number); return findPatchAnswer; }
     void OpenPatchWindow(int number) override { m_log.Record("OpenPatchWindow", number); }
-    void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); }
+    void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); getPatchZoomAnswer = percent; }
+    int GetPatchZoom() const override { m_log.Record("GetPatchZoom"); return getPatchZoomAnswer; }
     void ResetPatches() override { m_log.Record("ResetPatches"); }
     void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
@@ -234,6 +257,7 @@ public:
 
     PageObjectView* createViewAnswer = nullptr;
     PatchWindowService* findPatchAnswer = nullptr;
+    int getPatchZoomAnswer = 100;  // SetPatchZoom keeps its value here
     EnableDisableDialogService* enableDisableDialogAnswer = nullptr;
 
 private:
@@ -374,8 +398,15 @@ class RecordingSpeedDialDialog : public SpeedDialDialogService {
 public:
     explicit RecordingSpeedDialDialog(CallLog& log) : m_log(log) {}
 
+    SpeedDialColumnWidths GetColumnWidths() const override { m_log.Record("GetColumnWidths"); return columnWidths; }
+    void SetColumnWidths(const SpeedDialColumnWidths& widths) override
+    {
+        m_log.Record("SetColumnWidths", std::vector<int>(widths.begin(), widths.end()));
+        columnWidths = widths;
+    }
+    void TakeColumnWidthsFromList() override { m_log.Record("TakeColumnWidthsFromList"); columnWidths = listColumnWidths; }
     bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
-    void ApplyColumnWidths() override { m_log.Record("ApplyColumnWidths"); }
+    void ApplyColumnWidths() override { m_log.Record("ApplyColumnWidths"); listColumnWidths = columnWidths; }
     void RefreshAllEntries() override { m_log.Record("RefreshAllEntries"); }
     void RefreshLineKeypad() override { m_log.Record("RefreshLineKeypad"); }
     void RefreshLineKeypadName() override { m_log.Record("RefreshLineKeypadName"); }
@@ -387,6 +418,8 @@ public:
 
     platform::MessageTarget* targetAnswer = nullptr;
     bool isVisibleAnswer = false;
+    SpeedDialColumnWidths columnWidths{25, 24, 10, 30, 10};      // the kept widths
+    SpeedDialColumnWidths listColumnWidths{25, 24, 10, 30, 10};  // what the list shows (the user may drag them)
 
 private:
     CallLog& m_log;

@@ -60,8 +60,13 @@ TEST(CMiscVariables, StartWithTheDefaultsAndComeBackToThemOnAFullReset)
     EXPECT_TRUE(CMiscVariables::m_bChannelEmergOnTab);
     EXPECT_EQ(CMiscVariables::m_wActLogTabs, 207);
     EXPECT_EQ(GeneralIOControlNumbers_G[2047], 0xFFFF);
+    EXPECT_EQ(CMiscVariables::m_crMultipleTabWindow, 16711680u) << "blue, 0x00BBGGRR";
+    EXPECT_EQ(CMiscVariables::m_crChanNewEmergency, 255u);
+    EXPECT_EQ(CMiscVariables::m_crFireAmpTitleSel, 0x008000u);
 
     CMiscVariables::m_iConsoleId = 4;
+    CMiscVariables::m_crChanNewEmergency = 0;
+    CMiscVariables::m_crToolbar = 1;
     CMiscVariables::m_bSupervisor = true;
     CMiscVariables::m_iEmergChanVolume = 3;
     CMiscVariables::m_csConfigFileName = "North.cfg";
@@ -73,6 +78,8 @@ TEST(CMiscVariables, StartWithTheDefaultsAndComeBackToThemOnAFullReset)
     EXPECT_FALSE(CMiscVariables::m_bSupervisor);
     EXPECT_TRUE(CMiscVariables::m_csConfigFileName.empty());
     EXPECT_FALSE(LayoutReconfigMode_G);
+    EXPECT_EQ(CMiscVariables::m_crChanNewEmergency, 255u) << "a session's colours go back to the defaults";
+    EXPECT_EQ(CMiscVariables::m_crToolbar, 16711680u);
     EXPECT_EQ(CMiscVariables::m_iConsoleId, 4) << "the console's number outlives a session";
 
     CMiscVariables::ResetAll();
