@@ -2,18 +2,16 @@
 // per site interface, the channel control's layout and the aliases that differ from their
 // defaults.
 #include "console/document/config_lines.h"
+#include "console/document/main_window_notice.h"
 #include "console/resources/channel_object_dbase.h"
-#include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
 #include "console/services/resource_string_ids.h"
-#include "platform/message_target.h"
 #include "support/stdiofileex.h"
 #include "support/stdstringx.h"
 #include "support/string_table.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -103,32 +101,9 @@ void WriteLine(CStdioFileEx& file, const std::string& line)
     file.WriteString(line + "\n");
 }
 
-std::string Header(const char* name, int code)
-{
-    return std::string("[") + name + " - " + std::to_string(code) + "]";
-}
-
 std::string AliasLine(int type, int number, const std::string& text)
 {
     return std::to_string(type) + " " + std::to_string(number) + " " + text;
-}
-
-// Asks the main window to show a message: a string id (wparam 0), or a text it frees (wparam 1).
-void ShowMessage(unsigned stringId)
-{
-    if (platform::MessageTarget* window = ConsoleServices::Shell().MainWindow())
-        window->Post(WM_USER_MESSAGEBOX, 0, static_cast<platform::LPARAM>(stringId));
-}
-
-void ShowMessage(const std::string& text)
-{
-    platform::MessageTarget* window = ConsoleServices::Shell().MainWindow();
-    if (!window)
-        return;
-    auto* heap = new char[text.size() + 1];
-    std::memcpy(heap, text.c_str(), text.size() + 1);
-    if (!window->Post(WM_USER_MESSAGEBOX, 1, reinterpret_cast<platform::LPARAM>(heap)))
-        delete[] heap;
 }
 
 // A site-name or alias line: its type, its number and its text (cut to 16 characters, without
@@ -223,16 +198,16 @@ std::vector<std::string> ChangedAliases(const ChannelObjectDbase& channel, int s
 
 void ChannelObjectDbase::WriteRecord(CStdioFileEx& file) const
 {
-    WriteLine(file, Header("CHANNEL_DATABASE_OBJECT_6", kCurrentCode));
+    WriteLine(file, SectionHeader("CHANNEL_DATABASE_OBJECT_6", kCurrentCode));
     WriteLine(file, std::to_string(GetIndex()));
     WriteLine(file, std::to_string(m_cAllSitesInterfaces.size()) + " " + std::to_string(m_volume));
 
-    WriteLine(file, Header("BEGIN_CHAN_ALIAS_0", kSiteNamesBegin));
+    WriteLine(file, SectionHeader("BEGIN_CHAN_ALIAS_0", kSiteNamesBegin));
     for (std::size_t site = 0; site < m_siteNames.size(); ++site) {
         if (!IsDefaultSiteName(m_siteNames[site], static_cast<int>(site)))
             WriteLine(file, AliasLine(ALIAS_SITE_NAME, static_cast<int>(site), m_siteNames[site]));
     }
-    WriteLine(file, Header("END_CHAN_ALIAS_0", kSiteNamesEnd));
+    WriteLine(file, SectionHeader("END_CHAN_ALIAS_0", kSiteNamesEnd));
 
     for (std::size_t site = 0; site < m_cAllSitesInterfaces.size(); ++site) {
         const Interface* data = m_cAllSitesInterfaces[site].get();
@@ -251,10 +226,10 @@ void ChannelObjectDbase::WriteRecord(CStdioFileEx& file) const
             numbers += std::to_string(data->m_elementPositions[static_cast<std::size_t>(element)]);
         }
         WriteLine(file, numbers);
-        WriteLine(file, Header("BEGIN_CHAN_IF_ALIAS_0", kAliasesBegin));
+        WriteLine(file, SectionHeader("BEGIN_CHAN_IF_ALIAS_0", kAliasesBegin));
         for (const std::string& line : ChangedAliases(*this, static_cast<int>(site), *data))
             WriteLine(file, line);
-        WriteLine(file, Header("END_CHAN_IF_ALIAS_0", kAliasesEnd));
+        WriteLine(file, SectionHeader("END_CHAN_IF_ALIAS_0", kAliasesEnd));
     }
 }
 
@@ -361,7 +336,7 @@ void ChannelObjectDbase::ReadRecord(CStdioFileEx& file, int code)
                 // The file describes another interface: its layout does not fit this one.
                 ResetElementLayout(*data);
                 mismatch = true;
-                ShowMessage(FormatWithText(String(kMismatchText), GetName()));
+                PostMessageBox(FormatWithText(String(kMismatchText), GetName()));
             }
         }
 
@@ -419,7 +394,7 @@ void ChannelObjectDbase::ReadRecord(CStdioFileEx& file, int code)
     if (code < kCurrentCode)
         ConfigNeedsUpgrade_G = true;
     if (damaged) {
-        ShowMessage(kCorruptedText);
+        PostMessageBox(kCorruptedText);
         return;
     }
     for (std::size_t site = 0; site < m_cAllSitesInterfaces.size(); ++site)

@@ -14,14 +14,14 @@ bool IsBlank(char c)
 
 }  // namespace
 
-std::vector<long long> ScanNumbers(std::string_view line, std::size_t most)
+std::vector<long long> ScanNumbers(std::string_view line, std::size_t most, int base)
 {
     const std::string text(line);  // a terminated copy: the parse never reads past the line
     std::vector<long long> numbers;
     const char* at = text.c_str();
     while (numbers.size() < most) {
         char* end = nullptr;
-        const long long value = std::strtoll(at, &end, 0);
+        const long long value = std::strtoll(at, &end, base);
         if (end == at)
             break;
         numbers.push_back(value);
@@ -52,6 +52,11 @@ bool ParseSectionHeader(std::string_view line, std::string& name, int& code, std
     name.assign(line.substr(nameStart, nameLength));
     code = static_cast<int>(numbers[0]);
     return true;
+}
+
+std::string SectionHeader(std::string_view name, int code)
+{
+    return "[" + std::string(name) + " - " + std::to_string(code) + "]";
 }
 
 std::string FirstCharacters(std::string_view text, std::size_t count)

@@ -9,10 +9,13 @@
 
 // The leading numbers of a line, read as "%i" reads them (decimal, 0x hexadecimal, leading 0
 // octal, a sign), at most `most` of them; reading stops at the first text that is no number.
-std::vector<long long> ScanNumbers(std::string_view line, std::size_t most);
+// With base 10 they are read as "%u" reads them: decimal only.
+std::vector<long long> ScanNumbers(std::string_view line, std::size_t most, int base = 0);
 
 // A section header "[NAME - code]": the name of at most `longestName` characters and the code.
 bool ParseSectionHeader(std::string_view line, std::string& name, int& code, std::size_t longestName = 81);
+// The header line of a section as the file's writer writes it: "[NAME - code]".
+std::string SectionHeader(std::string_view name, int code);
 
 // The first `count` characters of a UTF-8 text (never a part of one).
 std::string FirstCharacters(std::string_view text, std::size_t count);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CStdioFileEx;
 class ChannelObjectDbase;
 
 // An ordered list of channel records without duplicates; it does not own them. A channel joins
@@ -110,6 +111,12 @@ public:
     std::size_t GetChannelCount() const { return m_channels.Count(); }
     ChannelObjectDbase* GetChannel(int key, bool byPosition) const { return m_channels.Get(key, byPosition); }
     void RemoveAllChannels() { m_channels.Clear(); }
+
+    // The list's section of the configuration file: nothing while the list is empty. ReadRecord
+    // reads the line after the section's header (code 3150, any other code reads nothing) and
+    // lists the channels it names that exist, are enabled and are not listed yet.
+    void WriteRecord(CStdioFileEx& file) const;
+    void ReadRecord(CStdioFileEx& file, int code);
 
 private:
     ChannelRecordList m_channels;

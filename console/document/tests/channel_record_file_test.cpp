@@ -1,61 +1,23 @@
 // A channel's section of the configuration file: what is written, what is read back, the older
 // versions, and damaged or mismatching sections.
+#include "document_fixture.h"
+
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
-#include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
-#include "console/testing/recording_services.h"
-#include "platform/message_target.h"
-#include "support/codepage.h"
 #include "support/stdiofileex.h"
+#include "testing/bytes.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
-
 namespace {
 
-using Texts = std::vector<std::string>;
+using Texts = DocumentTest::Texts;
+using test_util::Crc32;
 
-std::uint32_t Crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-class ChannelRecordFileTest : public ::testing::Test {
+class ChannelRecordFileTest : public DocumentTest {
 protected:
-    ChannelRecordFileTest()
-    {
-        CMiscVariables::ResetAll();
-        LoadConsoleStrings();
-        SysResDb_G.BuildDefaultRecords();
-        services.shell.mainWindowAnswer = &mainWindow;
-    }
-    ~ChannelRecordFileTest() override
-    {
-        while (const auto message = mainWindow.Take()) {
-            if (message->id == WM_USER_MESSAGEBOX && message->wparam == 1)
-                delete[] reinterpret_cast<char*>(message->lparam);
-        }
-        SysResDb_G.RemoveAllRecords();
-        CMiscVariables::ResetAll();
-    }
-
-    static ChannelObjectDbase& Channel(int index)
-    {
-        auto& channel = static_cast<ChannelObjectDbase&>(*SysResDb_G.FindRecord(KIND_CHANNEL, index));
-        channel.SetDefined(true);
-        return channel;
-    }
-
     // The record's section as the file holds it, without the mark.
     std::string Written(const ChannelObjectDbase& channel)
     {
@@ -71,50 +33,14 @@ protected:
         return bytes.substr(2);
     }
 
-    static Texts Lines(const std::string& utf16)
-    {
-        std::u16string text;
-        for (std::size_t i = 0; i + 1 < utf16.size(); i += 2)
-            text += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) | static_cast<unsigned char>(utf16[i + 1]) << 8);
-        std::istringstream in(utf16_to_utf8(text));
-        Texts lines;
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
     // Reads a section: the lines after the header and index lines.
     void Read(ChannelObjectDbase& channel, int code, const Texts& lines)
     {
         const std::string path = scratch / "read.cfg";
-        {
-            CStdioFileEx file;
-            ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText |
-                                            CStdioFileEx::modeWriteUnicode));
-            for (const std::string& line : lines)
-                file.WriteString(line + "\n");
-        }
+        WriteLines(path, lines);
         CStdioFileEx file;
         ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
         channel.ReadRecord(file, code);
-    }
-
-    // The messages the main window was asked to show: string ids, or the texts.
-    Texts Messages()
-    {
-        Texts shown;
-        while (const auto message = mainWindow.Take()) {
-            if (message->wparam == 0) {
-                shown.push_back(std::to_string(message->lparam));
-            } else {
-                std::unique_ptr<char[]> text(reinterpret_cast<char*>(message->lparam));
-                shown.push_back(text.get());
-            }
-        }
-        return shown;
     }
 
     // A mobile radio of model 2 with a few changed values.
@@ -139,10 +65,6 @@ protected:
         data.m_shortButtonAliases[0] = "Pri";
         return channel;
     }
-
-    test_util::ScratchFolder scratch;
-    platform::QueueMessageTarget mainWindow;
-    RecordingServices services;
 };
 
 std::string Repeat(const std::string& item, int count, const std::string& last)
