@@ -7,5 +7,7 @@ namespace document_strings {
 // window state; and the header of the older product's files, accepted when read.
 inline constexpr unsigned kConfigurationHeader = 30500;
 inline constexpr unsigned kOlderConfigurationHeader = 30501;
+// The name of the pages of the older files' miscellaneous window.
+inline constexpr unsigned kMiscellaneousWindow = 30502;
 
 }  // namespace document_strings

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace platform {
 class MessageTarget;
 }
 
-// One view on a page, bound to one record by (kind code, index).
+// One view on a page, bound to one record by (kind code, index). Destroying a view destroys its
+// window and unbinds it from its record.
 class PageObjectView {
 public:
     virtual ~PageObjectView() = default;
@@ -70,9 +72,14 @@ public:
 class ObjectViewService {
 public:
     virtual ~ObjectViewService() = default;
-    // The view of a tag code (150 channel, 175 telephone, ...) on the page; null for a code that
-    // names no view. The caller owns it.
-    virtual PageObjectView* CreateView(int /*tagCode*/, ResourcePageService& /*page*/) { return nullptr; }
+    // The view of a tag code (150 channel, 175 telephone, ...) made on the page, not yet on its
+    // list; null for a code that names no view. The summary and receiver list views take the
+    // layout reconfiguration mode.
+    virtual std::unique_ptr<PageObjectView> CreateView(int /*tagCode*/, ResourcePageService& /*page*/,
+                                                       bool /*layoutReconfigMode*/)
+    {
+        return nullptr;
+    }
 
     virtual PatchWindowService* FindPatch(int /*number*/) { return nullptr; }
     // The patch button: opens the patch window of that number, making the patch when it does not

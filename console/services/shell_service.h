@@ -4,16 +4,17 @@
 // overrides it, and tests give a recording fake.
 #pragma once
 
+#include "console/services/object_view_service.h"
 #include "support/program_dialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CStdioFileEx;
 struct CallerIdDetectRecord;
-class PageObjectView;
 
 namespace platform {
 class MessageTarget;
@@ -60,7 +61,7 @@ public:
     virtual void SetT3Status(int /*link*/, int /*state*/, const std::vector<std::uint16_t>& /*counters*/) {}
 };
 
-// One page of views.
+// One page of views. The page owns the views on it.
 class ResourcePageService {
 public:
     virtual ~ResourcePageService() = default;
@@ -68,27 +69,46 @@ public:
     virtual std::string GetName() const { return {}; }
     virtual int GetZoom() const { return 100; }
     virtual void SetZoom(int /*percent*/) {}
+    // Sets the background and repaints.
     virtual void SetBackgroundColor(std::uint32_t /*colour*/) {}
-    virtual void AddPageObject(PageObjectView* /*view*/) {}
-    virtual void RemovePageObjectFromList(PageObjectView* /*view*/) {}
+    // The view joins the page, last in page order.
+    virtual void AddPageObject(std::unique_ptr<PageObjectView> /*view*/) {}
+    // The view leaves the page and is handed back; nothing when it is not on the page.
+    virtual std::unique_ptr<PageObjectView> RemovePageObjectFromList(PageObjectView* /*view*/) { return nullptr; }
     // The views in page order.
     virtual std::vector<PageObjectView*> PageObjects() const { return {}; }
+    // Destroys every view of the page.
     virtual void DeleteAllPageObjects() {}
     virtual bool AcceptsDrops() const { return false; }
     virtual bool HasRecordView(int /*kindCode*/, int /*index*/) const { return false; }
-    // Reads the page's name line and its zoom line; false at the end of the file.
+    // Reads the page's name line and then its zoom line, a word and a number (100 when it does
+    // not scan); false when the file ended before the name.
     virtual bool ReadPageHeader(CStdioFileEx& /*file*/) { return false; }
 };
 
-// The main window's place on the screen: for a maximized window the rectangle it has when
-// restored.
-struct MainWindowPlacement {
+// A rectangle in screen pixels.
+struct ScreenRect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    bool maximized = false;
+    bool operator==(const ScreenRect&) const = default;
 };
+
+// The main window's place on the screen: the rectangle it has when restored (for a window that
+// is not maximized, its rectangle), whether it is maximized and where a maximized window's
+// corner goes.
+struct MainWindowPlacement {
+    ScreenRect restored;
+    bool maximized = false;
+    int maximizedLeft = 0;
+    int maximizedTop = 0;
+    bool operator==(const MainWindowPlacement&) const = default;
+};
+
+// The message that activates the main window, as a click does.
+inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;
+inline constexpr std::uint32_t WA_CLICKACTIVE = 2;
 
 // The menu commands that show the docked object bar, the activity log window and the page
 // history window; their windows' captions name the commands' keyboard shortcuts.
@@ -169,16 +189,32 @@ public:
         return std::nullopt;
     }
 
-    // Pages and the docked object bar.
+    // Pages and the docked object bar. A new page is a window of the main window; nothing while
+    // there is no main window.
+    virtual std::unique_ptr<ResourcePageService> CreatePage() { return nullptr; }
+    // The docked object bar's page; null while there is no bar or it has no page.
     virtual ResourcePageService* DockedPage() { return nullptr; }
+    // The bar's page reads its header lines, up to and including "[END HEADER]".
     virtual bool ReadDockPageHeader(CStdioFileEx& /*file*/) { return false; }
+    // Writes the bar's section: the header line, the page's name and zoom, its views and its end.
     virtual void WriteDockPageHeader(CStdioFileEx& /*file*/, const std::string& /*header*/) {}
+    // After a configuration was read the bar repaints its views, recomputes its size from them
+    // and lays them out.
+    virtual void RepaintDockedObjects() {}
+    virtual void RecalcDockedBarSize() {}
     virtual void ArrangeDockedObjects() {}
+    virtual void RepaintMainWindow() {}
     virtual void SetGridStep(int /*step*/) {}
     virtual int GetGridStep() const { return 0; }
 
     // The main frame's placement; nothing while the main window is not the main frame.
     virtual std::optional<MainWindowPlacement> GetMainWindowPlacement() const { return std::nullopt; }
+    virtual void SetMainWindowPlacement(const MainWindowPlacement& /*placement*/) {}
+    // Moves the shown main window over the rectangle, keeping its place in the z-order.
+    virtual void MoveMainWindow(const ScreenRect& /*rect*/) {}
+    // The work area (the screen without its task bars) of the monitor nearest the rectangle;
+    // nothing when the monitor cannot be asked.
+    virtual std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& /*rect*/) const { return std::nullopt; }
     // The menu images are drawn again in the size of the menu item size setting.
     virtual void ReloadMenuImages() {}
     // The keyboard shortcut table is read again.

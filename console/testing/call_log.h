@@ -43,8 +43,8 @@ private:
     {
         std::string text = "[";
         for (std::size_t i = 0; i < values.size(); ++i)
-            text += (i ? " " : "") + std::to_string(values[i]);
-        return text + "]";
+            text.append(i ? " " : "").append(std::to_string(values[i]));
+        return text.append("]");
     }
 
     std::vector<std::string> m_calls;

@@ -15,6 +15,8 @@ RecordingMsgLink::~RecordingMsgLink()
 std::int32_t RecordingMsgLink::SendMsgToCOM(const Msg& message)
 {
     m_frames.push_back(BuildFrame(message, sizes));
+    if (log)
+        log->Record("Msg", message.GetCode());
     return answer;
 }
 

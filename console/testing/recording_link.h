@@ -25,6 +25,9 @@ public:
 
     FrameSizes sizes;
     std::int32_t answer = 0;
+    // When set, every message sent is also written there as "Msg(code)", among the calls of the
+    // fakes.
+    CallLog* log = nullptr;
 
 private:
     std::vector<std::vector<std::uint8_t>> m_frames;

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,8 +55,8 @@ public:
     int GetZoom() const override { m_log.Record("GetZoom"); return getZoomAnswer; }
     void SetZoom(int percent) override { m_log.Record("SetZoom", percent); }
     void SetBackgroundColor(std::uint32_t colour) override { m_log.Record("SetBackgroundColor", colour); }
-    void AddPageObject(PageObjectView*) override { m_log.Record("AddPageObject", "view"); }
-    void RemovePageObjectFromList(PageObjectView*) override { m_log.Record("RemovePageObjectFromList", "view"); }
+    void AddPageObject(std::unique_ptr<PageObjectView>) override { m_log.Record("AddPageObject", "view"); }
+    std::unique_ptr<PageObjectView> RemovePageObjectFromList(PageObjectView*) override { m_log.Record("RemovePageObjectFromList", "view"); return nullptr; }
     std::vector<PageObjectView*> PageObjects() const override { m_log.Record("PageObjects"); return pageObjectsAnswer; }
     void DeleteAllPageObjects() override { m_log.Record("DeleteAllPageObjects"); }
     bool AcceptsDrops() const override { m_log.Record("AcceptsDrops"); return acceptsDropsAnswer; }
@@ -93,8 +95,10 @@ public:
     void ResetDockingPanes() override { m_log.Record("ResetDockingPanes"); }
     void SetPanesUnlocked(bool unlocked) override { m_log.Record("SetPanesUnlocked", unlocked); }
     bool IsLayoutChanged() const override { m_log.Record("IsLayoutChanged"); return isLayoutChangedAnswer; }
-    void LoadPaneLayout(const std::string& path) override { m_log.Record("LoadPaneLayout", path); }
-    void SavePaneLayout(const std::string& path) override { m_log.Record("SavePaneLayout", path); }
+    // Adopts the text of the layout file, "default" when it is missing or empty.
+    void LoadPaneLayout(const std::string& path) override;
+    // Writes `layoutText` to the file, replacing it atomically.
+    void SavePaneLayout(const std::string& path) override;
     void ClearCallOnChannel(int channel) override { m_log.Record("ClearCallOnChannel", channel); }
     void ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep) override { m_log.Record("ShowCallOnChannel", channel, text, secondText, keep); }
     void ShowChannelCallerID(const CallerIdDetectRecord& record) override { m_log.Record("ShowChannelCallerID", record.channel); }
@@ -112,13 +116,27 @@ public:
     std::optional<ProgramDialog> GetTopProgramDialog() const override { m_log.Record("GetTopProgramDialog"); return getTopProgramDialogAnswer; }
     bool RunLogoutDialog(bool configurationChanged) override { m_log.Record("RunLogoutDialog", configurationChanged); return runLogoutDialogAnswer; }
     std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension, const std::string& fileName, bool load) override { m_log.Record("RunFileDialog", folder, extension, fileName, load); return runFileDialogAnswer; }
+    std::unique_ptr<ResourcePageService> CreatePage() override { m_log.Record("CreatePage"); return makePage ? makePage() : nullptr; }
     ResourcePageService* DockedPage() override { m_log.Record("DockedPage"); return dockedPageAnswer; }
-    bool ReadDockPageHeader(CStdioFileEx&) override { m_log.Record("ReadDockPageHeader", "file"); return readDockPageHeaderAnswer; }
-    void WriteDockPageHeader(CStdioFileEx&, const std::string& header) override { m_log.Record("WriteDockPageHeader", "file", header); }
+    // The docked page takes the lines up to "[END HEADER]": "NAME" and "ZOOM" values.
+    bool ReadDockPageHeader(CStdioFileEx& file) override;
+    // The header, "NAME", "ZOOM", "[END HEADER]", the docked page's views and the section's end.
+    void WriteDockPageHeader(CStdioFileEx& file, const std::string& header) override;
+    void RepaintDockedObjects() override { m_log.Record("RepaintDockedObjects"); }
+    void RecalcDockedBarSize() override { m_log.Record("RecalcDockedBarSize"); }
     void ArrangeDockedObjects() override { m_log.Record("ArrangeDockedObjects"); }
+    void RepaintMainWindow() override { m_log.Record("RepaintMainWindow"); }
     void SetGridStep(int step) override { m_log.Record("SetGridStep", step); getGridStepAnswer = step; }
     int GetGridStep() const override { m_log.Record("GetGridStep"); return getGridStepAnswer; }
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override { m_log.Record("GetMainWindowPlacement"); return getMainWindowPlacementAnswer; }
+    void SetMainWindowPlacement(const MainWindowPlacement& placement) override
+    {
+        const ScreenRect& r = placement.restored;
+        m_log.Record("SetMainWindowPlacement", r.left, r.top, r.right, r.bottom, placement.maximized, placement.maximizedLeft, placement.maximizedTop);
+        getMainWindowPlacementAnswer = placement;
+    }
+    void MoveMainWindow(const ScreenRect& r) override { m_log.Record("MoveMainWindow", r.left, r.top, r.right, r.bottom); }
+    std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& r) const override { m_log.Record("GetWorkAreaNearest", r.left, r.top, r.right, r.bottom); return getWorkAreaNearestAnswer; }
     void ReloadMenuImages() override { m_log.Record("ReloadMenuImages"); }
     void LoadShortcutTable() override { m_log.Record("LoadShortcutTable"); }
     std::optional<std::string> GetCommandWindowCaption(unsigned command) const override
@@ -148,8 +166,12 @@ public:
     std::optional<ProgramDialog> getTopProgramDialogAnswer = std::nullopt;
     bool runLogoutDialogAnswer = false;
     std::optional<FileDialogChoice> runFileDialogAnswer = std::nullopt;
+    // Makes the pages CreatePage gives; none while unset.
+    std::function<std::unique_ptr<ResourcePageService>()> makePage;
     ResourcePageService* dockedPageAnswer = nullptr;
-    bool readDockPageHeaderAnswer = false;
+    std::optional<ScreenRect> getWorkAreaNearestAnswer = std::nullopt;  // nothing: the monitor cannot be asked
+    std::string layoutText = "layout";  // what SavePaneLayout writes
+    std::string loadedLayout;           // what LoadPaneLayout adopted
     int getGridStepAnswer = 0;  // SetGridStep keeps its step here
     std::optional<MainWindowPlacement> getMainWindowPlacementAnswer = std::nullopt;
     // The windows that the menu commands show, by command, with their captions; and the
@@ -245,7 +267,11 @@ class RecordingObjectView : public ObjectViewService {
 public:
     explicit RecordingObjectView(CallLog& log) : m_log(log) {}
 
-    PageObjectView* CreateView(int tagCode, ResourcePageService&) override { m_log.Record("CreateView", tagCode, "page"); return createViewAnswer; }
+    std::unique_ptr<PageObjectView> CreateView(int tagCode, ResourcePageService&, bool layoutReconfigMode) override
+    {
+        m_log.Record("CreateView", tagCode, "page", layoutReconfigMode);
+        return makeView ? makeView(tagCode) : nullptr;
+    }
     PatchWindowService* FindPatch(int number) override { m_log.Record("FindPatch", number); return findPatchAnswer; }
     void OpenPatchWindow(int number) override { m_log.Record("OpenPatchWindow", number); }
     void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); getPatchZoomAnswer = percent; }
@@ -255,7 +281,8 @@ public:
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
     void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
 
-    PageObjectView* createViewAnswer = nullptr;
+    // Makes the views CreateView gives, by tag code; none while unset.
+    std::function<std::unique_ptr<PageObjectView>(int)> makeView;
     PatchWindowService* findPatchAnswer = nullptr;
     int getPatchZoomAnswer = 100;  // SetPatchZoom keeps its value here
     EnableDisableDialogService* enableDisableDialogAnswer = nullptr;

@@ -33,7 +33,10 @@ public:
 
 Bytes Frame(std::uint8_t code, const Bytes& payload)
 {
-    Bytes frame{code, static_cast<std::uint8_t>(payload.size())};
+    Bytes frame;
+    frame.reserve(payload.size() + 2);
+    frame.push_back(code);
+    frame.push_back(static_cast<std::uint8_t>(payload.size()));
     frame.insert(frame.end(), payload.begin(), payload.end());
     return frame;
 }

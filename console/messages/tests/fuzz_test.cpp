@@ -3,24 +3,17 @@
 #include "console/link/csl_strand.h"
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
+#include "testing/fuzz_seed.h"
 
-#include <cstdlib>
 #include <random>
 
 namespace {
 
 using FuzzTest = MessagesTest;
 
-std::uint64_t FuzzSeed()
-{
-    if (const char* fixed = std::getenv("QVS_FUZZ_SEED"))
-        return std::strtoull(fixed, nullptr, 10);
-    return std::random_device{}();
-}
-
 TEST_F(FuzzTest, RandomFramesThroughTheLinkLeaveTheConsoleWhole)
 {
-    const std::uint64_t seed = FuzzSeed();
+    const std::uint64_t seed = test_util::FuzzSeed(std::random_device{}());
     SCOPED_TRACE("seed " + std::to_string(seed) + " (QVS_FUZZ_SEED repeats it)");
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
