@@ -30,6 +30,19 @@ std::vector<long long> ScanNumbers(std::string_view line, std::size_t most, int 
     return numbers;
 }
 
+std::vector<long long> ScanNumbersAfterWord(std::string_view line, std::size_t most)
+{
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    const std::size_t word = at;
+    while (at < line.size() && !IsBlank(line[at]))
+        ++at;
+    if (at == word)
+        return {};
+    return ScanNumbers(line.substr(at), most);
+}
+
 bool ParseSectionHeader(std::string_view line, std::string& name, int& code, std::size_t longestName)
 {
     if (line.empty() || line.front() != '[')

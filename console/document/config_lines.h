@@ -12,6 +12,10 @@
 // With base 10 they are read as "%u" reads them: decimal only.
 std::vector<long long> ScanNumbers(std::string_view line, std::size_t most, int base = 0);
 
+// The numbers after the line's first word, as "%s %i" reads them; nothing when the line holds no
+// word.
+std::vector<long long> ScanNumbersAfterWord(std::string_view line, std::size_t most);
+
 // A section header "[NAME - code]": the name of at most `longestName` characters and the code.
 bool ParseSectionHeader(std::string_view line, std::string& name, int& code, std::size_t longestName = 81);
 // The header line of a section as the file's writer writes it: "[NAME - code]".

@@ -7,15 +7,19 @@
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/list_records.h"
 #include "console/resources/sysresdb.h"
+#include "console/resources/view_tags.h"
 #include "console/services/console_services.h"
 #include "console/services/document_string_ids.h"
 #include "console/services/misc_variables.h"
+#include "platform/message_target.h"
 #include "support/atomicfile.h"
 #include "support/stdiofileex.h"
 #include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +35,19 @@ constexpr int kSummaryListCode = 3150;
 constexpr std::size_t kLongestSectionName = 80;
 constexpr std::uint8_t kConsoleSettingsMessage = 64;
 
+constexpr int kOlderPageCode = 0;
+constexpr int kPageCode = 1;
+constexpr int kMiscellaneousPageCode = 25;
+constexpr int kDockedPageCode = 50;
+constexpr int kSummaryListViewCode = 1025;
+constexpr int kDefaultZoom = 100;
+constexpr unsigned kToolBarText = 136;
+
 constexpr std::string_view kHeaderLine = "[QVS 9700 CONSOLE]";
 constexpr std::string_view kOlderHeaderLine = "[CORVANE TOUCH CONSOLE]";
+constexpr std::string_view kEndHeader = "[END HEADER]";
+constexpr std::string_view kEndPage = "[END PAGE]";
+constexpr std::string_view kEndDockedPage = "[END DOCKABLE PAGE]";
 
 // The header block's texts and the file's lines reduced to what the header check compares: the
 // product's number keeps only its last digit, and the SIZE line only its word.
@@ -58,9 +73,10 @@ std::string ReducedHeaderReference(unsigned stringId)
 void WriteHeaderBlock(CStdioFileEx& file, const MainWindowPlacement& placement)
 {
     file.WriteString(FormatWithArguments(StringTable::Program().Get(document_strings::kConfigurationHeader),
-                                         {static_cast<long long>(placement.left), static_cast<long long>(placement.top),
-                                          static_cast<long long>(placement.right),
-                                          static_cast<long long>(placement.bottom),
+                                         {static_cast<long long>(placement.restored.left),
+                                          static_cast<long long>(placement.restored.top),
+                                          static_cast<long long>(placement.restored.right),
+                                          static_cast<long long>(placement.restored.bottom),
                                           std::string(placement.maximized ? "MAXIMIZED" : "NORMAL")}));
 }
 
@@ -82,10 +98,14 @@ void SendConsoleSettings()
     Msg(kConsoleSettingsMessage, payload).Send();
 }
 
-// One pass over the file's lines; every section reads the lines that belong to it.
+// One pass over the file's lines; every section reads the lines that belong to it. The views
+// that follow a page's or the docked bar's header belong to that page until its end line.
 class ConfigurationReader {
 public:
-    ConfigurationReader(CStdioFileEx& file, ConfigurationWindowState& window) : m_file(file), m_window(window) {}
+    ConfigurationReader(CConsoleDoc& document, CStdioFileEx& file, ConfigurationWindowState& window)
+        : m_document(document), m_file(file), m_window(window)
+    {
+    }
 
     void Run()
     {
@@ -99,6 +119,8 @@ public:
                 ReadSection(code);
             else if (text == kHeaderLine || text == kOlderHeaderLine)
                 ReadHeaderBlock();
+            else if (text == kEndPage || text == kEndDockedPage)
+                m_page = nullptr;
         }
     }
 
@@ -109,38 +131,44 @@ private:
         return ParseSectionHeader(text, name, code, kLongestSectionName);
     }
 
+    // Passes over the lines that follow, the last one included; false at the end of the file.
+    bool Skip(int lines = 1)
+    {
+        std::string line;
+        for (int i = 0; i < lines; ++i) {
+            if (!m_file.ReadString(line))
+                return false;
+        }
+        return true;
+    }
+
     void ReadSection(int code)
     {
-        if (code >= kFirstChannelCode && code <= kLastChannelCode) {
+        if (code >= kFirstChannelCode && code <= kLastChannelCode)
             ReadChannelSection(code);
-        } else if (code == kSummaryListCode) {
-            if (SummaryListObjectDbase* list = SummaryList()) {
-                list->ReadRecord(m_file, code);
-            } else {
-                std::string skipped;
-                m_file.ReadString(skipped);
-            }
-        } else {
+        else if (code == kSummaryListCode)
+            ReadSummaryList(code);
+        else if (code == kPageCode || code == kOlderPageCode || code == kMiscellaneousPageCode)
+            ReadPageHeader(code);
+        else if (code == kDockedPageCode)
+            ReadDockedPageHeader();
+        else if (FindViewTag(code))
+            ReadView(code);
+        else
             ReadSettingsSection(m_file, code);  // any other code names nothing: its lines are read on
-        }
     }
 
     // The version line (its number unused), the window's rectangle and its state.
     void ReadHeaderBlock()
     {
         std::string line;
-        if (!m_file.ReadString(line) || !m_file.ReadString(line))
+        if (!Skip() || !m_file.ReadString(line))
             return;
+        const std::vector<long long> numbers = ScanNumbersAfterWord(line, 4);
         m_window.rectangle.reset();
-        const std::string_view size = DropLeadingBlanks(line);
-        const std::size_t word = size.find_first_of(" \t\r\n\v\f");
-        if (!size.empty() && word != std::string_view::npos) {
-            const std::vector<long long> numbers = ScanNumbers(size.substr(word), 4);
-            if (numbers.size() == 4)
-                m_window.rectangle = ConfigurationWindowState::Rectangle{
-                    static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), static_cast<int>(numbers[2]),
-                    static_cast<int>(numbers[3])};
-        }
+        if (numbers.size() == 4)
+            m_window.rectangle = ScreenRect{static_cast<int>(numbers[0]), static_cast<int>(numbers[1]),
+                                            static_cast<int>(numbers[2]), static_cast<int>(numbers[3])};
         if (m_file.ReadString(line))
             m_window.state = line;
     }
@@ -170,8 +198,78 @@ private:
         }
     }
 
+    void ReadSummaryList(int code)
+    {
+        if (SummaryListObjectDbase* list = SummaryList())
+            list->ReadRecord(m_file, code);
+        else
+            Skip();
+    }
+
+    // A page's header: the current version names its pane; older pages get a new pane id.
+    void ReadPageHeader(int code)
+    {
+        std::uint32_t paneId = 0;  // no page's id: a new one
+        if (code == kPageCode) {
+            std::string line;
+            if (!m_file.ReadString(line))
+                return;
+            const std::vector<long long> id = ScanNumbersAfterWord(line, 1);
+            if (!id.empty() && id[0] >= 0 && id[0] <= std::numeric_limits<std::uint32_t>::max())
+                paneId = static_cast<std::uint32_t>(id[0]);
+        } else {
+            ConfigNeedsUpgrade_G = true;
+        }
+        m_page = m_document.CreatePageWithId("", paneId, kDefaultZoom);
+        if (!m_page) {
+            Skip(code == kMiscellaneousPageCode ? 3 : 2);
+            return;
+        }
+        m_page->ReadPageHeader(m_file);
+        if (code == kMiscellaneousPageCode) {
+            std::string line;
+            m_file.ReadString(line);
+            syserr_detail::check(line == kEndHeader, __FILE__, __LINE__, "Check failed [%s].",
+                                 "csStr.Compare(_T(\"[END HEADER]\")) == 0");
+            m_page->SetName(StringTable::Program().Get(document_strings::kMiscellaneousWindow));
+        }
+    }
+
+    // The docked object bar's page reads its own header; without a bar its lines are passed
+    // over and its views belong to no page.
+    void ReadDockedPageHeader()
+    {
+        ConsoleShellService& shell = ConsoleServices::Shell();
+        m_page = shell.DockedPage();
+        if (!m_page) {
+            std::string line;
+            while (m_file.ReadString(line) && line != kEndHeader) {
+            }
+            return;
+        }
+        shell.ReadDockPageHeader(m_file);
+        m_page->SetName(StringTable::Program().Get(kToolBarText));
+    }
+
+    void ReadView(int code)
+    {
+        if (IsFireAmplifierViewTag(code) && !FireAmpEnabled_G) {
+            Skip();
+            return;
+        }
+        if (!syserr_detail::check(m_page != nullptr, __FILE__, __LINE__, "Check failed [%s].", "page")) {
+            if (code == kSummaryListViewCode)
+                Skip();
+            return;
+        }
+        m_document.LoadPageObject(ConsoleServices::ObjectViews().CreateView(code, *m_page, LayoutReconfigMode_G),
+                                  *m_page, m_file, code);
+    }
+
+    CConsoleDoc& m_document;
     CStdioFileEx& m_file;
     ConfigurationWindowState& m_window;
+    ResourcePageService* m_page = nullptr;  // the page the views read now belong to
 };
 
 }  // namespace
@@ -190,7 +288,8 @@ bool CConsoleDoc::CheckConfigurationHeader(CStdioFileEx& file)
 
 bool CConsoleDoc::WriteConfiguration(const std::string& path)
 {
-    const std::optional<MainWindowPlacement> placement = ConsoleServices::Shell().GetMainWindowPlacement();
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    const std::optional<MainWindowPlacement> placement = shell.GetMainWindowPlacement();
     if (!placement)
         return false;
     AtomicReplacement replacement(path, AtomicReplacement::ReadOnlyTarget::refuse);
@@ -215,12 +314,22 @@ bool CConsoleDoc::WriteConfiguration(const std::string& path)
         list->WriteRecord(file);
         file.WriteString("\n");
     }
+    for (const auto& [paneId, page] : m_paneMap) {
+        file.WriteString(SectionHeader("BEGIN_PAGE_1", kPageCode) + "\nPANEID " + std::to_string(paneId) + "\n" +
+                         page->GetName() + "\nZOOM " + std::to_string(page->GetZoom()) + "\n");
+        for (PageObjectView* view : page->PageObjects())
+            view->WriteToConfig(file);
+        file.WriteString(std::string(kEndPage) + "\n\n");
+    }
+    if (shell.DockedPage())
+        shell.WriteDockPageHeader(file, SectionHeader("BEGIN_TOOLBAR_0", kDockedPageCode));
     WriteSettingsSections(file);
     file.WriteString("\n");
 
-    if (!file.CloseAfterWriting())
+    if (!file.CloseAfterWriting() || !replacement.Commit())
         return false;
-    return replacement.Commit();
+    shell.SavePaneLayout(WorkspacePath(path));
+    return true;
 }
 
 void CConsoleDoc::ReadConfiguration(CStdioFileEx& file)
@@ -229,7 +338,76 @@ void CConsoleDoc::ReadConfiguration(CStdioFileEx& file)
     ApplyShortcutTexts();
     m_windowStateRead = {};
     file.SeekToBegin();
-    ConfigurationReader(file, m_windowStateRead).Run();
+    ConfigurationReader(*this, file, m_windowStateRead).Run();
+    FinishReading(file.GetFilePath());
     SendConsoleSettings();
     m_bReading = false;
+}
+
+void CConsoleDoc::FinishReading(const std::string& path)
+{
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    for (const auto& [paneId, page] : m_paneMap)
+        page->SetBackgroundColor(CMiscVariables::m_crMultipleTabWindow);
+    if (ResourcePageService* docked = shell.DockedPage())
+        docked->SetBackgroundColor(CMiscVariables::m_crToolbar);
+    shell.RepaintMainWindow();
+    shell.RemoveDisabledRecordViews();
+    shell.RepaintDockedObjects();
+    shell.RecalcDockedBarSize();
+    shell.ArrangeDockedObjects();
+    shell.UpdatePaneTabIcons();
+    PlaceMainWindow();
+    shell.LoadPaneLayout(WorkspacePath(path));
+    if (platform::MessageTarget* window = shell.MainWindow())
+        window->Post(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    shell.SetPanesUnlocked(LayoutReconfigMode_G);
+}
+
+void CConsoleDoc::PlaceMainWindow() const
+{
+    if (!m_windowStateRead.rectangle)
+        return;
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    std::optional<MainWindowPlacement> placement = shell.GetMainWindowPlacement();
+    if (!placement)
+        return;
+    const ScreenRect& read = *m_windowStateRead.rectangle;
+    const auto workArea = [&shell](const ScreenRect& rect) {
+        std::optional<ScreenRect> area = shell.GetWorkAreaNearest(rect);
+        syserr_detail::check(area.has_value(), __FILE__, __LINE__, "Check failed [%s].",
+                             "GetMonitorInfo(hMonitor, &miMonitorInfo)");
+        return area;
+    };
+    const std::optional<ScreenRect> area = workArea(read);
+    placement->restored = area ? MoveIntoWorkArea(read, *area) : read;
+    placement->maximized = m_windowStateRead.state == "MAXIMIZED";
+    if (placement->maximized) {
+        placement->maximizedLeft = read.left;
+        placement->maximizedTop = read.top;
+        if (const std::optional<ScreenRect> whole = workArea(placement->restored))
+            shell.MoveMainWindow(*whole);
+    }
+    shell.SetMainWindowPlacement(*placement);
+}
+
+std::string WorkspacePath(const std::string& configurationPath)
+{
+    std::string base;
+    std::string extension;
+    split_extension(configurationPath, base, extension);
+    return base + ".wsp";
+}
+
+ScreenRect MoveIntoWorkArea(ScreenRect rect, const ScreenRect& workArea)
+{
+    if (rect.bottom > workArea.bottom) {
+        rect.top = std::max(rect.top - (rect.bottom - workArea.bottom), workArea.top);
+        rect.bottom = workArea.bottom;
+    }
+    if (rect.right > workArea.right) {
+        rect.left = std::max(rect.left - (rect.right - workArea.right), workArea.left);
+        rect.right = workArea.right;
+    }
+    return rect;
 }

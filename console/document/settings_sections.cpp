@@ -104,7 +104,7 @@ SettingsSection ActivityLog()
             [] {
                 std::string line = std::to_string(Misc::m_wActLogTabs);
                 for (std::uint16_t width : Misc::m_wActLogColumnWidths)
-                    line += " " + std::to_string(width);
+                    line.append(" ").append(std::to_string(width));
                 return line;
             },
             [](std::string_view line) {
@@ -319,8 +319,11 @@ void (*OlderSection(int code))(std::string_view)
 void WriteSettingsSections(CStdioFileEx& file)
 {
     for (const SettingsSection& section : Sections()) {
-        if (const std::optional<std::string> value = section.value())
-            file.WriteString(SectionHeader(section.name, section.code) + "\n" + *value + "\n");
+        if (const std::optional<std::string> value = section.value()) {
+            std::string text = SectionHeader(section.name, section.code);
+            text.append("\n").append(*value).append("\n");
+            file.WriteString(text);
+        }
     }
 }
 

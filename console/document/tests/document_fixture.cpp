@@ -1,12 +1,16 @@
 #include "document_fixture.h"
 
 #include "console/resources/channel_object_dbase.h"
+#include "console/resources/list_records.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/document/testing/fake_pages.h"
 #include "support/codepage.h"
 #include "support/stdiofileex.h"
+#include "support/unit_id_list.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -69,4 +73,165 @@ DocumentTest::Texts DocumentTest::Messages()
         }
     }
     return shown;
+}
+
+ConfigurationTest::ConfigurationTest()
+{
+    services.shell.getMainWindowPlacementAnswer = MainWindowPlacement{{10, 20, 810, 620}, false};
+    services.shell.makePage = [] { return std::make_unique<FakeResourcePage>(); };
+    services.objectViews.makeView = [](int tagCode) { return std::make_unique<FakePageView>(tagCode); };
+    SummaryListRecord().SetDefined(true);
+}
+
+SummaryListObjectDbase& ConfigurationTest::SummaryListRecord()
+{
+    return static_cast<SummaryListObjectDbase&>(*SysResDb_G.FindRecord(KIND_SUMMARY_LIST, 0));
+}
+
+ChannelObjectDbase& ConfigurationTest::EnabledChannel(int index)
+{
+    ChannelObjectDbase& channel = Channel(index);
+    channel.SetEnabled(true);
+    return channel;
+}
+
+std::string ConfigurationTest::Written()
+{
+    EXPECT_TRUE(document.WriteConfiguration(Path()));
+    return test_util::read_file(Path());
+}
+
+void ConfigurationTest::Read(const Texts& lines)
+{
+    const std::string path = scratch / "read.cfg";
+    WriteLines(path, lines);
+    ReadFile(path);
+}
+
+void ConfigurationTest::ReadFile(const std::string& path)
+{
+    CStdioFileEx file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
+    document.ReadConfiguration(file);
+}
+
+bool ConfigurationTest::Called(const std::string& call) const
+{
+    const auto& calls = services.log.Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+DocumentTest::Texts ConfigurationTest::Section(const Texts& lines, const std::string& header)
+{
+    const auto at = std::find(lines.begin(), lines.end(), header);
+    if (at == lines.end() || at + 1 == lines.end())
+        return {};
+    return {*at, *(at + 1)};
+}
+
+void ConfigurationTest::SetEverySetting()
+{
+    services.paging.speedDialAnswer = &speedDial;
+    CMiscVariables::m_iMenuItemSize = 0;
+    services.shell.SetGridStep(9);
+    CMiscVariables::m_iCustomKeypadItemsSize = 2;
+    services.objectViews.SetPatchZoom(70);
+    CMiscVariables::m_bShowTooltips = false;
+    CMiscVariables::m_iCallLedDelay = 3;
+    UnitIdListMax_G = 9;
+    CMiscVariables::m_bUniqueChanDlgLocation = true;
+    CMiscVariables::m_bUniquePhoneDlgLocation = true;
+    CMiscVariables::m_bEnlargedPhoneIndArea = true;
+    CMiscVariables::m_iReceiverColumn = 4;
+    CMiscVariables::m_bPhoneRingingOnTab = false;
+    CMiscVariables::m_bChannelEmergOnTab = false;
+    CMiscVariables::m_wActLogTabs = 65535;
+    CMiscVariables::m_wActLogColumnWidths = {1, 2, 3, 4, 5, 65535};
+    COLORREF colour = 1;
+    for (COLORREF* each : {&CMiscVariables::m_crMultipleTabWindow, &CMiscVariables::m_crToolbar, &CMiscVariables::m_crChanTitleUnsel,
+                           &CMiscVariables::m_crChanTitleSel, &CMiscVariables::m_crChanTextUnsel, &CMiscVariables::m_crChanTextSel,
+                           &CMiscVariables::m_crChanAckedEmergency, &CMiscVariables::m_crChanNewEmergency, &CMiscVariables::m_crChanBackground,
+                           &CMiscVariables::m_crLineTitle, &CMiscVariables::m_crLineText, &CMiscVariables::m_crLineBackground, &CMiscVariables::m_crButtonTitle,
+                           &CMiscVariables::m_crButtonText, &CMiscVariables::m_crButtonBackground, &CMiscVariables::m_crGenioTitle, &CMiscVariables::m_crGenioText,
+                           &CMiscVariables::m_crGenioBackground, &CMiscVariables::m_crPageBtnTitle, &CMiscVariables::m_crPageBtnText,
+                           &CMiscVariables::m_crPageBtnBackground, &CMiscVariables::m_crSpdBtnTitle, &CMiscVariables::m_crSpdBtnText,
+                           &CMiscVariables::m_crSpdBtnBackground, &CMiscVariables::m_crSummaryListTitle, &CMiscVariables::m_crSummaryListText,
+                           &CMiscVariables::m_crSummaryListBackground, &CMiscVariables::m_crReceiverListTitle, &CMiscVariables::m_crReceiverListText,
+                           &CMiscVariables::m_crReceiverListBackground, &CMiscVariables::m_crFireAmpTitleUnsel, &CMiscVariables::m_crFireAmpTitleSel,
+                           &CMiscVariables::m_crFireAmpTextUnsel, &CMiscVariables::m_crFireAmpTextSel, &CMiscVariables::m_crFireAmpBackground})
+        *each = colour++ * 0x010203u;
+    CMiscVariables::m_crFireAmpBackground = 0xFFFFFFFFu;
+    speedDial.listColumnWidths = {0x1F, 0xA0, 0, 0xFF, 1};
+    CMiscVariables::m_iTimeFormat = 0;
+    CMiscVariables::m_iCallDirRxVolume = 7;
+    CMiscVariables::m_iCallDirTxVolume = 9;
+    CMiscVariables::m_iGrantToneVolume = 2;
+    CMiscVariables::m_iOverrideToneVolume = 0;
+    CMiscVariables::m_iPagingToneVolume = 3;
+    CMiscVariables::m_iParallelOpPagingToneFb = 1;
+    CMiscVariables::m_iEmergChanVolume = 255;
+    CMiscVariables::m_iSelectChanVolume = 12;
+    CMiscVariables::m_iMicAgc = 1;
+    CMiscVariables::m_byGooseneckMicSensitivity = 0;
+    CMiscVariables::m_byDesktopMicSensitivity = 7;
+    CMiscVariables::m_byHeadsetMicSensitivity = 255;
+    CMiscVariables::m_byIrrPlaybackSensitivity = 1;
+}
+
+PageObjectDbase& ConfigurationTest::Defined(int kindCode, int index)
+{
+    PageObjectDbase& record = *SysResDb_G.FindRecord(kindCode, index);
+    record.SetDefined(true);
+    record.SetEnabled(true);
+    return record;
+}
+
+void ConfigurationTest::BuildFullConfiguration()
+{
+    SetEverySetting();
+    EnabledChannel(3).m_volume = 9;
+    EnabledChannel(120);
+    SummaryListRecord().AddChannel(120);
+    SummaryListRecord().AddChannel(3);
+    Defined(KIND_RECEIVER_LIST, 0);
+    Defined(KIND_TELEPHONE, 71);
+    Defined(KIND_ALARM, 0);
+    auto& main = static_cast<FakeResourcePage&>(*document.CreatePageWithId("Main Room", 59470, 120));
+    main.AddView(150, 3, 10, 20);
+    main.AddView(150, 120, 300, 20);
+    document.CreatePageWithId("Empty", 59466, 100);
+    auto& lists = static_cast<FakeResourcePage&>(*document.CreatePage("Lists", 60));
+    lists.AddView(175, 71, 0, 0);
+    lists.AddView(1025, 0, 1, 2);
+    lists.AddView(1050, 0, 3, 4);
+    services.shell.dockedPageAnswer = &bar;
+    bar.SetName("ToolBar");
+    bar.SetZoom(90);
+    bar.AddView(250, 0, 4, 0);
+}
+
+std::map<std::pair<int, int>, int> ConfigurationTest::ViewsBound() const
+{
+    std::map<std::pair<int, int>, int> bound;
+    const auto count = [&bound](const ResourcePageService& page) {
+        for (const PageObjectView* view : page.PageObjects())
+            ++bound[{view->GetDbKind(), view->GetDbIndex()}];
+    };
+    for (const auto& [id, page] : document.GetPaneMap())
+        count(*page);
+    count(bar);
+    return bound;
+}
+
+std::map<std::pair<int, int>, int> ConfigurationTest::ViewCounts()
+{
+    std::map<std::pair<int, int>, int> counts;
+    for (int category = 0; category < 8; ++category) {
+        for (std::size_t position = 0; position < SysResDb_G.GetCategoryCount(category); ++position) {
+            const PageObjectDbase* record = SysResDb_G.GetCategoryRecord(category, static_cast<int>(position));
+            if (record && record->GetViewCount() > 0)
+                counts[{record->GetKindCode(), record->GetIndex()}] = record->GetViewCount();
+        }
+    }
+    return counts;
 }

@@ -30,6 +30,7 @@ const std::vector<Folder>& Layers()
         {"console/resources", {"console/link"}},
         {"console/messages", {"console/resources"}},
         {"console/document", {"console/messages"}},
+        {"console/document/testing", {"console/document"}, false, Folder::ForFoldersAbove},
         {"console/code", {"console/document"}},
         {"console/shell", {"console/code", "libs/support/widgets"}, true},
         {"console/channel", {"console/code", "libs/support/widgets"}, true},

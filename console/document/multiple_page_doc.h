@@ -1,0 +1,44 @@
+// The base of the console document: the list of pages, in the order they were made. The pages
+// are windows of the shell; the document owns them.
+#pragma once
+
+#include "console/services/shell_service.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMultiplePageDoc {
+public:
+    // Where an iteration over the pages stands.
+    using PagePosition = std::size_t;
+
+    CMultiplePageDoc() = default;
+    virtual ~CMultiplePageDoc();
+    CMultiplePageDoc(const CMultiplePageDoc&) = delete;
+    CMultiplePageDoc& operator=(const CMultiplePageDoc&) = delete;
+
+    // The first page (null when there is none), and the position of the next one.
+    ResourcePageService* GetFirstPage(PagePosition& position) const;
+    // The page at the position (null past the last one), moving the position on.
+    ResourcePageService* GetNextPage(PagePosition& position) const;
+    std::size_t GetPageCount() const { return m_pages.size(); }
+
+    // What the console document supplies.
+    virtual bool DeletePage(ResourcePageService* page) = 0;
+    virtual ResourcePageService* CreatePage(const std::string& name, int zoom) = 0;
+    virtual ResourcePageService* CreatePageWithId(const std::string& name, std::uint32_t paneId, int zoom) = 0;
+
+protected:
+    // The page joins the end of the list.
+    ResourcePageService* AppendPage(std::unique_ptr<ResourcePageService> page);
+    // The page leaves the list and is handed back; null when it is not in the list.
+    std::unique_ptr<ResourcePageService> TakePage(const ResourcePageService* page);
+    // Destroys every page.
+    void ClearPages();
+
+private:
+    std::vector<std::unique_ptr<ResourcePageService>> m_pages;
+};
