@@ -177,14 +177,42 @@ void AtomicReplacement::Discard()
     }
 }
 
+bool AtomicReplacement::Flush()
+{
+    if (m_flushed)
+        return true;
+    bool ok = true;
+    if (m_mode)
+        ok = SYSERR_CHECK_ERR(::fchmod(m_fd, *m_mode) == 0);
+    m_flushed = ok && SYSERR_CHECK_ERR(::fsync(m_fd) == 0);
+    return m_flushed;
+}
+
+bool AtomicReplacement::CommitAsNew(const std::string& path)
+{
+    if (!SYSERR_ASSERT(IsReady()))
+        return false;
+    const int error = !Flush() ? errno : ::link(m_temporary.c_str(), path.c_str()) != 0 ? errno : 0;
+    if (error == EEXIST) {
+        errno = error;
+        return false;
+    }
+    if (error != 0) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "Unable to name the file [%s]", path.c_str());
+        Discard();
+        errno = error;
+        return false;
+    }
+    Discard();  // the file lives on under its new name
+    sync_folder(m_folder);
+    return true;
+}
+
 bool AtomicReplacement::Commit()
 {
     if (!SYSERR_ASSERT(IsReady()))
         return false;
-    bool ok = true;
-    if (m_mode)
-        ok = SYSERR_CHECK_ERR(::fchmod(m_fd, *m_mode) == 0);
-    ok = ok && SYSERR_CHECK_ERR(::fsync(m_fd) == 0);
+    bool ok = Flush();
     const int fd = m_fd;
     m_fd = -1;
     ok = SYSERR_CHECK_ERR(::close(fd) == 0) && ok;
@@ -206,4 +234,54 @@ bool write_file_atomically(const std::string& path, std::string_view contents, s
     if (!SYSERR_CHECK_ERR(write_all(replacement.Descriptor(), contents)))
         return false;
     return replacement.Commit();
+}
+
+std::optional<std::string> copy_to_free_name(const std::string& source, int count,
+                                             const std::function<std::string(int)>& name)
+{
+    int first = 0;
+    while (first < count && ::access(name(first).c_str(), F_OK) == 0)
+        ++first;
+    if (first == count) {
+        errno = EEXIST;
+        return std::nullopt;
+    }
+
+    const auto fail = [](int error, const char* what, const std::string& path) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "%s [%s]", what, path.c_str());
+        errno = error;
+        return std::nullopt;
+    };
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno, "Unable to open the file to copy", source);
+    struct stat status {};
+    const bool known = ::fstat(in, &status) == 0;
+    AtomicReplacement copy(name(first), AtomicReplacement::ReadOnlyTarget::replace,
+                           known ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt);
+    int error = copy.IsReady() ? 0 : errno;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        if (!write_all(copy.Descriptor(), std::string_view(buffer, static_cast<std::size_t>(n))))
+            error = errno;
+    }
+    ::close(in);
+    if (error != 0)
+        return fail(error, "Unable to copy the file", source);
+    for (int number = first; number < count; ++number) {
+        const std::string candidate = name(number);
+        if (copy.CommitAsNew(candidate))
+            return candidate;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
 }

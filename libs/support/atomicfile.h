@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,13 +43,29 @@ public:
     // Gives the file its permission bits, flushes it to disk and renames it over the target;
     // false (the target untouched, the temporary file removed) when any step fails.
     bool Commit();
+    // For a file that must not replace another: flushes it as Commit does and gives it the name
+    // `path` in the same folder only when no file has that name. False with errno EEXIST when the
+    // name is taken, the file then staying ready for another name; any other failure discards it
+    // (logged, errno its error).
+    bool CommitAsNew(const std::string& path);
 
 private:
     void Discard();
+    bool Flush();
 
     std::string m_path;
     std::string m_folder;
     std::string m_temporary;
     std::optional<mode_t> m_mode;
     int m_fd = -1;
+    bool m_flushed = false;
 };
+
+// Copies `source` into a new file under the first of the names `name(0)` to `name(count - 1)`
+// (paths in one folder) that no file has, never replacing a file: the copy is written whole and
+// flushed to disk under a temporary name and only then linked under a free name, so a name taken
+// meanwhile moves on to the next one and a crash never leaves a partial copy under any of the
+// names. The copy keeps the source's permission bits. Answers the name given; nothing when every
+// name is taken (errno EEXIST) or a step failed (logged, errno its error).
+std::optional<std::string> copy_to_free_name(const std::string& source, int count,
+                                             const std::function<std::string(int)>& name);

@@ -5,6 +5,7 @@
 #include "support/pathmanagement.h"
 #include "support/stdstringx.h"
 #include "support/syserrx.h"
+#include "support/user_credentials.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,6 @@ namespace {
 constexpr char kDataSubFolder[] = "Kestrova/QVS 9700";
 constexpr char kDefaultOutputRoot[] = "%ALLUSERSPROFILE%/Kestrova/QVS 9700/Output";
 constexpr char kAllUsersProfile[] = "%ALLUSERSPROFILE%";
-constexpr char kOutputGroup[] = "QVS_9700_Supervisors";
 constexpr unsigned kOutputFolderMode = 02775;  // setgid: files made inside belong to the group
 constexpr unsigned kParentFolderMode = 0755;
 
@@ -134,7 +134,7 @@ void InitConsoleDataFolders()
     if (error)
         throw fs::filesystem_error("Unable to create the output folder", f.output, error);
     if (created)
-        grant_access_by_name(f.output, kOutputGroup, kOutputFolderMode);
+        grant_access_by_name(f.output, supervisor_group_name(), kOutputFolderMode);
 }
 
 std::string GetConsoleDataFolder(int type)

@@ -301,6 +301,12 @@ void syserr_print_hresult(const char* file, unsigned line, int level, std::int32
     va_end(args);
 }
 
+std::string system_error_text(int error)
+{
+    char buffer[256];
+    return ::strerror_r(error, buffer, sizeof buffer);
+}
+
 namespace syserr_detail {
 
 void print_text(const char* file, unsigned line, int level, const std::string& text)

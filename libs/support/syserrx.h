@@ -29,6 +29,9 @@ void syserr_print_win32(const char* file, unsigned line, int level, std::uint32_
 void syserr_print_hresult(const char* file, unsigned line, int level, std::int32_t hresult, const char* format, ...)
     SYSERR_PRINTF(5, 6);
 
+// The system's text for an error code (an errno value).
+std::string system_error_text(int error);
+
 namespace syserr_detail {
 void print_text(const char* file, unsigned line, int level, const std::string& text);
 }

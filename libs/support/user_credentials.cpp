@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,7 +55,23 @@ bool is_terminated(const CredentialBuffer& buffer)
     return std::memchr(buffer.data, '\0', sizeof buffer.data) != nullptr;
 }
 
+std::string& supervisor_group()
+{
+    static std::string name = "QVS_9700_Supervisors";
+    return name;
+}
+
 }  // namespace
+
+const std::string& supervisor_group_name()
+{
+    return supervisor_group();
+}
+
+void set_supervisor_group_name(std::string name)
+{
+    supervisor_group() = std::move(name);
+}
 
 CredentialBuffer::~CredentialBuffer()
 {

@@ -229,3 +229,73 @@ TEST(AtomicReplacement, ReadOnlyTargetIsRefusedOnlyWhenAsked)
 }
 
 }  // namespace
+
+namespace {
+
+std::string numbered(const std::string& folder, int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/console.%03d.bak", number);
+    return folder + name;
+}
+
+}  // namespace
+
+TEST(CopyToFreeName, TakesTheFirstFreeNameAndKeepsBytesAndMode)
+{
+    ScratchFolder folder;
+    const std::string source = folder / "console.cfg";
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    write_file(source, bytes);
+    ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
+    const std::string backups = folder / "Backup";
+    std::filesystem::create_directory(backups);
+    for (int taken : {0, 1, 3})
+        write_file(numbered(backups, taken), "taken");
+
+    const auto name = [&](int number) { return numbered(backups, number); };
+    EXPECT_EQ(copy_to_free_name(source, 1000, name), numbered(backups, 2));
+    EXPECT_EQ(read_file(numbered(backups, 2)), bytes);
+    EXPECT_EQ(mode_of(numbered(backups, 2)), 0444u);
+    EXPECT_EQ(copy_to_free_name(source, 1000, name), numbered(backups, 4));
+    EXPECT_EQ(read_file(numbered(backups, 0)), "taken");
+    EXPECT_EQ(folder_entries(backups).size(), 5u) << "no temporary file stays";
+}
+
+TEST(CopyToFreeName, NameTakenMeanwhileMovesOnWithoutReplacingIt)
+{
+    ScratchFolder folder;
+    const std::string source = folder / "a.cfg";
+    write_file(source, "original");
+    // The first free name is taken between the look for it and the link.
+    int asked = 0;
+    const auto name = [&](int number) {
+        if (number == 0 && ++asked == 2)
+            write_file(numbered(folder.path(), 0), "someone else's");
+        return numbered(folder.path(), number);
+    };
+    EXPECT_EQ(copy_to_free_name(source, 3, name), numbered(folder.path(), 1));
+    EXPECT_EQ(read_file(numbered(folder.path(), 0)), "someone else's");
+    EXPECT_EQ(read_file(numbered(folder.path(), 1)), "original");
+}
+
+TEST(CopyToFreeName, EveryNameTakenOrNoSourceCopiesNothing)
+{
+    ScratchFolder folder;
+    const std::string source = folder / "a.cfg";
+    write_file(source, "original");
+    const auto name = [&](int number) { return numbered(folder.path(), number); };
+    for (int number = 0; number < 3; ++number)
+        write_file(name(number), "taken");
+    errno = 0;
+    EXPECT_EQ(copy_to_free_name(source, 3, name), std::nullopt);
+    EXPECT_EQ(errno, EEXIST);
+
+    test_util::LogCapture log;
+    EXPECT_EQ(copy_to_free_name(folder / "missing.cfg", 4, name), std::nullopt);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(name(3)));
+    EXPECT_EQ(folder_entries(folder.path()).size(), 4u);
+}

@@ -2,15 +2,11 @@
 // dialog code and tests find them by id as dialog code always has.
 #pragma once
 
+#include "support/message_box_codes.h"  // the ids of the standard dialog buttons
+
 class QObject;
 class QWidget;
 
-// Ids of the standard dialog buttons, as dialogs return them.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
-inline constexpr int IDCLOSE = 8;
 // A control without an id of its own (labels, frames).
 inline constexpr int IDC_STATIC = -1;
 

@@ -3,27 +3,14 @@
 // controls go when it fits itself to its text.
 #pragma once
 
+#include "support/message_box_codes.h"  // the style word
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
 #include <vector>
-
-// The style word. Its bits are the box's own, not the platform message box's.
-inline constexpr std::uint32_t MBD_OK = 0x1;
-inline constexpr std::uint32_t MBD_OKCANCEL = 0x2;
-inline constexpr std::uint32_t MBD_YESNO = 0x4;
-inline constexpr std::uint32_t MBD_YESNOCANCEL = 0x8;
-inline constexpr std::uint32_t MBD_CLOSE = 0x10;
-inline constexpr std::uint32_t MBD_ICONWARNING = 0x100;
-inline constexpr std::uint32_t MBD_ICONERROR = 0x200;
-inline constexpr std::uint32_t MBD_ICONQUESTION = 0x400;
-inline constexpr std::uint32_t MBD_ICONINFORMATION = 0x800;
-inline constexpr std::uint32_t MBD_DEFBUTTON1 = 0x1000;
-inline constexpr std::uint32_t MBD_DEFBUTTON2 = 0x2000;
-inline constexpr std::uint32_t MBD_DEFBUTTON3 = 0x4000;
-inline constexpr std::uint32_t MBD_NOFIT = 0x10000;
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, Close };
 enum class MessageBoxIcon { Warning, Error, Question, Information };
