@@ -31,7 +31,9 @@ struct ActivityLogTime {
 class ActivityLogService {
 public:
     virtual ~ActivityLogService() = default;
-    virtual void ApplyTabSettings(std::uint16_t /*tabs*/) {}
+    // The filter tabs are built again from the tab setting; the mode says what becomes of the sort
+    // order: 0 kept and saved, 1 kept, 2 the saved one back, 3 the default one.
+    virtual void ApplyTabSettings(int /*mode*/) {}
     // The start (event 1) or end (0) of a call; `stopped` becomes true when it stopped the
     // trailing time-out of a matching call.
     virtual void OnCallDetect(int /*channel*/, int /*event*/, const ActivityLogTime& /*time*/, bool& /*stopped*/) {}
@@ -55,6 +57,8 @@ public:
         return false;
     }
     virtual bool SaveLocal() { return false; }
+    // Writes the whole directory to the file at the path; true when it was written.
+    virtual bool SaveAs(const std::string& /*path*/) { return false; }
 };
 
 class CallerIdService {

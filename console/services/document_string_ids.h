@@ -9,5 +9,8 @@ inline constexpr unsigned kConfigurationHeader = 30500;
 inline constexpr unsigned kOlderConfigurationHeader = 30501;
 // The name of the pages of the older files' miscellaneous window.
 inline constexpr unsigned kMiscellaneousWindow = 30502;
+// The box shown when a configuration file cannot be opened for a reason other than its absence or
+// a refused access: a format of the path and the system's error text.
+inline constexpr unsigned kCannotOpenConfiguration = 30503;
 
 }  // namespace document_strings

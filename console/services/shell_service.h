@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/services/object_view_service.h"
+#include "support/message_box_codes.h"
 #include "support/program_dialog.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 class CStdioFileEx;
 struct CallerIdDetectRecord;
+struct CredentialBuffer;
 
 namespace platform {
 class MessageTarget;
@@ -182,7 +184,21 @@ public:
     virtual std::optional<ProgramDialog> GetTopProgramDialog() const { return std::nullopt; }
     // The exit confirmation: true when the user confirmed.
     virtual bool RunLogoutDialog(bool /*configurationChanged*/) { return false; }
-    // The configuration file dialog (load or save): nothing when it was cancelled.
+    // The program's message box over the main window (style: the MBD_ bits); the id of the button
+    // that ended it. An empty caption shows the program's name.
+    virtual int MessageBox(const std::string& /*text*/, const std::string& /*caption*/, std::uint32_t /*style*/)
+    {
+        return IDCANCEL;
+    }
+    // The credential prompt over the main window: the three buffers get what was entered. 0 when
+    // credentials were entered, 1 when the user cancelled, 2 when the prompt failed.
+    virtual int AskCredential(CredentialBuffer& /*user*/, CredentialBuffer& /*domain*/, CredentialBuffer& /*password*/,
+                              const std::string& /*message*/, const std::string& /*caption*/)
+    {
+        return 2;
+    }
+    // The configuration file dialog (load or save), owned by the exit dialog while that is open:
+    // nothing when it was cancelled.
     virtual std::optional<FileDialogChoice> RunFileDialog(const std::string& /*folder*/, const std::string& /*extension*/,
                                                           const std::string& /*fileName*/, bool /*load*/)
     {
@@ -204,6 +220,15 @@ public:
     virtual void RecalcDockedBarSize() {}
     virtual void ArrangeDockedObjects() {}
     virtual void RepaintMainWindow() {}
+    // The main window's title.
+    virtual void SetTitle(const std::string& /*title*/) {}
+    // The wait cursor shows from Begin to End.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // The main window stops drawing itself while frozen and draws everything when thawed.
+    virtual void FreezeMainWindow(bool /*frozen*/) {}
+    // The non-visible-resources dialog, when it exists, lists the resources afresh.
+    virtual void RefreshNonVisibleResources() {}
     virtual void SetGridStep(int /*step*/) {}
     virtual int GetGridStep() const { return 0; }
 
@@ -215,6 +240,8 @@ public:
     // The work area (the screen without its task bars) of the monitor nearest the rectangle;
     // nothing when the monitor cannot be asked.
     virtual std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& /*rect*/) const { return std::nullopt; }
+    // The work area of the primary monitor; nothing without a screen.
+    virtual std::optional<ScreenRect> GetDesktopWorkArea() const { return std::nullopt; }
     // The menu images are drawn again in the size of the menu item size setting.
     virtual void ReloadMenuImages() {}
     // The keyboard shortcut table is read again.

@@ -2,8 +2,11 @@
 
 #include "support/atomicfile.h"
 #include "support/stdiofileex.h"
+#include "support/user_credentials.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 RecordingServices::RecordingServices()
@@ -67,4 +70,31 @@ void RecordingConsoleShell::WriteDockPageHeader(CStdioFileEx& file, const std::s
     for (PageObjectView* view : dockedPageAnswer->PageObjects())
         view->WriteToConfig(file);
     file.WriteString("[END DOCKABLE PAGE]\n\n");
+}
+
+int RecordingConsoleShell::MessageBox(const std::string& text, const std::string& caption, std::uint32_t style)
+{
+    m_log.Record("MessageBox", text, caption, style);
+    if (messageBoxAnswers.empty())
+        return IDOK;
+    const int answer = messageBoxAnswers.front();
+    messageBoxAnswers.pop_front();
+    return answer;
+}
+
+int RecordingConsoleShell::AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
+                                         const std::string& message, const std::string& caption)
+{
+    const auto zero = [](const CredentialBuffer& buffer) {
+        return std::all_of(std::begin(buffer.data), std::end(buffer.data), [](char c) { return c == 0; });
+    };
+    m_log.Record("AskCredential", message, caption, zero(user) && zero(domain) && zero(password) ? "zeroed" : "not zeroed");
+    if (credentialAnswers.empty())
+        return 1;
+    const Credential answer = credentialAnswers.front();
+    credentialAnswers.pop_front();
+    set_credential_buffer(user, answer.user.c_str());
+    set_credential_buffer(domain, answer.domain.c_str());
+    set_credential_buffer(password, answer.password.c_str());
+    return answer.result;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,12 @@ public:
     std::optional<ProgramDialog> GetTopProgramDialog() const override { m_log.Record("GetTopProgramDialog"); return getTopProgramDialogAnswer; }
     bool RunLogoutDialog(bool configurationChanged) override { m_log.Record("RunLogoutDialog", configurationChanged); return runLogoutDialogAnswer; }
     std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension, const std::string& fileName, bool load) override { m_log.Record("RunFileDialog", folder, extension, fileName, load); return runFileDialogAnswer; }
+    // Answers with the next of `messageBoxAnswers`, IDOK when none is left.
+    int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
+    // Records whether the three buffers came in zeroed, then fills them with the next of
+    // `credentialAnswers` and answers its result; 1 (cancelled) when none is left.
+    int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
+                      const std::string& message, const std::string& caption) override;
     std::unique_ptr<ResourcePageService> CreatePage() override { m_log.Record("CreatePage"); return makePage ? makePage() : nullptr; }
     ResourcePageService* DockedPage() override { m_log.Record("DockedPage"); return dockedPageAnswer; }
     // The docked page takes the lines up to "[END HEADER]": "NAME" and "ZOOM" values.
@@ -126,6 +133,11 @@ public:
     void RecalcDockedBarSize() override { m_log.Record("RecalcDockedBarSize"); }
     void ArrangeDockedObjects() override { m_log.Record("ArrangeDockedObjects"); }
     void RepaintMainWindow() override { m_log.Record("RepaintMainWindow"); }
+    void SetTitle(const std::string& title) override { m_log.Record("SetTitle", title); titleAnswer = title; }
+    void BeginWaitCursor() override { m_log.Record("BeginWaitCursor"); }
+    void EndWaitCursor() override { m_log.Record("EndWaitCursor"); }
+    void FreezeMainWindow(bool frozen) override { m_log.Record("FreezeMainWindow", frozen); }
+    void RefreshNonVisibleResources() override { m_log.Record("RefreshNonVisibleResources"); }
     void SetGridStep(int step) override { m_log.Record("SetGridStep", step); getGridStepAnswer = step; }
     int GetGridStep() const override { m_log.Record("GetGridStep"); return getGridStepAnswer; }
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override { m_log.Record("GetMainWindowPlacement"); return getMainWindowPlacementAnswer; }
@@ -137,6 +149,7 @@ public:
     }
     void MoveMainWindow(const ScreenRect& r) override { m_log.Record("MoveMainWindow", r.left, r.top, r.right, r.bottom); }
     std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& r) const override { m_log.Record("GetWorkAreaNearest", r.left, r.top, r.right, r.bottom); return getWorkAreaNearestAnswer; }
+    std::optional<ScreenRect> GetDesktopWorkArea() const override { m_log.Record("GetDesktopWorkArea"); return getDesktopWorkAreaAnswer; }
     void ReloadMenuImages() override { m_log.Record("ReloadMenuImages"); }
     void LoadShortcutTable() override { m_log.Record("LoadShortcutTable"); }
     std::optional<std::string> GetCommandWindowCaption(unsigned command) const override
@@ -166,6 +179,15 @@ public:
     std::optional<ProgramDialog> getTopProgramDialogAnswer = std::nullopt;
     bool runLogoutDialogAnswer = false;
     std::optional<FileDialogChoice> runFileDialogAnswer = std::nullopt;
+    std::deque<int> messageBoxAnswers;
+    // What the credential prompt answers, one attempt each: result, user, domain, password.
+    struct Credential {
+        int result = 0;
+        std::string user, domain, password;
+    };
+    std::deque<Credential> credentialAnswers;
+    std::string titleAnswer;  // the title SetTitle gave
+    std::optional<ScreenRect> getDesktopWorkAreaAnswer = std::nullopt;
     // Makes the pages CreatePage gives; none while unset.
     std::function<std::unique_ptr<ResourcePageService>()> makePage;
     ResourcePageService* dockedPageAnswer = nullptr;
@@ -295,7 +317,7 @@ class RecordingActivityLog : public ActivityLogService {
 public:
     explicit RecordingActivityLog(CallLog& log) : m_log(log) {}
 
-    void ApplyTabSettings(std::uint16_t tabs) override { m_log.Record("ApplyTabSettings", tabs); }
+    void ApplyTabSettings(int mode) override { m_log.Record("ApplyTabSettings", mode); }
     void OnCallDetect(int channel, int event, const ActivityLogTime&, bool& stopped) override
     {
         m_log.Record("OnCallDetect", channel, event);
@@ -334,8 +356,10 @@ public:
         return findAliasAnswer;
     }
     bool SaveLocal() override { m_log.Record("SaveLocal"); return saveLocalAnswer; }
+    bool SaveAs(const std::string& path) override { m_log.Record("SaveAs", path); return saveAsAnswer; }
 
     bool findAliasAnswer = false;
+    bool saveAsAnswer = false;
     std::string findAliasText;  // the alias given when found
     bool saveLocalAnswer = false;
 
