@@ -4,12 +4,15 @@
 
 #include "console/document/multiple_page_doc.h"
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+class Authenticator;
+class CallerIdDirectoryService;
 class CStdioFileEx;
 
 // What the header block of the file read says of the main window.
@@ -28,6 +31,60 @@ public:
     // The document of the program: pDocument_G while it lives.
     CConsoleDoc();
     ~CConsoleDoc() override;
+
+    // The configuration's life cycle.
+    //
+    // Loads the file and pushes it to the console electronics; a file that is missing, lies in a
+    // missing folder or may not be read gives the empty default configuration instead. True when
+    // a configuration (the file's or the default) is now in place; false, with the current one
+    // kept, when the file cannot be opened otherwise or is not a configuration file.
+    bool LoadConfigurationFile(const std::string& path);
+    // The menu's "Load Configuration...": offers to save a changed configuration, asks for the
+    // file and loads it.
+    void OnLoadConfiguration();
+    // An empty configuration with one page and every setting at its default.
+    void BuildDefaultConfiguration();
+    // The menu's "Save Configuration", and whether it may run: in layout reconfiguration mode,
+    // with a configuration that came from a file.
+    void OnSaveConfiguration() { SaveConfiguration(); }
+    bool CanSaveConfiguration() const;
+    // Saves to the current path; a failure is shown to the user. True when saved.
+    bool SaveConfiguration();
+    // Writes to the current path; false (logged) when the write failed in any way.
+    bool WriteCurrentConfiguration();
+    // The menu's "Save Configuration As...": true when the configuration was saved under the name
+    // chosen; false when the dialog was cancelled or the save failed (shown to the user).
+    bool OnSaveConfigurationAs();
+    // After loading a file of an older format: rewrites it at once for a supervisor, else asks the
+    // main window to offer the rewrite under a supervisor's logon.
+    void UpgradeConfigurationFile(const std::string& path);
+    // Copies the file into the backup folder and rewrites it in the current format, then tells
+    // the user where the copy went or why there is none. True when the file was rewritten.
+    bool BackupAndRewriteConfiguration(const std::string& path);
+    // The rewrite of the current file after a supervisor's logon; false when the logon was
+    // cancelled or failed, or the rewrite failed.
+    bool UpgradeAsSupervisor();
+    // Asks for a supervisor's credentials until they are right or the user gives up; true when a
+    // supervisor logged on.
+    bool PromptSupervisorLogon();
+    // Writes the caller-ID directory to the file after a supervisor's logon; false without one.
+    bool SaveCallerIdFileAsSupervisor(CallerIdDirectoryService& directory, const std::string& path);
+    // The password check of the supervisor's logon (the system's own unless a test gives one).
+    void SetAuthenticator(Authenticator* authenticator) { m_authenticator = authenticator; }
+
+    // Marks the configuration changed; refused while a file is loaded or read and outside layout
+    // reconfiguration. False clears the mark.
+    void SetConfigurationModified(bool modified);
+    // In layout reconfiguration mode: the mark is set or the docking layout changed.
+    bool IsConfigurationModified() const;
+    // The main window's title: the program's name and the name without its folder.
+    void UpdateTitle(const std::string& name) const;
+    // Releases the latched functions (all mute, supervisory, ring) that no view shows any more.
+    void ResendLatchedButtonStates() const;
+
+    const std::string& GetConfigurationPath() const { return m_configurationPath; }
+    bool IsConfigurationLoaded() const { return m_bConfigurationLoaded; }
+    bool IsLoading() const { return m_bLoading; }
 
     // Writes the whole configuration from the current state. The file at the path is replaced
     // only once every line reached the disk, so a failure or a crash half way leaves the old file
@@ -74,13 +131,28 @@ public:
     const ConfigurationWindowState& GetWindowStateRead() const { return m_windowStateRead; }
 
 private:
+    // Steps 4 to 12 of a load: a valid file read and pushed.
+    void ApplyConfigurationFile(CStdioFileEx& file, const std::string& path, const std::bitset<128>& shownBefore);
+    // The console electronics learn what this console shows.
+    void PushConfiguration() const;
+    // A write of the configuration to the path that turns any exception into false.
+    bool WriteConfigurationCaught(const std::string& path);
+    // What follows a successful save to the path under the file name.
+    void ConfigurationSaved(const std::string& path);
     std::uint32_t NewPaneId() const;
     // The end of reading: colours, views, bar, tabs, the window's place and the layout.
     void FinishReading(const std::string& path);
     void PlaceMainWindow() const;
 
     std::map<std::uint32_t, ResourcePageService*> m_paneMap;
+    std::string m_configurationPath;
+    bool m_bConfigurationLoaded = false;
+    bool m_bModified = false;
+    bool m_bLoading = false;
     bool m_bReading = false;
+    // The last backup message told of the pages beyond the 25th.
+    bool m_bTabNoticeGiven = false;
+    Authenticator* m_authenticator = nullptr;
     ConfigurationWindowState m_windowStateRead;
 };
 

@@ -5,19 +5,21 @@
 
 #include <cstring>
 
-void PostMessageBox(unsigned stringId)
+bool PostMessageBox(unsigned stringId)
 {
-    if (platform::MessageTarget* window = ConsoleServices::Shell().MainWindow())
-        window->Post(WM_USER_MESSAGEBOX, 0, static_cast<platform::LPARAM>(stringId));
+    platform::MessageTarget* window = ConsoleServices::Shell().MainWindow();
+    return window && window->Post(WM_USER_MESSAGEBOX, 0, static_cast<platform::LPARAM>(stringId));
 }
 
-void PostMessageBox(const std::string& text)
+bool PostMessageBox(const std::string& text)
 {
     platform::MessageTarget* window = ConsoleServices::Shell().MainWindow();
     if (!window)
-        return;
+        return false;
     auto* heap = new char[text.size() + 1];
     std::memcpy(heap, text.c_str(), text.size() + 1);
-    if (!window->Post(WM_USER_MESSAGEBOX, 1, reinterpret_cast<platform::LPARAM>(heap)))
-        delete[] heap;
+    if (window->Post(WM_USER_MESSAGEBOX, 1, reinterpret_cast<platform::LPARAM>(heap)))
+        return true;
+    delete[] heap;
+    return false;
 }

@@ -25,6 +25,8 @@ public:
     // The page at the position (null past the last one), moving the position on.
     ResourcePageService* GetNextPage(PagePosition& position) const;
     std::size_t GetPageCount() const { return m_pages.size(); }
+    // The page made last; null when there is none.
+    ResourcePageService* GetLastPage() const { return m_pages.empty() ? nullptr : m_pages.back().get(); }
 
     // What the console document supplies.
     virtual bool DeletePage(ResourcePageService* page) = 0;

@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <random>
-#include <thread>
 
 namespace {
 
@@ -63,8 +61,9 @@ TEST_F(ConfigurationFileTest, HeaderCheckComparesProductVersionAndSizeWord)
         ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
         EXPECT_EQ(CConsoleDoc::CheckConfigurationHeader(file), c.valid);
         std::string next;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_TRUE(file.ReadString(next) && next == "NORMAL") << "the file stays after the five lines";
+        }
     }
 }
 
@@ -333,21 +332,12 @@ TEST_F(ConfigurationFileTest, KilledWriterLeavesTheOldOrTheNewFile)
     const auto writeTime = std::chrono::steady_clock::now() - start;
     ASSERT_NE(older, newer);
 
-    std::mt19937 random(20261214);
-    std::uniform_int_distribution<long long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(writeTime).count() * 2);
-    for (int round = 0; round < 50; ++round) {
-        test_util::write_file(Path(), older);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            ::_exit(document.WriteConfiguration(Path()) ? 0 : 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const std::string found = read_file(Path());
-        ASSERT_TRUE(found == older || found == newer) << "round " << round << ": " << found.size() << " bytes";
-    }
+    RunKilledRounds(
+        50, writeTime, [&] { test_util::write_file(Path(), older); }, [&] { document.WriteConfiguration(Path()); },
+        [&](int round) {
+            const std::string found = read_file(Path());
+            ASSERT_TRUE(found == older || found == newer) << "round " << round << ": " << found.size() << " bytes";
+        });
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Damaged configuration files: random bytes, a whole file cut, its lines dropped, doubled and
 // swapped, its numbers made extreme and random section headers put in. Reading never fails
 // hard, never writes a file, leaves every record's view count equal to the views bound to it,
-// keeps what came before a cut and always ends with one settings message.
+// keeps what came before a cut and always ends with one settings message. Loaded, such a file
+// changes no file unless it was rewritten in the current format, and then its backup copy holds
+// the file as it was.
 #include "document_fixture.h"
 
 #include "console/resources/channel_object_dbase.h"
@@ -93,6 +95,30 @@ protected:
         EXPECT_EQ(frames[0][0], 64);
         EXPECT_EQ(ViewCounts(), ViewsBound());
         EXPECT_FALSE(document.IsReading());
+        LoadDamaged(bytes);
+    }
+
+    // Loads the bytes as a supervisor's console does, older formats rewritten at once.
+    void LoadDamaged(const std::string& bytes)
+    {
+        const std::string path = scratch / "loaded.cfg";
+        test_util::write_file(path, bytes);
+        std::filesystem::remove_all(ProgramFolders::BackupFolder());
+        const auto before = Folder();
+        CMiscVariables::ResetAll();
+        document.LoadConfigurationFile(path);
+        Messages();
+        const Texts copies = ProgramFolders::Backups();
+        if (copies.empty()) {
+            EXPECT_EQ(Folder(), before) << "loading writes nothing";
+        } else {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(test_util::read_file(ProgramFolders::BackupFolder() + "/" + copies[0]), bytes);
+            EXPECT_NE(test_util::read_file(path), bytes) << "a copy is made for a rewrite only";
+        }
+        EXPECT_EQ(ViewCounts(), ViewsBound());
+        EXPECT_FALSE(document.IsLoading());
+        EXPECT_LE(document.GetPageCount(), 25u);
     }
 
     std::string Pick(const std::vector<std::string>& choices)
@@ -101,6 +127,7 @@ protected:
     }
     std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); }
 
+    ProgramFolders folders;
     const std::uint64_t seed = test_util::FuzzSeed(20261214);
     std::mt19937_64 random;
     std::string original;
@@ -135,8 +162,9 @@ TEST_F(ConfigurationFuzzTest, CutAtEveryLineEndKeepsWhatCameBefore)
         const Texts written = WrittenLines();
         const auto settings = std::find(kept.begin(), kept.end(), "[MENU_ITEMS_SIZE_0 - 1500]");
         for (auto header = settings; header != kept.end() && header + 1 != kept.end(); header += 2) {
-            if (!header->empty() && header->front() == '[')
+            if (!header->empty() && header->front() == '[') {
                 EXPECT_EQ(Section(written, *header), (Texts{*header, *(header + 1)})) << "cut after line " << cut;
+            }
         }
     }
 }

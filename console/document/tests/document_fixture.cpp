@@ -7,12 +7,82 @@
 #include "console/services/misc_variables.h"
 #include "console/document/testing/fake_pages.h"
 #include "support/codepage.h"
+#include "support/data_management_tools.h"
 #include "support/stdiofileex.h"
 #include "support/unit_id_list.h"
+#include "support/user_credentials.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <thread>
+
+void RunKilledRounds(int rounds, std::chrono::nanoseconds workTime, const std::function<void()>& prepare,
+                     const std::function<void()>& work, const std::function<void(int)>& check)
+{
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(workTime).count() * 2);
+    for (int round = 0; round < rounds; ++round) {
+        prepare();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            work();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        check(round);
+    }
+}
+
+ProgramFolders::ProgramFolders()
+    : m_profile("ALLUSERSPROFILE", root.path().string()), m_registry("QVS_REGISTRY_ROOT", root / "registry")
+{
+    data_folders_detail::reset();
+    set_supervisor_group_name(GroupName());
+}
+
+ProgramFolders::~ProgramFolders()
+{
+    set_supervisor_group_name("QVS_9700_Supervisors");
+    data_folders_detail::reset();
+}
+
+std::string ProgramFolders::BackupFolder()
+{
+    const std::string folder = GetConsoleDataFolder(14);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::vector<std::string> ProgramFolders::Backups()
+{
+    return test_util::folder_entries(BackupFolder());
+}
+
+std::string ProgramFolders::UserName()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return user ? user->pw_name : "";
+}
+
+std::string ProgramFolders::GroupName()
+{
+    const group* own = ::getgrgid(::getegid());
+    return own ? own->gr_name : "";
+}
 
 DocumentTest::DocumentTest()
 {
