@@ -5,9 +5,9 @@
 
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/console_strings.h"
 #include "console/services/resource_string_ids.h"
 #include "support/stdstringx.h"
-#include "support/string_table.h"
 #include "support/syserrx.h"
 
 #include <algorithm>
@@ -20,11 +20,6 @@ constexpr int kShortButtons = 6;
 constexpr int kSoftKeyLabels = 5;
 // Update kind that redraws a channel control's display texts.
 constexpr int kUpdateDisplayTexts = 58;
-
-std::string Text(unsigned id)
-{
-    return StringTable::Program().Get(id);
-}
 
 // Buttons of each radio model's control head.
 int ModelButtonCount(int model)
@@ -124,31 +119,31 @@ std::string ChannelObjectDbase::GetDefaultButtonAlias(int model, int button)
     case 1: {
         // C to N without J.
         static constexpr int kLetters[] = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13};
-        return Text(resource_strings::kButtonLetter + static_cast<unsigned>(kLetters[button]));
+        return ConsoleString(resource_strings::kButtonLetter + static_cast<unsigned>(kLetters[button]));
     }
     case 4:
         switch (button) {
-        case 0: return Text(resource_strings::kOrangeButton);
-        case 1: return Text(resource_strings::kMicNoDot);
+        case 0: return ConsoleString(resource_strings::kOrangeButton);
+        case 1: return ConsoleString(resource_strings::kMicNoDot);
         case 2:
-        case 3: return FormatWithInserts(Text(resource_strings::kMicDots), {button - 1});
-        default: return Text(resource_strings::kDataFeature);
+        case 3: return FormatWithInserts(ConsoleString(resource_strings::kMicDots), {button - 1});
+        default: return ConsoleString(resource_strings::kDataFeature);
         }
     default:
-        return Text(resource_strings::kButtonLetter + static_cast<unsigned>(button));
+        return ConsoleString(resource_strings::kButtonLetter + static_cast<unsigned>(button));
     }
 }
 
 std::string ChannelObjectDbase::GetDefaultShortButtonAlias(int model, int button)
 {
     const int letter = ShortButtonLetter(model, button);
-    return letter < 0 ? std::string() : Text(resource_strings::kShortButtonLetter + static_cast<unsigned>(letter));
+    return letter < 0 ? std::string() : ConsoleString(resource_strings::kShortButtonLetter + static_cast<unsigned>(letter));
 }
 
 std::string ChannelObjectDbase::GetShortButtonName(int model, int button)
 {
     const int letter = ShortButtonLetter(model, button);
-    return letter < 0 ? std::string() : Text(resource_strings::kButtonLetter + static_cast<unsigned>(letter));
+    return letter < 0 ? std::string() : ConsoleString(resource_strings::kButtonLetter + static_cast<unsigned>(letter));
 }
 
 void ChannelObjectDbase::FillDefaultAliases(Texts& aliases, int count, const std::string& format)
@@ -162,13 +157,13 @@ void ChannelObjectDbase::FillDefaultAliases(Texts& aliases, int count, const std
 void ChannelObjectDbase::ResetFrequencyAliases(int site)
 {
     if (Interface* data = SiteData(site))
-        FillDefaultAliases(data->m_frequencyAliases, data->m_frequencyCount, Text(resource_strings::kFrequencyAlias));
+        FillDefaultAliases(data->m_frequencyAliases, data->m_frequencyCount, ConsoleString(resource_strings::kFrequencyAlias));
 }
 
 void ChannelObjectDbase::ResetTalkgroupAliases(int site)
 {
     if (Interface* data = SiteData(site))
-        FillDefaultAliases(data->m_talkgroupAliases, data->m_talkgroupCount, Text(resource_strings::kTalkgroupAlias));
+        FillDefaultAliases(data->m_talkgroupAliases, data->m_talkgroupCount, ConsoleString(resource_strings::kTalkgroupAlias));
     UpdateTalkgroupDisplay(0);
 }
 
@@ -178,7 +173,7 @@ void ChannelObjectDbase::ResetKeyAliases(int site)
     if (!data)
         return;
     data->m_keyAliases.resize(kKeyCount);
-    const std::string format = Text(resource_strings::kKeyAlias);
+    const std::string format = ConsoleString(resource_strings::kKeyAlias);
     for (int key = 0; key < kKeyCount; ++key) {
         std::string& alias = data->m_keyAliases[static_cast<std::size_t>(key)];
         if (!(data->m_keyMask & (1 << key)))
@@ -238,19 +233,19 @@ void ChannelObjectDbase::ResetSiteNames(int clear)
     m_siteNames.resize(count);
     if (old == 0 || count == 1) {
         if (count > 0)
-            m_siteNames[0] = Text(resource_strings::kMainSite);
+            m_siteNames[0] = ConsoleString(resource_strings::kMainSite);
         old = std::max<std::size_t>(old, 1);
     }
     for (std::size_t site = old; site < count; ++site) {
         switch (m_siteMode) {
         case SITE_MODE_MAIN_STANDBY:
-            m_siteNames[site] = Text(resource_strings::kStandbySite);
+            m_siteNames[site] = ConsoleString(resource_strings::kStandbySite);
             break;
         case SITE_MODE_MULTI_SITE:
-            m_siteNames[site] = FormatWithNumber(Text(resource_strings::kNumberedStandby), static_cast<long long>(site));
+            m_siteNames[site] = FormatWithNumber(ConsoleString(resource_strings::kNumberedStandby), static_cast<long long>(site));
             break;
         default:
-            m_siteNames[site] = Text(resource_strings::kAlternateSite);
+            m_siteNames[site] = ConsoleString(resource_strings::kAlternateSite);
             break;
         }
     }
@@ -284,9 +279,9 @@ std::string ChannelObjectDbase::GetInterfaceTypeText(int site) const
     const Interface* data = SiteData(site);
     if (!data || data->m_interfaceType < INTERFACE_TONE || data->m_interfaceType > INTERFACE_TRUNKED_DIGITAL)
         return {};
-    std::string text = Text(resource_strings::kInterfaceType + static_cast<unsigned>(data->m_interfaceType));
+    std::string text = ConsoleString(resource_strings::kInterfaceType + static_cast<unsigned>(data->m_interfaceType));
     if (data->m_interfaceType == INTERFACE_MOBILE && data->m_radioModel >= 0 && data->m_radioModel <= 4)
-        text += " (" + Text(resource_strings::kRadioModel + static_cast<unsigned>(data->m_radioModel)) + ")";
+        text += " (" + ConsoleString(resource_strings::kRadioModel + static_cast<unsigned>(data->m_radioModel)) + ")";
     return text;
 }
 
@@ -314,7 +309,7 @@ void ChannelObjectDbase::UpdateTalkgroupDisplay(int clear)
                 if (data.m_talkgroupFlag == 0)
                     m_talkgroupFlagShown = 1;
             } else {
-                text = Text(resource_strings::kTalkgroupNotConfigured);
+                text = ConsoleString(resource_strings::kTalkgroupNotConfigured);
             }
         } else {
             text.clear();
@@ -323,7 +318,7 @@ void ChannelObjectDbase::UpdateTalkgroupDisplay(int clear)
         m_radioDisplay1.clear();
         m_talkgroupDisplayShown = 1;
     } else if (data.m_callState >= 1 && data.m_callState <= 3) {
-        text = Text(resource_strings::kCallStateText + static_cast<unsigned>(data.m_callState));
+        text = ConsoleString(resource_strings::kCallStateText + static_cast<unsigned>(data.m_callState));
     }
     if (!m_temporaryDisplayActive || clear) {
         if (m_temporaryDisplayActive && ConsoleServices::Shell().MainWindow())

@@ -1,6 +1,13 @@
 #include "console/services/misc_variables.h"
 
+#include "support/syserrx.h"
 #include "support/unit_id_list.h"
+#include "support/user_credentials.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
 
 int CMiscVariables::m_iLinkState = 0;
 int CMiscVariables::m_iConfigPhase = 0;
@@ -22,7 +29,9 @@ std::uint8_t CMiscVariables::m_byCallerIdDisplaySeconds = 0;
 bool CMiscVariables::m_bConsoleEnableAllowed = false;
 bool CMiscVariables::m_bChannelEnableAllowed = false;
 bool CMiscVariables::m_bSixteenLinkFrames = false;
+bool CMiscVariables::m_bToneToInterface = false;
 
+std::string CMiscVariables::m_csUserName;
 bool CMiscVariables::m_bSupervisor = false;
 std::string CMiscVariables::m_csConfigFileName;
 std::string CMiscVariables::m_ImpersonatedSecurityToken;
@@ -172,38 +181,82 @@ void CMiscVariables::ResetColors()
 void CMiscVariables::ResetSession()
 {
     ResetColors();
-    UnitIdListMax_G = 4;
-    m_bSupervisor = false;
-    m_csConfigFileName.clear();
-    m_ImpersonatedSecurityToken.clear();
+    ConfigNeedsUpgrade_G = false;
     LayoutReconfigMode_G = false;
+    // A supervisor's access is only a mark here: the program always acts as its own user.
+    m_ImpersonatedSecurityToken.clear();
+    m_iCallLedDelay = 0;
+    UnitIdListMax_G = 4;
+    m_bUniqueChanDlgLocation = false;
+    m_bUniquePhoneDlgLocation = false;
+    m_bEnlargedPhoneIndArea = false;
+    m_bSupervisor = false;
+    m_bShowTooltips = true;
+    m_iMenuItemSize = 2;
+    m_iCustomKeypadItemsSize = 1;
+    m_bPhoneRingingOnTab = true;
+    m_bChannelEmergOnTab = true;
+    m_iConfigPhase = m_iLinkState == 3 ? 2 : 0;
+    m_csConfigFileName.clear();
 }
 
 void CMiscVariables::ResetAll()
 {
     ResetSession();
-    ResetSettings();
-    m_iLinkState = 0;
+    m_iPagingToneVolume = 1;
+    m_iOverrideToneVolume = 1;
+    m_iEmergChanVolume = 15;
+    m_iSelectChanVolume = 15;
+    m_bTimeDatePageAllowed = false;
+    m_iCallDirRxVolume = 2;
+    m_iCallDirTxVolume = 5;
+    m_iGrantToneVolume = 0;
+    m_iParallelOpPagingToneFb = 0;
+    m_bToneToInterface = false;
+    m_iMicAgc = 0;
+    m_byGooseneckMicSensitivity = 4;
+    m_byDesktopMicSensitivity = 4;
+    m_byHeadsetMicSensitivity = 4;
+    m_byIrrPlaybackSensitivity = 4;
     m_iConfigPhase = 0;
     m_iConsoleId = -1;
     m_bMasterConsole = false;
-    m_bLinkConnected = false;
-    m_iNetworkErrorCode = 0;
-    m_iInterfaceErrorCode = 0;
-    m_wYemHardwareVersion = 0;
-    m_csYemSoftwareNumber.clear();
-    m_csYemHardwareText.clear();
-    m_csYemHardwareText2.clear();
     m_csZurSoftwareVersion.clear();
     m_csDatabaseRevision.clear();
-    m_bTimeDatePageAllowed = false;
+    m_iNetworkErrorCode = 0;
+    m_iInterfaceErrorCode = 0;
     m_bCallerIdAllChannels = false;
     m_byCallerIdDisplaySeconds = 0;
     m_bConsoleEnableAllowed = false;
     m_bChannelEnableAllowed = false;
-    m_bSixteenLinkFrames = false;
-    m_pDemoSimulator = nullptr;
+    if (!m_bLinkConnected) {
+        m_wYemHardwareVersion = 0;
+        m_csYemSoftwareNumber.clear();
+        m_csYemHardwareText.clear();
+        m_csYemHardwareText2.clear();
+    }
+    // What the next configuration download gives again.
     FireAmpEnabled_G = false;
-    ConfigNeedsUpgrade_G = false;
     GeneralIOControlNumbers_G.fill(0xFFFF);
+}
+
+bool CMiscVariables::DetermineUserRole()
+{
+    bool supervisor = false;
+    if (is_group_member(supervisor_group_name()))
+        supervisor = true;
+    else if (!is_group_member(operator_group_name()))
+        return false;
+
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (!found) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "verify(%s) failure", "getpwuid_r(geteuid())");
+        return false;
+    }
+    m_bSupervisor = supervisor;
+    m_csUserName = entry.pw_name;
+    return true;
 }

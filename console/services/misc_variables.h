@@ -34,8 +34,12 @@ public:
     static bool m_bConsoleEnableAllowed;
     static bool m_bChannelEnableAllowed;
     static bool m_bSixteenLinkFrames;
+    // The system test "Tone to interface" is on.
+    static bool m_bToneToInterface;
 
     // The session.
+    // The user who runs the program (set by DetermineUserRole).
+    static std::string m_csUserName;
     static bool m_bSupervisor;
     static std::string m_csConfigFileName;
     // A supervisor's file-access identity while the layout is unlocked; empty otherwise.
@@ -112,10 +116,19 @@ public:
     static void ResetSettings();
     // The colours' defaults.
     static void ResetColors();
-    // What a logout forgets: the user and the session's state.
+    // What a logout forgets: the user's role, the session's settings and colours, the layout
+    // reconfiguration and the loaded file's name. The configuration phase goes back to "download
+    // ended" while the central processor's capability is known, else to none.
     static void ResetSession();
-    // Everything back to the values of a program that has just started.
+    // The session and what the console electronics reported (a full reset, as after a lost
+    // link). The audio box's numbers and texts are kept while its link is up; the link's own
+    // state, the user's name and the file settings of receiver column, time format and activity
+    // log are not touched.
     static void ResetAll();
+    // The user's role from the groups of the user who runs the program: a supervisor when in the
+    // supervisors' group, else an operator when in the operators' group; false, and nothing
+    // changed, when in neither or the user's name cannot be read. Also reads the user's name.
+    static bool DetermineUserRole();
 };
 
 // True while the fire amplifiers are configured on this console.

@@ -27,6 +27,8 @@ struct CPageHistData {
 class ManualPageDialogService {
 public:
     virtual ~ManualPageDialogService() = default;
+    // Drops what the user was doing in it and hides it.
+    virtual void Dismiss() {}
     virtual void FillFrequencyList() {}
     // 0 idle; 1 to 3 while a page is sent, 255 while one starts.
     virtual int GetPagingState() const { return 0; }
@@ -49,6 +51,8 @@ public:
 class PageListDialogService {
 public:
     virtual ~PageListDialogService() = default;
+    // Drops what the user was doing in it and hides it.
+    virtual void Dismiss() {}
     // 0 idle; 255 while a page stack is sent; other values while sending.
     virtual int GetPagingState() const { return 0; }
     virtual void OnPageAnswer(int /*answer*/, int /*tab*/, int /*entry*/, bool /*more*/) {}
@@ -68,6 +72,8 @@ using SpeedDialColumnWidths = std::array<std::uint8_t, 5>;
 class SpeedDialDialogService {
 public:
     virtual ~SpeedDialDialogService() = default;
+    // Drops what the user was doing in it and hides it.
+    virtual void Dismiss() {}
     // The widths the dialog keeps; the list shows them after ApplyColumnWidths.
     virtual SpeedDialColumnWidths GetColumnWidths() const { return {25, 24, 10, 30, 10}; }
     virtual void SetColumnWidths(const SpeedDialColumnWidths& /*widths*/) {}

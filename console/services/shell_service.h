@@ -82,6 +82,8 @@ public:
     // Destroys every view of the page.
     virtual void DeleteAllPageObjects() {}
     virtual bool AcceptsDrops() const { return false; }
+    // Draws the page and its views again.
+    virtual void Refresh() {}
     virtual bool HasRecordView(int /*kindCode*/, int /*index*/) const { return false; }
     // Reads the page's name line and then its zoom line, a word and a number (100 when it does
     // not scan); false when the file ended before the name.
@@ -107,6 +109,9 @@ struct MainWindowPlacement {
     int maximizedTop = 0;
     bool operator==(const MainWindowPlacement&) const = default;
 };
+
+// The message that asks the main window to close.
+inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 
 // The message that activates the main window, as a click does.
 inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;
@@ -151,6 +156,8 @@ public:
     virtual void UpdatePaneTabIcons() {}
     virtual void SyncPanesWithPages() {}
     virtual void ResetDockingPanes() {}
+    // The docking pane manager forgets every pane (the pages are gone).
+    virtual void ResetDockingPaneManager() {}
     virtual void SetPanesUnlocked(bool /*unlocked*/) {}
     virtual bool IsLayoutChanged() const { return false; }
     virtual void LoadPaneLayout(const std::string& /*path*/) {}
@@ -184,6 +191,11 @@ public:
     virtual std::optional<ProgramDialog> GetTopProgramDialog() const { return std::nullopt; }
     // The exit confirmation: true when the user confirmed.
     virtual bool RunLogoutDialog(bool /*configurationChanged*/) { return false; }
+    // Ends every open message box of the program, each as its Cancel would.
+    virtual void CancelAllMessageBoxes() {}
+    // Ends every dialog of the console that may be open, each with the result that says it was
+    // dismissed, and destroys the modeless ones (the document hides the paging dialogs first).
+    virtual void EndAllDialogs() {}
     // The program's message box over the main window (style: the MBD_ bits); the id of the button
     // that ended it. An empty caption shows the program's name.
     virtual int MessageBox(const std::string& /*text*/, const std::string& /*caption*/, std::uint32_t /*style*/)
@@ -222,6 +234,7 @@ public:
     virtual void RepaintMainWindow() {}
     // The main window's title.
     virtual void SetTitle(const std::string& /*title*/) {}
+    virtual void HideMainWindow() {}
     // The wait cursor shows from Begin to End.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -19,11 +20,16 @@ public:
         ((line << separator << Text(args), separator = ", "), ...);
         line << ')';
         m_calls.push_back(line.str());
+        if (onRecord)
+            onRecord(m_calls.back());
     }
     const std::vector<std::string>& Calls() const { return m_calls; }
     // The calls so far, taken out of the log.
     std::vector<std::string> Take();
     void Clear() { m_calls.clear(); }
+
+    // Called with each call as it is recorded, for a test that looks at the world at that moment.
+    std::function<void(const std::string&)> onRecord;
 
 private:
     static std::string Text(bool value) { return value ? "true" : "false"; }

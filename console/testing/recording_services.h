@@ -61,6 +61,7 @@ public:
     std::vector<PageObjectView*> PageObjects() const override { m_log.Record("PageObjects"); return pageObjectsAnswer; }
     void DeleteAllPageObjects() override { m_log.Record("DeleteAllPageObjects"); }
     bool AcceptsDrops() const override { m_log.Record("AcceptsDrops"); return acceptsDropsAnswer; }
+    void Refresh() override { m_log.Record("Refresh"); }
     bool HasRecordView(int kindCode, int index) const override { m_log.Record("HasRecordView", kindCode, index); return hasRecordViewAnswer; }
     bool ReadPageHeader(CStdioFileEx&) override { m_log.Record("ReadPageHeader", "file"); return readPageHeaderAnswer; }
 
@@ -94,6 +95,10 @@ public:
     void UpdatePaneTabIcons() override { m_log.Record("UpdatePaneTabIcons"); }
     void SyncPanesWithPages() override { m_log.Record("SyncPanesWithPages"); }
     void ResetDockingPanes() override { m_log.Record("ResetDockingPanes"); }
+    void ResetDockingPaneManager() override { m_log.Record("ResetDockingPaneManager"); }
+    void CancelAllMessageBoxes() override { m_log.Record("CancelAllMessageBoxes"); }
+    void EndAllDialogs() override { m_log.Record("EndAllDialogs"); }
+    void HideMainWindow() override { m_log.Record("HideMainWindow"); }
     void SetPanesUnlocked(bool unlocked) override { m_log.Record("SetPanesUnlocked", unlocked); }
     bool IsLayoutChanged() const override { m_log.Record("IsLayoutChanged"); return isLayoutChangedAnswer; }
     // Adopts the text of the layout file, "default" when it is missing or empty.
@@ -404,6 +409,7 @@ class RecordingManualPageDialog : public ManualPageDialogService {
 public:
     explicit RecordingManualPageDialog(CallLog& log) : m_log(log) {}
 
+    void Dismiss() override { m_log.Record("Dismiss"); }
     void FillFrequencyList() override { m_log.Record("FillFrequencyList"); }
     int GetPagingState() const override { m_log.Record("GetPagingState"); return getPagingStateAnswer; }
     void OnPageAnswer(int answer, int zero, bool more) override { m_log.Record("OnPageAnswer", answer, zero, more); }
@@ -428,6 +434,7 @@ class RecordingPageListDialog : public PageListDialogService {
 public:
     explicit RecordingPageListDialog(CallLog& log) : m_log(log) {}
 
+    void Dismiss() override { m_log.Record("Dismiss"); }
     int GetPagingState() const override { m_log.Record("GetPagingState"); return getPagingStateAnswer; }
     void OnPageAnswer(int answer, int tab, int entry, bool more) override { m_log.Record("OnPageAnswer", answer, tab, entry, more); }
     void OnSelectedChannelAnswer(int channel) override { m_log.Record("OnSelectedChannelAnswer", channel); }
@@ -449,6 +456,7 @@ class RecordingSpeedDialDialog : public SpeedDialDialogService {
 public:
     explicit RecordingSpeedDialDialog(CallLog& log) : m_log(log) {}
 
+    void Dismiss() override { m_log.Record("Dismiss"); }
     SpeedDialColumnWidths GetColumnWidths() const override { m_log.Record("GetColumnWidths"); return columnWidths; }
     void SetColumnWidths(const SpeedDialColumnWidths& widths) override
     {

@@ -61,6 +61,12 @@ std::string& supervisor_group()
     return name;
 }
 
+std::string& operator_group()
+{
+    static std::string name = "QVS_9700_Operators";
+    return name;
+}
+
 }  // namespace
 
 const std::string& supervisor_group_name()
@@ -71,6 +77,16 @@ const std::string& supervisor_group_name()
 void set_supervisor_group_name(std::string name)
 {
     supervisor_group() = std::move(name);
+}
+
+const std::string& operator_group_name()
+{
+    return operator_group();
+}
+
+void set_operator_group_name(std::string name)
+{
+    operator_group() = std::move(name);
 }
 
 CredentialBuffer::~CredentialBuffer()

@@ -38,10 +38,13 @@ bool lookup_group_id(const std::string& group_name, unsigned& gid, int& error);
 // primary or a supplementary group; false on any failure (logged).
 bool is_group_member(const std::string& group_name, const std::string& user_name = {});
 
-// The group whose members are the console's supervisors, "QVS_9700_Supervisors" unless set
-// otherwise (tests name a group of the user who runs them). User-interface thread only.
+// The groups whose members are the console's supervisors and operators, "QVS_9700_Supervisors"
+// and "QVS_9700_Operators" unless set otherwise (tests name groups of the user who runs them).
+// User-interface thread only.
 const std::string& supervisor_group_name();
 void set_supervisor_group_name(std::string name);
+const std::string& operator_group_name();
+void set_operator_group_name(std::string name);
 
 // Decides whether a password is a user's. Tests put a fake in place of PAM.
 class Authenticator {

@@ -4,6 +4,7 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 #include "testing/fuzz_seed.h"
+#include "console/testing/console_variables.h"
 
 #include <random>
 
@@ -120,7 +121,7 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
         const Frames sent = link.Take();
         EXPECT_TRUE(changedState || !applied.empty() || !sent.empty()) << int(c.code) << " applies nothing";
         SysResDb_G.BuildDefaultRecords();
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         CMiscVariables::m_iLinkState = 1;
         CMiscVariables::m_iConfigPhase = 1;
         clock.sets.clear();

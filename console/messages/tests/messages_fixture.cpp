@@ -5,12 +5,13 @@
 #include "console/resources/record_classes.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/testing/console_variables.h"
 
 #include <sstream>
 
 MessagesTest::MessagesTest()
 {
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
     LoadConsoleStrings();
     SysResDb_G.BuildDefaultRecords();
     InstallMessageDispatcher();
@@ -48,7 +49,7 @@ MessagesTest::~MessagesTest()
     p_cCrossBusyInfo_G = nullptr;
     SetMsgDispatcher(nullptr);
     SysResDb_G.RemoveAllRecords();
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
 }
 
 void MessagesTest::Receive(std::uint8_t code, const Bytes& payload)

@@ -2,10 +2,11 @@
 
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/testing/console_variables.h"
 
 ResourcesTest::ResourcesTest()
 {
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
     LoadConsoleStrings();
     services.shell.mainWindowAnswer = &mainWindow;
     SysResDb_G.BuildDefaultRecords();
@@ -15,7 +16,7 @@ ResourcesTest::ResourcesTest()
 ResourcesTest::~ResourcesTest()
 {
     SysResDb_G.RemoveAllRecords();
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
 }
 
 ChannelObjectDbase& ResourcesTest::Channel(int index)

@@ -3,6 +3,11 @@
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
 #include "support/string_table.h"
+#include "support/user_credentials.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,61 @@ TEST(CMiscVariables, StartWithTheDefaultsAndComeBackToThemOnAFullReset)
     EXPECT_EQ(CMiscVariables::m_iEmergChanVolume, 15);
     EXPECT_FALSE(FireAmpEnabled_G);
     EXPECT_EQ(GeneralIOControlNumbers_G[5], 0xFFFF);
+}
+
+TEST(CMiscVariables, ResetsKeepWhatTheyDoNotOwn)
+{
+    CMiscVariables::m_iLinkState = 3;
+    CMiscVariables::m_iConfigPhase = 3;
+    CMiscVariables::m_iReceiverColumn = 3;
+    CMiscVariables::m_csUserName = "anna";
+    CMiscVariables::m_csYemSoftwareNumber = "Y1";
+    CMiscVariables::m_iConsoleId = 7;
+
+    CMiscVariables::ResetSession();
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 2) << "the central processor's capability is known: download ended";
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, 7);
+
+    CMiscVariables::m_bLinkConnected = true;
+    CMiscVariables::ResetAll();
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 0);
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, -1);
+    EXPECT_EQ(CMiscVariables::m_csYemSoftwareNumber, "Y1") << "the audio box's data stays while its link is up";
+    EXPECT_EQ(CMiscVariables::m_iLinkState, 3);
+    EXPECT_EQ(CMiscVariables::m_iReceiverColumn, 3);
+    EXPECT_EQ(CMiscVariables::m_csUserName, "anna");
+    CMiscVariables::m_bLinkConnected = false;
+    CMiscVariables::ResetAll();
+    EXPECT_EQ(CMiscVariables::m_csYemSoftwareNumber, "");
+
+    CMiscVariables::m_iLinkState = 0;
+    CMiscVariables::m_csUserName.clear();
+}
+
+TEST(CMiscVariables, UserRoleComesFromTheGroupsSupervisorsFirst)
+{
+    const group* own = ::getgrgid(::getegid());
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_TRUE(own && user);
+    const std::string mine = own->gr_name;
+    const std::string none = "qvs-test-no-such-group";
+    struct Case {
+        std::string supervisors, operators;
+        bool known, supervisor;
+    };
+    for (const Case& c : {Case{mine, mine, true, true}, Case{none, mine, true, false}, Case{none, none, false, false}}) {
+        set_supervisor_group_name(c.supervisors);
+        set_operator_group_name(c.operators);
+        CMiscVariables::m_bSupervisor = !c.supervisor;  // neither group leaves it as it was
+        CMiscVariables::m_csUserName.clear();
+        EXPECT_EQ(CMiscVariables::DetermineUserRole(), c.known) << c.supervisors << " " << c.operators;
+        EXPECT_EQ(CMiscVariables::m_bSupervisor, !c.known ? !c.supervisor : c.supervisor);
+        EXPECT_EQ(CMiscVariables::m_csUserName, c.known ? user->pw_name : "");
+    }
+    set_supervisor_group_name("QVS_9700_Supervisors");
+    set_operator_group_name("QVS_9700_Operators");
+    CMiscVariables::m_bSupervisor = false;
+    CMiscVariables::m_csUserName.clear();
 }
 
 TEST(ConsoleStrings, AreLoadedIntoTheProgramsTable)
