@@ -8,12 +8,12 @@
 #include "console/resources/list_records.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/console_strings.h"
 #include "console/services/document_string_ids.h"
 #include "console/services/misc_variables.h"
 #include "support/data_management_tools.h"
 #include "support/stdiofileex.h"
 #include "support/stdstringx.h"
-#include "support/string_table.h"
 #include "support/syserrx.h"
 #include "support/user_config_login_manager.h"
 
@@ -38,11 +38,6 @@ constexpr unsigned kEmptyConfiguration = 334;
 constexpr unsigned kOperationWindow = 362;
 constexpr unsigned kTooManyTabs = 1045;
 constexpr unsigned kLoadEvent = 1056;
-
-std::string Text(unsigned id)
-{
-    return StringTable::Program().Get(id);
-}
 
 // Shown: a view shows the channel, or a view shows the summary list and the list holds it.
 bool IsChannelShown(int channel)
@@ -82,7 +77,7 @@ bool MeansNoConfiguration(int error)
 // the backup message.
 std::string TooManyTabsNotice()
 {
-    const std::string text = Text(kTooManyTabs);
+    const std::string text = ConsoleString(kTooManyTabs);
     const std::size_t start = text.find_first_not_of('\n');
     return start == std::string::npos ? std::string() : text.substr(start);
 }
@@ -122,7 +117,7 @@ bool CConsoleDoc::LoadConfigurationFile(const std::string& path)
             return true;
         }
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "Unable to open the configuration file [%s]", path.c_str());
-        shell.MessageBox(FormatWithArguments(Text(document_strings::kCannotOpenConfiguration), {path, reason}), {},
+        shell.MessageBox(FormatWithArguments(ConsoleString(document_strings::kCannotOpenConfiguration), {path, reason}), {},
                          MBD_OK | MBD_ICONERROR);
         return false;
     }
@@ -201,6 +196,18 @@ void CConsoleDoc::PushConfiguration() const
     PcZurChannelBitsetMsg().Send();
     PcZurChannelVolumeRequestMsg(PcZurChannelVolumeRequestMsg::kSweep, 0).Send();
     ResendLatchedButtonStates();
+    SendFunctionBitsets();
+}
+
+void CConsoleDoc::SendConfigurationBitsets() const
+{
+    ResendLatchedButtonStates();
+    PcZurChannelBitsetMsg().Send();
+    SendFunctionBitsets();
+}
+
+void CConsoleDoc::SendFunctionBitsets()
+{
     PcZurAlarmBitsetMsg().Send();
     CallDirMsg().Send();
     CallDirMsgToYem().Send();
@@ -217,17 +224,17 @@ void CConsoleDoc::BuildDefaultConfiguration()
     m_bReading = true;
     ApplyShortcutTexts();
 
-    const std::string emptyConfiguration = Text(kEmptyConfiguration);
+    const std::string emptyConfiguration = ConsoleString(kEmptyConfiguration);
     m_configurationPath = GetConsoleDataFolder(kConfigurationFolder) + "/" + emptyConfiguration;
     CMiscVariables::m_csConfigFileName = emptyConfiguration;
-    UpdateTitle(Text(kEmptyConfigurationCreated));
+    UpdateTitle(ConsoleString(kEmptyConfigurationCreated));
     m_bConfigurationLoaded = true;
     CMiscVariables::m_iConfigPhase = 3;
     shell.ReloadMenuImages();
 
-    CreatePage(Text(kOperationWindow), kDefaultZoom);
+    CreatePage(ConsoleString(kOperationWindow), kDefaultZoom);
     if (ResourcePageService* docked = shell.DockedPage()) {
-        docked->SetName(Text(kToolBarText));
+        docked->SetName(ConsoleString(kToolBarText));
         docked->SetZoom(kDefaultZoom);
     }
     for (const auto& [paneId, page] : m_paneMap)
@@ -250,7 +257,7 @@ void CConsoleDoc::OnLoadConfiguration()
 {
     ConsoleShellService& shell = ConsoleServices::Shell();
     if (IsConfigurationModified()) {
-        const int answer = shell.MessageBox(FormatWithText(Text(kSaveChanges), CMiscVariables::m_csConfigFileName), {},
+        const int answer = shell.MessageBox(FormatWithText(ConsoleString(kSaveChanges), CMiscVariables::m_csConfigFileName), {},
                                             MBD_YESNOCANCEL | MBD_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
@@ -271,7 +278,7 @@ void CConsoleDoc::OnLoadConfiguration()
                 CMiscVariables::m_csConfigFileName = choice->fileName;
             UserConfigLoginManager().SaveConfigFile(choice->fileName, false);
             const std::string& name = CMiscVariables::m_csConfigFileName;
-            shell.WriteEvent(Text(kLoadEvent), name.empty() ? Text(kEmptyConfiguration) : name);
+            shell.WriteEvent(ConsoleString(kLoadEvent), name.empty() ? ConsoleString(kEmptyConfiguration) : name);
         }
         shell.FreezeMainWindow(false);
     }

@@ -7,12 +7,12 @@
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
 #include "platform/message_target.h"
 #include "support/atomicfile.h"
 #include "support/data_management_tools.h"
 #include "support/stdstringx.h"
-#include "support/string_table.h"
 #include "support/syserrx.h"
 #include "support/user_config_login_manager.h"
 #include "support/user_credentials.h"
@@ -53,14 +53,9 @@ constexpr std::uint8_t kAllMuteMessage = 3;
 constexpr std::uint8_t kRingMessage = 5;
 constexpr std::uint8_t kSupervisoryMessage = 12;
 
-std::string Text(unsigned id)
-{
-    return StringTable::Program().Get(id);
-}
-
 void ShowSaveRefused()
 {
-    ConsoleServices::Shell().MessageBox(Text(kSaveRefused), Text(kErrorCaption), MBD_OK | MBD_ICONERROR);
+    ConsoleServices::Shell().MessageBox(ConsoleString(kSaveRefused), ConsoleString(kErrorCaption), MBD_OK | MBD_ICONERROR);
 }
 
 // The name without its folder (either separator).
@@ -93,12 +88,12 @@ std::string BackUp(const std::string& path)
         const std::optional<std::string> copy =
             copy_to_free_name(path, kBackupNames, [&](int number) { return BackupName(folder, stem, number); });
         if (copy)
-            return FormatWithArguments(Text(kBackupMade), {path, *copy});
+            return FormatWithArguments(ConsoleString(kBackupMade), {path, *copy});
         error = errno;
     }
     if (error == EEXIST)
-        return FormatWithText(Text(kNoBackupName), path);
-    return FormatWithArguments(Text(kBackupFailed), {path, system_error_text(error)});
+        return FormatWithText(ConsoleString(kNoBackupName), path);
+    return FormatWithArguments(ConsoleString(kBackupFailed), {path, system_error_text(error)});
 }
 
 // The default configurations that come with the program stay as they are: without a write bit.
@@ -127,7 +122,7 @@ void ClearCredentials(CredentialBuffer& user, CredentialBuffer& domain, Credenti
 bool CConsoleDoc::CanSaveConfiguration() const
 {
     const std::string& name = CMiscVariables::m_csConfigFileName;
-    return LayoutReconfigMode_G && !name.empty() && name != Text(kEmptyConfiguration);
+    return LayoutReconfigMode_G && !name.empty() && name != ConsoleString(kEmptyConfiguration);
 }
 
 bool CConsoleDoc::WriteConfigurationCaught(const std::string& path)
@@ -151,7 +146,7 @@ void CConsoleDoc::ConfigurationSaved(const std::string& path)
     ConfigNeedsUpgrade_G = false;
     m_bConfigurationLoaded = true;
     UpdateTitle(path);
-    ConsoleServices::Shell().ShowStatusMessage(CMiscVariables::m_csConfigFileName + Text(kFileSaved), false);
+    ConsoleServices::Shell().ShowStatusMessage(CMiscVariables::m_csConfigFileName + ConsoleString(kFileSaved), false);
 }
 
 bool CConsoleDoc::SaveConfiguration()
@@ -179,7 +174,7 @@ bool CConsoleDoc::OnSaveConfigurationAs()
     CMiscVariables::m_csConfigFileName = choice->fileName;
     UserConfigLoginManager().SaveConfigFile(choice->fileName, false);
     ConfigurationSaved(m_configurationPath);
-    shell.WriteEvent(Text(kSaveEvent), choice->fileName);
+    shell.WriteEvent(ConsoleString(kSaveEvent), choice->fileName);
     return true;
 }
 
@@ -204,7 +199,7 @@ bool CConsoleDoc::BackupAndRewriteConfiguration(const std::string& path)
     std::string message = BackUp(path);
     const bool tooManyTabs = GetPageCount() > kMostPages;
     if (tooManyTabs)
-        message += Text(kTooManyTabs);
+        message += ConsoleString(kTooManyTabs);
     if (!SaveConfiguration())
         return false;
     m_bTabNoticeGiven = tooManyTabs;
@@ -228,11 +223,11 @@ bool CConsoleDoc::PromptSupervisorLogon()
     CredentialBuffer domain;
     CredentialBuffer password;
     for (;;) {
-        const int result = shell.AskCredential(user, domain, password, Text(kSupervisorPrompt), Text(kSupervisorCaption));
+        const int result = shell.AskCredential(user, domain, password, ConsoleString(kSupervisorPrompt), ConsoleString(kSupervisorCaption));
         if (result != kCredentialsEntered) {
             ClearCredentials(user, domain, password);
             if (result == kCredentialsError)
-                shell.MessageBox(Text(kLogonError), {}, MBD_OK | MBD_ICONERROR);
+                shell.MessageBox(ConsoleString(kLogonError), {}, MBD_OK | MBD_ICONERROR);
             else if (result != kCredentialsCancelled)
                 SYSERR_PRINT(4, "Unexpected return value from askUserCredentials");
             return false;
@@ -243,7 +238,7 @@ bool CConsoleDoc::PromptSupervisorLogon()
         ClearCredentials(user, domain, password);
         if (loggedOn)
             return true;
-        shell.MessageBox(Text(kInvalidSupervisor), {}, MBD_OK | MBD_ICONERROR);
+        shell.MessageBox(ConsoleString(kInvalidSupervisor), {}, MBD_OK | MBD_ICONERROR);
     }
 }
 
@@ -273,7 +268,7 @@ bool CConsoleDoc::IsConfigurationModified() const
 
 void CConsoleDoc::UpdateTitle(const std::string& name) const
 {
-    std::string title = Text(kApplicationName);
+    std::string title = ConsoleString(kApplicationName);
     if (!name.empty())
         title.append(" - [").append(FileNameOf(name)).append("]");
     ConsoleServices::Shell().SetTitle(title);

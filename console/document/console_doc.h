@@ -12,6 +12,7 @@
 #include <string>
 
 class Authenticator;
+class PageObjectDbase;
 class CallerIdDirectoryService;
 class CStdioFileEx;
 
@@ -82,6 +83,31 @@ public:
     // Releases the latched functions (all mute, supervisory, ring) that no view shows any more.
     void ResendLatchedButtonStates() const;
 
+    // The end of the operator's work: offers to save (when asked), forgets the configuration and
+    // the session (the console electronics' values too with a full reset) and, with a restart,
+    // brings the login back. Nothing while a logout runs or without the main frame.
+    void Logout(bool askToSave, bool fullReset, bool restart);
+    // The menu's "Exit": after the exit dialog's OK, closes the main window and tells the console
+    // electronics that this position leaves.
+    void OnExit();
+    void SendLeaveMessages();
+    // The placement bit sets again (after pages changed), the latched releases first.
+    void SendConfigurationBitsets() const;
+    // Ends every dialog of the console that may be open.
+    void CloseAllDialogs();
+    // The 48 string ids of the status texts of message 39, by text code.
+    static const unsigned* StatusTextTable();
+
+    // Dragging views: whether a record may have a view on the docked object bar; whether the
+    // view may be dropped on the target page; the move itself (a click outside layout
+    // reconfiguration); a drop at (5, 5).
+    static bool CanPlaceOnToolbar(const PageObjectDbase* record);
+    bool CanDropPageObject(PageObjectView* object, ResourcePageService* target,
+                           ResourcePageService* source) const override;
+    void MovePageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source, int x,
+                        int y) override;
+    void DropPageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source) override;
+
     const std::string& GetConfigurationPath() const { return m_configurationPath; }
     bool IsConfigurationLoaded() const { return m_bConfigurationLoaded; }
     bool IsLoading() const { return m_bLoading; }
@@ -135,10 +161,14 @@ private:
     void ApplyConfigurationFile(CStdioFileEx& file, const std::string& path, const std::bitset<128>& shownBefore);
     // The console electronics learn what this console shows.
     void PushConfiguration() const;
+    // The placement bit sets that follow the channels' (alarms to fire-amplifier selections).
+    static void SendFunctionBitsets();
     // A write of the configuration to the path that turns any exception into false.
     bool WriteConfigurationCaught(const std::string& path);
     // What follows a successful save to the path under the file name.
     void ConfigurationSaved(const std::string& path);
+    // Every rule of a drop but the one against a second view of the record on the target.
+    bool MayDropOn(PageObjectView* object, ResourcePageService* target, ResourcePageService* source) const;
     std::uint32_t NewPaneId() const;
     // The end of reading: colours, views, bar, tabs, the window's place and the layout.
     void FinishReading(const std::string& path);
@@ -152,6 +182,7 @@ private:
     bool m_bReading = false;
     // The last backup message told of the pages beyond the 25th.
     bool m_bTabNoticeGiven = false;
+    bool m_bLoggingOut = false;
     Authenticator* m_authenticator = nullptr;
     ConfigurationWindowState m_windowStateRead;
 };

@@ -2,9 +2,20 @@
 // views that the configuration file puts on them.
 #include "console/document/console_doc.h"
 
+#include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/console_strings.h"
+#include "console/services/misc_variables.h"
 #include "support/syserrx.h"
 
+namespace {
+
+constexpr unsigned kObjectMoved = 139;
+constexpr unsigned kObjectExists = 140;
+constexpr int kDropX = 5;
+constexpr int kDropY = 5;
+
+}  // namespace
 
 ResourcePageService* CConsoleDoc::CreatePage(const std::string& name, int zoom)
 {
@@ -77,4 +88,96 @@ std::uint32_t CConsoleDoc::NewPaneId() const
             ++id;
     }
     return id;
+}
+
+bool CConsoleDoc::CanPlaceOnToolbar(const PageObjectDbase* record)
+{
+    if (!record)
+        return false;
+    switch (record->GetCategory()) {
+    case CATEGORY_CHANNEL:
+    case CATEGORY_GENERAL_IO:
+    case CATEGORY_LINE:
+    case CATEGORY_LIST:
+    case CATEGORY_FIRE_AMP:
+        return false;
+    default:
+        return record->GetKindCode() != KIND_CALL_DIRECTOR;
+    }
+}
+
+bool CConsoleDoc::MayDropOn(PageObjectView* object, ResourcePageService* target, ResourcePageService* source) const
+{
+    if (!object || !target)
+        return false;
+    if (target == source)
+        return true;
+    if (!target->AcceptsDrops())
+        return false;
+    return target != ConsoleServices::Shell().DockedPage() ||
+           CanPlaceOnToolbar(SysResDb_G.FindRecord(object->GetDbKind(), object->GetDbIndex()));
+}
+
+bool CConsoleDoc::CanDropPageObject(PageObjectView* object, ResourcePageService* target,
+                                    ResourcePageService* source) const
+{
+    if (!MayDropOn(object, target, source))
+        return false;
+    return target == source || !target->HasRecordView(object->GetDbKind(), object->GetDbIndex());
+}
+
+void CConsoleDoc::MovePageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source,
+                                 int x, int y)
+{
+    // A second view of the record on the target is refused below, where the user is told why.
+    if (!MayDropOn(object, target, source))
+        return;
+    if (!LayoutReconfigMode_G) {
+        object->OnObjectClicked();
+        return;
+    }
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    ResourcePageService* docked = shell.DockedPage();
+    object->SetPageName(target->GetName());
+
+    if (target == source) {
+        int oldX = 0;
+        int oldY = 0;
+        object->GetPosition(oldX, oldY);
+        if (oldX == x && oldY == y) {
+            if (target != docked)
+                object->OnObjectClicked();
+            return;
+        }
+        object->SetPosition(x, y);
+        if (target == docked)
+            shell.ArrangeDockedObjects();
+    } else {
+        if (target->HasRecordView(object->GetDbKind(), object->GetDbIndex())) {
+            shell.ShowStatusMessage(ConsoleString(kObjectExists), true);
+            return;
+        }
+        std::unique_ptr<PageObjectView> moved = source ? source->RemovePageObjectFromList(object) : nullptr;
+        if (!syserr_detail::check(moved != nullptr, __FILE__, __LINE__, "verify(%s) failure", "pSourcePage"))
+            return;
+        target->AddPageObject(std::move(moved));
+        if (target != docked)
+            object->RecalcLayout();
+        object->SetPosition(x, y);
+        if (target == docked)
+            shell.ArrangeDockedObjects();
+    }
+
+    target->Refresh();
+    if (source && source != target)
+        source->Refresh();
+    shell.ShowStatusMessage(ConsoleString(kObjectMoved), false);
+    SetConfigurationModified(true);
+    if (source != target && target != docked)
+        shell.UpdatePaneTabIcons();
+}
+
+void CConsoleDoc::DropPageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source)
+{
+    MovePageObject(object, target, source, kDropX, kDropY);
 }

@@ -32,6 +32,11 @@ public:
     virtual bool DeletePage(ResourcePageService* page) = 0;
     virtual ResourcePageService* CreatePage(const std::string& name, int zoom) = 0;
     virtual ResourcePageService* CreatePageWithId(const std::string& name, std::uint32_t paneId, int zoom) = 0;
+    virtual bool CanDropPageObject(PageObjectView* object, ResourcePageService* target,
+                                   ResourcePageService* source) const = 0;
+    virtual void DropPageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source) = 0;
+    virtual void MovePageObject(PageObjectView* object, ResourcePageService* target, ResourcePageService* source,
+                                int x, int y) = 0;
 
 protected:
     // The page joins the end of the list.

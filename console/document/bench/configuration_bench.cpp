@@ -12,6 +12,7 @@
 #include "console/testing/recording_link.h"
 #include "console/testing/recording_services.h"
 #include "support/stdiofileex.h"
+#include "console/testing/console_variables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ class LargestConfiguration {
 public:
     LargestConfiguration()
     {
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         LoadConsoleStrings();
         SysResDb_G.BuildDefaultRecords();
         services.shell.getMainWindowPlacementAnswer = MainWindowPlacement{{10, 20, 1290, 1000}, false};

@@ -29,6 +29,7 @@ public:
     void WriteToConfig(CStdioFileEx& file) override;
     void SetPosition(int x, int y) override;
     void GetPosition(int& x, int& y) const override;
+    void OnObjectClicked() override { ++clicks; }
 
     // Binds the view to a record as reading a line "index x y" would.
     bool Bind(int index, int x, int y);
@@ -37,6 +38,7 @@ public:
     const std::vector<long long>& Numbers() const { return m_numbers; }
 
     std::string pageName;
+    int clicks = 0;
 
 private:
     int m_tagCode;

@@ -12,6 +12,7 @@
 #include "support/unit_id_list.h"
 #include "testing/bytes.h"
 #include "testing/scratch_folder.h"
+#include "console/testing/console_variables.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -190,7 +191,7 @@ TEST_F(ConfigurationFileTest, ReadingSettingsAndOlderSections)
     services.paging.speedDialAnswer = &speedDial;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0] + " " + c.lines[1]);
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         document.SetDefaultSettings();
         services.log.Clear();
         Read(c.lines);
@@ -224,7 +225,7 @@ TEST_F(ConfigurationFileTest, SectionOfAMissingChannelIsPassedOver)
     for (const char* index : {"3", "x"}) {
         SCOPED_TRACE(index);
         Channel(0);
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         Read({"[CHANNEL_DATABASE_OBJECT_6 - 2731]", index, "1 8", "[BEGIN_CHAN_ALIAS_0 - 5200]",
               "[CALL_LED_DELAY_0 - 1625]", "9", "[END_CHAN_IF_ALIAS_0 - 2775]", "[CALL_LED_DELAY_0 - 1625]", "4"});
         EXPECT_EQ(Misc::m_iCallLedDelay, 4);

@@ -14,6 +14,7 @@
 #include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
+#include "console/testing/console_variables.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ protected:
     {
         SCOPED_TRACE(what);
         document.RemoveAllPages();
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         document.SetDefaultSettings();
         SummaryListRecord().RemoveAllChannels();
         const std::string path = scratch / "damaged.cfg";
@@ -105,7 +106,7 @@ protected:
         test_util::write_file(path, bytes);
         std::filesystem::remove_all(ProgramFolders::BackupFolder());
         const auto before = Folder();
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         document.LoadConfigurationFile(path);
         Messages();
         const Texts copies = ProgramFolders::Backups();

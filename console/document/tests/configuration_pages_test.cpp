@@ -11,6 +11,7 @@
 #include "support/codepage.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
+#include "console/testing/console_variables.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +263,7 @@ TEST_F(ConfigurationPagesTest, AWholeFileReadsBackToTheSameBytes)
 
     const auto readBack = [&](const std::string& bytes) {
         document.RemoveAllPages();
-        CMiscVariables::ResetAll();
+        ResetConsoleVariables();
         document.SetDefaultSettings();
         SummaryListRecord().RemoveAllChannels();
         EnabledChannel(3).m_volume = 0;

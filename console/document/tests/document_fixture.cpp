@@ -11,6 +11,7 @@
 #include "support/stdiofileex.h"
 #include "support/unit_id_list.h"
 #include "support/user_credentials.h"
+#include "console/testing/console_variables.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -86,7 +87,7 @@ std::string ProgramFolders::GroupName()
 
 DocumentTest::DocumentTest()
 {
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
     LoadConsoleStrings();
     SysResDb_G.BuildDefaultRecords();
     services.shell.mainWindowAnswer = &mainWindow;
@@ -96,7 +97,7 @@ DocumentTest::~DocumentTest()
 {
     Messages();  // frees the texts nobody took
     SysResDb_G.RemoveAllRecords();
-    CMiscVariables::ResetAll();
+    ResetConsoleVariables();
 }
 
 ChannelObjectDbase& DocumentTest::Channel(int index)
