@@ -35,7 +35,7 @@ std::string CMiscVariables::m_csUserName;
 bool CMiscVariables::m_bSupervisor = false;
 std::string CMiscVariables::m_csConfigFileName;
 std::string CMiscVariables::m_ImpersonatedSecurityToken;
-void* CMiscVariables::m_pDemoSimulator = nullptr;
+QVSDemoZURSimulator::Simulator* CMiscVariables::m_pDemoSimulator = nullptr;
 
 int CMiscVariables::m_iMenuItemSize = 2;
 int CMiscVariables::m_iCustomKeypadItemsSize = 1;

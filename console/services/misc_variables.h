@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace QVSDemoZURSimulator {
+class Simulator;
+}
+
 class CMiscVariables {
 public:
     // Link and configuration state.
@@ -45,7 +49,7 @@ public:
     // A supervisor's file-access identity while the layout is unlocked; empty otherwise.
     static std::string m_ImpersonatedSecurityToken;
     // The demo simulator while it runs (owned by the login dialog's cancel step), else null.
-    static void* m_pDemoSimulator;
+    static QVSDemoZURSimulator::Simulator* m_pDemoSimulator;
 
     // Console settings kept in the configuration file.
     static int m_iMenuItemSize;  // 0 to 2
