@@ -19,7 +19,22 @@ namespace {
 
 using UnitId = std::array<std::uint8_t, 12>;
 
+constexpr std::uint8_t kAlarmStatus = 1;
+constexpr std::uint8_t kHoldStatus = 8;
+constexpr std::uint8_t kReleaseStatus = 9;
+constexpr std::uint8_t kFlashStatus = 10;
 constexpr std::uint8_t kChannelStatus = 25;
+constexpr std::uint8_t kIntercomStatus = 33;
+constexpr std::uint8_t kLineStatus = 34;
+constexpr std::uint8_t kGeneralIoStatus = 48;
+constexpr std::uint8_t kSpeedDialStatus = 77;
+constexpr std::uint8_t kDialledDigits = 91;
+constexpr int kRinging = 1;
+constexpr int kLineStateWithTimer = 5;
+constexpr int kAlarmLinkedToIoPoint = 3;
+constexpr std::size_t kAlarmIoPointPosition = 6;
+constexpr std::size_t kMostDialledDigits = 32;
+constexpr int kDialledLines = 72;
 constexpr std::uint8_t kDisplayText = 39;
 constexpr std::uint8_t kCallDirectorStatus = 55;
 constexpr std::uint8_t kPatchStatus = 65;
@@ -612,9 +627,155 @@ void Channel::ApplyVolume()
 
 // --- Line
 
-Line::Line(const LineSetup& setup) : PatchableObject(Kind::line), m_defined(setup.defined), m_index(setup.index)
+Line::Line(Simulator& simulator, const LineSetup& setup)
+    : PatchableObject(Kind::line), m_state(setup.state), m_defined(setup.defined), m_simulator(simulator),
+      m_index(setup.index), m_sound(simulator.MakePlayer("line " + std::to_string(setup.index)))
 {
     m_groupFlags = setup.groupFlags;
+}
+
+void Line::Call()
+{
+    if (m_state == kRinging || !m_defined)
+        return;
+    if (m_state == 0) {
+        m_state = kRinging;
+        m_sound->Load(kSoundRinging);
+        m_sound->Play(0, true);
+        SendStatus();
+        m_simulator.StopLineStateTimerUnlessNeeded();
+    } else {
+        m_sound->Load(kSoundAnswered);
+        m_sound->Play(0, true);
+        m_answered = true;
+    }
+}
+
+void Line::Hangup()
+{
+    if (m_answered) {
+        m_answered = false;
+        m_sound->Stop();
+        return;
+    }
+    FullHangup();
+}
+
+void Line::FullHangup()
+{
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    shell.KillTimer(kSpeedDialTimer);
+    if (!m_simulator.m_speedDialNumber.empty()) {
+        m_simulator.m_speedDialNumber.clear();
+        Deliver(kSpeedDialStatus, {0, 4});
+    }
+    m_simulator.m_flashState = 0;
+    shell.KillTimer(kFlashTimer);
+    Deliver(kFlashStatus, {0});
+    if (m_simulator.m_dialledLine >= 0) {
+        const int line = m_simulator.m_dialledLine;
+        m_simulator.StoreDialledDigits(line, {});
+        m_simulator.m_dialledLine = -1;
+    }
+    m_simulator.ReleaseLevelMeter();
+    m_state = 0;
+    m_sound->Stop();
+    Deliver(kHoldStatus, {0});
+    Deliver(kReleaseStatus, {0});
+    GroupManager& groups = m_simulator.Groups();
+    if (const int group = groups.GroupOf(*this); group >= 0)
+        groups.RemoveMember(group, *this);
+    SendStatus();
+    m_simulator.StopLineStateTimerUnlessNeeded();
+}
+
+void Line::SendStatus() const
+{
+    const int group = m_simulator.Groups().GroupOf(*this);
+    Deliver(kLineStatus, {Byte(m_index), Byte(m_state), Byte(group >= 0 ? 1 : 0), Byte(group >= 0 ? group : 0), 0});
+}
+
+// --- IntercomPosition
+
+IntercomPosition::IntercomPosition(Simulator& simulator, const IntercomSetup& setup)
+    : m_state(setup.state), m_defined(setup.defined), m_simulator(simulator), m_index(setup.index),
+      m_sound(simulator.MakePlayer("intercom " + std::to_string(setup.index)))
+{
+}
+
+void IntercomPosition::Call()
+{
+    if (m_state == kRinging || !m_defined)
+        return;
+    if (m_state == 0) {
+        m_state = kRinging;
+        m_sound->Load(kSoundRinging);
+        m_sound->Play(0, true);
+        SendStatus();
+        m_simulator.StopLineStateTimerUnlessNeeded();
+    } else {
+        m_sound->Load(kSoundAnswered);
+        m_sound->Play(0, true);
+        m_answered = true;
+    }
+}
+
+void IntercomPosition::Hangup()
+{
+    if (m_answered) {
+        m_answered = false;
+        m_sound->Stop();
+        return;
+    }
+    FullHangup();
+}
+
+void IntercomPosition::FullHangup()
+{
+    m_simulator.ReleaseLevelMeter();
+    m_state = 0;
+    m_sound->Stop();
+    Deliver(kHoldStatus, {0});
+    Deliver(kReleaseStatus, {0});
+    SendStatus();
+    m_simulator.StopLineStateTimerUnlessNeeded();
+}
+
+void IntercomPosition::SendStatus() const
+{
+    Deliver(kIntercomStatus, {Byte(m_index), Byte(m_state)});
+}
+
+// --- Alarm
+
+Alarm::Alarm(Simulator& simulator, const AlarmSetup& setup)
+    : m_state(setup.state), m_defined(setup.defined), m_simulator(simulator), m_index(setup.index),
+      m_sound(simulator.MakePlayer("alarm " + std::to_string(setup.index)))
+{
+}
+
+void Alarm::Activate()
+{
+    if (!m_defined || m_state == 2)
+        return;
+    if (m_state == 1 || m_state == 3) {
+        m_sound->Load(kSoundAlarm);
+        m_sound->Play(0, true);
+    }
+    m_state = 2;
+    Deliver(kAlarmStatus, {Byte(m_index), Byte(m_state)});
+    if (m_index == kAlarmLinkedToIoPoint)
+        m_simulator.SwitchIoPoint(static_cast<int>(kAlarmIoPointPosition), 0, true);
+}
+
+void Alarm::Deactivate()
+{
+    if (m_state != 2 && m_state != 3)
+        return;
+    m_state = m_state == 2 ? 0 : 1;
+    Deliver(kAlarmStatus, {Byte(m_index), Byte(m_state)});
+    if (m_index == kAlarmLinkedToIoPoint)
+        m_simulator.SwitchIoPoint(static_cast<int>(kAlarmIoPointPosition), 0, false);
 }
 
 // --- CallDirector
@@ -648,6 +809,21 @@ void CallDirector::Deselect()
         m_line = 0;
         SendStatus();
     }
+}
+
+void CallDirector::OffHook()
+{
+    m_offHook = true;
+    SendStatus();
+}
+
+void CallDirector::OnHook()
+{
+    m_offHook = false;
+    GroupManager& groups = m_simulator.Groups();
+    if (const int group = groups.GroupOf(*this); group >= 0)
+        groups.RemoveMember(group, *this);
+    SendStatus();
 }
 
 void CallDirector::SendStatus() const
@@ -821,7 +997,13 @@ Simulator::Simulator(const SimulatorSetup& setup, SoundPlayerFactory players, st
     for (const ChannelSetup& channel : setup.channels)
         m_channels.push_back(std::make_unique<Channel>(*this, channel));
     for (const LineSetup& line : setup.lines)
-        m_lines.push_back(std::make_unique<Line>(line));
+        m_lines.push_back(std::make_unique<Line>(*this, line));
+    for (const IntercomSetup& intercom : setup.intercoms)
+        m_intercoms.push_back(std::make_unique<IntercomPosition>(*this, intercom));
+    for (const AlarmSetup& alarm : setup.alarms)
+        m_alarms.push_back(std::make_unique<Alarm>(*this, alarm));
+    for (const IoPointSetup& point : setup.ioPoints)
+        m_ioPoints.push_back({point.point, point.name});
     m_callDirector = std::make_unique<CallDirector>(*this, setup.callDirector);
     for (int index = 0; index < kGroupCount; ++index) {
         const GroupSetup& group = setup.groups[static_cast<std::size_t>(index)];
@@ -858,6 +1040,94 @@ Line* Simulator::FindLine(int index) const
     const auto found =
         std::find_if(m_lines.begin(), m_lines.end(), [index](const auto& line) { return line->GetIndex() == index; });
     return found == m_lines.end() ? nullptr : found->get();
+}
+
+IntercomPosition* Simulator::FindIntercom(int index) const
+{
+    const auto found = std::find_if(m_intercoms.begin(), m_intercoms.end(),
+                                    [index](const auto& intercom) { return intercom->GetIndex() == index; });
+    return found == m_intercoms.end() ? nullptr : found->get();
+}
+
+Alarm* Simulator::FindAlarm(int index) const
+{
+    const auto found =
+        std::find_if(m_alarms.begin(), m_alarms.end(), [index](const auto& alarm) { return alarm->GetIndex() == index; });
+    return found == m_alarms.end() ? nullptr : found->get();
+}
+
+void Simulator::PhoneCall(bool intercom, int index)
+{
+    if (intercom) {
+        if (IntercomPosition* position = FindIntercom(index)) {
+            position->Call();
+            Deliver(kIntercomStatus, {Byte(index), Byte(position->m_state), 0});
+        }
+    } else if (Line* line = FindLine(index)) {
+        line->Call();
+        line->SendStatus();
+    }
+}
+
+void Simulator::PhoneHangup(bool intercom, int index)
+{
+    if (intercom) {
+        if (IntercomPosition* position = FindIntercom(index)) {
+            position->Hangup();
+            Deliver(kIntercomStatus, {Byte(index), Byte(position->m_state), 0});
+        }
+    } else if (Line* line = FindLine(index)) {
+        line->Hangup();
+        line->SendStatus();
+    }
+}
+
+void Simulator::ActivateAlarm(int index)
+{
+    if (Alarm* alarm = FindAlarm(index))
+        alarm->Activate();
+}
+
+void Simulator::DeactivateAlarm(int index)
+{
+    if (Alarm* alarm = FindAlarm(index))
+        alarm->Deactivate();
+}
+
+void Simulator::SwitchIoPoint(int position, int subPoint, bool on)
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= m_ioPoints.size())
+        return;
+    const std::uint16_t point = m_ioPoints[static_cast<std::size_t>(position)].point;
+    Deliver(kGeneralIoStatus, {Byte(point >> 8), Byte(point), Byte(subPoint), Byte(on ? 1 : 0), 0});
+}
+
+void Simulator::StoreDialledDigits(int line, const std::string& digits)
+{
+    if (line < 0 || line >= kDialledLines)
+        return;
+    std::string& kept = m_dialledDigits[static_cast<std::size_t>(line)];
+    kept = digits.size() > kMostDialledDigits ? digits.substr(digits.size() - kMostDialledDigits) : digits;
+    std::vector<std::uint8_t> payload = {Byte(line)};
+    payload.insert(payload.end(), kept.begin(), kept.end());
+    payload.push_back(0);
+    Deliver(kDialledDigits, payload);
+}
+
+const std::string& Simulator::GetDialledDigits(int line) const
+{
+    static const std::string none;
+    return line >= 0 && line < kDialledLines ? m_dialledDigits[static_cast<std::size_t>(line)] : none;
+}
+
+void Simulator::StopLineStateTimerUnlessNeeded()
+{
+    const bool needed =
+        std::any_of(m_lines.begin(), m_lines.end(), [](const auto& line) { return line->m_state == kLineStateWithTimer; }) ||
+        std::any_of(m_intercoms.begin(), m_intercoms.end(),
+                    [](const auto& intercom) { return intercom->m_state == kLineStateWithTimer; });
+    if (!needed)
+        ConsoleServices::Shell().KillTimer(kLineStateTimer);
 }
 
 std::unique_ptr<SoundPlayer> Simulator::MakePlayer(const std::string& role) const

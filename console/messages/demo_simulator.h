@@ -24,13 +24,20 @@ inline constexpr int kGroupCount = 11;
 
 // The sounds the simulator plays, by number.
 inline constexpr int kSoundReceivedAudio = 384;
+inline constexpr int kSoundRinging = 385;
+inline constexpr int kSoundAnswered = 400;
+inline constexpr int kSoundAlarm = 401;
 inline constexpr int kSoundGrantTone = 381;
 inline constexpr int kSoundEmergency = 402;
 inline constexpr int kSoundSingleTone = 403;
 inline constexpr int kSoundRefused = 994;
 
-// The main-window timer of the level meter.
+// The main-window timers: the level meter's, and those of the flash, line state and speed-dial
+// simulations that answers to the console's commands would start (the simulator only stops them).
 inline constexpr unsigned kLevelMeterTimer = 100;
+inline constexpr unsigned kFlashTimer = 103;
+inline constexpr unsigned kLineStateTimer = 107;
+inline constexpr unsigned kSpeedDialTimer = 108;
 inline constexpr unsigned kLevelMeterPeriodMs = 500;
 
 // Volume as attenuation in hundredths of a decibel: step s of 0 to 15 is (s - 15) * 100; any
@@ -156,7 +163,26 @@ struct GroupSetup {
 struct LineSetup {
     int index = 0;
     bool defined = true;
+    int state = 0;
     std::array<bool, kGroupCount> groupFlags{};
+};
+
+struct IntercomSetup {
+    int index = 0;
+    bool defined = true;
+    int state = 0;
+};
+
+struct AlarmSetup {
+    int index = 0;  // 0 to 31
+    bool defined = true;
+    int state = 0;  // 0 to 3
+};
+
+// A general I/O point: its 16-bit point number and its name.
+struct IoPointSetup {
+    std::uint16_t point = 0;
+    std::string name;
 };
 
 struct CallDirectorSetup {
@@ -164,9 +190,14 @@ struct CallDirectorSetup {
 };
 
 // The objects a simulator simulates.
+// The objects a simulator simulates. An object's position in its list is its record index (for
+// channels and lines the setup's index); general I/O points are at their positions.
 struct SimulatorSetup {
     std::vector<ChannelSetup> channels;
     std::vector<LineSetup> lines;
+    std::vector<IntercomSetup> intercoms;
+    std::vector<AlarmSetup> alarms;
+    std::vector<IoPointSetup> ioPoints;
     CallDirectorSetup callDirector;
     std::array<GroupSetup, kGroupCount> groups;
 };
@@ -284,17 +315,73 @@ private:
     std::unique_ptr<SoundPlayer> m_grantTone;
 };
 
-// A simulated telephone line, as the groups see it.
+// A simulated telephone line: its state (0 idle, 1 ringing, others as the telephone status
+// message gives them), its groups and its sound.
 class Line : public PatchableObject {
 public:
-    explicit Line(const LineSetup& setup);
+    Line(Simulator& simulator, const LineSetup& setup);
     int GetIndex() const { return m_index; }
+    // "Call" and "Hangup" of the presenter's dialog, each followed by the dialog's message 34.
+    void Call();
+    void Hangup();
+    // Message 34.
+    void SendStatus() const;
+
     int m_state = 0;
     bool m_defined = true;
     bool m_answered = false;
 
 private:
+    void FullHangup();
+
+    Simulator& m_simulator;
     int m_index;
+    std::unique_ptr<SoundPlayer> m_sound;
+};
+
+// A simulated intercom position.
+class IntercomPosition {
+public:
+    IntercomPosition(Simulator& simulator, const IntercomSetup& setup);
+    int GetIndex() const { return m_index; }
+    void Call();
+    void Hangup();
+    // Message 33 ([position, state]).
+    void SendStatus() const;
+
+    int m_state = 0;
+    bool m_defined = true;
+    bool m_answered = false;
+
+private:
+    void FullHangup();
+
+    Simulator& m_simulator;
+    int m_index;
+    std::unique_ptr<SoundPlayer> m_sound;
+};
+
+// A simulated alarm (index 0 to 31, state 0 to 3).
+class Alarm {
+public:
+    Alarm(Simulator& simulator, const AlarmSetup& setup);
+    int GetIndex() const { return m_index; }
+    void Activate();
+    void Deactivate();
+
+    int m_state = 0;
+    bool m_defined = true;
+
+private:
+    Simulator& m_simulator;
+    int m_index;
+    std::unique_ptr<SoundPlayer> m_sound;
+};
+
+// A simulated general I/O point.
+struct IoPoint {
+    std::uint16_t point = 0;
+    std::string name;
 };
 
 // The simulated call director: selected by the groups it belongs to.
@@ -303,6 +390,9 @@ public:
     CallDirector(Simulator& simulator, const CallDirectorSetup& setup);
     void Select();
     void Deselect();
+    // "Off Hook" and "On Hook" of the presenter's dialog.
+    void OffHook();
+    void OnHook();
     // Message 55.
     void SendStatus() const;
 
@@ -362,8 +452,36 @@ public:
     GroupManager& Groups() { return *m_groups; }
     SelectionManager& Selection() { return m_selection; }
 
-    // The channel call of the presenter's dialog.
+    const std::vector<std::unique_ptr<Line>>& GetLines() const { return m_lines; }
+    const std::vector<std::unique_ptr<IntercomPosition>>& GetIntercoms() const { return m_intercoms; }
+    const std::vector<std::unique_ptr<Alarm>>& GetAlarms() const { return m_alarms; }
+    const std::vector<IoPoint>& GetIoPoints() const { return m_ioPoints; }
+    IntercomPosition* FindIntercom(int index) const;
+    Alarm* FindAlarm(int index) const;
+
+    // The presenter's dialog: a channel call; "Call" and "Hangup" on a line or an intercom
+    // position (each followed by the position's message 33 [position, state, 0] or the line's 34);
+    // an alarm activated or deactivated; a sub-point (0 to 2) of the general I/O point at a
+    // position switched on or off.
     void ChannelCall(int channel, bool start, int kind, const std::string& idText);
+    void PhoneCall(bool intercom, int index);
+    void PhoneHangup(bool intercom, int index);
+    void ActivateAlarm(int index);
+    void DeactivateAlarm(int index);
+    void SwitchIoPoint(int position, int subPoint, bool on);
+
+    // The digits dialled on a line (0 to 71), at most the last 32; the line being dialled, -1 for
+    // none.
+    void StoreDialledDigits(int line, const std::string& digits);
+    const std::string& GetDialledDigits(int line) const;
+    int m_dialledLine = -1;
+    // The flash state of the flash simulation, and the number the speed-dial simulation dials
+    // (empty for none); answers to the console's commands would set them.
+    int m_flashState = 0;
+    std::string m_speedDialNumber;
+    // After a message of a line or intercom position itself: timer 107 stops unless one is in
+    // state 5.
+    void StopLineStateTimerUnlessNeeded();
 
     // The level meter: in use while its count is above 0; the main window's timer ticks it.
     void StartLevelMeter();
@@ -385,6 +503,10 @@ private:
     SelectionManager m_selection{*this};
     std::vector<std::unique_ptr<Channel>> m_channels;
     std::vector<std::unique_ptr<Line>> m_lines;
+    std::vector<std::unique_ptr<IntercomPosition>> m_intercoms;
+    std::vector<std::unique_ptr<Alarm>> m_alarms;
+    std::vector<IoPoint> m_ioPoints;
+    std::array<std::string, 72> m_dialledDigits;
     std::unique_ptr<CallDirector> m_callDirector;
     std::unique_ptr<SoundPlayer> m_singleTone;
     std::unique_ptr<SoundPlayer> m_emergencyTone;

@@ -431,3 +431,116 @@ TEST_F(DemoSimulatorTest, LevelMeterTicks)
 }
 
 }  // namespace
+
+namespace {
+
+// --- Lines, intercom positions, the call director's hook, alarms and general I/O.
+
+class DemoPhoneTest : public DemoSimulatorTest {
+protected:
+    DemoPhoneTest()
+    {
+        demo::SimulatorSetup setup;
+        setup.lines = {{0, true, 0, {}}, {1, true, 0, {}}, {2, true, 1, {}}};
+        setup.intercoms = {{0, true, 0}, {1, true, 0}};
+        for (int alarm = 0; alarm < 8; ++alarm)
+            setup.alarms.push_back({alarm, true, alarm == 5 ? 3 : 0});
+        for (int point = 0; point < 8; ++point)
+            setup.ioPoints.push_back({static_cast<std::uint16_t>(point == 6 ? 0x0123 : point), "Point " + std::to_string(point)});
+        Start(setup);
+    }
+    Calls Timers()
+    {
+        Calls kept;
+        for (const std::string& call : services.log.Calls()) {
+            if (call.find("Timer(") != std::string::npos)
+                kept.push_back(call);
+        }
+        return kept;
+    }
+};
+
+TEST_F(DemoPhoneTest, IntercomCallAndHangup)
+{
+    simulator->StartLevelMeter();
+    simulator->PhoneCall(true, 1);
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{33, {0x01, 0x01}}, {33, {0x01, 0x01, 0x00}}}));
+    EXPECT_EQ(Players("intercom 1"), (Calls{"Load(385)", "Play(0, true)"}));
+
+    simulator->PhoneHangup(true, 1);
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{8, {0x00}}, {9, {0x00}}, {33, {0x01, 0x00}}, {33, {0x01, 0x00, 0x00}}}));
+    EXPECT_EQ(Players("intercom 1"), Calls{"Stop()"});
+    EXPECT_EQ(simulator->GetLevelMeterCount(), 0);
+}
+
+TEST_F(DemoPhoneTest, SecondCallOnAnAnsweredLineOnlyTonesUntilHangup)
+{
+    simulator->PhoneCall(false, 2);  // ringing already
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{34, {0x02, 0x01, 0x00, 0x00, 0x00}}}));
+    simulator->FindLine(2)->m_state = 3;  // the console answered it
+    simulator->PhoneCall(false, 2);
+    EXPECT_EQ(Players("line 2"), (Calls{"Load(400)", "Play(0, true)"}));
+    simulator->PhoneHangup(false, 2);
+    EXPECT_EQ(Players("line 2"), Calls{"Stop()"});
+    EXPECT_EQ(simulator->FindLine(2)->m_state, 3) << "only the answered tone stops";
+}
+
+TEST_F(DemoPhoneTest, FullHangupOfARingingLine)
+{
+    simulator->PhoneHangup(false, 2);
+    EXPECT_EQ(std::exchange(delivered, {}),
+              (std::vector<Delivered>{{10, {0x00}}, {8, {0x00}}, {9, {0x00}}, {34, {0x02, 0x00, 0x00, 0x00, 0x00}},
+                                      {34, {0x02, 0x00, 0x00, 0x00, 0x00}}}));
+    EXPECT_EQ(Timers(), (Calls{"KillTimer(108)", "KillTimer(103)", "KillTimer(107)"}));
+
+    // A position in state 5 keeps timer 107 going; a line being dialled loses its digits.
+    services.log.Clear();
+    simulator->FindIntercom(0)->m_state = 5;
+    simulator->StoreDialledDigits(1, "555");
+    simulator->m_dialledLine = 1;
+    delivered.clear();
+    simulator->PhoneHangup(false, 0);
+    EXPECT_EQ(Timers(), (Calls{"KillTimer(108)", "KillTimer(103)"}));
+    EXPECT_EQ(delivered[1], (Delivered{91, {0x01, 0x00}}));
+    EXPECT_EQ(simulator->m_dialledLine, -1);
+}
+
+TEST_F(DemoPhoneTest, DialledDigitsKeepTheLast32)
+{
+    const std::string digits = "0123456789012345678901234567890123456789";
+    simulator->StoreDialledDigits(3, digits);
+    EXPECT_EQ(simulator->GetDialledDigits(3), digits.substr(8));
+    Bytes expected = {0x03};
+    expected.insert(expected.end(), digits.begin() + 8, digits.end());
+    expected.push_back(0);
+    EXPECT_EQ(delivered, (std::vector<Delivered>{{91, expected}}));
+    simulator->StoreDialledDigits(72, "1");
+    EXPECT_EQ(delivered.size(), 1u) << "lines 0 to 71 only";
+}
+
+TEST_F(DemoPhoneTest, CallDirectorHook)
+{
+    demo::CallDirector& director = simulator->GetCallDirector();
+    director.OffHook();
+    director.OnHook();
+    EXPECT_EQ(delivered, (std::vector<Delivered>{{55, {0x00, 0x01, 0x00, 0x00}}, {55, {0x00, 0x00, 0x00, 0x00}}}));
+}
+
+TEST_F(DemoPhoneTest, AlarmsAndTheirPoint)
+{
+    simulator->ActivateAlarm(5);
+    EXPECT_EQ(simulator->FindAlarm(5)->m_state, 2);
+    EXPECT_EQ(Players("alarm 5"), (Calls{"Load(401)", "Play(0, true)"}));
+    simulator->ActivateAlarm(5);  // active already
+    simulator->FindAlarm(5)->m_state = 3;
+    simulator->DeactivateAlarm(5);
+    simulator->DeactivateAlarm(5);  // state 1: nothing
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{1, {0x05, 0x02}}, {1, {0x05, 0x01}}}));
+
+    simulator->ActivateAlarm(3);
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{1, {0x03, 0x02}}, {48, {0x01, 0x23, 0x00, 0x01, 0x00}}}));
+    simulator->SwitchIoPoint(6, 1, false);
+    EXPECT_EQ(std::exchange(delivered, {}), (std::vector<Delivered>{{48, {0x01, 0x23, 0x01, 0x00, 0x00}}}));
+}
+
+}  // namespace
