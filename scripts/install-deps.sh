@@ -21,6 +21,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core fontconfig
   # libraries
   libpugixml-dev libusb-1.0-0-dev libpam0g-dev zlib1g-dev
+  # sound output
+  libasound2-dev
   # caller-ID database server, client and development files
   firebird3.0-server firebird3.0-utils firebird-dev
   # screenshots of windows

@@ -1,6 +1,7 @@
 #include "console/messages/demo_simulator.h"
 
 #include "console/link/msg.h"
+#include "console/messages/demo_sound.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/list_records.h"
 #include "console/resources/sysresdb.h"
@@ -1133,7 +1134,7 @@ void Simulator::StopLineStateTimerUnlessNeeded()
 std::unique_ptr<SoundPlayer> Simulator::MakePlayer(const std::string& role) const
 {
     std::unique_ptr<SoundPlayer> player = m_players ? m_players(role) : nullptr;
-    return player ? std::move(player) : std::make_unique<SoundPlayer>();
+    return player ? std::move(player) : std::make_unique<WaveSoundPlayer>();
 }
 
 void Simulator::ChannelCall(int index, bool start, int kind, const std::string& idText)

@@ -92,7 +92,7 @@ protected:
 };
 
 // Makes the players, each named for what it plays: "received <channel>", "grant <channel>",
-// "tone", "emergency".
+// "line <index>", "intercom <index>", "alarm <index>", "tone", "emergency".
 using SoundPlayerFactory = std::function<std::unique_ptr<SoundPlayer>(const std::string& role)>;
 
 class Simulator;
@@ -436,8 +436,8 @@ private:
 // The simulator: its objects, the groups, the level meter and the shared players.
 class Simulator {
 public:
-    // Without a factory every player is silent; without a level source the levels are random,
-    // 7 to 14.
+    // Without a factory the players play the program's own sounds through the process's sound
+    // output; without a level source the levels are random, 7 to 14.
     explicit Simulator(const SimulatorSetup& setup, SoundPlayerFactory players = {},
                        std::function<int()> levels = {});
     ~Simulator();
