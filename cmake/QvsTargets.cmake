@@ -56,6 +56,19 @@ function(_qvs_test_code target)
   target_compile_options(${target} PRIVATE -fPIC -O0)
 endfunction()
 
+# Qt's test library with the same definitions in every folder. Qt's own target defines the folders
+# of the target that uses it, which would make the shared precompiled header unusable outside the
+# folder that built it; no test looks up files by those folders.
+function(_qvs_qt_test_target)
+  if(NOT TARGET qvs_qt_test)
+    add_library(qvs_qt_test INTERFACE)
+    target_link_libraries(qvs_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    target_include_directories(qvs_qt_test INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(qvs_qt_test INTERFACE QT_TESTLIB_LIB QT_TESTCASE_BUILDDIR="${PROJECT_BINARY_DIR}"
+                                                     QT_TESTCASE_SOURCEDIR="${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()
+
 # The precompiled headers every test program shares: GoogleTest and the standard library, and in
 # the test programs of Qt folders also the Qt modules the widgets use. Each set is compiled once
 # in the build, by a target of its own, and reused by every test target.
@@ -73,7 +86,8 @@ function(_qvs_test_pch_target qt result)
       <gtest/gtest.h> <algorithm> <atomic> <chrono> <cstdint> <filesystem> <functional> <memory>
       <mutex> <optional> <string> <thread> <vector>)
     if(qt)
-      target_link_libraries(${_name} PRIVATE Qt6::Widgets Qt6::Test)
+      _qvs_qt_test_target()
+      target_link_libraries(${_name} PRIVATE Qt6::Widgets qvs_qt_test)
       target_precompile_headers(${_name} PRIVATE <QtWidgets/QtWidgets> <QtTest/QTest>)
     endif()
   endif()
@@ -93,7 +107,8 @@ function(qvs_tests name)
   set(_exe ${name}_tests)
   set(_uses ${name} ${ARG_LIBS} testing GTest::gtest GTest::gmock)
   if(_qt)
-    list(APPEND _uses Qt6::Test)
+    _qvs_qt_test_target()
+    list(APPEND _uses qvs_qt_test)
   endif()
   add_executable(${_exe} ${_tests})
   _qvs_test_code(${_exe})

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace {
@@ -51,6 +52,8 @@ QWidget* MakeStandardControl(QWidget* parent, DialogControlKind kind)
         return new QComboBox(parent);
     case DialogControlKind::CheckBox:
         return new QCheckBox(parent);
+    case DialogControlKind::RadioButton:
+        return new QRadioButton(parent);
     case DialogControlKind::GroupBox:
         return new QGroupBox(parent);
     }

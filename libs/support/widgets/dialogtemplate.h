@@ -55,6 +55,7 @@ enum class DialogControlKind {
     Edit,
     ComboBox,       // drop-down list
     CheckBox,
+    RadioButton,    // an automatic radio button; the dialog puts each set into a button group
     GroupBox,
 };
 

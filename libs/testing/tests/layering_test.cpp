@@ -29,6 +29,7 @@ const std::vector<Folder>& Layers()
         {"console/testing", {"console/link", "libs/testing"}, false, Folder::ForFoldersAbove},
         {"console/resources", {"console/link"}},
         {"console/messages", {"console/resources"}},
+        {"console/messages/demo", {"console/messages", "libs/support/widgets"}, true},
         {"console/document", {"console/messages"}},
         {"console/document/testing", {"console/document"}, false, Folder::ForFoldersAbove},
         {"console/code", {"console/document"}},

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,27 @@ TEST(DialogTemplate, BuildsControlsFoundByIdInTabOrderAndPlacedInDialogUnits)
     EXPECT_TRUE(ok->isVisible());
     // Tab order is template order.
     EXPECT_EQ(edit->nextInFocusChain(), check);
+}
+
+TEST(DialogTemplate, RadioButtonsAreBuiltAsRadioButtonsWithTheirText)
+{
+    DialogTemplate dialogTemplate;
+    dialogTemplate.size = QSize(80, 40);
+    dialogTemplate.controls = {
+        {1010, DialogControlKind::RadioButton, QStringLiteral("&First"), QRect(5, 5, 50, 10)},
+        {1011, DialogControlKind::RadioButton, QStringLiteral("&Second"), QRect(5, 18, 50, 10), true, false},
+    };
+    QDialog dialog;
+    const DialogUnits units = BuildDialog(dialog, dialogTemplate);
+
+    auto* first = FindControl<QRadioButton>(dialog, 1010);
+    auto* second = FindControl<QRadioButton>(dialog, 1011);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("&First"));
+    EXPECT_EQ(first->geometry(), units.Rect(QRect(5, 5, 50, 10)));
+    EXPECT_FALSE(second->isEnabled());
+    EXPECT_FALSE(first->isChecked());
 }
 
 }  // namespace
