@@ -69,7 +69,9 @@ bool ParseSectionHeader(std::string_view line, std::string& name, int& code, std
 
 std::string SectionHeader(std::string_view name, int code)
 {
-    return "[" + std::string(name) + " - " + std::to_string(code) + "]";
+    std::string header = "[";
+    header.append(name).append(" - ").append(std::to_string(code)).append("]");
+    return header;
 }
 
 std::string FirstCharacters(std::string_view text, std::size_t count)

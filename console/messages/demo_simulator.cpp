@@ -547,13 +547,21 @@ void Channel::SendRecord(int subType, int callType, int extension, int code, con
 {
     const ChannelObjectDbase* record = Record();
     const bool privateState = record && record->CurrentInterface().m_unitIdFormat == kUnitIdFormatWithPrivateState;
-    std::vector<std::uint8_t> payload = {Byte(subType), 0, Byte(m_index), Byte(callType)};
-    payload.insert(payload.end(), 6, 0xFF);  // no time: the receiver takes the local time
-    payload.push_back(0);
-    payload.insert(payload.end(), unitId.begin(), unitId.end());
-    payload.insert(payload.end(), {Byte(extension), Byte(privateState ? 1 : 0), Byte(code)});
-    if (subType == 1)
-        payload.insert(payload.end(), {Byte(number >> 8), Byte(number)});
+    std::vector<std::uint8_t> payload(28, 0);
+    payload[0] = Byte(subType);
+    payload[2] = Byte(m_index);
+    payload[3] = Byte(callType);
+    std::fill(payload.begin() + 4, payload.begin() + 10, 0xFF);  // no time: the receiver takes the local time
+    std::copy(unitId.begin(), unitId.end(), payload.begin() + 11);
+    payload[23] = Byte(extension);
+    payload[24] = Byte(privateState ? 1 : 0);
+    payload[25] = Byte(code);
+    if (subType == 1) {
+        payload[26] = Byte(number >> 8);
+        payload[27] = Byte(number);
+    } else {
+        payload.resize(26);
+    }
     Deliver(kActivityLogRecord, payload);
 }
 
@@ -1109,9 +1117,9 @@ void Simulator::StoreDialledDigits(int line, const std::string& digits)
         return;
     std::string& kept = m_dialledDigits[static_cast<std::size_t>(line)];
     kept = digits.size() > kMostDialledDigits ? digits.substr(digits.size() - kMostDialledDigits) : digits;
-    std::vector<std::uint8_t> payload = {Byte(line)};
-    payload.insert(payload.end(), kept.begin(), kept.end());
-    payload.push_back(0);
+    std::vector<std::uint8_t> payload(kept.size() + 2, 0);
+    payload[0] = Byte(line);
+    std::copy(kept.begin(), kept.end(), payload.begin() + 1);
     Deliver(kDialledDigits, payload);
 }
 

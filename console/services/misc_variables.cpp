@@ -101,6 +101,7 @@ COLORREF CMiscVariables::m_crFireAmpTitleSel = RGB(0, 128, 0);
 COLORREF CMiscVariables::m_crFireAmpBackground = RGB(192, 192, 192);
 
 bool FireAmpEnabled_G = false;
+int ActivityLogTrace_G = 0;
 bool ConfigNeedsUpgrade_G = false;
 bool LayoutReconfigMode_G = false;
 std::array<std::uint16_t, 2048> GeneralIOControlNumbers_G = [] {

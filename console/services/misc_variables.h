@@ -137,6 +137,9 @@ public:
 
 // True while the fire amplifiers are configured on this console.
 extern bool FireAmpEnabled_G;
+// Nonzero while the activity log copies its call records into the console event log (the About
+// box's hidden gesture switches it); 0 at start.
+extern int ActivityLogTrace_G;
 // True when the configuration file read was written by an older version and should be rewritten.
 extern bool ConfigNeedsUpgrade_G;
 // True while the main window's layout reconfiguration mode is on.

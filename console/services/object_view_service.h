@@ -88,6 +88,10 @@ public:
     virtual void SetPatchZoom(int /*percent*/) {}
     virtual int GetPatchZoom() const { return 100; }
     virtual void ResetPatches() {}
+    // The patch window of that number (0 to 10), made on first use; null when there is none.
+    virtual PatchWindowService* GetOrCreatePatch(int /*number*/) { return nullptr; }
+    // Destroys every patch window (the program closes).
+    virtual void RemoveAllPatches() {}
 
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
     virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}

@@ -119,6 +119,10 @@ public:
 
     // The dial-list button: makes the speed-dial dialog when it does not exist, then shows it.
     virtual void ShowSpeedDialDialog() {}
+    // The three tool dialogs (manual paging, page list, speed dial), made hidden at start-up and
+    // destroyed when the program closes.
+    virtual void CreateToolDialogs() {}
+    virtual void DestroyToolDialogs() {}
     // The group-page button: shows the page list dialog (after refreshing its entries), or hides
     // it when it is visible.
     virtual void TogglePageListDialog() {}

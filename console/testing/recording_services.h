@@ -304,6 +304,8 @@ public:
     void SetPatchZoom(int percent) override { m_log.Record("SetPatchZoom", percent); getPatchZoomAnswer = percent; }
     int GetPatchZoom() const override { m_log.Record("GetPatchZoom"); return getPatchZoomAnswer; }
     void ResetPatches() override { m_log.Record("ResetPatches"); }
+    PatchWindowService* GetOrCreatePatch(int number) override { m_log.Record("GetOrCreatePatch", number); return findPatchAnswer; }
+    void RemoveAllPatches() override { m_log.Record("RemoveAllPatches"); }
     void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
     void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
@@ -519,6 +521,8 @@ public:
     SpeedDialDialogService* SpeedDial() override { m_log.Record("SpeedDial"); return speedDialAnswer; }
     PageHistoryService* PageHistory() override { m_log.Record("PageHistory"); return pageHistoryAnswer; }
     void ShowSpeedDialDialog() override { m_log.Record("ShowSpeedDialDialog"); }
+    void CreateToolDialogs() override { m_log.Record("CreateToolDialogs"); }
+    void DestroyToolDialogs() override { m_log.Record("DestroyToolDialogs"); }
     void TogglePageListDialog() override { m_log.Record("TogglePageListDialog"); }
     void ToggleManualPageDialog() override { m_log.Record("ToggleManualPageDialog"); }
 

@@ -3,6 +3,7 @@
 // peer.
 #include "console/link/csl_strand.h"
 #include "console/services/shell_service.h"
+#include "console/testing/peer_endpoint.h"
 #include "console/testing/recording_link.h"
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"
@@ -25,41 +26,6 @@ Bytes Counting(std::size_t length)
 {
     return test_util::Counting(length, 1);
 }
-
-// The simulator's end of the pipe: keeps what it receives.
-class PeerEndpoint : public Strand {
-public:
-    PeerEndpoint() : Strand(CslStrand::kMaxMessage) {}
-    ~PeerEndpoint() override { Shutdown(); }
-
-    void OnReceive(std::int32_t length) override
-    {
-        Bytes message(static_cast<std::size_t>(length));
-        std::int32_t read = 0;
-        if (Read(message.data(), length, read) != STRAND_OK)
-            return;
-        message.resize(static_cast<std::size_t>(read));
-        std::lock_guard lock(m_lock);
-        m_messages.push_back(std::move(message));
-    }
-    Bytes Next()
-    {
-        Bytes message;
-        test_util::Eventually([&] {
-            std::lock_guard lock(m_lock);
-            if (m_messages.empty())
-                return false;
-            message = m_messages.front();
-            m_messages.erase(m_messages.begin());
-            return true;
-        });
-        return message;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<Bytes> m_messages;
-};
 
 class CslStrandTest : public ::testing::Test {
 protected:

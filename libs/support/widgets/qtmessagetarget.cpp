@@ -6,7 +6,8 @@
 #include <QObject>
 
 PostedMessageEvent::PostedMessageEvent(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
-    : QEvent(static_cast<QEvent::Type>(id)), m_wparam(wparam), m_lparam(lparam)
+    : QEvent(static_cast<QEvent::Type>(id < kSystemMessageEnd ? kSystemMessageBase + id : id)), m_id(id),
+      m_wparam(wparam), m_lparam(lparam)
 {
 }
 
@@ -51,5 +52,6 @@ bool QtMessageTarget::PostTo(QObject* receiver, std::uint32_t id, platform::WPAR
 
 bool QtMessageTarget::IsPostable(std::uint32_t id)
 {
-    return id >= static_cast<std::uint32_t>(QEvent::User) && id <= static_cast<std::uint32_t>(QEvent::MaxUser);
+    return id < PostedMessageEvent::kSystemMessageEnd ||
+           (id >= static_cast<std::uint32_t>(QEvent::User) && id <= static_cast<std::uint32_t>(QEvent::MaxUser));
 }

@@ -14,9 +14,15 @@ class QObject;
 
 class PostedMessageEvent : public QEvent {
 public:
+    // The system's own window messages (below 0x400: WM_CLOSE, WM_COMMAND, ...) lie below Qt's
+    // user event range; they travel as event types from this base up.
+    static constexpr std::uint32_t kSystemMessageBase = 0xC000;
+    static constexpr std::uint32_t kSystemMessageEnd = 0x400;
+
     PostedMessageEvent(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam);
 
-    std::uint32_t Id() const { return static_cast<std::uint32_t>(type()); }
+    // The message number as it was posted.
+    std::uint32_t Id() const { return m_id; }
     platform::WPARAM WParam() const { return m_wparam; }
     platform::LPARAM LParam() const { return m_lparam; }
 
@@ -24,6 +30,7 @@ public:
     static const PostedMessageEvent* From(const QEvent* event);
 
 private:
+    std::uint32_t m_id;
     platform::WPARAM m_wparam;
     platform::LPARAM m_lparam;
 };
@@ -38,8 +45,9 @@ public:
     QtMessageTarget(const QtMessageTarget&) = delete;
     QtMessageTarget& operator=(const QtMessageTarget&) = delete;
 
-    // False when the receiver is gone or the number is outside Qt's user event range
-    // (QEvent::User to QEvent::MaxUser), which holds every message number of the programs.
+    // False when the receiver is gone or the number is neither one of the system's own messages
+    // nor within Qt's user event range (QEvent::User to QEvent::MaxUser), which holds every
+    // message number of the programs.
     bool Post(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam) override;
 
     // Posts once to a receiver that the caller knows to be alive (code on the receiver's thread).

@@ -41,11 +41,25 @@ TEST(QtMessageTarget, DeliversMessagesInOrderOnTheReceiversThread)
     EXPECT_EQ(receiver.received[1].wparam, 1005u);
 }
 
-TEST(QtMessageTarget, RefusesNumbersOutsideTheUserRangeAndAGoneReceiver)
+TEST(QtMessageTarget, SystemMessagesArriveWithTheirOwnNumbers)
+{
+    Receiver receiver;
+    QtMessageTarget target(&receiver);
+    EXPECT_TRUE(target.Post(0x0010, 0, 0));  // WM_CLOSE
+    EXPECT_TRUE(target.Post(0x0111, 57611, 0));  // WM_COMMAND
+    EXPECT_TRUE(target.Post(0x03FF, 0, 0));
+    QCoreApplication::sendPostedEvents(&receiver);
+    ASSERT_EQ(receiver.received.size(), 3u);
+    EXPECT_EQ(receiver.received[0].id, 0x0010u);
+    EXPECT_EQ(receiver.received[1].id, 0x0111u);
+    EXPECT_EQ(receiver.received[1].wparam, 57611u);
+    EXPECT_EQ(receiver.received[2].id, 0x03FFu);
+}
+
+TEST(QtMessageTarget, RefusesNumbersOutsideTheRangesAndAGoneReceiver)
 {
     auto* receiver = new Receiver;
     QtMessageTarget target(receiver);
-    EXPECT_FALSE(target.Post(12, 0, 0));       // a Qt event number, never a message
     EXPECT_FALSE(target.Post(0x10000, 0, 0));
     EXPECT_TRUE(target.Post(0xBFFF, 0, 0));
     EXPECT_TRUE(target.Post(0x400, 0, 0));

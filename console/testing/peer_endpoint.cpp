@@ -1,0 +1,54 @@
+#include "console/testing/peer_endpoint.h"
+
+#include "console/link/csl_strand.h"
+#include "testing/eventually.h"
+
+PeerEndpoint::PeerEndpoint() : Strand(CslStrand::kMaxMessage) {}
+
+PeerEndpoint::~PeerEndpoint()
+{
+    Shutdown();
+}
+
+void PeerEndpoint::OnReceive(std::int32_t length)
+{
+    Bytes message(static_cast<std::size_t>(length));
+    std::int32_t read = 0;
+    if (Read(message.data(), length, read) != STRAND_OK)
+        return;
+    message.resize(static_cast<std::size_t>(read));
+    std::lock_guard lock(m_lock);
+    m_messages.push_back(std::move(message));
+}
+
+std::optional<PeerEndpoint::Bytes> PeerEndpoint::TakeFrame()
+{
+    std::lock_guard lock(m_lock);
+    if (m_messages.empty())
+        return std::nullopt;
+    Bytes message = m_messages.front();
+    m_messages.erase(m_messages.begin());
+    return message;
+}
+
+PeerEndpoint::Bytes PeerEndpoint::Next(const std::function<void()>& pump)
+{
+    Bytes message;
+    test_util::Eventually([&] {
+        if (pump)
+            pump();
+        if (std::optional<Bytes> taken = TakeFrame()) {
+            message = std::move(*taken);
+            return true;
+        }
+        return false;
+    });
+    return message;
+}
+
+void PeerEndpoint::Send(std::uint8_t code, const Bytes& payload)
+{
+    Bytes frame = {code, static_cast<std::uint8_t>(payload.size())};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+}

@@ -1,0 +1,32 @@
+// The simulator's end of the console's pipe, as the tests of the link and the shell play it:
+// it keeps the frames it receives and sends frames of its own.
+#pragma once
+
+#include "communication/strand.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class PeerEndpoint : public Strand {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    PeerEndpoint();
+    ~PeerEndpoint() override;
+
+    void OnReceive(std::int32_t length) override;
+    // The oldest frame received and not yet taken; nothing when none came.
+    std::optional<Bytes> TakeFrame();
+    // Waits for the next frame, calling `pump` between looks (the waiting side may have to run
+    // its own events for the frame to come); empty when none comes in time.
+    Bytes Next(const std::function<void()>& pump = {});
+    // Sends one message: its code, its length and its payload.
+    void Send(std::uint8_t code, const Bytes& payload);
+
+private:
+    std::mutex m_lock;
+    std::vector<Bytes> m_messages;
+};
