@@ -1,0 +1,120 @@
+#include "console/shell/frame_services.h"
+
+#include "console/document/console_doc.h"
+#include "console/shell/login_dialog.h"
+#include "console/shell/main_frame.h"
+#include "support/widgets/messageboxdlg.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+ScreenRect ToScreenRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+}  // namespace
+
+platform::MessageTarget* FrameShellService::MainWindow()
+{
+    return &m_frame.Target();
+}
+
+bool FrameShellService::HasDocument() const
+{
+    return pDocument_G != nullptr;
+}
+
+bool FrameShellService::IsSimulator() const
+{
+    return m_frame.IsSimulator();
+}
+
+bool FrameShellService::SetTimer(unsigned id, unsigned milliseconds)
+{
+    return m_frame.SetTimer(id, milliseconds);
+}
+
+void FrameShellService::KillTimer(unsigned id)
+{
+    m_frame.KillTimer(id);
+}
+
+void FrameShellService::ShowStatusMessage(const std::string& text, bool beep)
+{
+    m_frame.ShowStatusMessage(QString::fromStdString(text), beep);
+}
+
+void FrameShellService::SetMessageText(const std::string& text)
+{
+    m_frame.SetMessageText(QString::fromStdString(text));
+}
+
+void FrameShellService::SetLevelSegments(int count)
+{
+    m_frame.SetLevelSegments(count);
+}
+
+void FrameShellService::SetLogoutMark(bool running)
+{
+    m_frame.SetLogoutMark(running);
+}
+
+LoginDialogService* FrameShellService::LoginDialog()
+{
+    return pDlg_LoginDialog_G;
+}
+
+void FrameShellService::CancelAllMessageBoxes()
+{
+    ::CancelAllMessageBoxes();
+}
+
+int FrameShellService::MessageBox(const std::string& text, const std::string& caption, std::uint32_t style)
+{
+    MessageBoxDlgGuard box(CreateMessageBox(QString::fromStdString(text), QString::fromStdString(caption), style));
+    return box.Get() ? box.Get()->DoModal() : IDCANCEL;
+}
+
+void FrameShellService::SetTitle(const std::string& title)
+{
+    m_frame.setWindowTitle(QString::fromStdString(title));
+}
+
+void FrameShellService::HideMainWindow()
+{
+    m_frame.hide();
+}
+
+std::optional<MainWindowPlacement> FrameShellService::GetMainWindowPlacement() const
+{
+    MainWindowPlacement placement;
+    placement.restored = ToScreenRect(m_frame.normalGeometry().isValid() ? m_frame.normalGeometry() : m_frame.geometry());
+    placement.maximized = m_frame.isMaximized();
+    return placement;
+}
+
+std::optional<ScreenRect> FrameShellService::GetDesktopWorkArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return ToScreenRect(screen->availableGeometry());
+}
+
+QWidget* FrameWidgetServices::MainWindow()
+{
+    return &m_frame;
+}
+
+QRect FrameWidgetServices::LastNormalRect()
+{
+    return m_frame.normalGeometry();
+}
+
+void FrameWidgetServices::RepaintAfterMessageBox()
+{
+    m_frame.update();
+}

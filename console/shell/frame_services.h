@@ -1,0 +1,47 @@
+// The main frame as the console's lower parts and the support widgets see it: the services that
+// the program installs while the frame exists.
+#pragma once
+
+#include "console/services/shell_service.h"
+#include "support/widgets/shellservices.h"
+
+class CMainFrame;
+
+class FrameShellService : public ConsoleShellService {
+public:
+    explicit FrameShellService(CMainFrame& frame) : m_frame(frame) {}
+
+    platform::MessageTarget* MainWindow() override;
+    bool HasDocument() const override;
+    bool IsSimulator() const override;
+    bool SetTimer(unsigned id, unsigned milliseconds) override;
+    void KillTimer(unsigned id) override;
+    void ShowStatusMessage(const std::string& text, bool beep) override;
+    void SetMessageText(const std::string& text) override;
+    void SetLevelSegments(int count) override;
+    void SetLogoutMark(bool running) override;
+    LoginDialogService* LoginDialog() override;
+    void CancelAllMessageBoxes() override;
+    int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
+    void SetTitle(const std::string& title) override;
+    void HideMainWindow() override;
+    std::optional<MainWindowPlacement> GetMainWindowPlacement() const override;
+    std::optional<ScreenRect> GetDesktopWorkArea() const override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+class FrameWidgetServices : public ShellServices {
+public:
+    explicit FrameWidgetServices(CMainFrame& frame) : m_frame(frame) {}
+
+    QWidget* MainWindow() override;
+    QRect LastNormalRect() override;
+    bool InModalState() override { return false; }
+    void EndModalState() override {}
+    void RepaintAfterMessageBox() override;
+
+private:
+    CMainFrame& m_frame;
+};

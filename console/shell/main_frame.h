@@ -1,0 +1,106 @@
+// The console program's one top-level window: it owns the console link, takes every message that
+// the link, the workers and the views post to the main window, keeps the main-window timers,
+// runs each login and closes the program in order.
+#pragma once
+
+#include "console/link/csl_strand.h"
+#include "console/messages/cross_busy_info.h"
+#include "console/messages/enable_disable_data.h"
+#include "console/messages/link_startup.h"
+#include "support/widgets/qtmessagetarget.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CConsoleDoc;
+class QLabel;
+class QTimer;
+
+// Set once when a view first fails to get drawing resources; the next login then closes the
+// program.
+extern int OutOfResources_G;
+
+inline constexpr std::uint32_t WM_USER_CLOSE_FRAME = 0x846F;
+inline constexpr std::uint32_t WM_SETMESSAGESTRING = 0x0362;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The frame of the document; the link uses the simulator's pipe when asked.
+    CMainFrame(CConsoleDoc& document, bool simulator);
+    ~CMainFrame() override;
+
+    // The frame's creation: panes posted, the process-wide tables, the keep-alive timer, the link
+    // connected.
+    void Create();
+
+    // Where the link, the workers and the views post to the main window.
+    platform::MessageTarget& Target() { return m_target; }
+    CslStrand& Link() { return m_link; }
+    LinkStartup& Startup() { return m_startup; }
+    bool IsSimulator() const { return m_simulator; }
+
+    // Main-window timers by id: a timer set again restarts with the new period.
+    bool SetTimer(unsigned id, unsigned milliseconds);
+    void KillTimer(unsigned id);
+    bool IsTimerRunning(unsigned id) const;
+
+    // The status bar: the alert text (with a beep first when asked), the message text, the
+    // caller-ID pane and the level segments.
+    void ShowStatusMessage(const QString& text, bool beep);
+    void SetMessageText(const QString& text);
+    void ShowCallerIDStatus(bool connected, const std::string& text);
+    void SetLevelSegments(int count);
+    QString MessageText() const;
+    QString StatusText() const;
+    int LevelSegments() const { return m_levelSegments; }
+    const std::string& CallerIdStatusText() const { return m_callerIdText; }
+
+    // The logout's marks.
+    void SetLogoutMark(bool running) { m_loggingOut = running; }
+    bool IsLoggingOut() const { return m_loggingOut; }
+
+    // Called once, when the login dialog first shows (tests and the start-up benchmark).
+    static void SetLoginShownHook(std::function<void()> hook);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam);
+    void OnTimer(unsigned id);
+    // WM_USER_STARTUP_DONE: the login, with the frame hidden behind the splash window.
+    void OnStartupDone();
+    int RunLoginDialog();
+    void OnOutOfResourcesAtLogin();
+    // WM_CLOSE: the orderly end of the program.
+    void OnClose();
+    void OnExpressData(const std::uint8_t* record);
+    void ShowPostedMessageBox(platform::WPARAM wparam, platform::LPARAM lparam);
+
+    CConsoleDoc& m_document;
+    bool m_simulator;
+    CslStrand m_link;
+    LinkStartup m_startup{m_link};
+    QtMessageTarget m_target{this};
+    std::unique_ptr<EnableDisableData> m_enableDisable;
+    std::unique_ptr<CrossBusyInfo> m_crossBusy;
+    std::map<unsigned, QTimer*> m_timers;
+    QLabel* m_statusText = nullptr;
+    QLabel* m_callerIdPane = nullptr;
+    std::string m_callerIdText;
+    int m_levelSegments = 0;
+    bool m_loggingOut = false;
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+// The main frame while it exists, else null.
+extern CMainFrame* pMainFrame_G;

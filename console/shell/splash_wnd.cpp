@@ -1,0 +1,130 @@
+#include "console/shell/splash_wnd.h"
+
+#include "support/syserrx.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScreen>
+
+namespace {
+
+constexpr int kPictureWidth = 1024;
+constexpr int kPictureHeight = 768;
+
+bool SplashEnabled_G = false;
+CSplashWnd* SplashWindow_G = nullptr;
+
+QFont PictureFont(int pixelSize, int weight, qreal letterSpacing = 100)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setLetterSpacing(QFont::PercentageSpacing, letterSpacing);
+    return font;
+}
+
+// A dark blue field with a soft glow behind the product's name, a thin rule under it and the
+// program's name below.
+void PaintPicture(QPainter& painter)
+{
+    const QRectF area(0, 0, kPictureWidth, kPictureHeight);
+    QLinearGradient field(area.topLeft(), area.bottomRight());
+    field.setColorAt(0.0, QColor(8, 24, 48));
+    field.setColorAt(0.55, QColor(14, 58, 92));
+    field.setColorAt(1.0, QColor(18, 96, 110));
+    painter.fillRect(area, field);
+
+    QRadialGradient glow(QPointF(kPictureWidth / 2.0, kPictureHeight * 0.42), kPictureWidth * 0.45);
+    glow.setColorAt(0.0, QColor(120, 200, 230, 90));
+    glow.setColorAt(1.0, QColor(120, 200, 230, 0));
+    painter.fillRect(area, glow);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(QColor(255, 255, 255));
+    painter.setFont(PictureFont(132, QFont::Bold, 104));
+    painter.drawText(QRectF(0, 200, kPictureWidth, 170), Qt::AlignCenter, QStringLiteral("QVS 9700"));
+
+    painter.setPen(QPen(QColor(150, 215, 235), 3));
+    painter.drawLine(QPointF(262, 392), QPointF(kPictureWidth - 262, 392));
+
+    painter.setPen(QColor(210, 232, 242));
+    painter.setFont(PictureFont(40, QFont::Normal, 110));
+    painter.drawText(QRectF(0, 410, kPictureWidth, 60), Qt::AlignCenter, QStringLiteral("Dispatch Console"));
+}
+
+}  // namespace
+
+void CSplashWnd::EnableSplashScreen(bool enable)
+{
+    SplashEnabled_G = enable;
+}
+
+void CSplashWnd::ShowSplashScreen(QWidget* parent)
+{
+    if (!SplashEnabled_G || SplashWindow_G)
+        return;
+    const QPixmap picture = Picture();
+    if (picture.isNull()) {
+        SYSERR_PRINT(4, "The splash picture could not be made.");
+        return;
+    }
+    auto* window = new CSplashWnd(parent, picture);
+    window->CentreOnScreen();
+    window->show();
+    window->repaint();
+}
+
+void CSplashWnd::HideSplashScreen()
+{
+    delete SplashWindow_G;
+}
+
+CSplashWnd* CSplashWnd::SplashWindow()
+{
+    return SplashWindow_G;
+}
+
+QPixmap CSplashWnd::Picture()
+{
+    QPixmap picture(kPictureWidth, kPictureHeight);
+    if (picture.isNull())
+        return picture;
+    QPainter painter(&picture);
+    PaintPicture(painter);
+    return picture;
+}
+
+CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& picture)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture)
+{
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(m_picture.size());
+    SplashWindow_G = this;
+}
+
+CSplashWnd::~CSplashWnd()
+{
+    if (SplashWindow_G == this)
+        SplashWindow_G = nullptr;
+}
+
+void CSplashWnd::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void CSplashWnd::CentreOnScreen()
+{
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+}

@@ -1,0 +1,116 @@
+// The program's start: the command line, the checks before anything is shown (role, folders,
+// one instance), and the caller-ID status mailbox.
+#include "shell_fixture.h"
+
+#include "console/shell/console_app.h"
+#include "support/single_application_instance.h"
+#include "support/user_credentials.h"
+
+#include <QCoreApplication>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ConsoleCommandLine, OnlyTheExactFlagAsksForTheSimulator)
+{
+    for (const auto& [argument, simulator] : std::vector<std::pair<QString, bool>>{
+             {"-simulator", true}, {"/simulator", true}, {"-Simulator", false}, {"simulator", false}, {"--simulator", false}}) {
+        CConsoleCommandLine commandLine;
+        commandLine.Parse({"QVS9700", argument});
+        EXPECT_EQ(commandLine.m_bSimulator, simulator) << argument.toStdString();
+    }
+}
+
+TEST(CallerIdStatusMailbox, OnlyTheNewestStatusArrives)
+{
+    std::vector<std::pair<bool, std::string>> shown;
+    CallerIdStatusMailbox mailbox([&](bool connected, const std::string& text) { shown.emplace_back(connected, text); });
+    std::thread worker([&] {
+        mailbox.Store(false, "Caller ID database not available");
+        mailbox.Store(true, "Caller ID database connected");
+    });
+    worker.join();
+    QCoreApplication::sendPostedEvents(&mailbox);
+    EXPECT_EQ(shown, (std::vector<std::pair<bool, std::string>>{{true, "Caller ID database connected"}}));
+}
+
+class StartupChecksTest : public ShellTest {
+protected:
+    // Starts the program's checks and answers whether it would run, keeping the boxes it showed.
+    bool Start()
+    {
+        CConsoleApp program({"QVS9700"});
+        program.SetBoxShower([this](const std::string& text, std::uint32_t style) { boxes.emplace_back(text, style); });
+        const bool runs = program.InitInstance();
+        program.ExitInstance();
+        return runs;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> boxes;
+};
+
+TEST_F(StartupChecksTest, UserInNeitherGroupIsRefusedBeforeTheFolders)
+{
+    SetRoleGroups("qvs-test-no-such-group", "qvs-test-no-such-group-either");
+    ::chmod(ConfigurationFolder().c_str(), 0);
+    EXPECT_FALSE(Start());
+    ::chmod(ConfigurationFolder().c_str(), 0755);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Current user does not have permission to use the QVS 9700 Dispatch Console");
+    EXPECT_EQ(boxes[0].second, 0x200u);
+}
+
+TEST_F(StartupChecksTest, UnwritableOutputFolderIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes anywhere";
+    const std::string output = OutputFolder();
+    ASSERT_EQ(::chmod(output.c_str(), 0555), 0);
+    EXPECT_FALSE(Start());
+    ::chmod(output.c_str(), 0755);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first,
+              "You do not have the required access rights to directory '" + output + "'. \n\nThe application will now exit.");
+}
+
+TEST_F(StartupChecksTest, MissingFolderIsNamed)
+{
+    std::filesystem::remove_all(BackupFolder());
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].first.find("The directory '" + BackupFolder() + "' could not be found."), std::string::npos);
+}
+
+TEST_F(StartupChecksTest, SecondInstanceIsRefusedAfterTheChecks)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceMutex held = create_instance_mutex(CConsoleApp::kInstanceName, true);
+        const char byte = held.error == 0 ? 1 : 0;
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the child holds the lock";
+    const bool runs = Start();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_FALSE(runs);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "The QVS 9700 program is already running.  Multiple instances of this program are not supported.");
+    EXPECT_EQ(boxes[0].second, 0x100u);
+}
+
+}  // namespace

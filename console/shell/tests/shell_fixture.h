@@ -1,0 +1,31 @@
+// What the shell's tests share: the program's data folders, registry store and run-time folder in
+// a scratch folder of their own, the user who runs the tests in both role groups, and the
+// console's values as at the program's start.
+#pragma once
+
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest();
+    ~ShellTest() override;
+
+    // The role groups the program reads from the machine's registry store.
+    static void SetRoleGroups(const std::string& supervisors, const std::string& operators);
+    static std::string OwnGroup();
+    static std::string ConfigurationFolder();
+    static std::string BackupFolder();
+    static std::string OutputFolder();
+
+    test_util::ScratchFolder root{"qvs-shell"};
+
+private:
+    test_util::ScopedEnv m_profile;
+    test_util::ScopedEnv m_registry;
+    test_util::ScopedEnv m_runtime;
+};

@@ -1,0 +1,70 @@
+// The program from its start to the configuration request, against a peer serving the
+// simulator's pipe: the login dialog follows the link, the handshake goes out over it.
+#include "shell_fixture.h"
+
+#include "console/link/csl_strand.h"
+#include "console/services/console_strings.h"
+#include "console/shell/console_app.h"
+#include "console/shell/login_dialog.h"
+#include "console/shell/main_frame.h"
+#include "console/testing/peer_endpoint.h"
+#include "support/widgets/controlid.h"
+#include "testing/eventually.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = PeerEndpoint::Bytes;
+
+void Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
+{
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
+    CConsoleApp program({"QVS9700", "-simulator"});
+    bool reachedTheRequest = false;
+    CMainFrame::SetLoginShownHook([&] {
+        LoginDialog* dialog = pDlg_LoginDialog_G;
+        ASSERT_NE(dialog, nullptr);
+        const auto status = [dialog] { return FindControl<QLabel>(*dialog, LoginDialog::IDC_LOGIN_STATUS)->text().toStdString(); };
+        const auto shows = [&](unsigned id) {
+            return test_util::Eventually([&] {
+                Pump();
+                return status() == ConsoleString(id);
+            });
+        };
+        EXPECT_TRUE(shows(575)) << status();
+
+        Bytes compatible{0x01, 0x02};
+        for (char c : std::string("1234567ABCDEF"))
+            compatible.push_back(static_cast<std::uint8_t>(c));
+        compatible.insert(compatible.end(), {0x01, 0x78});
+        peer.Send(192, compatible);
+        peer.Send(193, {});
+        EXPECT_EQ(peer.Next(Pump), (Bytes{0x4A, 0x02, 0x01, 0xBF}));
+
+        peer.Send(87, {0x01, 0x60});
+        EXPECT_TRUE(shows(772)) << status();
+        EXPECT_EQ(peer.Next(Pump), (Bytes{0x19, 0x00}));
+        reachedTheRequest = true;
+        dialog->reject();  // "&Exit": the program closes
+    });
+    ASSERT_TRUE(program.InitInstance());
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
+    EXPECT_TRUE(reachedTheRequest);
+    program.ExitInstance();
+    CMainFrame::SetLoginShownHook({});
+}
+
+}  // namespace
