@@ -28,7 +28,7 @@ bool CMiscVariables::m_bCallerIdAllChannels = false;
 std::uint8_t CMiscVariables::m_byCallerIdDisplaySeconds = 0;
 bool CMiscVariables::m_bConsoleEnableAllowed = false;
 bool CMiscVariables::m_bChannelEnableAllowed = false;
-bool CMiscVariables::m_bSixteenLinkFrames = false;
+bool CMiscVariables::m_bSixteenLinkFrames = true;  // until the central processor says otherwise
 bool CMiscVariables::m_bToneToInterface = false;
 
 std::string CMiscVariables::m_csUserName;

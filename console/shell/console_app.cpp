@@ -1,10 +1,14 @@
 #include "console/shell/console_app.h"
 
+#include "console/code/console_setting_parser.h"
+#include "console/code/console_settings.h"
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/shell/csle_log.h"
 #include "console/shell/frame_services.h"
+#include "console/shell/language_library.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/splash_wnd.h"
@@ -35,6 +39,9 @@ constexpr unsigned kNoPermission = 242;
 constexpr unsigned kAlreadyRunning = 994;
 constexpr unsigned kFolderMissing = 1063;
 constexpr unsigned kFolderDenied = 1064;
+constexpr unsigned kStartedAsSupervisor = 1058;
+constexpr unsigned kStartedAsOperator = 1057;
+constexpr const char* kSettingsFileName = "/QVS9700Settings.INI";
 constexpr std::uint32_t kErrorBox = 0x200;
 constexpr std::uint32_t kWarningBox = 0x100;
 constexpr int kPatchWindows = 11;
@@ -180,11 +187,19 @@ void CConsoleApp::ReadRoleGroups() const
 bool CConsoleApp::InitInstance()
 {
     LoadShellStrings();
+    read_console_settings(GetConsoleDataFolder(kConfigurationFolder) + kSettingsFileName, sConsoleSettings);
+    if (sConsoleSettings.GetConsoleEventLog())
+        CsleLog_G.OpenLogFile(true);
+    LoadLanguageResources(static_cast<std::uint16_t>(sConsoleSettings.GetLanguageLocale()), MachineLanguageEnvironment());
     ReadRoleGroups();
     if (!CMiscVariables::DetermineUserRole()) {
         ShowBox(kNoPermission, kErrorBox);
         return false;
     }
+    if (is_group_member(supervisor_group_name()))
+        CsleLog_G.WriteEvent(ConsoleString(kStartedAsSupervisor), CMiscVariables::m_csUserName);
+    else if (is_group_member(operator_group_name()))
+        CsleLog_G.WriteEvent(ConsoleString(kStartedAsOperator), CMiscVariables::m_csUserName);
     if (const std::optional<DataFolderFailure> failure = CheckDataFolders(DataFolderRows())) {
         ShowBox(failure->result == 0 ? kFolderMissing : kFolderDenied, kErrorBox, failure->path);
         return false;

@@ -1,9 +1,13 @@
 #include "console/shell/frame_services.h"
 
 #include "console/document/console_doc.h"
+#include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
+#include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
+
+#include <QApplication>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -76,6 +80,32 @@ int FrameShellService::MessageBox(const std::string& text, const std::string& ca
 {
     MessageBoxDlgGuard box(CreateMessageBox(QString::fromStdString(text), QString::fromStdString(caption), style));
     return box.Get() ? box.Get()->DoModal() : IDCANCEL;
+}
+
+int FrameShellService::AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
+                                     const std::string& message, const std::string& caption)
+{
+    return ask_user_credential(user, domain, password, message.c_str(), caption.c_str(), &m_frame);
+}
+
+void FrameShellService::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void FrameShellService::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void FrameShellService::FreezeMainWindow(bool frozen)
+{
+    m_frame.setUpdatesEnabled(!frozen);
+}
+
+void FrameShellService::WriteEvent(const std::string& event, const std::string& detail)
+{
+    CsleLog_G.WriteEvent(event, detail);
 }
 
 void FrameShellService::SetTitle(const std::string& title)

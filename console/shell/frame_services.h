@@ -23,6 +23,12 @@ public:
     LoginDialogService* LoginDialog() override;
     void CancelAllMessageBoxes() override;
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
+    int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
+                      const std::string& message, const std::string& caption) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void FreezeMainWindow(bool frozen) override;
+    void WriteEvent(const std::string& event, const std::string& detail) override;
     void SetTitle(const std::string& title) override;
     void HideMainWindow() override;
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override;

@@ -10,6 +10,7 @@
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/splash_wnd.h"
 #include "support/syserrx.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -31,7 +33,10 @@ constexpr unsigned kReadyText = 173;
 constexpr unsigned kOutOfResourcesText = 217;
 constexpr unsigned kErrorCaption = 143;
 constexpr unsigned kReadyForDispatch = 649;
-constexpr unsigned kApplicationClosed = 650;
+constexpr unsigned kNoPermission = 242;
+constexpr unsigned kSaveAtSessionEnd = 215;
+constexpr unsigned kEmptyConfiguration = 334;
+constexpr unsigned kUpgradePrompt = 1050;
 constexpr unsigned kOutOfResourcesTimer = 10;
 constexpr unsigned kCallLedTimerBase = 2000;
 constexpr unsigned kTxTimeoutTimerBase = 5000;
@@ -78,6 +83,9 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     m_link.SetMainWindow(&m_target);
     SetMsgLink(&m_link);
     InstallMessageDispatcher();
+    // The end of the desktop session: the offer to save, then the orderly close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnQueryEndSession(false); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { OnEndSession(); });
 }
 
 CMainFrame::~CMainFrame()
@@ -240,6 +248,9 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
             OnExpressData(record.get());
         break;
     }
+    case WM_APP_CONFIG_UGRADE_NEEDS_SUPER:
+        OnUpgradeNeedsSupervisor();
+        break;
     case WM_SETMESSAGESTRING:
         SetMessageText(Text(static_cast<unsigned>(wparam)));
         break;
@@ -270,6 +281,32 @@ void CMainFrame::ShowPostedMessageBox(platform::WPARAM wparam, platform::LPARAM 
         box.Get()->DoModal();
 }
 
+void CMainFrame::OnUpgradeNeedsSupervisor()
+{
+    MessageBoxDlgGuard box(CreateMessageBox(Text(kUpgradePrompt), QString(), MBD_YESNO | MBD_ICONWARNING));
+    if (box.Get() && box.Get()->DoModal() == IDYES)
+        m_document.UpgradeAsSupervisor();
+}
+
+void CMainFrame::OnQueryEndSession(bool critical)
+{
+    if (critical || !m_document.IsConfigurationModified())
+        return;
+    const std::string& name = CMiscVariables::m_csConfigFileName;
+    QString text = Text(kSaveAtSessionEnd);
+    text.replace(QLatin1String("%1"), QString::fromStdString(name.empty() ? ConsoleString(kEmptyConfiguration) : name));
+    MessageBoxDlgGuard box(CreateMessageBox(text, QString(), MBD_YESNO | MBD_ICONWARNING));
+    if (!box.Get() || box.Get()->DoModal() != IDYES)
+        return;
+    if (!m_document.CanSaveConfiguration() || !m_document.SaveConfiguration())
+        m_document.OnSaveConfigurationAs();
+}
+
+void CMainFrame::OnEndSession()
+{
+    OnClose();
+}
+
 void CMainFrame::OnExpressData(const std::uint8_t* record)
 {
     if (record[0] & 0x80)
@@ -283,6 +320,16 @@ void CMainFrame::OnStartupDone()
     // its splash window stays, as the dialog sits on it.
     if (pDlg_LoginDialog_G) {
         m_startup.OnStartupDone();
+        return;
+    }
+    // The user's groups may have changed since the program started: a user who lost both roles
+    // by the time of a logout is not let in again.
+    if (!CMiscVariables::DetermineUserRole()) {
+        hide();
+        MessageBoxDlgGuard box(CreateMessageBox(Text(kNoPermission), QString(), MBD_OK | MBD_ICONERROR));
+        if (box.Get())
+            box.Get()->DoModal();
+        m_target.Post(WM_CLOSE, 0, 0);
         return;
     }
     CSplashWnd::ShowSplashScreen(this);
@@ -333,7 +380,7 @@ void CMainFrame::OnClose()
     if (m_closing)
         return;
     m_closing = true;
-    ConsoleServices::Shell().WriteEvent(ConsoleString(kApplicationClosed), {});
+    CsleLog_G.LogApplicationClosed();
     m_document.Logout(false, true, false);
     ConsoleServices::Paging().DestroyToolDialogs();
     ConsoleServices::ObjectViews().RemoveAllPatches();

@@ -66,6 +66,11 @@ public:
     void SetLogoutMark(bool running) { m_loggingOut = running; }
     bool IsLoggingOut() const { return m_loggingOut; }
 
+    // The desktop session ends: unless the end is critical, a changed configuration may be saved
+    // first (215). The end itself closes the program in order.
+    void OnQueryEndSession(bool critical);
+    void OnEndSession();
+
     // Called once, when the login dialog first shows (tests and the start-up benchmark).
     static void SetLoginShownHook(std::function<void()> hook);
 
@@ -84,6 +89,7 @@ private:
     void OnClose();
     void OnExpressData(const std::uint8_t* record);
     void ShowPostedMessageBox(platform::WPARAM wparam, platform::LPARAM lparam);
+    void OnUpgradeNeedsSupervisor();
 
     CConsoleDoc& m_document;
     bool m_simulator;

@@ -1,6 +1,7 @@
 #include "console/shell/shell_strings.h"
 
 #include "console/services/console_strings.h"
+#include "console/shell/csle_log.h"
 #include "console/shell/dialog_strings.h"
 #include "support/string_table.h"
 
@@ -8,12 +9,22 @@ void LoadShellStrings()
 {
     LoadConsoleStrings();
     LoadDialogStrings();
+    LoadEventLogStrings();
     StringTable::Program().Set({
         {173, "Ready."},
+        {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},
         {242, "Current user does not have permission to use the QVS 9700 Dispatch Console"},
+        {507, "The selected language support DLL is not compatible with this version of the QVS 9700 Console Configuration application.\n\rThe application will be launched in its default language."},
+        {508, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in the PC's current user language preference."},
+        {509, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in the PC's system default language."},
+        {510, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in its default language."},
+        {511, "This PC's operating system does not support the selected language for the QVS 9700 Console Configuration application.\n\rPlease install the MS Windows language support for the specified language prior to launching the QVS9700 application.\n\rWithout this support, the application will be launched in its default language."},
         {649, "Ready for dispatch"},
         {650, "Application closed"},
+        {1050, "You have opened a configuration file in an old format. A supervisor login is required to upgrade the file. Do you wish to upgrade it now?"},
+        {1057, "App started as member of opers group"},
+        {1058, "App started as member of supvs group"},
         {994, "The QVS 9700 program is already running.  Multiple instances of this program are not supported."},
         {1063, "The directory '%1' could not be found.\n\nThis directory is required for the QVS 9700 to operate. The application will now close."},
         {1064, "You do not have the required access rights to directory '%1'. \n\nThe application will now exit."},

@@ -6,7 +6,7 @@ void ResetConsoleVariables()
 {
     CMiscVariables::m_iLinkState = 0;
     CMiscVariables::m_bLinkConnected = false;
-    CMiscVariables::m_bSixteenLinkFrames = false;
+    CMiscVariables::m_bSixteenLinkFrames = true;
     CMiscVariables::m_pDemoSimulator = nullptr;
     CMiscVariables::m_csUserName.clear();
     CMiscVariables::ResetAll();

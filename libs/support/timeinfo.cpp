@@ -30,24 +30,6 @@ LocaleHandle open_locale(const std::string& name)
     return locale;
 }
 
-SystemTime local_time_now()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    SystemTime time;
-    time.year = static_cast<std::uint16_t>(local.tm_year + 1900);
-    time.month = static_cast<std::uint16_t>(local.tm_mon + 1);
-    time.dayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
-    time.day = static_cast<std::uint16_t>(local.tm_mday);
-    time.hour = static_cast<std::uint16_t>(local.tm_hour);
-    time.minute = static_cast<std::uint16_t>(local.tm_min);
-    time.second = static_cast<std::uint16_t>(local.tm_sec);
-    time.milliseconds = static_cast<std::uint16_t>(now.tv_nsec / 1000000);
-    return time;
-}
-
 std::tm to_tm(const SystemTime& time)
 {
     std::tm tm{};
@@ -91,6 +73,24 @@ bool to_utf8(const char* codeset, std::string_view text, std::string& utf8)
 }
 
 }  // namespace
+
+SystemTime local_time_now()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    SystemTime time;
+    time.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+    time.month = static_cast<std::uint16_t>(local.tm_mon + 1);
+    time.dayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
+    time.day = static_cast<std::uint16_t>(local.tm_mday);
+    time.hour = static_cast<std::uint16_t>(local.tm_hour);
+    time.minute = static_cast<std::uint16_t>(local.tm_min);
+    time.second = static_cast<std::uint16_t>(local.tm_sec);
+    time.milliseconds = static_cast<std::uint16_t>(now.tv_nsec / 1000000);
+    return time;
+}
 
 std::string get_time_format(const SystemTime* time, const std::string& locale)
 {

@@ -22,6 +22,9 @@ struct SystemTime {
 // locale or a time of day out of range is logged and gives an empty text.
 std::string get_time_format(const SystemTime* time, const std::string& locale);
 
+// The machine's local time now.
+SystemTime local_time_now();
+
 namespace winutils {
 
 class TimeInfo {

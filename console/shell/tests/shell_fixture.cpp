@@ -1,6 +1,10 @@
 #include "shell_fixture.h"
 
 #include "console/testing/console_variables.h"
+#include "support/widgets/messageboxdlg.h"
+
+#include <QApplication>
+#include <QDialog>
 #include "support/data_management_tools.h"
 #include "support/registry.h"
 #include "support/user_credentials.h"
@@ -19,6 +23,30 @@ std::string Under(const std::string& root, const std::string& folder)
 }
 
 }  // namespace
+
+BoxAnswerer::BoxAnswerer(int answer) : button(answer)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        for (MessageBoxDlg* box : OpenMessageBoxes_G) {
+            if (box->isVisible()) {
+                texts.push_back(box->Message().toStdString());
+                box->done(button);
+                return;
+            }
+        }
+        // Any other dialog that waits for the user is cancelled.
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            texts.push_back("dialog: " + dialog->windowTitle().toStdString());
+            dialog->reject();
+        }
+    });
+    m_timer.start(5);
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    m_timer.stop();
+}
 
 ShellTest::ShellTest()
     : m_profile("ALLUSERSPROFILE", root.path().string()), m_registry("QVS_REGISTRY_ROOT", root / "registry"),

@@ -6,9 +6,27 @@
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+// Answers every box of the program as it opens with one button, keeping the boxes' texts.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(int button);
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    std::vector<std::string> texts;
+    int button;
+
+private:
+    QTimer m_timer;
+};
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -1,0 +1,12 @@
+// The reader of the console settings file (QVS9700Settings.INI).
+#pragma once
+
+#include "console/code/console_settings.h"
+
+#include <string>
+
+// Puts the defaults into the record, then the values of the file. True only when the file was
+// read, is of version 1 and holds every key with a valid value; a key that is missing or holds a
+// value that is not valid leaves its default. A file that cannot be opened or read as an INI file,
+// or whose version is missing or not 1, is logged once and leaves every default.
+bool read_console_settings(const std::string& path, ConsoleSettings& settings);

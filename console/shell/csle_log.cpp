@@ -1,0 +1,264 @@
+#include "console/shell/csle_log.h"
+
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+#include "support/codepage.h"
+#include "support/data_management_tools.h"
+#include "support/message_box_codes.h"
+#include "support/stdstringx.h"
+#include "support/string_table.h"
+#include "support/syserrx.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+CCsleLog CsleLog_G;
+
+namespace {
+
+constexpr unsigned IDS_CSLELOG_ACCESS_ERROR = 216;
+constexpr unsigned IDS_CSLELOG_HEADER = 648;
+constexpr unsigned IDS_APPLICATION_CLOSED = 650;
+
+// The output folder's file type for the event log.
+constexpr int kLogFolderType = 7;
+
+
+// The text as it goes into the file: UTF-16 little-endian, each CR, LF or CR LF written as CR LF
+// and a line end added when the text lacks one; the byte-order mark first when asked.
+std::string ToFileBytes(const std::string& text, bool withMark)
+{
+    const std::u16string units = utf8_to_utf16(text);
+    std::u16string lines;
+    lines.reserve(units.size() + 3);
+    if (withMark)
+        lines.push_back(u'\xFEFF');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit != u'\r' && unit != u'\n') {
+            lines.push_back(unit);
+            continue;
+        }
+        lines += u"\r\n";
+        if (unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n')
+            ++i;
+    }
+    if (units.empty() || (units.back() != u'\r' && units.back() != u'\n'))
+        lines += u"\r\n";
+    std::string bytes;
+    bytes.reserve(lines.size() * 2);
+    for (const char16_t unit : lines) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+// The file opened for appending (created when asked); -1 when it cannot be, or is no plain file.
+int OpenForAppend(const std::string& path, bool create)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// The length of an open file, or -1 (logged).
+std::int64_t FileLength(int fd)
+{
+    struct stat status {};
+    if (!SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0))
+        return -1;
+    return status.st_size;
+}
+
+// Appends the bytes in one write. A write that does not go through whole is taken back, so the
+// file keeps its length from before; a file of an odd length (broken in the middle of a unit) is
+// not appended to.
+bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
+{
+    const std::int64_t length = FileLength(fd);
+    if (length < 0)
+        return false;
+    if (length % 2 != 0) {
+        SYSERR_PRINT(3, "Console log file %s has an odd length (%lld bytes); nothing appended", path.c_str(),
+                     static_cast<long long>(length));
+        return false;
+    }
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written == static_cast<ssize_t>(bytes.size()))
+        return true;
+    const int error = written < 0 ? errno : ENOSPC;
+    SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "Console log write to %s stopped after %lld of %zu bytes",
+                       path.c_str(), static_cast<long long>(written < 0 ? 0 : written), bytes.size());
+    if (written > 0)
+        SYSERR_VERIFY_ERR(::ftruncate(fd, length) == 0);
+    return false;
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+}  // namespace
+
+CCsleLog::CCsleLog() : m_clock(local_time_now) {}
+
+CCsleLog::~CCsleLog() = default;
+
+void CCsleLog::SetClock(LocalClock clock)
+{
+    m_clock = clock ? std::move(clock) : LocalClock(local_time_now);
+}
+
+std::string CCsleLog::PadEventText(const std::string& event)
+{
+    const std::u16string units = utf8_to_utf16(event);
+    const auto length = static_cast<int>(units.size());
+    if (length < kDescriptionColumn)
+        return event + std::string(static_cast<std::size_t>((kDescriptionColumn - 1 - length) / kTabWidth + 1), '\t');
+    SYSERR_PRINT(3, "Event string truncated for cslelog : %s", event.c_str());
+    // A character of two units is kept whole or dropped whole.
+    std::size_t kept = kCutEventLength;
+    if (IsHighSurrogate(units[kept - 1]))
+        --kept;
+    return utf16_to_utf8(units.substr(0, kept)) + "...\t";
+}
+
+std::string CCsleLog::BuildFileName() const
+{
+    const std::string folder = GetConsoleDataFolder(kLogFolderType);
+    if (folder.empty())
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "%.2d%.2d%.2d%.2d.log", m_Time.year % 100, m_Time.month, m_Time.day,
+                  m_nFileNumber);
+    return folder + "/" + name;
+}
+
+bool CCsleLog::IsFull(std::int64_t length) const
+{
+    return (length > kFileSizeLimit || length % 2 != 0) && m_nFileNumber != kLastFileNumber;
+}
+
+void CCsleLog::OpenLogFile(bool continueToday)
+{
+    m_bLogging = 1;
+    m_Time = m_clock();
+    if (continueToday) {
+        // Today's highest existing number, or 0.
+        for (m_nFileNumber = kLastFileNumber;; --m_nFileNumber) {
+            m_csFileName = BuildFileName();
+            if (m_nFileNumber == 0)
+                break;
+            const int fd = OpenForAppend(m_csFileName, false);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+        }
+    }
+    const int fd = OpenForAppend(m_csFileName, true);
+    if (fd < 0)
+        return;
+    const std::int64_t length = FileLength(fd);
+    ::close(fd);
+    if (length < 0)
+        return;
+    if (IsFull(length)) {
+        ++m_nFileNumber;
+        m_csFileName = BuildFileName();
+        WriteHeader();
+    } else if (length == 0) {
+        WriteHeader();
+    }
+    m_nDay = m_Time.day;
+}
+
+void CCsleLog::WriteHeader()
+{
+    const int fd = OpenForAppend(m_csFileName, true);
+    if (!SYSERR_ASSERT_ERRNO(fd >= 0))
+        return;
+    const std::int64_t length = FileLength(fd);
+    if (length >= 0) {
+        const std::string header = FormatWithArguments(StringTable::Program().Get(IDS_CSLELOG_HEADER),
+                                                       {m_csFileName, get_time_format(&m_Time, "")});
+        AppendWhole(fd, ToFileBytes(header, length == 0), m_csFileName);
+    }
+    ::close(fd);
+}
+
+bool CCsleLog::AppendToCurrentFile(const std::string& line)
+{
+    int fd = OpenForAppend(m_csFileName, false);
+    if (fd < 0)
+        return false;
+    const std::int64_t length = FileLength(fd);
+    if (length >= 0 && IsFull(length)) {
+        ::close(fd);
+        OpenLogFile(false);
+        fd = OpenForAppend(m_csFileName, false);
+        if (fd < 0)
+            return false;
+    }
+    const bool written = length >= 0 && AppendWhole(fd, ToFileBytes(line, false), m_csFileName);
+    ::close(fd);
+    return written;
+}
+
+void CCsleLog::WriteEvent(const std::string& event, const std::string& description)
+{
+    if (!m_bLogging)
+        return;
+    m_Time = m_clock();
+    if (m_Time.day != m_nDay)
+        OpenLogFile(true);
+    const std::string line = get_time_format(&m_Time, "") + "\t" + PadEventText(event) + description + "\n";
+    // The file may have been removed or damaged meanwhile: today's file is chosen again once.
+    bool written = AppendToCurrentFile(line);
+    if (!written) {
+        OpenLogFile(true);
+        written = AppendToCurrentFile(line);
+    }
+    if (written) {
+        m_bAccessErrorArmed = 1;
+    } else if (m_bAccessErrorArmed) {
+        m_bAccessErrorArmed = 0;
+        ConsoleServices::Shell().MessageBox(StringTable::Program().Get(IDS_CSLELOG_ACCESS_ERROR), std::string(),
+                                            MBD_OK | MBD_ICONWARNING);
+    }
+}
+
+void CCsleLog::LogApplicationClosed()
+{
+    WriteEvent(StringTable::Program().Get(IDS_APPLICATION_CLOSED), CMiscVariables::m_csUserName);
+}
+
+void LoadEventLogStrings()
+{
+    const std::string rule(88, '-');
+    StringTable::Program().Set(IDS_CSLELOG_ACCESS_ERROR,
+                               "Console logging was stopped because of an access problem to the console log file.");
+    StringTable::Program().Set(IDS_CSLELOG_HEADER, "%s\n\nFile created at: %s\n\n" + rule +
+                                                       "\nTime\t\tEvents\t\t\t\t\tDescription\n" + rule + "\n");
+    StringTable::Program().Set(IDS_APPLICATION_CLOSED, "Application closed");
+}

@@ -1,0 +1,450 @@
+// The console event log: file names by date and number, the mark, header and line layout, the
+// size limit, the day change, a removed or damaged file, the access error box, the log switched
+// off, and files that keep whole lines when the writer is killed or its write cut short.
+#include "console/shell/csle_log.h"
+
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+#include "support/codepage.h"
+#include "support/message_box_codes.h"
+#include "testing/eventually.h"
+#include "testing/fuzz_seed.h"
+#include "testing/log_capture.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+#include "shell_fixture.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using test_util::folder_entries;
+using test_util::read_file;
+
+struct BoxCall {
+    std::string text;
+    std::string caption;
+    std::uint32_t style;
+};
+
+class BoxShell : public ConsoleShellService {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override
+    {
+        calls.push_back({text, caption, style});
+        return IDOK;
+    }
+    std::vector<BoxCall> calls;
+};
+
+const std::string kRule(88, '-');
+const char* const kAccessError = "Console logging was stopped because of an access problem to the console log file.";
+
+// UTF-16 little-endian bytes of a UTF-8 text.
+std::string Utf16Bytes(const std::string& text)
+{
+    std::string bytes;
+    for (const char16_t unit : utf8_to_utf16(text)) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string Utf8FromBytes(const std::string& bytes)
+{
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return utf16_to_utf8(units);
+}
+
+// The lines of a log file after its mark, each without its CR LF; a last piece without a line
+// end is kept as a line so that a check of the whole file sees it.
+std::vector<std::string> LogLines(const std::string& path)
+{
+    const std::string text = Utf8FromBytes(read_file(path).substr(2));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> Header(const std::string& path, const std::string& time)
+{
+    return {path, "", "File created at: " + time, "", kRule, "Time\t\tEvents\t\t\t\t\tDescription", kRule};
+}
+
+// A log file of exactly `length` bytes: the mark, lines of 'x' and, for an odd length, half a unit.
+void WriteFileOfLength(const std::string& path, std::size_t length)
+{
+    const std::size_t even = length - length % 2;
+    std::string bytes = "\xFF\xFE";
+    const std::string line = Utf16Bytes(std::string(48, 'x') + "\r\n");
+    while (bytes.size() + line.size() + 4 <= even)
+        bytes += line;
+    bytes += Utf16Bytes(std::string((even - bytes.size() - 4) / 2, 'x') + "\r\n");
+    if (length % 2 != 0)
+        bytes += 'x';
+    test_util::write_file(path, bytes);
+}
+
+std::uintmax_t SizeOf(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+class CsleLogTest : public ShellTest {
+protected:
+    CsleLogTest()
+    {
+        LoadEventLogStrings();
+        ConsoleServices::SetShell(&shell);
+        log.SetClock([this] { return now; });
+    }
+    ~CsleLogTest() override { ConsoleServices::SetShell(nullptr); }
+
+    static SystemTime At(int day, int hour, int minute, int second)
+    {
+        SystemTime time;
+        time.year = 2027;
+        time.month = 3;
+        time.day = static_cast<std::uint16_t>(day);
+        time.hour = static_cast<std::uint16_t>(hour);
+        time.minute = static_cast<std::uint16_t>(minute);
+        time.second = static_cast<std::uint16_t>(second);
+        return time;
+    }
+    static std::string LogPath(const std::string& name) { return OutputFolder() + "/" + name; }
+
+    test_util::ScopedEnv locale{"LC_ALL", "C"};
+    SystemTime now = At(5, 14, 3, 27);
+    BoxShell shell;
+    CCsleLog log;
+};
+
+TEST_F(CsleLogTest, NewFileHasTheMarkTheHeaderAndLinesInColumns)
+{
+    log.OpenLogFile(true);
+    ASSERT_EQ(folder_entries(OutputFolder()), std::vector<std::string>{"27030500.log"});
+    const std::string path = LogPath("27030500.log");
+    const std::string created = read_file(path);
+    EXPECT_EQ(created.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(LogLines(path), Header(path, "14:03:27"));
+
+    log.WriteEvent("Button Down", "Channel 5");
+    EXPECT_EQ(read_file(path), created + Utf16Bytes("14:03:27\tButton Down\t\t\t\tChannel 5\r\n"));
+
+    // A description with its own line break still leaves whole CR LF lines.
+    log.WriteEvent("Manual Page", "A\nB");
+    const auto lines = LogLines(path);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[8], "14:03:27\tManual Page\t\t\t\tA");
+    EXPECT_EQ(lines[9], "B");
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(CsleLogTest, EventTextsAreFilledToColumnFortyOrCut)
+{
+    struct Case {
+        std::string event;
+        std::string written;
+    };
+    const std::string accented = "\xC3\xA9";  // one character of two bytes
+    std::string twentyAccented;
+    for (int i = 0; i < 20; ++i)
+        twentyAccented += accented;
+    const Case cases[] = {
+        {"", "\t\t\t\t\t"},
+        {std::string(8, 'a'), std::string(8, 'a') + "\t\t\t\t"},
+        {std::string(17, 'a'), std::string(17, 'a') + "\t\t\t"},
+        {std::string(24, 'a'), std::string(24, 'a') + "\t\t"},
+        {std::string(31, 'a'), std::string(31, 'a') + "\t\t"},
+        {std::string(32, 'a'), std::string(32, 'a') + "\t"},
+        {std::string(39, 'a'), std::string(39, 'a') + "\t"},
+        {twentyAccented, twentyAccented + "\t\t\t"},  // characters count, not bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CCsleLog::PadEventText(c.event), c.written) << c.event.size() << " bytes";
+
+    std::string long41;
+    for (int i = 0; i < 41; ++i)
+        long41 += static_cast<char>('A' + i % 26);
+    for (const std::string& event : {long41.substr(0, 40), long41, long41 + "abcd"}) {
+        test_util::LogCapture capture;
+        EXPECT_EQ(CCsleLog::PadEventText(event), long41.substr(0, 36) + "...\t");
+        EXPECT_TRUE(capture.contains("Event string truncated for cslelog : " + event)) << event;
+    }
+    // A character of two UTF-16 units across the cut is dropped whole.
+    const std::string astral = "\xF0\x9F\x93\xBB";
+    EXPECT_EQ(CCsleLog::PadEventText(std::string(35, 'a') + astral + "bbbb"), std::string(35, 'a') + "...\t");
+
+    log.OpenLogFile(true);
+    log.WriteEvent(long41, "Channel 5");
+    EXPECT_EQ(LogLines(LogPath("27030500.log")).back(), "14:03:27\t" + long41.substr(0, 36) + "...\tChannel 5");
+}
+
+// Start-up continues today's highest number, or starts the next when that one is full.
+TEST_F(CsleLogTest, StartUpContinuesTodaysHighestFileUnlessItIsFull)
+{
+    struct Case {
+        std::size_t length03;
+        const char* firstLineIn;
+        bool headerAtStart;  // file 04 gets its header at start-up
+    };
+    const Case cases[] = {
+        {40000, "27030503.log", false},
+        {100000, "27030503.log", false},  // exactly at the limit takes one more line
+        {100002, "27030504.log", true},
+        {40001, "27030504.log", true},  // an odd length is a damaged file: never appended to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length03);
+        std::filesystem::remove_all(OutputFolder());
+        std::filesystem::create_directories(OutputFolder());
+        WriteFileOfLength(LogPath("27030500.log"), 5000);
+        WriteFileOfLength(LogPath("27030503.log"), c.length03);
+        CCsleLog started;
+        started.SetClock([this] { return now; });
+
+        started.OpenLogFile(true);
+        EXPECT_EQ(std::filesystem::exists(LogPath("27030504.log")), c.headerAtStart);
+        if (c.headerAtStart) {
+            EXPECT_EQ(LogLines(LogPath("27030504.log")), Header(LogPath("27030504.log"), "14:03:27"));
+        }
+
+        started.WriteEvent("Button Down", "Channel 5");
+        EXPECT_EQ(LogLines(LogPath(c.firstLineIn)).back(), "14:03:27\tButton Down\t\t\t\tChannel 5");
+        EXPECT_EQ(SizeOf(LogPath("27030500.log")), 5000u);
+        const bool lineIn03 = std::string(c.firstLineIn) == "27030503.log";
+        EXPECT_EQ(SizeOf(LogPath("27030503.log")) - c.length03, lineIn03 ? 70u : 0u);
+    }
+}
+
+TEST_F(CsleLogTest, AFullFilePassesToTheNextNumberAndNinetyNineTakesEverything)
+{
+    log.OpenLogFile(true);
+    const std::string first = LogPath("27030500.log");
+    while (SizeOf(first) <= CCsleLog::kFileSizeLimit)
+        log.WriteEvent("Button Up", "Channel 1");
+    EXPECT_EQ(folder_entries(OutputFolder()), std::vector<std::string>{"27030500.log"});
+    const auto full = SizeOf(first);
+
+    log.WriteEvent("Button Click", "Channel 2");
+    EXPECT_EQ(SizeOf(first), full);
+    const std::string next = LogPath("27030501.log");
+    auto expected = Header(next, "14:03:27");
+    expected.push_back("14:03:27\tButton Click\t\t\t\tChannel 2");
+    EXPECT_EQ(LogLines(next), expected);
+
+    // The last number of a day has no limit.
+    CCsleLog last;
+    last.SetClock([this] { return now; });
+    WriteFileOfLength(LogPath("27030599.log"), 200000);
+    last.OpenLogFile(true);
+    last.WriteEvent("Button Down", "Channel 3");
+    EXPECT_EQ(SizeOf(LogPath("27030599.log")), 200070u);
+    EXPECT_EQ(folder_entries(OutputFolder()),
+              (std::vector<std::string>{"27030500.log", "27030501.log", "27030599.log"}));
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(CsleLogTest, TheFirstEventOfANewDayStartsThatDaysFile)
+{
+    now = At(5, 23, 59, 59);
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 5");
+    const auto yesterday = read_file(LogPath("27030500.log"));
+
+    now = At(6, 0, 0, 2);
+    log.WriteEvent("Button Up", "Channel 5");
+    EXPECT_EQ(read_file(LogPath("27030500.log")), yesterday);
+    auto expected = Header(LogPath("27030600.log"), "00:00:02");
+    expected.push_back("00:00:02\tButton Up\t\t\t\tChannel 5");
+    EXPECT_EQ(LogLines(LogPath("27030600.log")), expected);
+}
+
+TEST_F(CsleLogTest, ARemovedFileComesBackWithItsHeader)
+{
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 5");
+    std::filesystem::remove(LogPath("27030500.log"));
+
+    now = At(5, 14, 5, 0);
+    log.WriteEvent("Button Up", "Channel 5");
+    auto expected = Header(LogPath("27030500.log"), "14:05:00");
+    expected.push_back("14:05:00\tButton Up\t\t\t\tChannel 5");
+    EXPECT_EQ(read_file(LogPath("27030500.log")).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(LogLines(LogPath("27030500.log")), expected);
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrough)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not hold for root";
+    const std::string folder = OutputFolder();
+    struct Writable {
+        std::string folder;
+        ~Writable() { ::chmod(folder.c_str(), 0755); }
+    } restore{folder};
+
+    ::chmod(folder.c_str(), 0555);
+    log.OpenLogFile(true);
+    EXPECT_TRUE(log.IsLogging());
+    for (int i = 0; i < 3; ++i)
+        log.WriteEvent("Button Down", "Channel 5");
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].text, kAccessError);
+    EXPECT_EQ(shell.calls[0].caption, "");
+    EXPECT_EQ(shell.calls[0].style, MBD_OK | MBD_ICONWARNING);
+    EXPECT_TRUE(folder_entries(folder).empty());
+
+    ::chmod(folder.c_str(), 0755);
+    log.WriteEvent("Button Up", "Channel 5");
+    EXPECT_EQ(LogLines(LogPath("27030500.log")).back(), "14:03:27\tButton Up\t\t\t\tChannel 5");
+    EXPECT_EQ(shell.calls.size(), 1u);
+
+    std::filesystem::remove(LogPath("27030500.log"));
+    ::chmod(folder.c_str(), 0555);
+    log.WriteEvent("Button Down", "Channel 6");
+    log.WriteEvent("Button Down", "Channel 7");
+    EXPECT_EQ(shell.calls.size(), 2u);
+}
+
+TEST_F(CsleLogTest, AnOddLengthFileAtTheLastNumberTakesNothing)
+{
+    WriteFileOfLength(LogPath("27030599.log"), 3001);
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 5");
+    log.WriteEvent("Button Up", "Channel 5");
+    EXPECT_EQ(SizeOf(LogPath("27030599.log")), 3001u);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].text, kAccessError);
+}
+
+TEST_F(CsleLogTest, SwitchedOffItWritesNothing)
+{
+    CMiscVariables::m_csUserName = "dispatcher1";
+    log.WriteEvent("Button Down", "Channel 5");
+    log.LogApplicationClosed();
+    EXPECT_FALSE(log.IsLogging());
+    EXPECT_TRUE(folder_entries(OutputFolder()).empty());
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(CsleLogTest, TheLastLineOfARunIsApplicationClosedWithTheUser)
+{
+    CMiscVariables::m_csUserName = "dispatcher1";
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 5");
+    log.LogApplicationClosed();
+    EXPECT_EQ(LogLines(LogPath("27030500.log")).back(), "14:03:27\tApplication closed\t\t\tdispatcher1");
+}
+
+// Every file holds nothing, or the mark, a header and whole copies of the one line written.
+void ExpectWholeLines(const std::string& folder, const std::string& line, int& lines)
+{
+    for (const std::string& name : folder_entries(folder)) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/" + name;
+        const std::string bytes = read_file(path);
+        if (bytes.empty())
+            continue;  // created, and killed before its header went in
+        ASSERT_EQ(bytes.size() % 2, 0u);
+        ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+        ASSERT_EQ(Utf8FromBytes(bytes.substr(bytes.size() - 4)), "\r\n");
+        const auto all = LogLines(path);
+        const auto header = Header(path, "14:03:27");
+        ASSERT_GE(all.size(), header.size());
+        EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 7), header);
+        for (std::size_t i = header.size(); i < all.size(); ++i)
+            ASSERT_EQ(all[i], line) << "line " << i;
+        lines += static_cast<int>(all.size() - header.size());
+    }
+}
+
+std::uintmax_t FolderBytes(const std::string& folder)
+{
+    std::uintmax_t total = 0;
+    for (const std::string& name : folder_entries(folder))
+        total += SizeOf(folder + "/" + name);
+    return total;
+}
+
+TEST_F(CsleLogTest, AWriterKilledAtAnyMomentLeavesWholeLines)
+{
+    std::mt19937_64 random(test_util::FuzzSeed(20270305));
+    std::uniform_int_distribution<int> pause(0, 3000);
+    const std::string folder = OutputFolder();
+    for (int round = 0; round < 30; ++round) {
+        const auto before = FolderBytes(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A program started again: today's numbering continued.
+            CCsleLog writer;
+            writer.SetClock([this] { return now; });
+            writer.OpenLogFile(true);
+            for (;;)
+                writer.WriteEvent("Button Down", "Channel 5");
+        }
+        EXPECT_TRUE(test_util::Eventually([&] { return FolderBytes(folder) > before; }));
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    int lines = 0;
+    ExpectWholeLines(folder, "14:03:27\tButton Down\t\t\t\tChannel 5", lines);
+    EXPECT_GT(lines, 30);
+}
+
+TEST_F(CsleLogTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
+{
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 5");
+    const std::string path = LogPath("27030500.log");
+    const std::string before = read_file(path);
+
+    for (const rlim_t room : {rlim_t{0}, rlim_t{5}, rlim_t{30}}) {
+        SCOPED_TRACE(room);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{before.size() + room, before.size() + room};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(100);
+            log.WriteEvent("Button Up", "Channel 5");
+            log.WriteEvent("Button Up", "Channel 6");
+            ::_exit(static_cast<int>(shell.calls.size()));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "the access error, once";
+        EXPECT_EQ(read_file(path), before);
+    }
+    log.WriteEvent("Button Up", "Channel 7");
+    EXPECT_EQ(LogLines(path).back(), "14:03:27\tButton Up\t\t\t\tChannel 7");
+}
+
+}  // namespace

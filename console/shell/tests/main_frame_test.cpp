@@ -1,0 +1,117 @@
+// The main frame's own messages: boxes posted to it, the upgrade prompt, the end of the desktop
+// session and the role decided again at each login.
+#include "shell_fixture.h"
+
+#include "console/document/console_doc.h"
+#include "console/resources/sysresdb.h"
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+#include "console/shell/frame_services.h"
+#include "console/shell/login_dialog.h"
+#include "console/shell/main_frame.h"
+#include "console/shell/shell_strings.h"
+#include "support/message_box_codes.h"
+#include "support/user_credentials.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class MainFrameTest : public ShellTest {
+protected:
+    MainFrameTest()
+    {
+        LoadShellStrings();
+        SysResDb_G.BuildDefaultRecords();
+        ConsoleServices::SetShell(&shell);
+    }
+    ~MainFrameTest() override
+    {
+        ConsoleServices::SetShell(nullptr);
+        SysResDb_G.RemoveAllRecords();
+        LayoutReconfigMode_G = false;
+    }
+    static void Pump()
+    {
+        for (int round = 0; round < 50; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    CConsoleDoc document;
+    CMainFrame frame{document, false};
+    FrameShellService shell{frame};
+};
+
+TEST_F(MainFrameTest, PostedBoxesShowTheirTextAndFreeIt)
+{
+    BoxAnswerer answerer(IDOK);
+    const char text[] = "Backup made";
+    auto* heap = new char[sizeof text];
+    std::memcpy(heap, text, sizeof text);
+    frame.Target().Post(WM_USER_MESSAGEBOX, 1, reinterpret_cast<platform::LPARAM>(heap));
+    frame.Target().Post(WM_USER_MESSAGEBOX, 0, 173);
+    Pump();
+    // The second box opens inside the first one's loop, as posted messages are delivered there.
+    std::sort(answerer.texts.begin(), answerer.texts.end());
+    EXPECT_EQ(answerer.texts, (std::vector<std::string>{"Backup made", "Ready."}));
+}
+
+TEST_F(MainFrameTest, UpgradePromptAsksForASupervisorOnYes)
+{
+    {
+        BoxAnswerer answerer(IDNO);
+        frame.Target().Post(WM_APP_CONFIG_UGRADE_NEEDS_SUPER, 0, 0);
+        Pump();
+        ASSERT_EQ(answerer.texts.size(), 1u);
+        EXPECT_EQ(answerer.texts[0].rfind("You have opened a configuration file in an old format.", 0), 0u);
+    }
+    BoxAnswerer answerer(IDYES);
+    frame.Target().Post(WM_APP_CONFIG_UGRADE_NEEDS_SUPER, 0, 0);
+    Pump();
+    ASSERT_EQ(answerer.texts.size(), 2u) << "the prompt, then the supervisor's credential prompt";
+    EXPECT_EQ(answerer.texts[1].rfind("dialog: ", 0), 0u);
+}
+
+TEST_F(MainFrameTest, EndOfTheSessionOffersToSaveAChangedConfiguration)
+{
+    LayoutReconfigMode_G = true;
+    document.CreatePage("Main", 100);
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"Ops.cfg", "Ops.cfg"}, {"", "empty configuration (not a file)"}}) {
+        CMiscVariables::m_csConfigFileName = name;
+        document.SetConfigurationModified(true);
+        BoxAnswerer answerer(IDNO);
+        frame.OnQueryEndSession(false);
+        Pump();
+        EXPECT_EQ(answerer.texts, std::vector<std::string>{"The configuration '" + shown +
+                                                            "' has been modified. Do you want to save the changes?"});
+    }
+    BoxAnswerer answerer(IDNO);
+    frame.OnQueryEndSession(true);
+    Pump();
+    EXPECT_TRUE(answerer.texts.empty()) << "a critical end asks nothing";
+}
+
+TEST_F(MainFrameTest, UserWhoLostBothRolesIsNotLetInAgain)
+{
+    SetRoleGroups("qvs-test-no-such-group", "qvs-test-no-such-group-either");
+    set_supervisor_group_name("qvs-test-no-such-group");
+    set_operator_group_name("qvs-test-no-such-group-either");
+    BoxAnswerer answerer(IDOK);
+    bool loginShown = false;
+    CMainFrame::SetLoginShownHook([&] { loginShown = true; });
+    frame.show();
+    frame.Target().Post(WM_USER_STARTUP_DONE, 0, 0);
+    Pump();
+    CMainFrame::SetLoginShownHook({});
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{"Current user does not have permission to use the QVS 9700 Dispatch Console"});
+    EXPECT_FALSE(loginShown);
+    EXPECT_FALSE(frame.isVisible());
+}
+
+}  // namespace
