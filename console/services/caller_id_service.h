@@ -66,6 +66,10 @@ public:
     virtual ~CallerIdService() = default;
     virtual ActivityLogService* ActivityLog() { return nullptr; }
     virtual CallerIdDirectoryService* Directory() { return nullptr; }
+    // The caller-ID directory of the settings' kind (1 local file, 2 server) is made and opened
+    // at start-up (any earlier one goes first), and goes when the program ends.
+    virtual void OpenDirectory(int /*kind*/) {}
+    virtual void CloseDirectory() {}
 
     // Private IDs of the trunked radios (ID type 6 or 7): 1 and the packed form, else 0.
     virtual int GetPrivateIdStruct(int /*idType*/, const std::string& /*text*/, std::array<std::uint8_t, 12>& /*packed*/)

@@ -220,6 +220,9 @@ bool CConsoleApp::InitInstance()
     SetShellServices(&m_services->widgets);
     m_frame->Create();
     m_frame->show();
+    const std::int32_t directoryKind = sConsoleSettings.GetCallerIdDatabaseType();
+    if (directoryKind == ConsoleSettings::kCallerIdDatabaseLocal || directoryKind == ConsoleSettings::kCallerIdDatabaseServer)
+        ConsoleServices::CallerId().OpenDirectory(directoryKind);
 
     m_frame->Target().Post(WM_USER_STARTUP_DONE, 0, 0);
     ConsoleServices::Paging().CreateToolDialogs();
@@ -231,6 +234,8 @@ bool CConsoleApp::InitInstance()
 void CConsoleApp::ExitInstance()
 {
     m_loginManager.reset();
+    if (m_frame)
+        ConsoleServices::CallerId().CloseDirectory();
     if (m_services) {
         ConsoleServices::SetShell(nullptr);
         SetShellServices(nullptr);

@@ -62,6 +62,10 @@ public:
     int LevelSegments() const { return m_levelSegments; }
     const std::string& CallerIdStatusText() const { return m_callerIdText; }
 
+    // A caller-ID file operation that the original ran under a supervisor's identity: the
+    // program acts as its own user, so the operation simply runs.
+    void RunImpersonated(const std::function<void()>& operation) const { operation(); }
+
     // The logout's marks.
     void SetLogoutMark(bool running) { m_loggingOut = running; }
     bool IsLoggingOut() const { return m_loggingOut; }

@@ -380,6 +380,8 @@ public:
 
     ActivityLogService* ActivityLog() override { m_log.Record("ActivityLog"); return activityLogAnswer; }
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
+    void OpenDirectory(int kind) override { m_log.Record("OpenDirectory", kind); }
+    void CloseDirectory() override { m_log.Record("CloseDirectory"); }
     int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>& packed) override
     {
         m_log.Record("GetPrivateIdStruct", idType, text);

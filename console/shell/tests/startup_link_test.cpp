@@ -8,14 +8,18 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/testing/peer_endpoint.h"
+#include "console/testing/recording_services.h"
 #include "support/widgets/controlid.h"
 #include "testing/eventually.h"
+#include "testing/scratch_folder.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +35,12 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
     PeerEndpoint peer;
     ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
               STRAND_OK);
+    // The settings ask for a local caller-ID directory.
+    test_util::write_file(ConfigurationFolder() + "/QVS9700Settings.INI",
+                          "[FileInfo]\r\nversion = 1\r\n[CallerID]\r\nCallerIDDatabaseType = Local\r\n");
+    CallLog log;
+    RecordingCallerId callerId(log);
+    ConsoleServices::SetCallerId(&callerId);
     CConsoleApp program({"QVS9700", "-simulator"});
     bool reachedTheRequest = false;
     CMainFrame::SetLoginShownHook([&] {
@@ -65,6 +75,10 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
     EXPECT_TRUE(reachedTheRequest);
     program.ExitInstance();
     CMainFrame::SetLoginShownHook({});
+    ConsoleServices::SetCallerId(nullptr);
+    const auto& calls = log.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenDirectory(1)"), calls.end());
+    EXPECT_EQ(calls.back(), "CloseDirectory()");
 }
 
 }  // namespace
