@@ -40,6 +40,8 @@ public:
     // True when the caller is to be shown on the channel.
     virtual bool OnCallerIDDetect(const CallerIdDetectRecord& /*record*/, const ActivityLogTime& /*time*/) { return false; }
     virtual void OnChannelChanged(int /*channel*/) {}
+    // When the window shows the details of the channel, they are shown again.
+    virtual void RefreshDetail(int /*channel*/) {}
     virtual void RemoveChannelEntries(int /*channel*/) {}
     virtual void RestoreChannelEntries(int /*channel*/) {}
     // At logout: the pending entries go to the day file and the lists empty.

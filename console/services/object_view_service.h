@@ -23,7 +23,13 @@ public:
     virtual int GetDbKind() const { return 255; }
     virtual int GetDbIndex() const { return 0; }
     virtual void SetPageName(const std::string& /*page*/) {}
+    // Refreshes the view for the kind of change (255 all of it); the receiver list's view also
+    // takes the extra value (-1 when none).
     virtual void Update(int /*updateKind*/, int /*extra*/) {}
+    // The summary list's view: one channel of the list changed.
+    virtual void UpdateChannel(int /*updateKind*/, int /*channel*/) {}
+    // Draws the view again (its record's name or value changed).
+    virtual void Repaint() {}
     // When the code is the view's tag code: reads its line(s), binds it to the record, counts
     // one more view of the record and places the view; false when the record does not exist.
     virtual bool ReadIfRecordCode(CStdioFileEx& /*file*/, int /*code*/) { return false; }

@@ -1,6 +1,9 @@
 #include "console/shell/frame_services.h"
 
+#include "console/code/view_broadcast.h"
 #include "console/document/console_doc.h"
+#include "console/services/console_services.h"
+#include "console/resources/page_object_dbase.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
@@ -14,12 +17,62 @@
 
 namespace {
 
+constexpr int kChannelState = 1;
+
 ScreenRect ToScreenRect(const QRect& rect)
 {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+BroadcastPages Pages()
+{
+    return {pDocument_G, ConsoleServices::Shell().DockedPage()};
+}
+
+void ArrangeBar()
+{
+    ConsoleServices::Shell().ArrangeDockedObjects();
+}
+
 }  // namespace
+
+void FrameShellService::UpdatePageObjects(int index, int kindCode, int updateKind, int extra)
+{
+    ::UpdatePageObjects(Pages(), index, kindCode, updateKind, extra);
+}
+
+void FrameShellService::UpdateChannelObjects(int channel)
+{
+    ::UpdatePageObjects(Pages(), channel, KIND_CHANNEL, kChannelState, -1);
+    if (ActivityLogService* activityLog = ConsoleServices::CallerId().ActivityLog())
+        activityLog->RefreshDetail(channel);
+}
+
+void FrameShellService::RepaintPageObjects(int index, int kindCode)
+{
+    ::RepaintPageObjects(Pages(), index, kindCode);
+}
+
+void FrameShellService::RemovePageObjects(int index, int kindCode)
+{
+    ::RemovePageObjects(Pages(), index, kindCode, ArrangeBar);
+}
+
+void FrameShellService::RemoveDisabledRecordViews()
+{
+    ::RemoveDisabledRecordViews(Pages(), ArrangeBar);
+}
+
+std::optional<ScreenRect> FrameShellService::GetWorkAreaNearest(const ScreenRect& rect) const
+{
+    const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return ToScreenRect(screen->availableGeometry());
+}
 
 platform::MessageTarget* FrameShellService::MainWindow()
 {

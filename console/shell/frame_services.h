@@ -33,6 +33,14 @@ public:
     void HideMainWindow() override;
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override;
     std::optional<ScreenRect> GetDesktopWorkArea() const override;
+    std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& rect) const override;
+
+    // The refresh of the views by record.
+    void UpdatePageObjects(int index, int kindCode, int updateKind, int extra) override;
+    void UpdateChannelObjects(int channel) override;
+    void RepaintPageObjects(int index, int kindCode) override;
+    void RemovePageObjects(int index, int kindCode) override;
+    void RemoveDisabledRecordViews() override;
 
 private:
     CMainFrame& m_frame;

@@ -231,6 +231,8 @@ public:
     int GetDbIndex() const override { m_log.Record("GetDbIndex"); return getDbIndexAnswer; }
     void SetPageName(const std::string& page) override { m_log.Record("SetPageName", page); }
     void Update(int updateKind, int extra) override { m_log.Record("Update", updateKind, extra); }
+    void UpdateChannel(int updateKind, int channel) override { m_log.Record("UpdateChannel", updateKind, channel); }
+    void Repaint() override { m_log.Record("Repaint"); }
     bool ReadIfRecordCode(CStdioFileEx&, int code) override { m_log.Record("ReadIfRecordCode", "file", code); return readIfRecordCodeAnswer; }
     void WriteToConfig(CStdioFileEx&) override { m_log.Record("WriteToConfig", "file"); }
     void OnObjectClicked() override { m_log.Record("OnObjectClicked"); }
@@ -337,6 +339,7 @@ public:
         return onCallerIDDetectAnswer;
     }
     void OnChannelChanged(int channel) override { m_log.Record("OnChannelChanged", channel); }
+    void RefreshDetail(int channel) override { m_log.Record("RefreshDetail", channel); }
     void RemoveChannelEntries(int channel) override { m_log.Record("RemoveChannelEntries", channel); }
     void RestoreChannelEntries(int channel) override { m_log.Record("RestoreChannelEntries", channel); }
     void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }

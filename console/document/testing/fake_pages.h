@@ -30,6 +30,12 @@ public:
     void SetPosition(int x, int y) override;
     void GetPosition(int& x, int& y) const override;
     void OnObjectClicked() override { ++clicks; }
+    void Update(int updateKind, int extra) override { calls.push_back("Update(" + std::to_string(updateKind) + ", " + std::to_string(extra) + ")"); }
+    void UpdateChannel(int updateKind, int channel) override
+    {
+        calls.push_back("UpdateChannel(" + std::to_string(updateKind) + ", " + std::to_string(channel) + ")");
+    }
+    void Repaint() override { calls.push_back("Repaint()"); }
 
     // Binds the view to a record as reading a line "index x y" would.
     bool Bind(int index, int x, int y);
@@ -39,6 +45,8 @@ public:
 
     std::string pageName;
     int clicks = 0;
+    // The refreshes the view was given, in order.
+    std::vector<std::string> calls;
 
 private:
     int m_tagCode;
