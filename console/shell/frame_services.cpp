@@ -6,6 +6,9 @@
 #include "console/resources/page_object_dbase.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
+#include "console/shell/multiple_page_view.h"
+#include "console/shell/resource_page.h"
+#include "console/shell/size_info.h"
 #include "console/shell/main_frame.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
@@ -61,6 +64,23 @@ void FrameShellService::RemovePageObjects(int index, int kindCode)
 void FrameShellService::RemoveDisabledRecordViews()
 {
     ::RemoveDisabledRecordViews(Pages(), ArrangeBar);
+}
+
+std::unique_ptr<ResourcePageService> FrameShellService::CreatePage()
+{
+    CMultiplePageView* view = m_frame.PageView();
+    return view ? view->CreatePage({}, pSizeInfo_G) : nullptr;
+}
+
+void FrameShellService::SetGridStep(int step)
+{
+    if (pSizeInfo_G)
+        pSizeInfo_G->SetGridStep(step);
+}
+
+int FrameShellService::GetGridStep() const
+{
+    return pSizeInfo_G ? pSizeInfo_G->GetGridStep() : SizeInfo::kDefaultGridStep;
 }
 
 std::optional<ScreenRect> FrameShellService::GetWorkAreaNearest(const ScreenRect& rect) const

@@ -41,6 +41,10 @@ public:
     void RepaintPageObjects(int index, int kindCode) override;
     void RemovePageObjects(int index, int kindCode) override;
     void RemoveDisabledRecordViews() override;
+    // Pages are windows of the page view; the grid step is the page geometry's.
+    std::unique_ptr<ResourcePageService> CreatePage() override;
+    void SetGridStep(int step) override;
+    int GetGridStep() const override;
 
 private:
     CMainFrame& m_frame;

@@ -12,6 +12,8 @@
 #include "console/services/misc_variables.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
+#include "console/shell/multiple_page_view.h"
+#include "console/shell/size_info.h"
 #include "console/shell/splash_wnd.h"
 #include "support/syserrx.h"
 #include "support/widgets/messageboxdlg.h"
@@ -80,6 +82,8 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     statusBar()->addWidget(m_statusText, 1);
     statusBar()->addPermanentWidget(m_callerIdPane);
     setMinimumSize(600, 612);
+    m_pageView = new CMultiplePageView(this);
+    setCentralWidget(m_pageView);
     m_link.SetMainWindow(&m_target);
     SetMsgLink(&m_link);
     InstallMessageDispatcher();
@@ -90,12 +94,16 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
 
 CMainFrame::~CMainFrame()
 {
+    // The pages are the document's, but windows of this one: they go before it does.
+    m_document.RemoveAllPages();
     for (auto& [id, timer] : m_timers)
         timer->stop();
     pEnableDisableData_G = nullptr;
     p_cCrossBusyInfo_G = nullptr;
     SetMsgLink(nullptr);
     SetMsgDispatcher(nullptr);
+    delete pSizeInfo_G;
+    pSizeInfo_G = nullptr;
     if (pMainFrame_G == this)
         pMainFrame_G = nullptr;
 }
@@ -108,6 +116,8 @@ void CMainFrame::Create()
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
+    delete pSizeInfo_G;
+    pSizeInfo_G = new SizeInfo(*this);
     m_enableDisable = std::make_unique<EnableDisableData>();
     m_crossBusy = std::make_unique<CrossBusyInfo>();
     pEnableDisableData_G = m_enableDisable.get();

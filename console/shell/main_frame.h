@@ -18,6 +18,7 @@
 #include <string>
 
 class CConsoleDoc;
+class CMultiplePageView;
 class QLabel;
 class QTimer;
 
@@ -43,6 +44,8 @@ public:
     // Where the link, the workers and the views post to the main window.
     platform::MessageTarget& Target() { return m_target; }
     CslStrand& Link() { return m_link; }
+    // The view that holds the document's pages.
+    CMultiplePageView* PageView() const { return m_pageView; }
     LinkStartup& Startup() { return m_startup; }
     bool IsSimulator() const { return m_simulator; }
 
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<EnableDisableData> m_enableDisable;
     std::unique_ptr<CrossBusyInfo> m_crossBusy;
     std::map<unsigned, QTimer*> m_timers;
+    CMultiplePageView* m_pageView = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_callerIdPane = nullptr;
     std::string m_callerIdText;

@@ -85,6 +85,41 @@ TEST_F(ConfigurationPagesTest, PagesAreWrittenInPaneOrderWithTheirViews)
     EXPECT_EQ(read_file(scratch / "console.wsp"), "layout") << "the docking layout is saved beside the file";
 }
 
+TEST_F(ConfigurationPagesTest, PagesAreMadeAndDeletedWithTheirPanes)
+{
+    const auto names = [this] {
+        Texts order;
+        CMultiplePageDoc::PagePosition position = 0;
+        for (ResourcePageService* page = document.GetFirstPage(position); page; page = document.GetNextPage(position))
+            order.push_back(page->GetName());
+        return order;
+    };
+    ResourcePageService* first = document.CreatePage("First", 100);
+    document.CreatePage("Second", 90);
+
+    test_util::LogCapture log;
+    EXPECT_FALSE(document.DeletePage(nullptr));
+    EXPECT_TRUE(log.contains("pPage != NULL"));
+    FakeResourcePage stranger;
+    EXPECT_FALSE(document.DeletePage(&stranger));
+    EXPECT_TRUE(log.contains("pos != NULL"));
+    EXPECT_EQ(names(), (Texts{"First", "Second"}));
+
+    EXPECT_TRUE(document.DeletePage(first));
+    EXPECT_EQ(Panes(), (std::map<std::uint32_t, std::string>{{59467, "Second"}}));
+    document.CreatePage("Third", 100);
+    EXPECT_EQ(Panes(), (std::map<std::uint32_t, std::string>{{59466, "Third"}, {59467, "Second"}}))
+        << "the freed id first";
+    EXPECT_EQ(names(), (Texts{"Second", "Third"})) << "a new page goes last";
+
+    // Without a main window the shell makes no page, and nothing is added.
+    services.shell.makePage = nullptr;
+    EXPECT_EQ(document.CreatePage("Fourth", 100), nullptr);
+    EXPECT_TRUE(log.contains("PagesList"));
+    EXPECT_EQ(names(), (Texts{"Second", "Third"}));
+    EXPECT_EQ(document.GetPaneMap().size(), 2u);
+}
+
 TEST_F(ConfigurationPagesTest, PaneIdsReadAreKeptWhenFree)
 {
     Read({"[BEGIN_PAGE_1 - 1]", "PANEID 59470", "A", "ZOOM 90", "[END PAGE]",

@@ -10,6 +10,8 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
+#include "console/document/testing/fake_pages.h"
+#include "console/testing/recording_services.h"
 #include "support/message_box_codes.h"
 #include "support/user_credentials.h"
 
@@ -112,6 +114,29 @@ TEST_F(MainFrameTest, UserWhoLostBothRolesIsNotLetInAgain)
     EXPECT_EQ(answerer.texts, std::vector<std::string>{"Current user does not have permission to use the QVS 9700 Dispatch Console"});
     EXPECT_FALSE(loginShown);
     EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(MainFrameTest, ChannelRefreshReachesTheDocumentsViewsAndTheActivityLogsDetail)
+{
+    CallLog log;
+    RecordingCallerId callerId(log);
+    RecordingActivityLog activityLog(log);
+    callerId.activityLogAnswer = &activityLog;
+    ConsoleServices::SetCallerId(&callerId);
+    SysResDb_G.FindRecord(KIND_CHANNEL, 9)->SetDefined(true);
+    ResourcePageService* page = document.CreatePage("Main", 100);
+    ASSERT_NE(page, nullptr) << "pages are made by the frame";
+    auto view = std::make_unique<FakePageView>(150);
+    FakePageView& channel = *view;
+    ASSERT_TRUE(channel.Bind(9, 0, 0));
+    page->AddPageObject(std::move(view));
+
+    ConsoleServices::Shell().UpdateChannelObjects(9);
+    EXPECT_EQ(channel.calls, std::vector<std::string>{"Update(1, -1)"});
+    EXPECT_EQ(log.Calls().back(), "RefreshDetail(9)");
+    ConsoleServices::Shell().RemovePageObjects(9, KIND_CHANNEL);
+    EXPECT_TRUE(page->PageObjects().empty());
+    ConsoleServices::SetCallerId(nullptr);
 }
 
 }  // namespace
