@@ -72,6 +72,7 @@ void ChannelObjectDbase::Reset()
     m_callIndicatorState = 0;
     m_transmitState = 0;
     m_patchState = 0;
+    m_callerIdDisplay = 0;
     m_currentSite = kStateNone;
     m_siteMode = SITE_MODE_SINGLE;
     m_siteCount = 0;

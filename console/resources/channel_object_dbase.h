@@ -436,16 +436,22 @@ public:
     std::int32_t m_accessible = 0;
     std::int32_t m_transmitterMode = 0;  // 0 own transmitter, 1 receive only, 2 through another channel
     std::uint8_t m_transmitterChannel = 255;
+    // Set while a call detected on the channel is shown (the call-active flag).
     std::int32_t m_radioDisplayActive = 0;
+    // Set while a caller's ID is shown, until the main window's timer 4000 + index ends it.
     std::int32_t m_unitIdDisplayActive = 0;
+    // The channel's own caller-ID display setting: 1 shows the callers reported on it even when
+    // the console does not show them on every channel.
+    std::int32_t m_callerIdDisplay = 0;
     std::string m_radioDisplay1;
+    // The caller text: the caller shown on the channel (views redraw it on update kind 62).
     std::string m_radioDisplay2;
     std::string m_radioDisplay3;
     std::string m_displayText;
     std::uint8_t m_talkgroupFlagShown = 0;
     std::string m_softKeyMenuText;
-    std::string m_radioDisplay4;
-    std::string m_radioDisplay5;
+    std::string m_radioDisplay4;  // the second display text
+    std::string m_radioDisplay5;  // the third display text
     std::int32_t m_aux1Value = 0;
     std::int32_t m_aux2Value = 0;
     // The transmit time-out: its indication (shown for a while) and the time-out itself.

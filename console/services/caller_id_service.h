@@ -42,6 +42,10 @@ public:
     virtual void OnChannelChanged(int /*channel*/) {}
     // When the window shows the details of the channel, they are shown again.
     virtual void RefreshDetail(int /*channel*/) {}
+    // The call-detect lead and trail time-outs of a channel ran out (main-window timers 1000 + n
+    // and 7000 + n).
+    virtual void OnLeadTimeout(int /*channel*/) {}
+    virtual void OnTrailTimeout(int /*channel*/) {}
     virtual void RemoveChannelEntries(int /*channel*/) {}
     virtual void RestoreChannelEntries(int /*channel*/) {}
     // At logout: the pending entries go to the day file and the lists empty.
@@ -67,6 +71,11 @@ class CallerIdService {
 public:
     virtual ~CallerIdService() = default;
     virtual ActivityLogService* ActivityLog() { return nullptr; }
+    // The texts the activity log builds from a caller's report: the primary (ID) text, "Bad ID"
+    // when none can be built; the detail text; the private-call text.
+    virtual std::string FormatPrimaryText(const CallerIdDetectRecord& /*record*/) { return "Bad ID"; }
+    virtual std::string FormatDetailText(const CallerIdDetectRecord& /*record*/) { return {}; }
+    virtual std::string FormatPrivateCallText(const CallerIdDetectRecord& /*record*/) { return {}; }
     virtual CallerIdDirectoryService* Directory() { return nullptr; }
     // The caller-ID directory of the settings' kind (1 local file, 2 server) is made and opened
     // at start-up (any earlier one goes first), and goes when the program ends.

@@ -60,6 +60,9 @@ public:
     virtual void SetTransmitState(int /*state*/) {}  // 0, 1 or 2
     virtual int GetTransmitState() const { return 0; }
     virtual void SetStatusLine(const std::string& /*text*/) {}
+    // The message text's time ran out (main-window timer 6000 + patch): it is emptied and the
+    // controls refreshed.
+    virtual void ClearMessageText() {}
     virtual void UpdateActiveButton() {}
     virtual void UpdateTransmitButton() {}
 };

@@ -1,5 +1,6 @@
 #include "console/shell/frame_services.h"
 
+#include "console/code/caller_id_display.h"
 #include "console/code/view_broadcast.h"
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
@@ -64,6 +65,21 @@ void FrameShellService::RemovePageObjects(int index, int kindCode)
 void FrameShellService::RemoveDisabledRecordViews()
 {
     ::RemoveDisabledRecordViews(Pages(), ArrangeBar);
+}
+
+void FrameShellService::ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep)
+{
+    CallDetectStart(channel, text, secondText, keep);
+}
+
+void FrameShellService::ClearCallOnChannel(int channel)
+{
+    CallDetectEnd(channel);
+}
+
+void FrameShellService::ShowChannelCallerID(const CallerIdDetectRecord& record)
+{
+    ::ShowChannelCallerID(record);
 }
 
 std::unique_ptr<ResourcePageService> FrameShellService::CreatePage()
@@ -132,6 +148,11 @@ void FrameShellService::SetMessageText(const std::string& text)
 void FrameShellService::SetLevelSegments(int count)
 {
     m_frame.SetLevelSegments(count);
+}
+
+void FrameShellService::ShowLinkErrors(std::int32_t network, std::int32_t interfaceError)
+{
+    m_frame.ShowErrorIndicator(network, interfaceError);
 }
 
 void FrameShellService::SetLogoutMark(bool running)
@@ -214,7 +235,7 @@ QWidget* FrameWidgetServices::MainWindow()
 
 QRect FrameWidgetServices::LastNormalRect()
 {
-    return m_frame.normalGeometry();
+    return m_frame.LastNormalRect();
 }
 
 void FrameWidgetServices::RepaintAfterMessageBox()

@@ -19,6 +19,7 @@ public:
     void ShowStatusMessage(const std::string& text, bool beep) override;
     void SetMessageText(const std::string& text) override;
     void SetLevelSegments(int count) override;
+    void ShowLinkErrors(std::int32_t network, std::int32_t interfaceError) override;
     void SetLogoutMark(bool running) override;
     LoginDialogService* LoginDialog() override;
     void CancelAllMessageBoxes() override;
@@ -41,6 +42,10 @@ public:
     void RepaintPageObjects(int index, int kindCode) override;
     void RemovePageObjects(int index, int kindCode) override;
     void RemoveDisabledRecordViews() override;
+    // A channel's call and its caller's ID on its display.
+    void ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep) override;
+    void ClearCallOnChannel(int channel) override;
+    void ShowChannelCallerID(const CallerIdDetectRecord& record) override;
     // Pages are windows of the page view; the grid step is the page geometry's.
     std::unique_ptr<ResourcePageService> CreatePage() override;
     void SetGridStep(int step) override;

@@ -1,5 +1,7 @@
 #include "console/shell/main_frame.h"
 
+#include "console/code/caller_id_display.h"
+#include "console/code/clock_text.h"
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
 #include "console/messages/demo_simulator.h"
@@ -10,16 +12,22 @@
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/size_info.h"
 #include "console/shell/splash_wnd.h"
 #include "support/syserrx.h"
+#include "support/timeinfo.h"
 #include "support/widgets/messageboxdlg.h"
+#include "support/widgets/programdialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QSessionManager>
@@ -39,10 +47,20 @@ constexpr unsigned kNoPermission = 242;
 constexpr unsigned kSaveAtSessionEnd = 215;
 constexpr unsigned kEmptyConfiguration = 334;
 constexpr unsigned kUpgradePrompt = 1050;
+constexpr unsigned kClockTimer = 1;
+constexpr unsigned kClockMs = 200;
 constexpr unsigned kOutOfResourcesTimer = 10;
+constexpr unsigned kOutOfResourcesMs = 300000;
+constexpr unsigned kLeadTimerBase = 1000;
 constexpr unsigned kCallLedTimerBase = 2000;
+constexpr unsigned kCallerIdDisplayTimerBase = 4000;
 constexpr unsigned kTxTimeoutTimerBase = 5000;
-constexpr unsigned kChannelCount = 128;
+constexpr unsigned kPatchTimerBase = 6000;
+constexpr unsigned kTrailTimerBase = 7000;
+constexpr unsigned kTemporaryDisplayTimerBase = 9000;
+constexpr unsigned kOutOfResourcesPrompt = 218;
+constexpr unsigned kLayoutLocked = 255;
+constexpr std::uint32_t kOutOfResourcesStyle = MBD_YESNO | MBD_DEFBUTTON2 | MBD_ICONERROR;
 constexpr int kLevelSegmentCount = 15;
 constexpr int kLoginOk = 1;
 constexpr int kLoginCancel = 2;
@@ -77,10 +95,8 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
 {
     pMainFrame_G = this;
     setWindowTitle(Text(57344));
-    m_statusText = new QLabel(this);
-    m_callerIdPane = new QLabel(this);
-    statusBar()->addWidget(m_statusText, 1);
-    statusBar()->addPermanentWidget(m_callerIdPane);
+    m_statusBar = new ConsoleStatusBar(this);
+    m_statusBar->Install();
     setMinimumSize(600, 612);
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
@@ -94,10 +110,9 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
 
 CMainFrame::~CMainFrame()
 {
+    OnDestroy();
     // The pages are the document's, but windows of this one: they go before it does.
     m_document.RemoveAllPages();
-    for (auto& [id, timer] : m_timers)
-        timer->stop();
     pEnableDisableData_G = nullptr;
     p_cCrossBusyInfo_G = nullptr;
     SetMsgLink(nullptr);
@@ -122,6 +137,7 @@ void CMainFrame::Create()
     m_crossBusy = std::make_unique<CrossBusyInfo>();
     pEnableDisableData_G = m_enableDisable.get();
     p_cCrossBusyInfo_G = m_crossBusy.get();
+    SetTimer(kClockTimer, kClockMs);
     SetTimer(LinkStartup::kKeepAliveTimer, LinkStartup::kKeepAliveMs);
     m_link.AppConnect();
 }
@@ -152,54 +168,97 @@ bool CMainFrame::IsTimerRunning(unsigned id) const
 
 void CMainFrame::OnTimer(unsigned id)
 {
-    if (id == LinkStartup::kKeepAliveTimer) {
+    const auto in = [id](unsigned base, unsigned count) { return id >= base && id < base + count; };
+    const auto index = [id](unsigned base) { return static_cast<int>(id - base); };
+    // The per-channel and per-patch timers are one-shot: each expiry stops its timer first.
+    if (in(kCallLedTimerBase, 1000)) {
+        KillTimer(id);
+        OnCallLedTimer(index(kCallLedTimerBase));
+    } else if (in(kCallerIdDisplayTimerBase, 1000)) {
+        KillTimer(id);
+        EndCallerIdDisplay(index(kCallerIdDisplayTimerBase));
+    } else if (in(kTrailTimerBase, 1000)) {
+        KillTimer(id);
+        if (ActivityLogService* activityLog = ConsoleServices::CallerId().ActivityLog())
+            activityLog->OnTrailTimeout(index(kTrailTimerBase));
+    } else if (in(kLeadTimerBase, 1000)) {
+        KillTimer(id);
+        if (ActivityLogService* activityLog = ConsoleServices::CallerId().ActivityLog())
+            activityLog->OnLeadTimeout(index(kLeadTimerBase));
+    } else if (in(kTxTimeoutTimerBase, 1000)) {
+        KillTimer(id);
+        OnTxTimeoutTimer(index(kTxTimeoutTimerBase));
+    } else if (in(kPatchTimerBase, 1000)) {
+        KillTimer(id);
+        if (PatchWindowService* patch = ConsoleServices::ObjectViews().FindPatch(index(kPatchTimerBase)))
+            patch->ClearMessageText();
+    } else if (in(kTemporaryDisplayTimerBase, 500)) {
+        KillTimer(id);
+        EndTemporaryDisplay(index(kTemporaryDisplayTimerBase));
+    } else if (id == kClockTimer) {
+        OnClockTimer();
+    } else if (id == LinkStartup::kKeepAliveTimer) {
         m_startup.OnKeepAliveTimer();
+    } else if (id == kOutOfResourcesTimer) {
+        AskToExitForResources();
     } else if (id == LinkStartup::kHandshakeTimer) {
         m_startup.OnHandshakeTimer();
     } else if (id == QVSDemoZURSimulator::kLevelMeterTimer) {
         QVSDemoZURSimulator::OnLevelMeterTimer();
-    } else if (id >= kCallLedTimerBase && id < kCallLedTimerBase + kChannelCount) {
-        KillTimer(id);
-        OnCallLedTimer(static_cast<int>(id - kCallLedTimerBase));
-    } else if (id >= kTxTimeoutTimerBase && id < kTxTimeoutTimerBase + kChannelCount) {
-        KillTimer(id);
-        OnTxTimeoutTimer(static_cast<int>(id - kTxTimeoutTimerBase));
     }
+}
+
+void CMainFrame::OnDestroy()
+{
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
+}
+
+void CMainFrame::OnClockTimer()
+{
+    const SystemTime now = local_time_now();
+    m_statusBar->SetClockText(QString::fromStdString(ClockText(now.hour, now.minute, now.second, CMiscVariables::m_iTimeFormat != 0)));
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text, bool beep)
 {
-    if (beep)
-        QApplication::beep();
-    m_statusText->setText(text);
+    m_statusBar->ShowMessage(text, beep);
 }
 
 void CMainFrame::SetMessageText(const QString& text)
 {
-    statusBar()->showMessage(text);
+    m_statusBar->ShowMessage(text, false);
 }
 
 QString CMainFrame::MessageText() const
 {
-    return statusBar()->currentMessage();
+    const QLabel* pane = m_statusBar->Pane(ConsoleStatusBar::kAlertPane);
+    return pane ? pane->text() : QString();
 }
 
 QString CMainFrame::StatusText() const
 {
-    return m_statusText->text();
+    return MessageText();
 }
 
 void CMainFrame::ShowCallerIDStatus(bool connected, const std::string& text)
 {
     m_callerIdText = text;
-    m_callerIdPane->setEnabled(connected);
-    m_callerIdPane->setToolTip(QString::fromStdString(text));
+    m_statusBar->SetCallerIDStatus(connected, QString::fromStdString(text));
 }
 
 void CMainFrame::SetLevelSegments(int count)
 {
-    if (count >= 0 && count <= kLevelSegmentCount)
-        m_levelSegments = count;
+    if (count < 0 || count > kLevelSegmentCount)
+        return;
+    m_levelSegments = count;
+    for (int segment = 0; segment < kLevelSegmentCount; ++segment)
+        m_statusBar->SetLevelSegment(segment, segment < count);
+}
+
+void CMainFrame::ShowErrorIndicator(std::int32_t network, std::int32_t interfaceError)
+{
+    m_statusBar->SetErrorText(LinkErrorText(network, interfaceError));
 }
 
 void CMainFrame::SetLoginShownHook(std::function<void()> hook)
@@ -228,7 +287,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    m_target.Post(WM_CLOSE, 0, 0);
+    // The window system's close is the "Exit" command, with its confirmation.
+    if (!m_target.Post(WM_COMMAND, ID_EXIT, 0))
+        SYSERR_PRINT(4, "Assertion failure: %s", "PostMessage(WM_COMMAND, ID_EXIT)");
 }
 
 void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
@@ -258,6 +319,9 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
             OnExpressData(record.get());
         break;
     }
+    case WM_USER_OUT_OF_RESOURCES:
+        OnOutOfResources();
+        break;
     case WM_APP_CONFIG_UGRADE_NEEDS_SUPER:
         OnUpgradeNeedsSupervisor();
         break;
@@ -266,6 +330,10 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
         break;
     case WM_CLOSE:
         OnClose();
+        break;
+    case WM_COMMAND:
+        if (wparam == ID_EXIT)
+            m_document.OnExit();
         break;
     case WM_USER_CLOSE_FRAME:
         m_closed = true;
@@ -289,6 +357,90 @@ void CMainFrame::ShowPostedMessageBox(platform::WPARAM wparam, platform::LPARAM 
     MessageBoxDlgGuard box(CreateMessageBox(text, QString(), MBD_OK));
     if (box.Get())
         box.Get()->DoModal();
+}
+
+void CMainFrame::OnOutOfResources()
+{
+    if (OutOfResources_G)
+        return;
+    OutOfResources_G = 1;
+    MessageBoxDlgGuard box(CreateMessageBox(Text(kOutOfResourcesPrompt), Text(kErrorCaption), kOutOfResourcesStyle));
+    if (box.Get() && box.Get()->DoModal() == IDYES && !GetProgramDialog(ProgramDialog::LogoutDialog))
+        m_target.Post(WM_COMMAND, ID_EXIT, 0);
+    SetTimer(kOutOfResourcesTimer, kOutOfResourcesMs);
+}
+
+void CMainFrame::AskToExitForResources()
+{
+    // While the exit dialog is open the reminder waits for its next expiry.
+    if (GetProgramDialog(ProgramDialog::LogoutDialog))
+        return;
+    KillTimer(kOutOfResourcesTimer);
+    MessageBoxDlgGuard box(CreateMessageBox(Text(kOutOfResourcesPrompt), Text(kErrorCaption), kOutOfResourcesStyle));
+    if (box.Get() && box.Get()->DoModal() == IDYES)
+        m_target.Post(WM_COMMAND, ID_EXIT, 0);
+    SetTimer(kOutOfResourcesTimer, kOutOfResourcesMs);
+}
+
+bool CMainFrame::IsLayoutLocked() const
+{
+    return !LayoutReconfigMode_G && !m_document.IsLoading() && CMiscVariables::m_iConfigPhase == 3;
+}
+
+void CMainFrame::KeepLockedGeometry()
+{
+    if (m_restoringGeometry || !isVisible())
+        return;
+    if (!IsLayoutLocked() || !m_lockedGeometry.isValid()) {
+        m_lockedGeometry = geometry();
+        m_lockedState = windowState();
+        return;
+    }
+    if (geometry() == m_lockedGeometry && windowState() == m_lockedState)
+        return;
+    // The window system moved, sized or maximized the window while the layout is locked: put
+    // it back.
+    m_restoringGeometry = true;
+    setWindowState(m_lockedState);
+    if (!(m_lockedState & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setGeometry(m_lockedGeometry);
+    m_restoringGeometry = false;
+    SetMessageText(Text(kLayoutLocked));
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_lockedGeometry = geometry();
+    m_lockedState = windowState();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    KeepLockedGeometry();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    KeepLockedGeometry();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // The message boxes centre on the normal rectangle while the window is iconic.
+        m_normalRect = normalGeometry();
+        // Open popups close, as any click outside them would close them.
+        for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+            QApplication::activePopupWidget()->close();
+        return;
+    }
+    KeepLockedGeometry();
 }
 
 void CMainFrame::OnUpgradeNeedsSupervisor()

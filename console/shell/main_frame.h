@@ -19,6 +19,7 @@
 
 class CConsoleDoc;
 class CMultiplePageView;
+class ConsoleStatusBar;
 class QLabel;
 class QTimer;
 
@@ -26,7 +27,10 @@ class QTimer;
 // program.
 extern int OutOfResources_G;
 
+inline constexpr std::uint32_t WM_USER_OUT_OF_RESOURCES = 0x8407;
 inline constexpr std::uint32_t WM_USER_CLOSE_FRAME = 0x846F;
+inline constexpr std::uint32_t WM_COMMAND = 0x0111;
+inline constexpr unsigned ID_EXIT = 57611;
 inline constexpr std::uint32_t WM_SETMESSAGESTRING = 0x0362;
 
 class CMainFrame : public QMainWindow {
@@ -48,6 +52,8 @@ public:
     CMultiplePageView* PageView() const { return m_pageView; }
     LinkStartup& Startup() { return m_startup; }
     bool IsSimulator() const { return m_simulator; }
+    // The window's normal rectangle when it was last minimized (the boxes centre on it).
+    QRect LastNormalRect() const { return m_normalRect; }
 
     // Main-window timers by id: a timer set again restarts with the new period.
     bool SetTimer(unsigned id, unsigned milliseconds);
@@ -62,6 +68,9 @@ public:
     void SetLevelSegments(int count);
     QString MessageText() const;
     QString StatusText() const;
+    // The error pane: the link's nonzero network and interface codes, or empty.
+    void ShowErrorIndicator(std::int32_t network, std::int32_t interfaceError);
+    ConsoleStatusBar* StatusBar() const { return m_statusBar; }
     int LevelSegments() const { return m_levelSegments; }
     const std::string& CallerIdStatusText() const { return m_callerIdText; }
 
@@ -81,13 +90,27 @@ public:
     // Called once, when the login dialog first shows (tests and the start-up benchmark).
     static void SetLoginShownHook(std::function<void()> hook);
 
+    // A timer of the main window fired: the expiry of its id's range.
+    void OnTimer(unsigned id);
+    // Stops every timer the frame knows of (the window goes).
+    void OnDestroy();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam);
-    void OnTimer(unsigned id);
+    void OnClockTimer();
+    void OnOutOfResources();
+    void AskToExitForResources();
+    // Whether the window system may move, size or change the state of the window now.
+    bool IsLayoutLocked() const;
+    void KeepLockedGeometry();
     // WM_USER_STARTUP_DONE: the login, with the frame hidden behind the splash window.
     void OnStartupDone();
     int RunLoginDialog();
@@ -107,13 +130,16 @@ private:
     std::unique_ptr<CrossBusyInfo> m_crossBusy;
     std::map<unsigned, QTimer*> m_timers;
     CMultiplePageView* m_pageView = nullptr;
-    QLabel* m_statusText = nullptr;
-    QLabel* m_callerIdPane = nullptr;
+    ConsoleStatusBar* m_statusBar = nullptr;
     std::string m_callerIdText;
     int m_levelSegments = 0;
     bool m_loggingOut = false;
     bool m_closing = false;
     bool m_closed = false;
+    QRect m_lockedGeometry;
+    QRect m_normalRect;
+    Qt::WindowStates m_lockedState = Qt::WindowNoState;
+    bool m_restoringGeometry = false;
 };
 
 // The main frame while it exists, else null.

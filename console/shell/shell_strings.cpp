@@ -1,6 +1,8 @@
 #include "console/shell/shell_strings.h"
 
+#include "console/code/caller_id_display.h"
 #include "console/services/console_strings.h"
+#include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/dialog_strings.h"
 #include "support/string_table.h"
@@ -10,11 +12,15 @@ void LoadShellStrings()
     LoadConsoleStrings();
     LoadDialogStrings();
     LoadEventLogStrings();
+    LoadCallerIdDisplayStrings();
+    LoadStatusBarStrings();
     StringTable::Program().Set({
         {173, "Ready."},
         {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},
+        {218, "Running out of system resources. The console must be shut down and restarted soon.\nSome features, such as drag && drop, may not function properly.\n\nDo you wish to exit now?"},
         {242, "Current user does not have permission to use the QVS 9700 Dispatch Console"},
+        {255, "Layout is locked; the window cannot be sized or moved."},
         {507, "The selected language support DLL is not compatible with this version of the QVS 9700 Console Configuration application.\n\rThe application will be launched in its default language."},
         {508, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in the PC's current user language preference."},
         {509, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in the PC's system default language."},

@@ -267,6 +267,7 @@ public:
     void SetTransmitState(int state) override { m_log.Record("SetTransmitState", state); }
     int GetTransmitState() const override { m_log.Record("GetTransmitState"); return getTransmitStateAnswer; }
     void SetStatusLine(const std::string& text) override { m_log.Record("SetStatusLine", text); }
+    void ClearMessageText() override { m_log.Record("ClearMessageText"); }
     void UpdateActiveButton() override { m_log.Record("UpdateActiveButton"); }
     void UpdateTransmitButton() override { m_log.Record("UpdateTransmitButton"); }
 
@@ -340,6 +341,8 @@ public:
     }
     void OnChannelChanged(int channel) override { m_log.Record("OnChannelChanged", channel); }
     void RefreshDetail(int channel) override { m_log.Record("RefreshDetail", channel); }
+    void OnLeadTimeout(int channel) override { m_log.Record("OnLeadTimeout", channel); }
+    void OnTrailTimeout(int channel) override { m_log.Record("OnTrailTimeout", channel); }
     void RemoveChannelEntries(int channel) override { m_log.Record("RemoveChannelEntries", channel); }
     void RestoreChannelEntries(int channel) override { m_log.Record("RestoreChannelEntries", channel); }
     void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }
@@ -382,6 +385,12 @@ public:
     explicit RecordingCallerId(CallLog& log) : m_log(log) {}
 
     ActivityLogService* ActivityLog() override { m_log.Record("ActivityLog"); return activityLogAnswer; }
+    std::string FormatPrimaryText(const CallerIdDetectRecord& record) override { m_log.Record("FormatPrimaryText", record.channel); return primaryText; }
+    std::string FormatDetailText(const CallerIdDetectRecord& record) override { m_log.Record("FormatDetailText", record.channel); return detailText; }
+    std::string FormatPrivateCallText(const CallerIdDetectRecord& record) override { m_log.Record("FormatPrivateCallText", record.channel); return privateCallText; }
+    std::string primaryText = "Bad ID";
+    std::string detailText;
+    std::string privateCallText;
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
     void OpenDirectory(int kind) override { m_log.Record("OpenDirectory", kind); }
     void CloseDirectory() override { m_log.Record("CloseDirectory"); }

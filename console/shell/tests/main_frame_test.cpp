@@ -10,6 +10,11 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/console_status_bar.h"
+
+#include <QLabel>
+#include "console/resources/channel_object_dbase.h"
+#include "support/widgets/programdialogs.h"
 #include "console/document/testing/fake_pages.h"
 #include "console/testing/recording_services.h"
 #include "support/message_box_codes.h"
@@ -137,6 +142,95 @@ TEST_F(MainFrameTest, ChannelRefreshReachesTheDocumentsViewsAndTheActivityLogsDe
     ConsoleServices::Shell().RemovePageObjects(9, KIND_CHANNEL);
     EXPECT_TRUE(page->PageObjects().empty());
     ConsoleServices::SetCallerId(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ChannelTimersRunTheirExpiryOnceAndStop)
+{
+    auto& channel = static_cast<ChannelObjectDbase&>(*SysResDb_G.FindRecord(KIND_CHANNEL, 9));
+    channel.SetDefined(true);
+    channel.m_callIndicatorState = 1;
+    channel.m_txTimeoutIndication = 1;
+    channel.m_temporaryDisplayActive = 1;
+    for (unsigned id : {2009u, 4009u, 5009u, 9009u, 8000u})
+        frame.SetTimer(id, 100000);
+    for (unsigned id : {2009u, 4009u, 5009u, 9009u, 8000u})
+        frame.OnTimer(id);
+    EXPECT_EQ(channel.m_callIndicatorState, 0);
+    EXPECT_EQ(channel.m_txTimeoutIndication, 0);
+    EXPECT_EQ(channel.m_temporaryDisplayActive, 0);
+    for (unsigned id : {2009u, 4009u, 5009u, 9009u})
+        EXPECT_FALSE(frame.IsTimerRunning(id)) << id;
+    EXPECT_TRUE(frame.IsTimerRunning(8000)) << "an id of no range is left alone";
+}
+
+TEST_F(MainFrameTest, OutOfResourcesAsksOnceThenRemindsUnlessTheExitDialogIsOpen)
+{
+    BoxAnswerer answerer(IDNO);
+    frame.Target().Post(WM_USER_OUT_OF_RESOURCES, 0, 0);
+    frame.Target().Post(WM_USER_OUT_OF_RESOURCES, 0, 0);
+    Pump();
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0].rfind("Running out of system resources. The console must be shut down", 0), 0u);
+    EXPECT_TRUE(frame.IsTimerRunning(10));
+
+    frame.OnTimer(10);
+    Pump();
+    EXPECT_EQ(answerer.texts.size(), 2u) << "the reminder";
+    EXPECT_TRUE(frame.IsTimerRunning(10));
+
+    QWidget exitDialog;
+    SetProgramDialog(ProgramDialog::LogoutDialog, &exitDialog);
+    frame.OnTimer(10);
+    Pump();
+    SetProgramDialog(ProgramDialog::LogoutDialog, nullptr);
+    EXPECT_EQ(answerer.texts.size(), 2u) << "the reminder waits for the exit dialog";
+    EXPECT_TRUE(frame.IsTimerRunning(10));
+    OutOfResources_G = 0;
+}
+
+TEST_F(MainFrameTest, LockedLayoutPutsTheWindowBack)
+{
+    frame.setGeometry(100, 100, 700, 650);
+    frame.show();
+    Pump();
+    CMiscVariables::m_iConfigPhase = 3;
+    const QRect before = frame.geometry();
+    frame.move(frame.pos() + QPoint(40, 30));
+    Pump();
+    EXPECT_EQ(frame.geometry(), before);
+    EXPECT_EQ(frame.MessageText().toStdString(), "Layout is locked; the window cannot be sized or moved.");
+
+    LayoutReconfigMode_G = true;
+    const QPoint framePosition = frame.pos();
+    frame.move(framePosition + QPoint(40, 30));
+    Pump();
+    EXPECT_EQ(frame.pos(), framePosition + QPoint(40, 30)) << "unlocked, the move stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ExpressDataLightsTheLevelSegmentsAndIsFreed)
+{
+    const auto post = [this](std::uint8_t first, std::uint8_t second) {
+        auto* record = new std::uint8_t[3]{first, second, 0};
+        frame.Target().Post(WM_EXPRESS_DATA, reinterpret_cast<platform::WPARAM>(record), 0);
+        Pump();
+        return frame.LevelSegments();
+    };
+    EXPECT_EQ(post(0x85, 0x00), 10);
+    EXPECT_EQ(post(0x83, 0x80), 7);
+    EXPECT_EQ(post(0x8F, 0xFF), 15);
+    EXPECT_EQ(post(0x05, 0xFF), 15) << "without bit 7 nothing changes";
+    const QLabel* tenth = frame.StatusBar()->Pane(ConsoleStatusBar::kFirstLevelPane + 9);
+    ASSERT_NE(tenth, nullptr);
+    post(0x85, 0x00);
+    EXPECT_EQ(tenth->palette().color(QPalette::Window), QColor(Qt::yellow)) << "segment 9 of 10 lit";
 }
 
 }  // namespace
