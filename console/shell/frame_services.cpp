@@ -6,6 +6,7 @@
 #include "console/services/console_services.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/shell/csle_log.h"
+#include "console/shell/dock_page.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
@@ -86,6 +87,42 @@ std::unique_ptr<ResourcePageService> FrameShellService::CreatePage()
 {
     CMultiplePageView* view = m_frame.PageView();
     return view ? view->CreatePage({}, pSizeInfo_G) : nullptr;
+}
+
+ResourcePageService* FrameShellService::DockedPage()
+{
+    CDockPageObjToolBar* bar = m_frame.DockToolBar();
+    return bar ? bar->GetPage() : nullptr;
+}
+
+bool FrameShellService::ReadDockPageHeader(CStdioFileEx& file)
+{
+    CDockPageObjToolBar* bar = m_frame.DockToolBar();
+    return bar && bar->ReadPageHeader(file);
+}
+
+void FrameShellService::WriteDockPageHeader(CStdioFileEx& file, const std::string& header)
+{
+    if (CDockPageObjToolBar* bar = m_frame.DockToolBar())
+        bar->WritePageHeader(file, *bar->GetPage(), header);
+}
+
+void FrameShellService::RepaintDockedObjects()
+{
+    if (CDockPageObjToolBar* bar = m_frame.DockToolBar())
+        bar->OnObjectsChanged();
+}
+
+void FrameShellService::RecalcDockedBarSize()
+{
+    if (CDockPageObjToolBar* bar = m_frame.DockToolBar())
+        bar->RecalcSize();
+}
+
+void FrameShellService::ArrangeDockedObjects()
+{
+    if (CDockPageObjToolBar* bar = m_frame.DockToolBar())
+        bar->ArrangeObjects();
 }
 
 void FrameShellService::SetGridStep(int step)

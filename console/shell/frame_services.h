@@ -48,6 +48,13 @@ public:
     void ShowChannelCallerID(const CallerIdDetectRecord& record) override;
     // Pages are windows of the page view; the grid step is the page geometry's.
     std::unique_ptr<ResourcePageService> CreatePage() override;
+    // The docked object bar's page and its section of the configuration.
+    ResourcePageService* DockedPage() override;
+    bool ReadDockPageHeader(CStdioFileEx& file) override;
+    void WriteDockPageHeader(CStdioFileEx& file, const std::string& header) override;
+    void RepaintDockedObjects() override;
+    void RecalcDockedBarSize() override;
+    void ArrangeDockedObjects() override;
     void SetGridStep(int step) override;
     int GetGridStep() const override;
 

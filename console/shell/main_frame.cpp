@@ -16,6 +16,7 @@
 #include "console/shell/csle_log.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
+#include "console/shell/page_object.h"
 #include "console/shell/size_info.h"
 #include "console/shell/splash_wnd.h"
 #include "support/syserrx.h"
@@ -117,6 +118,8 @@ CMainFrame::~CMainFrame()
     p_cCrossBusyInfo_G = nullptr;
     SetMsgLink(nullptr);
     SetMsgDispatcher(nullptr);
+    // The bar's page keeps the page geometry: it goes first.
+    DestroyDockToolBar();
     delete pSizeInfo_G;
     pSizeInfo_G = nullptr;
     if (pMainFrame_G == this)
@@ -133,6 +136,7 @@ void CMainFrame::Create()
     }
     delete pSizeInfo_G;
     pSizeInfo_G = new SizeInfo(*this);
+    CreateDockToolBar();
     m_enableDisable = std::make_unique<EnableDisableData>();
     m_crossBusy = std::make_unique<CrossBusyInfo>();
     pEnableDisableData_G = m_enableDisable.get();
@@ -321,6 +325,12 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
     }
     case WM_USER_OUT_OF_RESOURCES:
         OnOutOfResources();
+        break;
+    case WM_USER_DRAG_PAGE_OBJECT:
+        OnDragPageObject(wparam, lparam);
+        break;
+    case WM_USER_DOCKING_WINDOW_SIZEDORMOVED:
+        OnDockingWindowSizedOrMoved();
         break;
     case WM_APP_CONFIG_UGRADE_NEEDS_SUPER:
         OnUpgradeNeedsSupervisor();

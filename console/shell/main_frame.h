@@ -18,8 +18,10 @@
 #include <string>
 
 class CConsoleDoc;
+class CDockPageObjToolBar;
 class CMultiplePageView;
 class ConsoleStatusBar;
+class QDockWidget;
 class QLabel;
 class QTimer;
 
@@ -28,6 +30,7 @@ class QTimer;
 extern int OutOfResources_G;
 
 inline constexpr std::uint32_t WM_USER_OUT_OF_RESOURCES = 0x8407;
+inline constexpr std::uint32_t WM_USER_DOCKING_WINDOW_SIZEDORMOVED = 0x8416;
 inline constexpr std::uint32_t WM_USER_CLOSE_FRAME = 0x846F;
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr unsigned ID_EXIT = 57611;
@@ -50,6 +53,12 @@ public:
     CslStrand& Link() { return m_link; }
     // The view that holds the document's pages.
     CMultiplePageView* PageView() const { return m_pageView; }
+    // The docked object bar, made by the frame's creation, and the pane that hosts it.
+    CDockPageObjToolBar* DockToolBar() const { return m_pDockToolBar; }
+    QDockWidget* DockPane() const { return m_dockPane; }
+    // A step of the creation: the docked object bar in its pane at the top of the window, over the
+    // page geometry (frame_dock.cpp).
+    void CreateDockToolBar();
     LinkStartup& Startup() { return m_startup; }
     bool IsSimulator() const { return m_simulator; }
     // The window's normal rectangle when it was last minimized (the boxes centre on it).
@@ -120,6 +129,11 @@ private:
     void OnExpressData(const std::uint8_t* record);
     void ShowPostedMessageBox(platform::WPARAM wparam, platform::LPARAM lparam);
     void OnUpgradeNeedsSupervisor();
+    // WM_USER_DRAG_PAGE_OBJECT: the drag of a page object (frame_drag.cpp).
+    void OnDragPageObject(platform::WPARAM wparam, platform::LPARAM lparam);
+    void DestroyDockToolBar();
+    // WM_USER_DOCKING_WINDOW_SIZEDORMOVED: the docked pane takes the bar's committed size.
+    void OnDockingWindowSizedOrMoved();
 
     CConsoleDoc& m_document;
     bool m_simulator;
@@ -131,6 +145,8 @@ private:
     std::map<unsigned, QTimer*> m_timers;
     CMultiplePageView* m_pageView = nullptr;
     ConsoleStatusBar* m_statusBar = nullptr;
+    QDockWidget* m_dockPane = nullptr;
+    CDockPageObjToolBar* m_pDockToolBar = nullptr;
     std::string m_callerIdText;
     int m_levelSegments = 0;
     bool m_loggingOut = false;

@@ -1,6 +1,7 @@
 #include "console/shell/resource_page.h"
 
 #include "console/document/config_lines.h"
+#include "console/shell/page_drop_target.h"
 #include "console/shell/size_info.h"
 #include "support/stdiofileex.h"
 #include "support/syserrx.h"
@@ -86,6 +87,7 @@ ResourcePage::ResourcePage(QWidget* parent, SizeInfo* sizeInfo, const std::strin
     // The arrow keys are taken before the control that has the focus sees them.
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
+    m_dropTarget = std::make_unique<COlePageDropTarget>(*this, sizeInfo);
 }
 
 ResourcePage::~ResourcePage()

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class COlePageDropTarget;
 class SizeInfo;
 
 class ResourcePage : public QWidget, public ResourcePageService {
@@ -77,6 +78,8 @@ public:
     // a step was set.
     int CascadeStep() const;
     void SetCascadeStep(std::optional<int> step) { m_cascadeStep = step; }
+    // What takes the drops of page objects on this page.
+    COlePageDropTarget* DropTarget() const { return m_dropTarget.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,4 +101,5 @@ private:
     int m_zoom = 100;
     std::optional<int> m_cascadeStep;
     SizeInfo* m_sizeInfo;
+    std::unique_ptr<COlePageDropTarget> m_dropTarget;
 };

@@ -5,6 +5,7 @@
 #include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/dialog_strings.h"
+#include "console/shell/dock_page.h"
 #include "support/string_table.h"
 
 void LoadShellStrings()
@@ -14,7 +15,9 @@ void LoadShellStrings()
     LoadEventLogStrings();
     LoadCallerIdDisplayStrings();
     LoadStatusBarStrings();
+    LoadDockPageStrings();
     StringTable::Program().Set({
+        {148, "Drop the object to the desired destination."},
         {173, "Ready."},
         {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},

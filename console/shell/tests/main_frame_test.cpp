@@ -11,6 +11,11 @@
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_status_bar.h"
+#include "console/shell/dock_page.h"
+#include "console/shell/resource_page.h"
+#include "console/shell/size_info.h"
+#include "support/stdiofileex.h"
+#include "testing/scratch_folder.h"
 
 #include <QLabel>
 #include "console/resources/channel_object_dbase.h"
@@ -21,6 +26,7 @@
 #include "support/user_credentials.h"
 
 #include <QApplication>
+#include <QDockWidget>
 
 #include <gtest/gtest.h>
 
@@ -234,3 +240,41 @@ TEST_F(MainFrameTest, ExpressDataLightsTheLevelSegmentsAndIsFreed)
 }
 
 }  // namespace
+
+TEST_F(MainFrameTest, TheDockedBarCarriesTheDocumentsBarSectionAndTurnsWithItsSide)
+{
+    EXPECT_EQ(shell.DockedPage(), nullptr);
+    EXPECT_FALSE(shell.ReadDockPageHeader(*std::make_unique<CStdioFileEx>()));
+    pSizeInfo_G = new SizeInfo(frame);
+    frame.CreateDockToolBar();
+    CDockPageObjToolBar* bar = frame.DockToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(shell.DockedPage(), bar->GetPage());
+
+    test_util::ScratchFolder scratch;
+    const std::string path = scratch / "bar.cfg";
+    test_util::write_file(path, "NAME Desk\nZOOM 120\n[END HEADER]\n");
+    {
+        CStdioFileEx file;
+        ASSERT_TRUE(file.Open(path, CStdioFile::modeRead | CStdioFile::typeText));
+        EXPECT_TRUE(shell.ReadDockPageHeader(file));
+    }
+    EXPECT_EQ(bar->GetPage()->GetName(), "Desk");
+    EXPECT_EQ(bar->GetPage()->GetZoom(), 120);
+    {
+        CStdioFileEx file;
+        ASSERT_TRUE(file.Open(path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText));
+        shell.WriteDockPageHeader(file, "[BEGIN_TOOLBAR_0 - 50]");
+    }
+    EXPECT_EQ(test_util::read_file(path),
+              "[BEGIN_TOOLBAR_0 - 50]\r\nNAME Desk\r\nZOOM 120\r\n[END HEADER]\r\n[END DOCKABLE PAGE]\r\n\r\n");
+
+    // On a side of the window the bar is a column; at the top or bottom, or floating, a row.
+    frame.addDockWidget(Qt::LeftDockWidgetArea, frame.DockPane());
+    EXPECT_FALSE(bar->IsHorizontal());
+    frame.addDockWidget(Qt::BottomDockWidgetArea, frame.DockPane());
+    EXPECT_TRUE(bar->IsHorizontal());
+    frame.addDockWidget(Qt::RightDockWidgetArea, frame.DockPane());
+    frame.DockPane()->setFloating(true);
+    EXPECT_TRUE(bar->IsHorizontal());
+}
