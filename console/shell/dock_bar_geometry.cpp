@@ -162,4 +162,22 @@ std::size_t ListIndexFor(const std::vector<Item>& others, const InsertPlan& plan
     return before ? *before + 1 : 0;
 }
 
+PaneFit FitPane(const std::vector<QRect>& objects, QSize emptyCell, bool horizontal, bool floating)
+{
+    const QSize first = objects.empty() ? emptyCell : objects.front().size();
+    if (floating) {
+        QSize size = first;
+        if (!objects.empty()) {
+            QRect reach;
+            for (const QRect& object : objects)
+                reach = reach.united(object);
+            size.setWidth(objects.front().left() + reach.width());
+        }
+        return {size, size};
+    }
+    if (horizontal)
+        return {QSize(0, first.height()), QSize(kDockedPaneLength, first.height())};
+    return {QSize(first.width(), 0), QSize(first.width(), kDockedPaneLength)};
+}
+
 }  // namespace dock_bar

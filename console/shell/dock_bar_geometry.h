@@ -57,4 +57,19 @@ std::vector<QPoint> ShiftedPositions(const std::vector<Item>& others, const Inse
 // below its own (the first of equals), else at the head.
 std::size_t ListIndexFor(const std::vector<Item>& others, const InsertPlan& plan, bool horizontal);
 
+// The size limits of the pane that holds the bar, in pixels.
+struct PaneFit {
+    QSize minimum;
+    QSize maximum;
+};
+
+// The longest a docked bar's pane may stretch along its side.
+inline constexpr int kDockedPaneLength = 3200;
+
+// How the bar's pane fits its objects (window rectangles in list order; `emptyCell` is the size an
+// empty bar takes): a floating pane is as wide as the objects reach from the start of the bar and
+// as high as the first object; a docked pane is as thick as the first object across its side
+// (its height docked across the window, its width along a side) and stretches along it.
+PaneFit FitPane(const std::vector<QRect>& objects, QSize emptyCell, bool horizontal, bool floating);
+
 }  // namespace dock_bar

@@ -156,6 +156,16 @@ std::vector<PageObjectView*> CDockPageObjToolBar::Objects() const
     return GetPage()->PageObjects();
 }
 
+std::vector<QRect> CDockPageObjToolBar::ObjectRects() const
+{
+    std::vector<QRect> rects;
+    for (PageObjectView* object : Objects()) {
+        if (const QWidget* widget = WidgetOf(object))
+            rects.push_back(widget->geometry());
+    }
+    return rects;
+}
+
 QRect CDockPageObjToolBar::LogicalRect(PageObjectView* object) const
 {
     QWidget* widget = WidgetOf(object);

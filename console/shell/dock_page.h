@@ -6,6 +6,7 @@
 #include "console/shell/docklet.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,8 @@ public:
     bool IsHorizontal() const { return m_bHorizontal; }
     int WidestObject() const { return m_widestObject; }
     int TallestObject() const { return m_tallestObject; }
+    // The window rectangles of the objects on the bar's page, in list order.
+    std::vector<QRect> ObjectRects() const;
 
     // Puts an object on the bar at a logical point, at the page's zoom, making room for it; the
     // bar grows to a wider or taller object. A null object is logged.

@@ -1,37 +1,37 @@
 // The frame's docked object bar: a pane at the top of the window that can be moved to any side or
 // floated; the bar lines its objects up along the side it is docked on.
+#include "console/shell/dock_bar_geometry.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/resource_page.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/size_info.h"
+
+#include "support/string_table.h"
 
 #include <QDockWidget>
 
 namespace {
 
-// The pane's caption while it floats.
-constexpr const char* kDockPaneCaption = "Docked Objects";
+constexpr int kToolBarPaneId = 59433;
+constexpr unsigned kToolBarTitle = 136;  // "ToolBar"
 
 }  // namespace
 
 void CMainFrame::CreateDockToolBar()
 {
     DestroyDockToolBar();
-    m_dockPane = new QDockWidget(QString::fromLatin1(kDockPaneCaption), this);
-    m_dockPane->setObjectName(QStringLiteral("DockedObjectBar"));
+    const QString title = QString::fromStdString(StringTable::Program().Get(kToolBarTitle));
+    m_dockPane = new QDockWidget(title, this);
+    m_dockPane->setObjectName(QString::number(kToolBarPaneId));
     m_dockPane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_pDockToolBar = new CDockPageObjToolBar(pSizeInfo_G, 0, m_dockPane);
-    m_pDockToolBar->setWindowTitle(QString::fromLatin1(kDockPaneCaption));
+    m_pDockToolBar->setWindowTitle(title);
     m_dockPane->setWidget(m_pDockToolBar);
     addDockWidget(Qt::TopDockWidgetArea, m_dockPane);
-    // Along the top or bottom, or floating, the bar is a row; on the sides a column.
-    connect(m_dockPane, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
-        if (m_pDockToolBar && !m_dockPane->isFloating())
-            m_pDockToolBar->SetOrientation(area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
-    });
-    connect(m_dockPane, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-        if (m_pDockToolBar && floating)
-            m_pDockToolBar->SetOrientation(true);
-    });
+    // Moved to another side, docked or floated: the pane fits the bar again.
+    connect(m_dockPane, &QDockWidget::dockLocationChanged, this, [this] { OnDockingWindowSizedOrMoved(); });
+    connect(m_dockPane, &QDockWidget::topLevelChanged, this, [this] { OnDockingWindowSizedOrMoved(); });
+    RefitToolBarPane(true);
 }
 
 void CMainFrame::DestroyDockToolBar()
@@ -44,17 +44,32 @@ void CMainFrame::DestroyDockToolBar()
     m_pDockToolBar = nullptr;
 }
 
+bool CMainFrame::IsToolBarPaneAcross() const
+{
+    const Qt::DockWidgetArea area = dockWidgetArea(m_dockPane);
+    return m_dockPane->isFloating() || area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+}
+
 void CMainFrame::OnDockingWindowSizedOrMoved()
 {
-    if (!m_dockPane || !m_pDockToolBar || m_dockPane->isFloating() || m_dockPane->isHidden())
+    if (m_dockPane && m_pDockToolBar && !m_dockPane->isHidden())
+        RefitToolBarPane(IsToolBarPaneAcross());
+}
+
+void CMainFrame::RefitToolBarPane(bool horizontal)
+{
+    if (!m_dockPane || !m_pDockToolBar)
         return;
-    // A docked pane's depth across its side follows the size the bar committed; a pane already at
-    // that size is left alone, so the resize this causes does not come back here.
-    const QSize wanted = m_pDockToolBar->StoredSize(m_pDockToolBar->CurrentState()) + m_pDockToolBar->FrameSize();
-    const bool across = dockWidgetArea(m_dockPane) == Qt::TopDockWidgetArea ||
-                        dockWidgetArea(m_dockPane) == Qt::BottomDockWidgetArea;
-    const int depth = across ? wanted.height() : wanted.width();
-    const int current = across ? m_dockPane->height() : m_dockPane->width();
-    if (depth > 0 && depth != current)
-        resizeDocks({m_dockPane}, {depth}, across ? Qt::Vertical : Qt::Horizontal);
+    // An empty bar takes the page's grid cell grown to 16 x 16 millimetres.
+    QSize emptyCell(SizeInfo::kBaseCellWidth * 16 / 12, SizeInfo::kBaseCellHeight * 16 / 10);
+    if (pSizeInfo_G)
+        pSizeInfo_G->ToDevice(emptyCell, m_pDockToolBar->GetPage()->GetZoom());
+    const bool floating = m_dockPane->isFloating();
+    const dock_bar::PaneFit fit = dock_bar::FitPane(m_pDockToolBar->ObjectRects(), emptyCell, horizontal, floating);
+    m_pDockToolBar->setMinimumSize(fit.minimum);
+    m_pDockToolBar->setMaximumSize(fit.maximum);
+    if (floating)
+        m_dockPane->adjustSize();
+    m_pDockToolBar->SetOrientation(horizontal);
+    m_pDockToolBar->update();
 }

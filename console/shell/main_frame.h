@@ -132,7 +132,11 @@ private:
     // WM_USER_DRAG_PAGE_OBJECT: the drag of a page object (frame_drag.cpp).
     void OnDragPageObject(platform::WPARAM wparam, platform::LPARAM lparam);
     void DestroyDockToolBar();
-    // WM_USER_DOCKING_WINDOW_SIZEDORMOVED: the docked pane takes the bar's committed size.
+    // The tool bar pane fits the docked object bar's objects: docked across the window (or
+    // floating) when horizontal, along a side otherwise; the bar lines its objects up that way.
+    void RefitToolBarPane(bool horizontal);
+    bool IsToolBarPaneAcross() const;
+    // WM_USER_DOCKING_WINDOW_SIZEDORMOVED: the re-fit while the tool bar pane is shown.
     void OnDockingWindowSizedOrMoved();
 
     CConsoleDoc& m_document;

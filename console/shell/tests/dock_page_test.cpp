@@ -425,6 +425,34 @@ TEST(DockBarGeometryTest, ADropOverOnlyItsRightNeighbourOrOverNeitherSide)
     EXPECT_EQ(dock_bar::ListIndexFor(others, neither, true), 1u);
 }
 
+TEST(DockBarGeometryTest, ThePaneFitsTheBarsObjects)
+{
+    const std::vector<QRect> three = {QRect(0, 0, 48, 40), QRect(48, 0, 48, 40), QRect(96, 0, 48, 40)};
+    const std::vector<QRect> offset = {QRect(6, 0, 30, 20), QRect(36, 0, 40, 50)};
+    const QSize cell(61, 61);
+    struct Case {
+        const char* name;
+        std::vector<QRect> objects;
+        bool horizontal;
+        bool floating;
+        QSize minimum;
+        QSize maximum;
+    };
+    const Case cases[] = {
+        {"across", three, true, false, {0, 40}, {3200, 40}},
+        {"along", three, false, false, {48, 0}, {48, 3200}},
+        {"floating", three, true, true, {144, 40}, {144, 40}},
+        {"floating from an offset", offset, true, true, {76, 20}, {76, 20}},
+        {"empty across", {}, true, false, {0, 61}, {3200, 61}},
+        {"empty floating", {}, true, true, cell, cell},
+    };
+    for (const Case& c : cases) {
+        const dock_bar::PaneFit fit = dock_bar::FitPane(c.objects, cell, c.horizontal, c.floating);
+        EXPECT_EQ(fit.minimum, c.minimum) << c.name;
+        EXPECT_EQ(fit.maximum, c.maximum) << c.name;
+    }
+}
+
 TEST_F(DockBarTest, ScreenshotOfTheBarWithThreeButtons)
 {
     // Three function buttons, each a picture on a button face filling its object.

@@ -12,6 +12,7 @@
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/page_object.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/size_info.h"
 #include "support/stdiofileex.h"
@@ -269,9 +270,30 @@ TEST_F(MainFrameTest, TheDockedBarCarriesTheDocumentsBarSectionAndTurnsWithItsSi
     EXPECT_EQ(test_util::read_file(path),
               "[BEGIN_TOOLBAR_0 - 50]\r\nNAME Desk\r\nZOOM 120\r\n[END HEADER]\r\n[END DOCKABLE PAGE]\r\n\r\n");
 
+    // An empty bar's pane is as thick as 16 millimetres; three buttons make it as high as they are.
+    QSize cell(16, 16);
+    pSizeInfo_G->ToDevice(cell, bar->GetPage()->GetZoom());
+    frame.Target().Post(WM_USER_DOCKING_WINDOW_SIZEDORMOVED, 0, 0);
+    Pump();
+    EXPECT_EQ(frame.DockPane()->windowTitle(), "ToolBar");
+    EXPECT_EQ(bar->minimumHeight(), cell.height());
+    EXPECT_EQ(bar->maximumHeight(), cell.height());
+    for (int i = 0; i < 3; ++i) {
+        auto button = std::make_unique<PageObject>(pSizeInfo_G);
+        button->resize(48, 40);
+        bar->AddObject(std::move(button), QPoint(500 + 100 * i, 0));
+    }
+    frame.Target().Post(WM_USER_DOCKING_WINDOW_SIZEDORMOVED, 0, 0);
+    Pump();
+    EXPECT_EQ(bar->minimumHeight(), 40);
+    EXPECT_EQ(bar->maximumHeight(), 40);
+    EXPECT_EQ(bar->maximumWidth(), 3200);
+
     // On a side of the window the bar is a column; at the top or bottom, or floating, a row.
     frame.addDockWidget(Qt::LeftDockWidgetArea, frame.DockPane());
     EXPECT_FALSE(bar->IsHorizontal());
+    EXPECT_EQ(bar->minimumWidth(), 48);
+    EXPECT_EQ(bar->maximumWidth(), 48);
     frame.addDockWidget(Qt::BottomDockWidgetArea, frame.DockPane());
     EXPECT_TRUE(bar->IsHorizontal());
     frame.addDockWidget(Qt::RightDockWidgetArea, frame.DockPane());
