@@ -1,0 +1,134 @@
+// The main window's docking panes: each pane is a dock widget of the frame, named by its pane id in
+// decimal. The manager keeps what the frame needs beside Qt's own state (the pane kind and the pane
+// sizes), locks the layout outside the layout reconfiguration mode, runs the pane actions through
+// the frame's notification handler and its own rules, and walks the panes for keyboard activation.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QDockWidget;
+class QMainWindow;
+
+namespace xdocking {
+
+enum PaneKind : int {
+    PaneKindLogWindow = 0,
+    PaneKindToolBar = 1,
+    PaneKindResourcePage = 2,
+};
+
+// The action codes the frame's notification handler sees.
+enum PaneAction : int {
+    PaneActionFloating = 0,
+    PaneActionFloated = 1,
+    PaneActionClosing = 2,
+    PaneActionClosed = 3,
+    PaneActionDocking = 4,
+    PaneActionDocked = 5,
+    PaneActionAttaching = 6,
+    PaneActionAttached = 7,
+    PaneActionActivated = 14,
+    PaneActionSplitterResizing = 20,
+    PaneActionSplitterResized = 21,
+};
+
+struct PaneActionRecord {
+    int action = PaneActionFloating;
+    // The pane acted on; none for a separator.
+    QDockWidget* pane = nullptr;
+    // Set by a handler to refuse the action (closing, separator drag).
+    bool cancel = false;
+    // Separator drags: the separator borders the frame's central area.
+    bool splitterHoldsClient = false;
+};
+
+// A pane's size limits in pixels, its title bar included.
+struct PaneSizes {
+    int minWidth = 0;
+    int minHeight = 0;
+    int maxWidth = 32000;
+    int maxHeight = 32000;
+};
+
+class CDockingPaneManager : public QObject {
+public:
+    // The frame's own handling of an action, run before the manager's rules; it may set cancel.
+    using ActionHandler = std::function<void(PaneActionRecord&)>;
+
+    explicit CDockingPaneManager(QMainWindow& frame);
+    ~CDockingPaneManager() override;
+    CDockingPaneManager(const CDockingPaneManager&) = delete;
+    CDockingPaneManager& operator=(const CDockingPaneManager&) = delete;
+
+    void SetActionHandler(ActionHandler handler) { m_handler = std::move(handler); }
+
+    // A new pane of the kind, docked at the area; null (logged) when the id is not above 0, is
+    // taken, or the area is not a single dock area. The pane follows the current lock state.
+    QDockWidget* CreatePane(int id, const QString& title, Qt::DockWidgetArea area, int kind);
+    QDockWidget* FindPane(int id) const;
+    static int PaneId(const QDockWidget& pane);
+    // Kind of a pane of this manager; -1 for any other widget.
+    int PaneKindOf(const QDockWidget* pane) const;
+    bool SetPaneKind(int id, int kind);
+    // The limits reach the pane at once; false (logged) for an unknown pane or a minimum above
+    // the maximum.
+    bool SetPaneSizes(int id, const PaneSizes& sizes);
+    PaneSizes PaneSizesOf(int id) const;
+
+    // Locked: no moving, floating or closing by the user and no dragging of the separators at the
+    // central area; the panes' content stays usable. Unlocked: everything.
+    void SetPanesUnlocked(bool unlocked);
+    bool PanesUnlocked() const { return m_unlocked; }
+
+    // The manager's rules for an action after the frame's handling; returns the rule's result.
+    int DispatchPaneAction(PaneActionRecord& record, bool unlocked);
+
+    // Hides every open pane and reports it closed; the frame's handler may not refuse.
+    void CloseAllPanes();
+    // The docked panes in layout order, then the floating ones by their position; from the pane
+    // after `current` (or before it, backward; from the start without one), wrapping once, shows
+    // and activates the first open and enabled pane. Returns it, or null when there is none.
+    QDockWidget* ActivateNextPane(QDockWidget* current, bool forward);
+    void CollectPanesOfKind(int kind, std::vector<QDockWidget*>& panes) const;
+    // The icon of each listed pane id above 0, shown also on its tab while tabbed.
+    void SetIcons(const std::map<int, QIcon>& icons);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Pane {
+        QPointer<QDockWidget> dock;
+        int kind = PaneKindLogWindow;
+        PaneSizes sizes;
+    };
+
+    Pane* Find(int id);
+    const Pane* Find(const QDockWidget* dock) const;
+    int Notify(PaneActionRecord& record);
+    void Notify(int action, QDockWidget* dock);
+    bool AllowClose(QDockWidget* dock);
+    bool SwallowSeparatorPress(const QPoint& position);
+    void ApplyLock(QDockWidget& dock) const;
+    void ApplySizes(const Pane& pane) const;
+    void RecalcLayout();
+    void UpdateTabIcons();
+    std::vector<QDockWidget*> PanesInActivationOrder() const;
+
+    QMainWindow& m_frame;
+    std::map<int, Pane> m_panes;
+    ActionHandler m_handler;
+    // Icons by pane id; registered before the panes exist, so kept apart from them.
+    std::map<int, QIcon> m_icons;
+    bool m_unlocked = true;
+    bool m_tabIconsQueued = false;
+};
+
+}  // namespace xdocking
