@@ -37,6 +37,21 @@ CDockingPaneManager::CDockingPaneManager(QMainWindow& frame) : m_frame(frame) { 
 
 CDockingPaneManager::~CDockingPaneManager() = default;
 
+std::vector<int> CDockingPaneManager::PaneIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [id, pane] : m_panes) {
+        if (pane.dock)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+PaneLayout CDockingPaneManager::CurrentLayout() const
+{
+    return PaneLayout{kPaneLayoutVersion, PaneIds(), m_frame.saveState(kPaneLayoutVersion)};
+}
+
 QDockWidget* CDockingPaneManager::CreatePane(int id, const QString& title, Qt::DockWidgetArea area, int kind)
 {
     if (id <= 0 || m_panes.count(id) != 0 || AreaRank(area) >= static_cast<int>(kAreaOrder.size())) {

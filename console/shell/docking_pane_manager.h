@@ -4,6 +4,8 @@
 // the frame's notification handler and its own rules, and walks the panes for keyboard activation.
 #pragma once
 
+#include "console/shell/pane_layout_file.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class QDockWidget;
@@ -97,6 +100,15 @@ public:
     // and activates the first open and enabled pane. Returns it, or null when there is none.
     QDockWidget* ActivateNextPane(QDockWidget* current, bool forward);
     void CollectPanesOfKind(int kind, std::vector<QDockWidget*>& panes) const;
+    // The ids of the panes, ascending.
+    std::vector<int> PaneIds() const;
+    // The current layout: the panes and the frame's state, and its text. The snapshot is the text
+    // as the layout was last loaded or saved.
+    PaneLayout CurrentLayout() const;
+    std::string GetLayoutXml() const { return LayoutText(CurrentLayout()); }
+    void TakeLayoutSnapshot() { m_snapshot = GetLayoutXml(); }
+    bool IsLayoutUnchanged() const { return GetLayoutXml() == m_snapshot; }
+
     // The icon of each listed pane id above 0, shown also on its tab while tabbed.
     void SetIcons(const std::map<int, QIcon>& icons);
 
@@ -129,6 +141,7 @@ private:
     std::map<int, QIcon> m_icons;
     bool m_unlocked = true;
     bool m_tabIconsQueued = false;
+    std::string m_snapshot;
 };
 
 }  // namespace xdocking

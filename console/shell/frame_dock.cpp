@@ -2,6 +2,7 @@
 // floated; the bar lines its objects up along the side it is docked on.
 #include "console/shell/dock_bar_geometry.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/docking_pane_manager.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/size_info.h"
@@ -21,13 +22,12 @@ void CMainFrame::CreateDockToolBar()
 {
     DestroyDockToolBar();
     const QString title = QString::fromStdString(StringTable::Program().Get(kToolBarTitle));
-    m_dockPane = new QDockWidget(title, this);
-    m_dockPane->setObjectName(QString::number(kToolBarPaneId));
-    m_dockPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_dockPane = m_paneManager->CreatePane(kToolBarPaneId, title, Qt::TopDockWidgetArea, xdocking::PaneKindToolBar);
+    if (!m_dockPane)
+        return;
     m_pDockToolBar = new CDockPageObjToolBar(pSizeInfo_G, 0, m_dockPane);
     m_pDockToolBar->setWindowTitle(title);
     m_dockPane->setWidget(m_pDockToolBar);
-    addDockWidget(Qt::TopDockWidgetArea, m_dockPane);
     // Moved to another side, docked or floated: the pane fits the bar again.
     connect(m_dockPane, &QDockWidget::dockLocationChanged, this, [this] { OnDockingWindowSizedOrMoved(); });
     connect(m_dockPane, &QDockWidget::topLevelChanged, this, [this] { OnDockingWindowSizedOrMoved(); });

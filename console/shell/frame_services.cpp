@@ -89,6 +89,31 @@ std::unique_ptr<ResourcePageService> FrameShellService::CreatePage()
     return view ? view->CreatePage({}, pSizeInfo_G) : nullptr;
 }
 
+void FrameShellService::LoadPaneLayout(const std::string& path)
+{
+    m_frame.LoadPaneLayout(path);
+}
+
+void FrameShellService::SavePaneLayout(const std::string& path)
+{
+    m_frame.SavePaneLayout(path);
+}
+
+bool FrameShellService::IsLayoutChanged() const
+{
+    return m_frame.IsLayoutChanged();
+}
+
+void FrameShellService::SetPanesUnlocked(bool unlocked)
+{
+    m_frame.SetPanesUnlocked(unlocked);
+}
+
+void FrameShellService::UpdatePaneTabIcons()
+{
+    m_frame.UpdatePaneTabIcons();
+}
+
 ResourcePageService* FrameShellService::DockedPage()
 {
     CDockPageObjToolBar* bar = m_frame.DockToolBar();

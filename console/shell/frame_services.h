@@ -48,6 +48,12 @@ public:
     void ShowChannelCallerID(const CallerIdDetectRecord& record) override;
     // Pages are windows of the page view; the grid step is the page geometry's.
     std::unique_ptr<ResourcePageService> CreatePage() override;
+    // The docking panes and the configuration's layout file.
+    void LoadPaneLayout(const std::string& path) override;
+    void SavePaneLayout(const std::string& path) override;
+    bool IsLayoutChanged() const override;
+    void SetPanesUnlocked(bool unlocked) override;
+    void UpdatePaneTabIcons() override;
     // The docked object bar's page and its section of the configuration.
     ResourcePageService* DockedPage() override;
     bool ReadDockPageHeader(CStdioFileEx& file) override;

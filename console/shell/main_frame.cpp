@@ -14,6 +14,7 @@
 #include "console/services/misc_variables.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
+#include "console/shell/docking_pane_manager.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/page_object.h"
@@ -99,6 +100,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     m_statusBar = new ConsoleStatusBar(this);
     m_statusBar->Install();
     setMinimumSize(600, 612);
+    m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
     m_link.SetMainWindow(&m_target);
@@ -118,8 +120,9 @@ CMainFrame::~CMainFrame()
     p_cCrossBusyInfo_G = nullptr;
     SetMsgLink(nullptr);
     SetMsgDispatcher(nullptr);
-    // The bar's page keeps the page geometry: it goes first.
+    // The bar's page keeps the page geometry: it goes first; then the panes.
     DestroyDockToolBar();
+    m_paneManager.reset();
     delete pSizeInfo_G;
     pSizeInfo_G = nullptr;
     if (pMainFrame_G == this)

@@ -19,6 +19,9 @@
 
 class CConsoleDoc;
 class CDockPageObjToolBar;
+namespace xdocking {
+class CDockingPaneManager;
+}
 class CMultiplePageView;
 class ConsoleStatusBar;
 class QDockWidget;
@@ -56,6 +59,16 @@ public:
     // The docked object bar, made by the frame's creation, and the pane that hosts it.
     CDockPageObjToolBar* DockToolBar() const { return m_pDockToolBar; }
     QDockWidget* DockPane() const { return m_dockPane; }
+    // The docking panes: the tool bar pane, the activity log and page history panes and the pages'
+    // panes (frame_panes.cpp).
+    xdocking::CDockingPaneManager& PaneManager() { return *m_paneManager; }
+    // The configuration's layout file: its layout applied, or the default layout made (and saved
+    // when the file does not exist yet); the panes then follow the layout mode.
+    void LoadPaneLayout(const std::string& path);
+    void SavePaneLayout(const std::string& path);
+    bool IsLayoutChanged() const;
+    void SetPanesUnlocked(bool unlocked);
+    void UpdatePaneTabIcons();
     // A step of the creation: the docked object bar in its pane at the top of the window, over the
     // page geometry (frame_dock.cpp).
     void CreateDockToolBar();
@@ -132,6 +145,9 @@ private:
     // WM_USER_DRAG_PAGE_OBJECT: the drag of a page object (frame_drag.cpp).
     void OnDragPageObject(platform::WPARAM wparam, platform::LPARAM lparam);
     void DestroyDockToolBar();
+    // The tool bar, activity log and page history panes, made when missing.
+    void EnsureFixedPanes();
+    void ApplyDefaultPaneLayout();
     // The tool bar pane fits the docked object bar's objects: docked across the window (or
     // floating) when horizontal, along a side otherwise; the bar lines its objects up that way.
     void RefitToolBarPane(bool horizontal);
@@ -149,6 +165,7 @@ private:
     std::map<unsigned, QTimer*> m_timers;
     CMultiplePageView* m_pageView = nullptr;
     ConsoleStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<xdocking::CDockingPaneManager> m_paneManager;
     QDockWidget* m_dockPane = nullptr;
     CDockPageObjToolBar* m_pDockToolBar = nullptr;
     std::string m_callerIdText;

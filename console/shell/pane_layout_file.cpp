@@ -167,18 +167,6 @@ std::optional<PaneLayout> ParseSection(const ConfigParser& parser, const std::st
 
 }  // namespace
 
-std::string LayoutFileFor(const std::string& configurationPath)
-{
-    if (configurationPath.empty())
-        return {};
-    // Backslashes in stored names are separators as well.
-    const std::size_t nameStart = configurationPath.find_last_of("/\\") + 1;  // 0 when there is none
-    const std::size_t dot = configurationPath.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return configurationPath + ".wsp";
-    return configurationPath.substr(0, dot) + ".wsp";
-}
-
 std::string LayoutText(const PaneLayout& layout)
 {
     std::string text = std::string("[") + kSection + "]\n";

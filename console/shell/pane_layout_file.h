@@ -21,11 +21,6 @@ struct PaneLayout {
     bool operator==(const PaneLayout&) const = default;
 };
 
-// The layout file of a configuration file: its extension replaced by ".wsp", or ".wsp" appended
-// when the name has none. A name starting with a dot has no extension for that dot. Empty for an
-// empty path.
-std::string LayoutFileFor(const std::string& configurationPath);
-
 // The layout as the text of its section, the same for equal layouts: what the pane manager hands
 // out as its current layout and compares with the snapshot it took at the last load or save.
 std::string LayoutText(const PaneLayout& layout);

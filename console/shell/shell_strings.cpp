@@ -18,6 +18,8 @@ void LoadShellStrings()
     LoadDockPageStrings();
     StringTable::Program().Set({
         {148, "Drop the object to the desired destination."},
+        {247, "Page History"},
+        {434, "Activity Log Window"},
         {173, "Ready."},
         {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},

@@ -12,6 +12,8 @@
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/docking_pane_manager.h"
+#include "testing/log_capture.h"
 #include "console/shell/page_object.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/size_info.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -299,4 +302,51 @@ TEST_F(MainFrameTest, TheDockedBarCarriesTheDocumentsBarSectionAndTurnsWithItsSi
     frame.addDockWidget(Qt::RightDockWidgetArea, frame.DockPane());
     frame.DockPane()->setFloating(true);
     EXPECT_TRUE(bar->IsHorizontal());
+}
+
+TEST_F(MainFrameTest, TheLayoutFileKeepsThePanesArrangement)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    test_util::ScratchFolder scratch;
+    const std::string path = scratch / "Dispatch.wsp";
+
+    // Without a layout file: the default layout, written to the file.
+    shell.LoadPaneLayout(path);
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    EXPECT_EQ(panes.PaneIds(), (std::vector<int>{59433, 59435, 59436}));
+    for (const int id : {59433, 59435, 59436})
+        EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(id)), Qt::TopDockWidgetArea) << id;
+    EXPECT_EQ(panes.FindPane(59436)->windowTitle(), "Page History");
+    EXPECT_EQ(panes.FindPane(59435)->windowTitle(), "Activity Log Window");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(shell.IsLayoutChanged());
+
+    // Moved, the layout has changed; saved and loaded again, it is as it was saved.
+    frame.addDockWidget(Qt::LeftDockWidgetArea, panes.FindPane(59435));
+    EXPECT_TRUE(shell.IsLayoutChanged());
+    shell.SavePaneLayout(path);
+    EXPECT_FALSE(shell.IsLayoutChanged());
+    frame.addDockWidget(Qt::BottomDockWidgetArea, panes.FindPane(59435));
+    shell.LoadPaneLayout(path);
+    EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(shell.IsLayoutChanged());
+
+    // A damaged file: one record naming it, the default layout, and the file left for the next save.
+    test_util::write_file(path, "[NormalLayout]\nVersion = 2\n");
+    test_util::LogCapture log;
+    shell.LoadPaneLayout(path);
+    EXPECT_TRUE(log.contains(path));
+    EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::TopDockWidgetArea);
+    EXPECT_EQ(test_util::read_file(path), "[NormalLayout]\nVersion = 2\n");
+}
+
+TEST_F(MainFrameTest, LockedPanesCannotBeMovedFloatedOrClosed)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    LayoutReconfigMode_G = false;
+    shell.LoadPaneLayout({});
+    for (const int id : {59433, 59435, 59436})
+        EXPECT_EQ(frame.PaneManager().FindPane(id)->features(), QDockWidget::NoDockWidgetFeatures) << id;
+    shell.SetPanesUnlocked(true);
+    EXPECT_TRUE(frame.PaneManager().FindPane(59435)->features().testFlag(QDockWidget::DockWidgetMovable));
 }

@@ -84,23 +84,6 @@ protected:
     std::unique_ptr<test_util::LogCapture> log;
 };
 
-TEST(LayoutFileName, TheExtensionOfTheConfigurationFileIsReplacedOrAppended)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Config/Dispatch.cfg", "Config/Dispatch.wsp"},
-        {"Config/Dispatch.dmo", "Config/Dispatch.wsp"},
-        {"Dispatch.backup.cfg", "Dispatch.backup.wsp"},
-        {"Config/Dispatch", "Config/Dispatch.wsp"},
-        {"Config.d/Dispatch", "Config.d/Dispatch.wsp"},
-        {"Config.d\\Dispatch", "Config.d\\Dispatch.wsp"},
-        {"Config/.hidden", "Config/.hidden.wsp"},
-        {"Dispatch.", "Dispatch.wsp"},
-        {"", ""},
-    };
-    for (const auto& [configuration, layout] : cases)
-        EXPECT_EQ(LayoutFileFor(configuration), layout) << configuration;
-}
-
 TEST(LayoutTextOfALayout, EqualLayoutsGiveOneTextAndAnyChangeAnother)
 {
     const PaneLayout good = GoodLayout();

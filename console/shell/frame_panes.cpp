@@ -1,0 +1,132 @@
+// The frame's docking panes: the tool bar pane, the activity log and page history panes, and the
+// layout file that keeps their arrangement with each configuration.
+#include "console/document/console_doc.h"
+#include "console/services/misc_variables.h"
+#include "console/shell/dock_page.h"
+#include "console/shell/docking_pane_manager.h"
+#include "console/shell/main_frame.h"
+#include "console/shell/pane_layout_file.h"
+#include "console/shell/pane_tab_icons.h"
+#include "support/string_table.h"
+#include "support/syserrx.h"
+
+#include <QDockWidget>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+constexpr int kActivityLogPaneId = 59435;
+constexpr int kPageHistoryPaneId = 59436;
+constexpr unsigned kActivityLogTitle = 434;  // "Activity Log Window"
+constexpr unsigned kPageHistoryTitle = 247;  // "Page History"
+
+QString Text(unsigned id)
+{
+    return QString::fromStdString(StringTable::Program().Get(id));
+}
+
+}  // namespace
+
+void CMainFrame::EnsureFixedPanes()
+{
+    if (!m_dockPane)
+        CreateDockToolBar();
+    // The log windows' panes: their windows come with the activity log and the page history.
+    const struct {
+        int id;
+        unsigned title;
+        int minimumHeight;
+    } logPanes[] = {{kPageHistoryPaneId, kPageHistoryTitle, 150}, {kActivityLogPaneId, kActivityLogTitle, 175}};
+    for (const auto& pane : logPanes) {
+        if (m_paneManager->FindPane(pane.id))
+            continue;
+        QDockWidget* dock =
+            m_paneManager->CreatePane(pane.id, Text(pane.title), Qt::TopDockWidgetArea, xdocking::PaneKindLogWindow);
+        if (!dock)
+            continue;
+        dock->setWidget(new QWidget(dock));
+        m_paneManager->SetPaneSizes(pane.id, {150, pane.minimumHeight, 32000, 32000});
+    }
+}
+
+void CMainFrame::ApplyDefaultPaneLayout()
+{
+    QDockWidget* history = m_paneManager->FindPane(kPageHistoryPaneId);
+    QDockWidget* log = m_paneManager->FindPane(kActivityLogPaneId);
+    // The page history at the top, the activity log beside it, the tool bar below them.
+    for (QDockWidget* dock : {history, log, m_dockPane}) {
+        if (!dock)
+            continue;
+        dock->setFloating(false);
+        addDockWidget(Qt::TopDockWidgetArea, dock);
+        dock->show();
+    }
+    if (history && log)
+        splitDockWidget(history, log, Qt::Horizontal);
+    if (history)
+        resizeDocks({history}, {300}, Qt::Horizontal);
+    if (history)
+        resizeDocks({history}, {150}, Qt::Vertical);
+    if (m_dockPane)
+        resizeDocks({m_dockPane}, {50}, Qt::Vertical);
+    RefitToolBarPane(true);
+}
+
+void CMainFrame::LoadPaneLayout(const std::string& path)
+{
+    EnsureFixedPanes();
+    const std::optional<PaneLayout> layout = path.empty() ? std::nullopt : ReadPaneLayout(path);
+    bool applied = false;
+    if (layout) {
+        applied = restoreState(layout->state, kPaneLayoutVersion);
+        if (!applied)
+            SYSERR_PRINT(3, "The pane layout of [%s] is not one this window can take; the default layout is used",
+                         path.c_str());
+    }
+    if (!applied) {
+        ApplyDefaultPaneLayout();
+        // A configuration without a layout file gets one; a damaged one is replaced at the next save.
+        std::error_code error;
+        if (!path.empty() && !std::filesystem::exists(path, error))
+            WritePaneLayout(path, m_paneManager->CurrentLayout());
+    }
+    SetPanesUnlocked(LayoutReconfigMode_G);
+    UpdatePaneTabIcons();
+    m_paneManager->TakeLayoutSnapshot();
+}
+
+void CMainFrame::SavePaneLayout(const std::string& path)
+{
+    if (WritePaneLayout(path, m_paneManager->CurrentLayout()))
+        m_paneManager->TakeLayoutSnapshot();
+}
+
+bool CMainFrame::IsLayoutChanged() const
+{
+    return !m_paneManager->IsLayoutUnchanged();
+}
+
+void CMainFrame::SetPanesUnlocked(bool unlocked)
+{
+    m_paneManager->SetPanesUnlocked(unlocked);
+}
+
+void CMainFrame::UpdatePaneTabIcons()
+{
+    const PanePageMap& panes = m_document.GetPaneMap();
+    const auto shown = [this](std::uint32_t id) {
+        const QDockWidget* dock = m_paneManager->FindPane(static_cast<int>(id));
+        return dock && dock->isVisible();
+    };
+    const std::optional<std::map<std::uint32_t, int>> ids =
+        PaneTabIconIds(CMiscVariables::m_iMenuItemSize, panes, BuildVisibleRecordMap(panes, shown));
+    if (!ids)
+        return;
+    std::map<int, QIcon> icons;
+    for (const auto& [paneId, iconId] : *ids)
+        icons[static_cast<int>(paneId)] = TabAlertIcon(iconId);
+    m_paneManager->SetIcons(icons);
+}
