@@ -10,7 +10,9 @@
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QShortcut>
 
 #include <filesystem>
 #include <optional>
@@ -47,7 +49,9 @@ void CMainFrame::EnsureFixedPanes()
             m_paneManager->CreatePane(pane.id, Text(pane.title), Qt::TopDockWidgetArea, xdocking::PaneKindLogWindow);
         if (!dock)
             continue;
-        dock->setWidget(new QWidget(dock));
+        auto* window = new QWidget(dock);
+        window->setFocusPolicy(Qt::StrongFocus);
+        dock->setWidget(window);
         m_paneManager->SetPaneSizes(pane.id, {150, pane.minimumHeight, 32000, 32000});
     }
 }
@@ -129,4 +133,21 @@ void CMainFrame::UpdatePaneTabIcons()
     for (const auto& [paneId, iconId] : *ids)
         icons[static_cast<int>(paneId)] = TabAlertIcon(iconId);
     m_paneManager->SetIcons(icons);
+}
+
+void CMainFrame::InstallPaneKeys()
+{
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(next, &QShortcut::activated, this, [this] { ActivateNextPane(true); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previous, &QShortcut::activated, this, [this] { ActivateNextPane(false); });
+}
+
+void CMainFrame::ActivateNextPane(bool forward)
+{
+    QDockWidget* current = nullptr;
+    for (QWidget* widget = QApplication::focusWidget(); widget && !current; widget = widget->parentWidget())
+        current = qobject_cast<QDockWidget*>(widget);
+    if (!m_paneManager->ActivateNextPane(current, forward))
+        SYSERR_PRINT(4, "Assertion failure: %s", "m_paneManager.ActivateNextVisiblePane(pActivePane, bForward)");
 }

@@ -101,6 +101,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     m_statusBar->Install();
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
+    InstallPaneKeys();
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
     m_link.SetMainWindow(&m_target);

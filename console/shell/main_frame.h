@@ -69,6 +69,9 @@ public:
     bool IsLayoutChanged() const;
     void SetPanesUnlocked(bool unlocked);
     void UpdatePaneTabIcons();
+    // Ctrl+PageDown and Ctrl+PageUp: the next or previous open pane after the one that holds the
+    // focus becomes the active one.
+    void ActivateNextPane(bool forward);
     // A step of the creation: the docked object bar in its pane at the top of the window, over the
     // page geometry (frame_dock.cpp).
     void CreateDockToolBar();
@@ -148,6 +151,7 @@ private:
     // The tool bar, activity log and page history panes, made when missing.
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();
+    void InstallPaneKeys();
     // The tool bar pane fits the docked object bar's objects: docked across the window (or
     // floating) when horizontal, along a side otherwise; the bar lines its objects up that way.
     void RefitToolBarPane(bool horizontal);

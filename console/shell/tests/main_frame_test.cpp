@@ -29,6 +29,7 @@
 #include "support/user_credentials.h"
 
 #include <QApplication>
+#include <QtTest/QTest>
 #include <QDockWidget>
 
 #include <gtest/gtest.h>
@@ -349,4 +350,28 @@ TEST_F(MainFrameTest, LockedPanesCannotBeMovedFloatedOrClosed)
         EXPECT_EQ(frame.PaneManager().FindPane(id)->features(), QDockWidget::NoDockWidgetFeatures) << id;
     shell.SetPanesUnlocked(true);
     EXPECT_TRUE(frame.PaneManager().FindPane(59435)->features().testFlag(QDockWidget::DockWidgetMovable));
+}
+
+TEST_F(MainFrameTest, CtrlPageDownAndUpWalkThePanes)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    shell.LoadPaneLayout({});
+    frame.resize(900, 700);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    const auto focusedPane = [] {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* dock = qobject_cast<QDockWidget*>(widget))
+                return xdocking::CDockingPaneManager::PaneId(*dock);
+        }
+        return 0;
+    };
+    panes.FindPane(59436)->widget()->setFocus();
+    ASSERT_EQ(focusedPane(), 59436);
+    QTest::keyClick(&frame, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(focusedPane(), 59435);
+    QTest::keyClick(&frame, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(focusedPane(), 59436);
 }
