@@ -21,26 +21,47 @@ constexpr unsigned kToolBarTitle = 136;  // "ToolBar"
 void CMainFrame::CreateDockToolBar()
 {
     DestroyDockToolBar();
-    const QString title = QString::fromStdString(StringTable::Program().Get(kToolBarTitle));
-    m_dockPane = m_paneManager->CreatePane(kToolBarPaneId, title, Qt::TopDockWidgetArea, xdocking::PaneKindToolBar);
+    // The bar lives as long as the frame; its pane may be removed and made again around it.
+    m_pDockToolBar = new CDockPageObjToolBar(pSizeInfo_G, 0, this);
+    m_pDockToolBar->hide();
+    m_pDockToolBar->setWindowTitle(QString::fromStdString(StringTable::Program().Get(kToolBarTitle)));
+    AttachToolBarPane();
+}
+
+void CMainFrame::AttachToolBarPane()
+{
+    if (!m_pDockToolBar || m_dockPane)
+        return;
+    m_dockPane = m_paneManager->CreatePane(kToolBarPaneId, m_pDockToolBar->windowTitle(), Qt::TopDockWidgetArea,
+                                           xdocking::PaneKindToolBar);
     if (!m_dockPane)
         return;
-    m_pDockToolBar = new CDockPageObjToolBar(pSizeInfo_G, 0, m_dockPane);
-    m_pDockToolBar->setWindowTitle(title);
     m_dockPane->setWidget(m_pDockToolBar);
+    m_pDockToolBar->show();
     // Moved to another side, docked or floated: the pane fits the bar again.
     connect(m_dockPane, &QDockWidget::dockLocationChanged, this, [this] { OnDockingWindowSizedOrMoved(); });
     connect(m_dockPane, &QDockWidget::topLevelChanged, this, [this] { OnDockingWindowSizedOrMoved(); });
     RefitToolBarPane(true);
 }
 
-void CMainFrame::DestroyDockToolBar()
+void CMainFrame::DetachToolBarPane()
 {
     if (!m_dockPane)
         return;
+    if (m_pDockToolBar) {
+        m_dockPane->setWidget(nullptr);
+        m_pDockToolBar->setParent(this);
+        m_pDockToolBar->hide();
+    }
     removeDockWidget(m_dockPane);
     delete m_dockPane;
     m_dockPane = nullptr;
+}
+
+void CMainFrame::DestroyDockToolBar()
+{
+    DetachToolBarPane();
+    delete m_pDockToolBar;
     m_pDockToolBar = nullptr;
 }
 

@@ -34,8 +34,10 @@ QString Text(unsigned id)
 
 void CMainFrame::EnsureFixedPanes()
 {
-    if (!m_dockPane)
+    if (!m_pDockToolBar)
         CreateDockToolBar();
+    else
+        AttachToolBarPane();
     // The log windows' panes: their windows come with the activity log and the page history.
     const struct {
         int id;
@@ -79,8 +81,25 @@ void CMainFrame::ApplyDefaultPaneLayout()
     RefitToolBarPane(true);
 }
 
+void CMainFrame::CloseAllPanes()
+{
+    m_paneManager->CloseAllPanes();
+}
+
+void CMainFrame::RemoveAllPanes()
+{
+    m_paneManager->CloseAllPanes();
+    DetachToolBarPane();
+    for (const int id : m_paneManager->PaneIds()) {
+        QDockWidget* dock = m_paneManager->FindPane(id);
+        removeDockWidget(dock);
+        delete dock;
+    }
+}
+
 void CMainFrame::LoadPaneLayout(const std::string& path)
 {
+    RemoveAllPanes();
     EnsureFixedPanes();
     const std::optional<PaneLayout> layout = path.empty() ? std::nullopt : ReadPaneLayout(path);
     bool applied = false;

@@ -114,6 +114,16 @@ void FrameShellService::UpdatePaneTabIcons()
     m_frame.UpdatePaneTabIcons();
 }
 
+void FrameShellService::ResetDockingPanes()
+{
+    m_frame.CloseAllPanes();
+}
+
+void FrameShellService::ResetDockingPaneManager()
+{
+    m_frame.RemoveAllPanes();
+}
+
 ResourcePageService* FrameShellService::DockedPage()
 {
     CDockPageObjToolBar* bar = m_frame.DockToolBar();

@@ -54,6 +54,8 @@ public:
     bool IsLayoutChanged() const override;
     void SetPanesUnlocked(bool unlocked) override;
     void UpdatePaneTabIcons() override;
+    void ResetDockingPanes() override;
+    void ResetDockingPaneManager() override;
     // The docked object bar's page and its section of the configuration.
     ResourcePageService* DockedPage() override;
     bool ReadDockPageHeader(CStdioFileEx& file) override;

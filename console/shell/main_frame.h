@@ -69,6 +69,9 @@ public:
     bool IsLayoutChanged() const;
     void SetPanesUnlocked(bool unlocked);
     void UpdatePaneTabIcons();
+    // Logout: every pane closed; every pane removed (the bar kept for the next layout).
+    void CloseAllPanes();
+    void RemoveAllPanes();
     // Ctrl+PageDown and Ctrl+PageUp: the next or previous open pane after the one that holds the
     // focus becomes the active one.
     void ActivateNextPane(bool forward);
@@ -148,6 +151,9 @@ private:
     // WM_USER_DRAG_PAGE_OBJECT: the drag of a page object (frame_drag.cpp).
     void OnDragPageObject(platform::WPARAM wparam, platform::LPARAM lparam);
     void DestroyDockToolBar();
+    // The tool bar pane made around the bar, or removed from around it (the bar stays).
+    void AttachToolBarPane();
+    void DetachToolBarPane();
     // The tool bar, activity log and page history panes, made when missing.
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();

@@ -375,3 +375,28 @@ TEST_F(MainFrameTest, CtrlPageDownAndUpWalkThePanes)
     QTest::keyClick(&frame, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(focusedPane(), 59436);
 }
+
+TEST_F(MainFrameTest, LogoutRemovesThePanesButKeepsTheBarForTheNextLayout)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    shell.LoadPaneLayout({});
+    CDockPageObjToolBar* bar = frame.DockToolBar();
+    auto button = std::make_unique<PageObject>(pSizeInfo_G);
+    button->resize(48, 40);
+    bar->AddObject(std::move(button), QPoint(0, 0));
+
+    shell.ResetDockingPanes();
+    for (const int id : frame.PaneManager().PaneIds())
+        EXPECT_TRUE(frame.PaneManager().FindPane(id)->isHidden()) << id;
+    shell.ResetDockingPaneManager();
+    EXPECT_TRUE(frame.PaneManager().PaneIds().empty());
+    EXPECT_EQ(frame.DockPane(), nullptr);
+    ASSERT_EQ(frame.DockToolBar(), bar);
+    EXPECT_EQ(shell.DockedPage(), bar->GetPage());
+
+    shell.LoadPaneLayout({});
+    EXPECT_EQ(frame.PaneManager().PaneIds(), (std::vector<int>{59433, 59435, 59436}));
+    ASSERT_NE(frame.DockPane(), nullptr);
+    EXPECT_EQ(frame.DockPane()->widget(), bar);
+    EXPECT_EQ(bar->GetPage()->PageObjects().size(), 1u);
+}
