@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kToolBarPaneId = 59433;
 constexpr unsigned kToolBarTitle = 136;  // "ToolBar"
 
 }  // namespace
@@ -37,6 +36,7 @@ void CMainFrame::AttachToolBarPane()
     if (!m_dockPane)
         return;
     m_dockPane->setWidget(m_pDockToolBar);
+    m_dockPane->installEventFilter(this);
     m_pDockToolBar->show();
     // Moved to another side, docked or floated: the pane fits the bar again.
     connect(m_dockPane, &QDockWidget::dockLocationChanged, this, [this] { OnDockingWindowSizedOrMoved(); });

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMouseEvent>
 #include <QShortcut>
 
 #include <filesystem>
@@ -20,10 +21,16 @@
 
 namespace {
 
-constexpr int kActivityLogPaneId = 59435;
-constexpr int kPageHistoryPaneId = 59436;
 constexpr unsigned kActivityLogTitle = 434;  // "Activity Log Window"
 constexpr unsigned kPageHistoryTitle = 247;  // "Page History"
+constexpr unsigned kLayoutLockedText = 255;
+constexpr unsigned kReadyText = 173;
+
+bool IsFixedPane(int id)
+{
+    return id == CMainFrame::kToolBarPaneId || id == CMainFrame::kActivityLogPaneId ||
+           id == CMainFrame::kPageHistoryPaneId;
+}
 
 QString Text(unsigned id)
 {
@@ -51,6 +58,7 @@ void CMainFrame::EnsureFixedPanes()
             m_paneManager->CreatePane(pane.id, Text(pane.title), Qt::TopDockWidgetArea, xdocking::PaneKindLogWindow);
         if (!dock)
             continue;
+        dock->installEventFilter(this);
         auto* window = new QWidget(dock);
         window->setFocusPolicy(Qt::StrongFocus);
         dock->setWidget(window);
@@ -169,4 +177,35 @@ void CMainFrame::ActivateNextPane(bool forward)
         current = qobject_cast<QDockWidget*>(widget);
     if (!m_paneManager->ActivateNextPane(current, forward))
         SYSERR_PRINT(4, "Assertion failure: %s", "m_paneManager.ActivateNextVisiblePane(pActivePane, bForward)");
+}
+
+void CMainFrame::OnPaneAction(int action, QDockWidget* pane)
+{
+    // A closed tool bar, activity log or page history pane may uncover a page's alert.
+    if (action == xdocking::PaneActionClosed && pane && IsFixedPane(xdocking::CDockingPaneManager::PaneId(*pane)))
+        m_target.Post(WM_USER_UPDATE_PANE_TABS, 0, 0);
+    else if (action == xdocking::PaneActionActivated)
+        UpdatePaneTabIcons();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (!dock || !IsFixedPane(xdocking::CDockingPaneManager::PaneId(*dock)) || m_paneManager->PanesUnlocked())
+        return QMainWindow::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    // Only the pane's frame and title: clicks inside its window are the window's.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (dock->widget() && dock->widget()->isVisible() && dock->widget()->geometry().contains(at))
+        return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonDblClick)
+        return true;
+    if (mouse->button() == Qt::LeftButton) {
+        SetMessageText(Text(type == QEvent::MouseButtonPress ? kLayoutLockedText : kReadyText));
+        return type == QEvent::MouseButtonPress;
+    }
+    return mouse->button() == Qt::RightButton && type == QEvent::MouseButtonPress;
 }

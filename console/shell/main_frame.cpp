@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
     InstallPaneKeys();
+    m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record.action, record.pane); });
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
     m_link.SetMainWindow(&m_target);
@@ -332,6 +333,9 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
         break;
     case WM_USER_DRAG_PAGE_OBJECT:
         OnDragPageObject(wparam, lparam);
+        break;
+    case WM_USER_UPDATE_PANE_TABS:
+        UpdatePaneTabIcons();
         break;
     case WM_USER_DOCKING_WINDOW_SIZEDORMOVED:
         OnDockingWindowSizedOrMoved();

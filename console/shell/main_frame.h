@@ -35,6 +35,7 @@ extern int OutOfResources_G;
 inline constexpr std::uint32_t WM_USER_OUT_OF_RESOURCES = 0x8407;
 inline constexpr std::uint32_t WM_USER_DOCKING_WINDOW_SIZEDORMOVED = 0x8416;
 inline constexpr std::uint32_t WM_USER_CLOSE_FRAME = 0x846F;
+inline constexpr std::uint32_t WM_USER_UPDATE_PANE_TABS = 0x8471;
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr unsigned ID_EXIT = 57611;
 inline constexpr std::uint32_t WM_SETMESSAGESTRING = 0x0362;
@@ -43,6 +44,11 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The ids of the frame's own panes.
+    static constexpr int kToolBarPaneId = 59433;
+    static constexpr int kActivityLogPaneId = 59435;
+    static constexpr int kPageHistoryPaneId = 59436;
+
     // The frame of the document; the link uses the simulator's pipe when asked.
     CMainFrame(CConsoleDoc& document, bool simulator);
     ~CMainFrame() override;
@@ -125,6 +131,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Clicks on the frames of the tool bar, activity log and page history panes (frame_panes.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -158,6 +166,8 @@ private:
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();
     void InstallPaneKeys();
+    // The frame's own handling of the pane actions, before the pane manager's rules.
+    void OnPaneAction(int action, QDockWidget* pane);
     // The tool bar pane fits the docked object bar's objects: docked across the window (or
     // floating) when horizontal, along a side otherwise; the bar lines its objects up that way.
     void RefitToolBarPane(bool horizontal);

@@ -400,3 +400,37 @@ TEST_F(MainFrameTest, LogoutRemovesThePanesButKeepsTheBarForTheNextLayout)
     EXPECT_EQ(frame.DockPane()->widget(), bar);
     EXPECT_EQ(bar->GetPage()->PageObjects().size(), 1u);
 }
+
+TEST_F(MainFrameTest, ClicksOnTheFixedPanesFramesWhileLockedShowTheReason)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    LayoutReconfigMode_G = false;
+    shell.LoadPaneLayout({});
+    frame.resize(900, 700);
+    frame.show();
+    const QString locked = "Layout is locked; the window cannot be sized or moved.";
+    for (const int id : {CMainFrame::kToolBarPaneId, CMainFrame::kActivityLogPaneId, CMainFrame::kPageHistoryPaneId}) {
+        QDockWidget* pane = frame.PaneManager().FindPane(id);
+        const QPoint title(pane->width() / 2, 2);
+        ASSERT_FALSE(pane->widget()->geometry().contains(title)) << id;
+        const auto click = [&](QEvent::Type type, QPoint at) {
+            QMouseEvent event(type, QPointF(at), pane->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(pane, &event);
+        };
+        shell.SetPanesUnlocked(false);
+        frame.SetMessageText("x");
+        click(QEvent::MouseButtonPress, title);
+        EXPECT_EQ(frame.MessageText(), locked) << id;
+        click(QEvent::MouseButtonRelease, title);
+        EXPECT_EQ(frame.MessageText(), "Ready.") << id;
+        // Inside the pane's window, and with the layout unlocked, the click is the pane's own.
+        frame.SetMessageText("x");
+        click(QEvent::MouseButtonPress, pane->widget()->geometry().center());
+        EXPECT_EQ(frame.MessageText(), "x") << id;
+        shell.SetPanesUnlocked(true);
+        click(QEvent::MouseButtonPress, title);
+        EXPECT_EQ(frame.MessageText(), "x") << id;
+        click(QEvent::MouseButtonRelease, title);  // ends the drag the press began
+    }
+}
