@@ -333,12 +333,20 @@ void CDockingPaneManager::SetIcons(const std::map<int, QIcon>& icons)
 void CDockingPaneManager::UpdateTabIcons()
 {
     for (QTabBar* bar : m_frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        // A change of the selected tab moves the alert icon with it.
+        connect(bar, &QTabBar::currentChanged, this, &CDockingPaneManager::UpdateTabIcons, Qt::UniqueConnection);
         for (int tab = 0; tab < bar->count(); ++tab) {
             for (const auto& [id, pane] : m_panes) {
-                const auto icon = m_icons.find(id);
-                if (pane.dock.isNull() || icon == m_icons.end() || pane.dock->windowTitle() != bar->tabText(tab))
+                if (pane.dock.isNull() || pane.dock->windowTitle() != bar->tabText(tab))
                     continue;
-                bar->setTabIcon(tab, icon->second);
+                // The selected tab shows no alert: what it alerts for is in view. Its text is
+                // black or white, whichever reads on the tab's face.
+                const bool selected = tab == bar->currentIndex();
+                const auto icon = m_icons.find(id);
+                bar->setTabIcon(tab, selected || icon == m_icons.end() ? QIcon() : icon->second);
+                const QColor face = bar->palette().color(QPalette::Button);
+                bar->setTabTextColor(tab, selected ? (face.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white))
+                                                   : bar->palette().color(QPalette::ButtonText));
                 break;
             }
         }

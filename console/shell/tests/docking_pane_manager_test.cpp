@@ -292,7 +292,7 @@ TEST_F(DockingPaneManagerTest, SizesHoldTheTitleBarAndTheContent)
     EXPECT_GE(dock->widget()->height(), 300 - title);
 }
 
-TEST_F(DockingPaneManagerTest, IconsReachTheTabsOfTabbedPanes)
+TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
 {
     QDockWidget* first = Add(59466, Qt::LeftDockWidgetArea);
     QDockWidget* second = Add(59467, Qt::LeftDockWidgetArea);
@@ -301,21 +301,24 @@ TEST_F(DockingPaneManagerTest, IconsReachTheTabsOfTabbedPanes)
 
     QPixmap red(16, 16);
     red.fill(Qt::red);
-    manager.SetIcons({{59466, QIcon(red)}, {0, QIcon(red)}, {59999, QIcon(red)}});
-
-    const auto bars = frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
-    int withIcon = 0;
-    int withoutIcon = 0;
-    for (const QTabBar* bar : bars)
-        for (int tab = 0; tab < bar->count(); ++tab) {
-            if (bar->tabText(tab) == first->windowTitle())
-                withIcon += bar->tabIcon(tab).isNull() ? 0 : 1;
-            if (bar->tabText(tab) == second->windowTitle())
-                withoutIcon += bar->tabIcon(tab).isNull() ? 1 : 0;
-        }
-    EXPECT_EQ(withIcon, 1);
-    EXPECT_EQ(withoutIcon, 1);
+    manager.SetIcons({{59466, QIcon(red)}, {59467, QIcon(red)}, {0, QIcon(red)}, {59999, QIcon(red)}});
     EXPECT_FALSE(first->windowIcon().isNull());
+
+    QTabBar* bar = nullptr;
+    for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (each->count() == 2)
+            bar = each;
+    }
+    ASSERT_NE(bar, nullptr);
+    for (const int selected : {0, 1}) {
+        bar->setCurrentIndex(selected);
+        const int other = 1 - selected;
+        EXPECT_TRUE(bar->tabIcon(selected).isNull()) << selected;
+        EXPECT_FALSE(bar->tabIcon(other).isNull()) << selected;
+        // The selected tab's text reads on the tab's face.
+        const bool light = bar->palette().color(QPalette::Button).lightnessF() > 0.5;
+        EXPECT_EQ(bar->tabTextColor(selected), light ? QColor(Qt::black) : QColor(Qt::white)) << selected;
+    }
 }
 
 }  // namespace
