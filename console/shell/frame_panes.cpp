@@ -5,6 +5,7 @@
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
 #include "support/string_table.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -94,14 +96,62 @@ void CMainFrame::CloseAllPanes()
     m_paneManager->CloseAllPanes();
 }
 
+void CMainFrame::RemovePane(QDockWidget* dock)
+{
+    // A page belongs to the document: it goes back to the page view before its pane goes.
+    if (m_paneManager->PaneKindOf(dock) == xdocking::PaneKindResourcePage) {
+        if (QWidget* page = dock->widget()) {
+            dock->setWidget(nullptr);
+            page->hide();
+            page->setParent(m_pageView);
+        }
+    }
+    removeDockWidget(dock);
+    delete dock;
+}
+
 void CMainFrame::RemoveAllPanes()
 {
     m_paneManager->CloseAllPanes();
     DetachToolBarPane();
-    for (const int id : m_paneManager->PaneIds()) {
-        QDockWidget* dock = m_paneManager->FindPane(id);
-        removeDockWidget(dock);
-        delete dock;
+    for (const int id : m_paneManager->PaneIds())
+        RemovePane(m_paneManager->FindPane(id));
+}
+
+void CMainFrame::SyncPanesWithPages()
+{
+    const PanePageMap& pages = m_document.GetPaneMap();
+    std::vector<QDockWidget*> panes;
+    m_paneManager->CollectPanesOfKind(xdocking::PaneKindResourcePage, panes);
+    QDockWidget* group = nullptr;
+    for (QDockWidget* dock : panes) {
+        const int id = xdocking::CDockingPaneManager::PaneId(*dock);
+        const auto page = pages.find(static_cast<std::uint32_t>(id));
+        if (page == pages.end() || !page->second || !dock->widget())
+            RemovePane(dock);
+        else if (!group)
+            group = dock;
+    }
+    for (const auto& [id, page] : pages) {
+        auto* window = dynamic_cast<QWidget*>(page);
+        if (!window)
+            continue;
+        const QString title = QString::fromStdString(page->GetName());
+        if (QDockWidget* dock = m_paneManager->FindPane(static_cast<int>(id))) {
+            dock->setWindowTitle(title);
+            continue;
+        }
+        QDockWidget* dock = m_paneManager->CreatePane(static_cast<int>(id), title, Qt::LeftDockWidgetArea,
+                                                      xdocking::PaneKindResourcePage);
+        if (!dock)
+            continue;
+        m_paneManager->SetPaneSizes(static_cast<int>(id), {150, 150, 32000, 32000});
+        dock->setWidget(window);
+        window->show();
+        if (group)
+            tabifyDockWidget(group, dock);
+        else
+            group = dock;
     }
 }
 
@@ -109,6 +159,7 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
 {
     RemoveAllPanes();
     EnsureFixedPanes();
+    SyncPanesWithPages();
     const std::optional<PaneLayout> layout = path.empty() ? std::nullopt : ReadPaneLayout(path);
     bool applied = false;
     if (layout) {

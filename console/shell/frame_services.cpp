@@ -119,6 +119,11 @@ void FrameShellService::ResetDockingPanes()
     m_frame.CloseAllPanes();
 }
 
+void FrameShellService::SyncPanesWithPages()
+{
+    m_frame.SyncPanesWithPages();
+}
+
 void FrameShellService::ResetDockingPaneManager()
 {
     m_frame.RemoveAllPanes();

@@ -55,6 +55,7 @@ public:
     void SetPanesUnlocked(bool unlocked) override;
     void UpdatePaneTabIcons() override;
     void ResetDockingPanes() override;
+    void SyncPanesWithPages() override;
     void ResetDockingPaneManager() override;
     // The docked object bar's page and its section of the configuration.
     ResourcePageService* DockedPage() override;

@@ -75,6 +75,9 @@ public:
     bool IsLayoutChanged() const;
     void SetPanesUnlocked(bool unlocked);
     void UpdatePaneTabIcons();
+    // The pages' panes follow the document's pages: a pane per page, titled with its name, new
+    // ones tabbed with the others; panes of pages that are gone go.
+    void SyncPanesWithPages();
     // Logout: every pane closed; every pane removed (the bar kept for the next layout).
     void CloseAllPanes();
     void RemoveAllPanes();
@@ -166,6 +169,7 @@ private:
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();
     void InstallPaneKeys();
+    void RemovePane(QDockWidget* dock);
     // The frame's own handling of the pane actions, before the pane manager's rules.
     void OnPaneAction(int action, QDockWidget* pane);
     // The tool bar pane fits the docked object bar's objects: docked across the window (or

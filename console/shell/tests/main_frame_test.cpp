@@ -9,6 +9,7 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/multiple_page_view.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
@@ -433,4 +434,38 @@ TEST_F(MainFrameTest, ClicksOnTheFixedPanesFramesWhileLockedShowTheReason)
         EXPECT_EQ(frame.MessageText(), "x") << id;
         click(QEvent::MouseButtonRelease, title);  // ends the drag the press began
     }
+}
+
+TEST_F(MainFrameTest, ThePagesPanesFollowTheDocumentsPages)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    ResourcePageService* north = document.CreatePage("North", 100);
+    ResourcePageService* south = document.CreatePage("South", 100);
+    ASSERT_TRUE(north && south);
+    shell.LoadPaneLayout({});
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    QDockWidget* northPane = panes.FindPane(59466);
+    ASSERT_NE(northPane, nullptr);
+    ASSERT_NE(panes.FindPane(59467), nullptr);
+    EXPECT_EQ(northPane->windowTitle(), "North");
+    EXPECT_EQ(northPane->widget(), dynamic_cast<QWidget*>(north));
+    EXPECT_EQ(frame.tabifiedDockWidgets(northPane), QList<QDockWidget*>{panes.FindPane(59467)});
+
+    // Renamed, deleted, added.
+    north->SetName("East");
+    ASSERT_TRUE(document.DeletePage(south));
+    ResourcePageService* west = document.CreatePage("West", 100);
+    ASSERT_NE(west, nullptr);
+    shell.SyncPanesWithPages();
+    EXPECT_EQ(northPane->windowTitle(), "East");
+    QDockWidget* westPane = panes.FindPane(59467);  // the freed id is the new page's
+    ASSERT_NE(westPane, nullptr);
+    EXPECT_EQ(westPane->windowTitle(), "West");
+    EXPECT_EQ(frame.tabifiedDockWidgets(northPane), QList<QDockWidget*>{westPane});
+
+    // Without panes the pages are still the document's.
+    shell.ResetDockingPaneManager();
+    EXPECT_TRUE(panes.PaneIds().empty());
+    EXPECT_EQ(document.FindPage(59466), north);
+    EXPECT_EQ(dynamic_cast<QWidget*>(north)->parentWidget(), static_cast<QWidget*>(frame.PageView()));
 }
