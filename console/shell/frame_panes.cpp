@@ -1,6 +1,7 @@
 // The frame's docking panes: the tool bar pane, the activity log and page history panes, and the
 // layout file that keeps their arrangement with each configuration.
 #include "console/document/console_doc.h"
+#include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
@@ -8,6 +9,7 @@
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
+#include "support/message_box_codes.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -27,6 +30,9 @@ constexpr unsigned kActivityLogTitle = 434;  // "Activity Log Window"
 constexpr unsigned kPageHistoryTitle = 247;  // "Page History"
 constexpr unsigned kLayoutLockedText = 255;
 constexpr unsigned kReadyText = 173;
+constexpr unsigned kPageNotEmptyStart = 9010;    // "Operation Window '"
+constexpr unsigned kPageNotEmptyEnd = 9004;      // "' is not empty.\nAre you sure you want to delete it ?"
+constexpr unsigned kPageDeletingCaption = 9011;  // "Operation Window deleting - Warning !"
 
 bool IsFixedPane(int id)
 {
@@ -112,7 +118,7 @@ void CMainFrame::RemovePane(QDockWidget* dock)
 
 void CMainFrame::RemoveAllPanes()
 {
-    m_paneManager->CloseAllPanes();
+    // The panes go without the closing notices: their pages stay the document's.
     DetachToolBarPane();
     for (const int id : m_paneManager->PaneIds())
         RemovePane(m_paneManager->FindPane(id));
@@ -230,13 +236,51 @@ void CMainFrame::ActivateNextPane(bool forward)
         SYSERR_PRINT(4, "Assertion failure: %s", "m_paneManager.ActivateNextVisiblePane(pActivePane, bForward)");
 }
 
-void CMainFrame::OnPaneAction(int action, QDockWidget* pane)
+void CMainFrame::OnPaneAction(xdocking::PaneActionRecord& record)
 {
+    QDockWidget* pane = record.pane;
+    const bool page = pane && m_paneManager->PaneKindOf(pane) == xdocking::PaneKindResourcePage;
+    if (record.action == xdocking::PaneActionClosing && page)
+        OnPagePaneClosing(record);
+    else if (record.action == xdocking::PaneActionClosed && page)
+        OnPagePaneClosed(pane);
     // A closed tool bar, activity log or page history pane may uncover a page's alert.
-    if (action == xdocking::PaneActionClosed && pane && IsFixedPane(xdocking::CDockingPaneManager::PaneId(*pane)))
+    else if (record.action == xdocking::PaneActionClosed && pane &&
+             IsFixedPane(xdocking::CDockingPaneManager::PaneId(*pane)))
         m_target.Post(WM_USER_UPDATE_PANE_TABS, 0, 0);
-    else if (action == xdocking::PaneActionActivated)
+    else if (record.action == xdocking::PaneActionActivated)
         UpdatePaneTabIcons();
+}
+
+void CMainFrame::OnPagePaneClosing(xdocking::PaneActionRecord& record)
+{
+    std::vector<QDockWidget*> pages;
+    m_paneManager->CollectPanesOfKind(xdocking::PaneKindResourcePage, pages);
+    const auto open = std::count_if(pages.begin(), pages.end(), [](const QDockWidget* dock) { return !dock->isHidden(); });
+    if (open <= 1) {
+        record.cancel = true;
+        return;
+    }
+    const ResourcePageService* page = m_document.FindPage(xdocking::CDockingPaneManager::PaneId(*record.pane));
+    if (page && !page->PageObjects().empty()) {
+        const std::string text = StringTable::Program().Get(kPageNotEmptyStart) + record.pane->windowTitle().toStdString() +
+                                 StringTable::Program().Get(kPageNotEmptyEnd);
+        if (ConsoleServices::Shell().MessageBox(text, StringTable::Program().Get(kPageDeletingCaption),
+                                                MBD_YESNO | MBD_DEFBUTTON2) != IDYES)
+            record.cancel = true;
+    }
+}
+
+void CMainFrame::OnPagePaneClosed(QDockWidget* pane)
+{
+    const int id = xdocking::CDockingPaneManager::PaneId(*pane);
+    ResourcePageService* page = m_document.FindPage(static_cast<std::uint32_t>(id));
+    if (page && pane->widget() == dynamic_cast<QWidget*>(page))
+        pane->setWidget(nullptr);
+    if (!m_document.DeletePage(page))
+        SYSERR_PRINT(3, "Assertion failure: %s", "pDocument_G->RemovePage(pDocument_G->m_resourcePaneWindowMap[paneID])");
+    pane->deleteLater();
+    m_document.SetConfigurationModified(true);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

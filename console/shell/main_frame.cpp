@@ -102,7 +102,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
     InstallPaneKeys();
-    m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record.action, record.pane); });
+    m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record); });
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
     m_link.SetMainWindow(&m_target);

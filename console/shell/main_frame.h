@@ -21,6 +21,7 @@ class CConsoleDoc;
 class CDockPageObjToolBar;
 namespace xdocking {
 class CDockingPaneManager;
+struct PaneActionRecord;
 }
 class CMultiplePageView;
 class ConsoleStatusBar;
@@ -171,7 +172,11 @@ private:
     void InstallPaneKeys();
     void RemovePane(QDockWidget* dock);
     // The frame's own handling of the pane actions, before the pane manager's rules.
-    void OnPaneAction(int action, QDockWidget* pane);
+    void OnPaneAction(xdocking::PaneActionRecord& record);
+    // A page's pane is about to close: never the last, and a page with objects only when the user
+    // agrees; closed, its page leaves the document.
+    void OnPagePaneClosing(xdocking::PaneActionRecord& record);
+    void OnPagePaneClosed(QDockWidget* pane);
     // The tool bar pane fits the docked object bar's objects: docked across the window (or
     // floating) when horizontal, along a side otherwise; the bar lines its objects up that way.
     void RefitToolBarPane(bool horizontal);

@@ -469,3 +469,54 @@ TEST_F(MainFrameTest, ThePagesPanesFollowTheDocumentsPages)
     EXPECT_EQ(document.FindPage(59466), north);
     EXPECT_EQ(dynamic_cast<QWidget*>(north)->parentWidget(), static_cast<QWidget*>(frame.PageView()));
 }
+
+TEST_F(MainFrameTest, ClosingAPagesPaneDeletesItsPageWhenAllowed)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    ResourcePageService* north = document.CreatePage("North", 100);
+    ResourcePageService* south = document.CreatePage("South", 100);
+    ResourcePageService* west = document.CreatePage("West", 100);
+    ASSERT_TRUE(north && south && west);
+    north->AddPageObject(std::make_unique<PageObject>(pSizeInfo_G));
+    LayoutReconfigMode_G = true;  // the panes can be closed in the layout mode only
+    shell.LoadPaneLayout({});
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    const auto close = [&](int id) {
+        panes.FindPane(id)->close();
+        Pump();
+    };
+
+    // A page with objects asks first; No keeps it.
+    {
+        BoxAnswerer answerer(IDNO);
+        close(59466);
+        EXPECT_EQ(answerer.texts, (std::vector<std::string>{
+                                      "Operation Window 'North' is not empty.\nAre you sure you want to delete it ?"}));
+        EXPECT_EQ(document.FindPage(59466), north);
+        EXPECT_FALSE(panes.FindPane(59466)->isHidden());
+    }
+    EXPECT_FALSE(document.IsConfigurationModified());
+    // An empty page goes without a question, and the configuration is modified.
+    {
+        BoxAnswerer answerer(IDYES);
+        close(59467);
+        EXPECT_TRUE(answerer.texts.empty());
+    }
+    EXPECT_EQ(document.FindPage(59467), nullptr);
+    EXPECT_EQ(panes.FindPane(59467), nullptr);
+    EXPECT_TRUE(document.IsConfigurationModified());
+    {
+        BoxAnswerer answerer(IDYES);
+        close(59466);
+        EXPECT_EQ(answerer.texts.size(), 1u);
+    }
+    EXPECT_EQ(document.FindPage(59466), nullptr);
+    // The last page's pane is never closed, and no box asks.
+    {
+        BoxAnswerer answerer(IDYES);
+        close(59468);
+        EXPECT_TRUE(answerer.texts.empty());
+    }
+    EXPECT_EQ(document.FindPage(59468), west);
+    EXPECT_FALSE(panes.FindPane(59468)->isHidden());
+}
