@@ -32,7 +32,8 @@ constexpr unsigned kLayoutLockedText = 255;
 constexpr unsigned kReadyText = 173;
 constexpr unsigned kPageNotEmptyStart = 9010;    // "Operation Window '"
 constexpr unsigned kPageNotEmptyEnd = 9004;      // "' is not empty.\nAre you sure you want to delete it ?"
-constexpr unsigned kPageDeletingCaption = 9011;  // "Operation Window deleting - Warning !"
+constexpr unsigned kPageDeletingCaption = 9011;
+constexpr int kPagePaneSize = 500;  // a new page's pane, across the window  // "Operation Window deleting - Warning !"
 
 bool IsFixedPane(int id)
 {
@@ -154,10 +155,12 @@ void CMainFrame::SyncPanesWithPages()
         m_paneManager->SetPaneSizes(static_cast<int>(id), {150, 150, 32000, 32000});
         dock->setWidget(window);
         window->show();
-        if (group)
+        if (group) {
             tabifyDockWidget(group, dock);
-        else
+        } else {
             group = dock;
+            resizeDocks({dock}, {kPagePaneSize}, Qt::Horizontal);
+        }
     }
 }
 

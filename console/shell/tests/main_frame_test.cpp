@@ -10,6 +10,8 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/multiple_page_view.h"
+#include "console/shell/pane_tab_icons.h"
+#include "testing/widgets/screenshot.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
@@ -519,4 +521,26 @@ TEST_F(MainFrameTest, ClosingAPagesPaneDeletesItsPageWhenAllowed)
     }
     EXPECT_EQ(document.FindPage(59468), west);
     EXPECT_FALSE(panes.FindPane(59468)->isHidden());
+}
+
+TEST_F(MainFrameTest, ScreenshotOfThePanes)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    ASSERT_NE(document.CreatePage("North", 100), nullptr);
+    ASSERT_NE(document.CreatePage("South", 100), nullptr);
+    shell.LoadPaneLayout({});
+    for (int i = 0; i < 3; ++i) {
+        auto button = std::make_unique<PageObject>(pSizeInfo_G);
+        button->resize(48, 40);
+        frame.DockToolBar()->AddObject(std::move(button), QPoint(500 + 100 * i, 0));
+    }
+    frame.Target().Post(WM_USER_DOCKING_WINDOW_SIZEDORMOVED, 0, 0);
+    frame.resize(900, 640);
+    frame.show();
+    Pump();
+    // The page behind the selected one alerts: a line rings on it.
+    frame.PaneManager().SetIcons({{59467, TabAlertIcon(kTabIconIds[0][1])}});
+    frame.PaneManager().FindPane(59466)->raise();
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(frame, "frame_panes").empty());
 }
