@@ -162,6 +162,11 @@ void CMainFrame::SyncPanesWithPages()
             resizeDocks({dock}, {kPagePaneSize}, Qt::Horizontal);
         }
     }
+    // The first page shows in front of the others.
+    if (!pages.empty()) {
+        if (QDockWidget* first = m_paneManager->FindPane(static_cast<int>(pages.begin()->first)))
+            first->raise();
+    }
 }
 
 void CMainFrame::LoadPaneLayout(const std::string& path)

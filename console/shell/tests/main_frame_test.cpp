@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 #include <QDockWidget>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +453,11 @@ TEST_F(MainFrameTest, ThePagesPanesFollowTheDocumentsPages)
     EXPECT_EQ(northPane->windowTitle(), "North");
     EXPECT_EQ(northPane->widget(), dynamic_cast<QWidget*>(north));
     EXPECT_EQ(frame.tabifiedDockWidgets(northPane), QList<QDockWidget*>{panes.FindPane(59467)});
+    // The first page is the selected tab.
+    const QList<QTabBar*> bars = frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
+    const auto selected = std::find_if(bars.begin(), bars.end(), [](const QTabBar* bar) { return bar->count() == 2; });
+    ASSERT_NE(selected, bars.end());
+    EXPECT_EQ((*selected)->tabText((*selected)->currentIndex()), "North");
 
     // Renamed, deleted, added.
     north->SetName("East");
@@ -540,7 +546,6 @@ TEST_F(MainFrameTest, ScreenshotOfThePanes)
     Pump();
     // The page behind the selected one alerts: a line rings on it.
     frame.PaneManager().SetIcons({{59467, TabAlertIcon(kTabIconIds[0][1])}});
-    frame.PaneManager().FindPane(59466)->raise();
     Pump();
     EXPECT_FALSE(SaveScreenshot(frame, "frame_panes").empty());
 }
