@@ -634,16 +634,15 @@ void Channel::ApplyVolume()
     m_receivedAudio->SetVolume(silent ? kSilence : StepToAttenuation(m_volumeStep));
 }
 
-// --- Line
+// --- RingingParty
 
-Line::Line(Simulator& simulator, const LineSetup& setup)
-    : PatchableObject(Kind::line), m_state(setup.state), m_defined(setup.defined), m_simulator(simulator),
-      m_index(setup.index), m_sound(simulator.MakePlayer("line " + std::to_string(setup.index)))
+RingingParty::RingingParty(Simulator& simulator, int index, int state, bool defined,
+                           std::unique_ptr<SoundPlayer> sound)
+    : m_state(state), m_defined(defined), m_simulator(simulator), m_index(index), m_sound(std::move(sound))
 {
-    m_groupFlags = setup.groupFlags;
 }
 
-void Line::Call()
+void RingingParty::Call()
 {
     if (m_state == kRinging || !m_defined)
         return;
@@ -660,7 +659,7 @@ void Line::Call()
     }
 }
 
-void Line::Hangup()
+void RingingParty::Hangup()
 {
     if (m_answered) {
         m_answered = false;
@@ -668,6 +667,16 @@ void Line::Hangup()
         return;
     }
     FullHangup();
+}
+
+// --- Line
+
+Line::Line(Simulator& simulator, const LineSetup& setup)
+    : PatchableObject(Kind::line),
+      RingingParty(simulator, setup.index, setup.state, setup.defined,
+                   simulator.MakePlayer("line " + std::to_string(setup.index)))
+{
+    m_groupFlags = setup.groupFlags;
 }
 
 void Line::FullHangup()
@@ -707,36 +716,9 @@ void Line::SendStatus() const
 // --- IntercomPosition
 
 IntercomPosition::IntercomPosition(Simulator& simulator, const IntercomSetup& setup)
-    : m_state(setup.state), m_defined(setup.defined), m_simulator(simulator), m_index(setup.index),
-      m_sound(simulator.MakePlayer("intercom " + std::to_string(setup.index)))
+    : RingingParty(simulator, setup.index, setup.state, setup.defined,
+                   simulator.MakePlayer("intercom " + std::to_string(setup.index)))
 {
-}
-
-void IntercomPosition::Call()
-{
-    if (m_state == kRinging || !m_defined)
-        return;
-    if (m_state == 0) {
-        m_state = kRinging;
-        m_sound->Load(kSoundRinging);
-        m_sound->Play(0, true);
-        SendStatus();
-        m_simulator.StopLineStateTimerUnlessNeeded();
-    } else {
-        m_sound->Load(kSoundAnswered);
-        m_sound->Play(0, true);
-        m_answered = true;
-    }
-}
-
-void IntercomPosition::Hangup()
-{
-    if (m_answered) {
-        m_answered = false;
-        m_sound->Stop();
-        return;
-    }
-    FullHangup();
 }
 
 void IntercomPosition::FullHangup()

@@ -315,50 +315,54 @@ private:
     std::unique_ptr<SoundPlayer> m_grantTone;
 };
 
-// A simulated telephone line: its state (0 idle, 1 ringing, others as the telephone status
-// message gives them), its groups and its sound.
-class Line : public PatchableObject {
+// A simulated party that rings when called, is answered when called again and hangs up: a
+// telephone line or an intercom position.
+class RingingParty {
 public:
-    Line(Simulator& simulator, const LineSetup& setup);
+    RingingParty(Simulator& simulator, int index, int state, bool defined, std::unique_ptr<SoundPlayer> sound);
+    virtual ~RingingParty() = default;
+    RingingParty(const RingingParty&) = delete;
+    RingingParty& operator=(const RingingParty&) = delete;
+
     int GetIndex() const { return m_index; }
-    // "Call" and "Hangup" of the presenter's dialog, each followed by the dialog's message 34.
+    // "Call" and "Hangup" of the presenter's dialog, each followed by the dialog's status message.
     void Call();
     void Hangup();
-    // Message 34.
-    void SendStatus() const;
+    virtual void SendStatus() const = 0;
 
     int m_state = 0;
     bool m_defined = true;
     bool m_answered = false;
 
-private:
-    void FullHangup();
+protected:
+    virtual void FullHangup() = 0;
 
     Simulator& m_simulator;
     int m_index;
     std::unique_ptr<SoundPlayer> m_sound;
 };
 
-// A simulated intercom position.
-class IntercomPosition {
+// A simulated telephone line: its state (0 idle, 1 ringing, others as the telephone status
+// message gives them), its groups and its sound.
+class Line : public PatchableObject, public RingingParty {
 public:
-    IntercomPosition(Simulator& simulator, const IntercomSetup& setup);
-    int GetIndex() const { return m_index; }
-    void Call();
-    void Hangup();
-    // Message 33 ([position, state]).
-    void SendStatus() const;
-
-    int m_state = 0;
-    bool m_defined = true;
-    bool m_answered = false;
+    Line(Simulator& simulator, const LineSetup& setup);
+    // Message 34.
+    void SendStatus() const override;
 
 private:
-    void FullHangup();
+    void FullHangup() override;
+};
 
-    Simulator& m_simulator;
-    int m_index;
-    std::unique_ptr<SoundPlayer> m_sound;
+// A simulated intercom position.
+class IntercomPosition : public RingingParty {
+public:
+    IntercomPosition(Simulator& simulator, const IntercomSetup& setup);
+    // Message 33 ([position, state]).
+    void SendStatus() const override;
+
+private:
+    void FullHangup() override;
 };
 
 // A simulated alarm (index 0 to 31, state 0 to 3).
