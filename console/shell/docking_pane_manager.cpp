@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include <algorithm>
@@ -31,9 +34,34 @@ int AreaRank(Qt::DockWidgetArea area)
 // looks hidden.
 bool IsOpen(const QDockWidget& dock) { return !dock.isHidden() || dock.toggleViewAction()->isChecked(); }
 
+// The style's tab, then the pane's own colour over its face; the selected tab keeps the default.
+class TabColourStyle : public QProxyStyle {
+public:
+    explicit TabColourStyle(const CDockingPaneManager& manager) : m_manager(manager) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (element != CE_TabBarTabShape || tab == nullptr || (tab->state & State_Selected))
+            return;
+        const QColor colour = m_manager.OwnTabColor(tab->text);
+        if (colour.isValid())
+            painter->fillRect(tab->rect.adjusted(2, 2, -2, -2), colour);
+    }
+
+private:
+    const CDockingPaneManager& m_manager;
+};
+
 }  // namespace
 
-CDockingPaneManager::CDockingPaneManager(QMainWindow& frame) : m_frame(frame) { m_frame.installEventFilter(this); }
+CDockingPaneManager::CDockingPaneManager(QMainWindow& frame)
+    : m_frame(frame), m_tabStyle(std::make_unique<TabColourStyle>(*this))
+{
+    m_frame.installEventFilter(this);
+}
 
 CDockingPaneManager::~CDockingPaneManager() = default;
 
@@ -60,7 +88,7 @@ QDockWidget* CDockingPaneManager::CreatePane(int id, const QString& title, Qt::D
     }
     auto* dock = new QDockWidget(title, &m_frame);
     dock->setObjectName(QString::number(id));
-    m_panes[id] = Pane{dock, kind, PaneSizes{}};
+    m_panes[id] = Pane{dock, kind, PaneSizes{}, QColor()};
     if (const auto icon = m_icons.find(id); icon != m_icons.end())
         dock->setWindowIcon(icon->second);
     ApplyLock(*dock);
@@ -329,10 +357,39 @@ void CDockingPaneManager::SetIcons(const std::map<int, QIcon>& icons)
     UpdateTabIcons();
 }
 
+bool CDockingPaneManager::SetPaneColor(int id, const QColor& colour)
+{
+    Pane* pane = Find(id);
+    if (pane == nullptr)
+        return false;
+    pane->colour = colour;
+    UpdateTabIcons();
+    return true;
+}
+
+QColor CDockingPaneManager::PaneTabColor(int id) const
+{
+    const auto pane = m_panes.find(id);
+    if (pane != m_panes.end() && pane->second.colour.isValid())
+        return pane->second.colour;
+    return m_frame.palette().color(QPalette::Button);
+}
+
+QColor CDockingPaneManager::OwnTabColor(const QString& tabText) const
+{
+    for (const auto& [id, pane] : m_panes) {
+        if (!pane.dock.isNull() && pane.dock->windowTitle() == tabText)
+            return pane.colour;
+    }
+    return {};
+}
+
 // The frame's tab bars of tabbed panes know their panes only by title.
 void CDockingPaneManager::UpdateTabIcons()
 {
     for (QTabBar* bar : m_frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (bar->style() != m_tabStyle.get())
+            bar->setStyle(m_tabStyle.get());
         // A change of the selected tab moves the alert icon with it.
         connect(bar, &QTabBar::currentChanged, this, &CDockingPaneManager::UpdateTabIcons, Qt::UniqueConnection);
         for (int tab = 0; tab < bar->count(); ++tab) {
@@ -350,6 +407,7 @@ void CDockingPaneManager::UpdateTabIcons()
                 break;
             }
         }
+        bar->update();
     }
 }
 
@@ -377,8 +435,8 @@ bool CDockingPaneManager::eventFilter(QObject* watched, QEvent* event)
             const auto* press = static_cast<QMouseEvent*>(event);
             return press->button() == Qt::LeftButton && SwallowSeparatorPress(press->position().toPoint());
         }
-        if (event->type() == QEvent::LayoutRequest && !m_tabIconsQueued && !m_icons.empty()) {
-            // The tab bars follow the layout, so their icons are put back after it.
+        if (event->type() == QEvent::LayoutRequest && !m_tabIconsQueued) {
+            // The tab bars follow the layout, so their icons and colours are put back after it.
             m_tabIconsQueued = true;
             QMetaObject::invokeMethod(
                 this,

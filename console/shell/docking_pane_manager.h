@@ -6,6 +6,7 @@
 
 #include "console/shell/pane_layout_file.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -13,11 +14,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QDockWidget;
 class QMainWindow;
+class QStyle;
 
 namespace xdocking {
 
@@ -111,6 +114,13 @@ public:
 
     // The icon of each listed pane id above 0, shown also on its tab while tabbed.
     void SetIcons(const std::map<int, QIcon>& icons);
+    // A pane's own tab colour; an invalid colour gives the tab the default face again. False for
+    // an unknown pane.
+    bool SetPaneColor(int id, const QColor& colour);
+    // The face of the pane's tab: its own colour, or the button face.
+    QColor PaneTabColor(int id) const;
+    // The own colour of the pane a tab shows, by the tab's text; invalid when it has none.
+    QColor OwnTabColor(const QString& tabText) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +130,7 @@ private:
         QPointer<QDockWidget> dock;
         int kind = PaneKindLogWindow;
         PaneSizes sizes;
+        QColor colour;
     };
 
     Pane* Find(int id);
@@ -139,6 +150,8 @@ private:
     ActionHandler m_handler;
     // Icons by pane id; registered before the panes exist, so kept apart from them.
     std::map<int, QIcon> m_icons;
+    // Paints the panes' own colours on the tabs of the frame's tab bars.
+    std::unique_ptr<QStyle> m_tabStyle;
     bool m_unlocked = true;
     bool m_tabIconsQueued = false;
     std::string m_snapshot;

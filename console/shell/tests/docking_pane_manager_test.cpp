@@ -321,4 +321,45 @@ TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
     }
 }
 
+TEST_F(DockingPaneManagerTest, TabsNotSelectedShowTheirPanesOwnColour)
+{
+    QDockWidget* first = Add(59466, Qt::LeftDockWidgetArea);
+    QDockWidget* second = Add(59467, Qt::LeftDockWidgetArea);
+    frame.tabifyDockWidget(first, second);
+    ShowFrame();
+
+    const QColor face = frame.palette().color(QPalette::Button);
+    EXPECT_EQ(manager.PaneTabColor(59466), face);
+    EXPECT_TRUE(manager.SetPaneColor(59466, QColor(0, 0, 255)));
+    EXPECT_TRUE(manager.SetPaneColor(59467, QColor(0, 0, 255)));
+    EXPECT_FALSE(manager.SetPaneColor(59999, Qt::red));
+    EXPECT_EQ(manager.PaneTabColor(59466), QColor(0, 0, 255));
+
+    QTabBar* bar = nullptr;
+    for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (each->count() == 2)
+            bar = each;
+    }
+    ASSERT_NE(bar, nullptr);
+    // A point of each tab's face away from its text and edges.
+    const auto faceOf = [bar](int tab) {
+        const QImage image = bar->grab().toImage();
+        const QRect rect = bar->tabRect(tab);
+        return image.pixelColor(rect.left() + 4, rect.top() + 4);
+    };
+    for (const int selected : {0, 1}) {
+        bar->setCurrentIndex(selected);
+        QApplication::processEvents();
+        EXPECT_EQ(faceOf(1 - selected), QColor(0, 0, 255)) << selected;
+        EXPECT_NE(faceOf(selected), QColor(0, 0, 255)) << selected;
+    }
+
+    // Without its own colour the tab takes the default face again.
+    EXPECT_TRUE(manager.SetPaneColor(59466, QColor()));
+    EXPECT_EQ(manager.PaneTabColor(59466), face);
+    bar->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_NE(faceOf(0), QColor(0, 0, 255));
+}
+
 }  // namespace
