@@ -5,6 +5,7 @@
 #include "console/services/misc_variables.h"
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
+#include "console/shell/ini2xtreme_converter.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
@@ -45,6 +46,19 @@ QString Text(unsigned id)
 {
     return QString::fromStdString(StringTable::Program().Get(id));
 }
+
+// The frame as the old layouts' converter sees it: every pane exists before the conversion.
+class FrameConversionHost : public WorkspaceConversionHost {
+public:
+    explicit FrameConversionHost(CMainFrame& frame) : m_frame(frame) {}
+    QMainWindow& Frame() override { return m_frame; }
+    xdocking::CDockingPaneManager& Panes() override { return m_frame.PaneManager(); }
+    QDockWidget* PaneFor(std::uint32_t id) override { return m_frame.PaneManager().FindPane(static_cast<int>(id)); }
+    void GivePagesPanes() override { m_frame.SyncPanesWithPages(); }
+
+private:
+    CMainFrame& m_frame;
+};
 
 }  // namespace
 
@@ -174,6 +188,22 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
     RemoveAllPanes();
     EnsureFixedPanes();
     SyncPanesWithPages();
+    FrameConversionHost host(*this);
+    Ini2XtremeConverter converter(host);
+    converter.SetPages(m_document.GetPaneMap());
+    // The first load of a configuration that has no layout file yet takes its old bar layout, when
+    // the workspace file holds one; a conversion that fails half-way leaves nothing behind.
+    if (!path.empty()) {
+        ApplyDefaultPaneLayout();
+        const QByteArray before = saveState(kPaneLayoutVersion);
+        if (converter.ConvertWorkspace(path, m_document.GetPaneMap())) {
+            SetPanesUnlocked(LayoutReconfigMode_G);
+            UpdatePaneTabIcons();
+            m_paneManager->TakeLayoutSnapshot();
+            return;
+        }
+        restoreState(before, kPaneLayoutVersion);
+    }
     const std::optional<PaneLayout> layout = path.empty() ? std::nullopt : ReadPaneLayout(path);
     bool applied = false;
     if (layout) {
@@ -184,6 +214,7 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
     }
     if (!applied) {
         ApplyDefaultPaneLayout();
+        converter.FinishConversion();
         // A configuration without a layout file gets one; a damaged one is replaced at the next save.
         std::error_code error;
         if (!path.empty() && !std::filesystem::exists(path, error))

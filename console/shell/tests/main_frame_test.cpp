@@ -10,6 +10,7 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/multiple_page_view.h"
+#include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
 #include "testing/widgets/screenshot.h"
 #include "console/shell/shell_strings.h"
@@ -343,6 +344,32 @@ TEST_F(MainFrameTest, TheLayoutFileKeepsThePanesArrangement)
     EXPECT_TRUE(log.contains(path));
     EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::TopDockWidgetArea);
     EXPECT_EQ(test_util::read_file(path), "[NormalLayout]\nVersion = 2\n");
+}
+
+TEST_F(MainFrameTest, AnOldBarLayoutIsConvertedOnlyWhileTheLayoutFileIsMissing)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    test_util::ScratchFolder scratch;
+    const std::string path = scratch / "Dispatch.wsp";
+    // The earlier version kept the activity log docked at the left.
+    test_util::write_file(scratch / "QVS9700Workspace.INI",
+                          "[Dispatch.cfg.V2-Summary]\nBars = 2\n"
+                          "[Dispatch.cfg.V2-Bar0]\nBarID = 59420\nBars = 1\nBar#0 = 59430\nStyle = 4096\n"
+                          "MRUHorzDockCX = 0\nMRUHorzDockCY = 0\nMRUVertDockCX = 0\nMRUVertDockCY = 0\nWindowName = Left\n"
+                          "[Dispatch.cfg.V2-Bar1]\nBarID = 59430\nVisible = 1\nStyle = 4096\nMRUHorzDockCX = 300\n"
+                          "MRUHorzDockCY = 150\nMRUVertDockCX = 250\nMRUVertDockCY = 400\nWindowName = Activity Log\n");
+    shell.LoadPaneLayout(path);
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59436)), Qt::TopDockWidgetArea);
+    ASSERT_TRUE(ReadPaneLayout(path).has_value());
+    EXPECT_FALSE(shell.IsLayoutChanged());
+
+    // From now on the layout file wins over the workspace file.
+    frame.addDockWidget(Qt::RightDockWidgetArea, panes.FindPane(59435));
+    shell.SavePaneLayout(path);
+    shell.LoadPaneLayout(path);
+    EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::RightDockWidgetArea);
 }
 
 TEST_F(MainFrameTest, LockedPanesCannotBeMovedFloatedOrClosed)
