@@ -2,6 +2,7 @@
 
 #include "console/code/console_setting_parser.h"
 #include "console/code/console_settings.h"
+#include "console/code/workspace_manager.h"
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
@@ -11,6 +12,7 @@
 #include "console/shell/language_library.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/shortcut_table.h"
 #include "console/shell/splash_wnd.h"
 #include "support/access_control.h"
 #include "support/data_management_tools.h"
@@ -42,6 +44,8 @@ constexpr unsigned kFolderDenied = 1064;
 constexpr unsigned kStartedAsSupervisor = 1058;
 constexpr unsigned kStartedAsOperator = 1057;
 constexpr const char* kSettingsFileName = "/QVS9700Settings.INI";
+constexpr const char* kWorkspaceFileName = "/QVS9700Workspace.INI";
+constexpr const char* kWorkspaceMarker = ".V2";
 constexpr std::uint32_t kErrorBox = 0x200;
 constexpr std::uint32_t kWarningBox = 0x100;
 constexpr int kPatchWindows = 11;
@@ -208,6 +212,8 @@ bool CConsoleApp::InitInstance()
         ShowBox(kAlreadyRunning, kWarningBox);
         return false;
     }
+    // The bar layouts of earlier versions take this version's section names before anything reads them.
+    UpgradeWorkspaceFile(GetConsoleDataFolder(kConfigurationFolder) + kWorkspaceFileName, kWorkspaceMarker);
     m_loginManager = std::make_unique<UserConfigLoginManager>();
 
     CConsoleCommandLine commandLine;
@@ -220,6 +226,10 @@ bool CConsoleApp::InitInstance()
     SetShellServices(&m_services->widgets);
     m_frame->Create();
     m_frame->show();
+    // The operator's own shortcut keys, when the file holds a usable set.
+    SECShortcutTableEx shortcuts;
+    if (shortcuts.Load() && !shortcuts.Apply())
+        SYSERR_PRINT(4, "Assertion failure: %s", "shortcuts.Apply()");
     const std::int32_t directoryKind = sConsoleSettings.GetCallerIdDatabaseType();
     if (directoryKind == ConsoleSettings::kCallerIdDatabaseLocal || directoryKind == ConsoleSettings::kCallerIdDatabaseServer)
         ConsoleServices::CallerId().OpenDirectory(directoryKind);

@@ -7,15 +7,18 @@
 #include "console/resources/page_object_dbase.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/docking_pane_manager.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
+#include "console/shell/shortcut_table.h"
 #include "console/shell/size_info.h"
 #include "console/shell/main_frame.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
 
 #include <QApplication>
+#include <QDockWidget>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -318,4 +321,48 @@ QRect FrameWidgetServices::LastNormalRect()
 void FrameWidgetServices::RepaintAfterMessageBox()
 {
     m_frame.update();
+}
+
+namespace {
+
+// The pane whose window a view command shows.
+QDockWidget* CommandPane(CMainFrame& frame, unsigned command)
+{
+    switch (command) {
+    case ID_VIEW_TOOLBAR:
+        return frame.PaneManager().FindPane(CMainFrame::kToolBarPaneId);
+    case ID_VIEW_ACTIVITY_LOG:
+        return frame.PaneManager().FindPane(CMainFrame::kActivityLogPaneId);
+    case ID_VIEW_PAGE_HISTORY:
+        return frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId);
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void FrameShellService::LoadShortcutTable()
+{
+    SECShortcutTableEx table;
+    table.Load();
+    m_shortcuts = table.Entries();
+}
+
+std::string FrameShellService::GetShortcutName(unsigned command) const
+{
+    return ShortcutNames(m_shortcuts, static_cast<std::uint16_t>(command));
+}
+
+std::optional<std::string> FrameShellService::GetCommandWindowCaption(unsigned command) const
+{
+    if (const QDockWidget* pane = CommandPane(m_frame, command))
+        return pane->windowTitle().toStdString();
+    return std::nullopt;
+}
+
+void FrameShellService::SetCommandWindowCaption(unsigned command, const std::string& caption)
+{
+    if (QDockWidget* pane = CommandPane(m_frame, command))
+        pane->setWindowTitle(QString::fromStdString(caption));
 }

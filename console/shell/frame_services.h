@@ -2,6 +2,8 @@
 // the program installs while the frame exists.
 #pragma once
 
+#include "console/code/shortcut_file.h"
+
 #include "console/services/shell_service.h"
 #include "support/widgets/shellservices.h"
 
@@ -66,9 +68,16 @@ public:
     void ArrangeDockedObjects() override;
     void SetGridStep(int step) override;
     int GetGridStep() const override;
+    // The shortcut names of the captions: the shortcut file's table, read anew each time.
+    void LoadShortcutTable() override;
+    std::string GetShortcutName(unsigned command) const override;
+    // The tool bar, activity log and page history commands name their panes' captions.
+    std::optional<std::string> GetCommandWindowCaption(unsigned command) const override;
+    void SetCommandWindowCaption(unsigned command, const std::string& caption) override;
 
 private:
     CMainFrame& m_frame;
+    AccelTable m_shortcuts;
 };
 
 class FrameWidgetServices : public ShellServices {

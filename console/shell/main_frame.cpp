@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
     InstallPaneKeys();
+    SetAccelerators(BuiltInAccelerators());
     m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record); });
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
@@ -352,6 +353,8 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
     case WM_COMMAND:
         if (wparam == ID_EXIT)
             m_document.OnExit();
+        else if (wparam == ID_SHORTCUT_KEYS)
+            OnShortcutKeys();
         break;
     case WM_USER_CLOSE_FRAME:
         m_closed = true;

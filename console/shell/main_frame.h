@@ -6,7 +6,9 @@
 #include "console/link/csl_strand.h"
 #include "console/messages/cross_busy_info.h"
 #include "console/messages/enable_disable_data.h"
+#include "console/code/shortcut_file.h"
 #include "console/messages/link_startup.h"
+#include "console/shell/frame_commands.h"
 #include "support/widgets/qtmessagetarget.h"
 
 #include <QMainWindow>
@@ -16,8 +18,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CConsoleDoc;
+class QShortcut;
 class CDockPageObjToolBar;
 namespace xdocking {
 class CDockingPaneManager;
@@ -85,6 +89,15 @@ public:
     // Ctrl+PageDown and Ctrl+PageUp: the next or previous open pane after the one that holds the
     // focus becomes the active one.
     void ActivateNextPane(bool forward);
+    // The commands the shortcut keys dialog offers: the menu's, less the shortcut keys command and
+    // the page focus commands (frame_commands.cpp).
+    static std::vector<FrameCommand> ShortcutCommandList();
+    // The accelerators: each key posts its command to the window (frame_commands.cpp).
+    const AccelTable& Accelerators() const { return m_accelerators; }
+    void SetAccelerators(const AccelTable& table);
+    // The shortcut keys command: the dialog over a copy of the accelerators; changed and
+    // confirmed, they are saved, applied and named in the captions.
+    void OnShortcutKeys();
     // A step of the creation: the docked object bar in its pane at the top of the window, over the
     // page geometry (frame_dock.cpp).
     void CreateDockToolBar();
@@ -202,6 +215,8 @@ private:
     bool m_loggingOut = false;
     bool m_closing = false;
     bool m_closed = false;
+    AccelTable m_accelerators;
+    std::vector<QShortcut*> m_acceleratorKeys;
     QRect m_lockedGeometry;
     QRect m_normalRect;
     Qt::WindowStates m_lockedState = Qt::WindowNoState;

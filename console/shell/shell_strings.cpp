@@ -1,6 +1,7 @@
 #include "console/shell/shell_strings.h"
 
 #include "console/code/caller_id_display.h"
+#include "console/code/shortcut_file.h"
 #include "console/services/console_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
@@ -14,9 +15,11 @@ void LoadShellStrings()
     LoadDialogStrings();
     LoadEventLogStrings();
     LoadCallerIdDisplayStrings();
+    LoadShortcutStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
     StringTable::Program().Set({
+        {137, "Miscellaneous Window"},
         {148, "Drop the object to the desired destination."},
         {247, "Page History"},
         {434, "Activity Log Window"},
@@ -35,7 +38,9 @@ void LoadShellStrings()
         {510, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in its default language."},
         {511, "This PC's operating system does not support the selected language for the QVS 9700 Console Configuration application.\n\rPlease install the MS Windows language support for the specified language prior to launching the QVS9700 application.\n\rWithout this support, the application will be launched in its default language."},
         {649, "Ready for dispatch"},
+        {732, "Warning! Screen size has changed since configuration was last saved.\nPlease contact your supervisor."},
         {650, "Application closed"},
+        {1044, "Misc. Window"},
         {1050, "You have opened a configuration file in an old format. A supervisor login is required to upgrade the file. Do you wish to upgrade it now?"},
         {1057, "App started as member of opers group"},
         {1058, "App started as member of supvs group"},

@@ -2,9 +2,13 @@
 // one instance), and the caller-ID status mailbox.
 #include "shell_fixture.h"
 
+#include "console/code/shortcut_file.h"
 #include "console/shell/console_app.h"
+#include "console/shell/main_frame.h"
+#include "support/configparser.h"
 #include "support/single_application_instance.h"
 #include "support/user_credentials.h"
+#include "testing/log_capture.h"
 
 #include <QCoreApplication>
 
@@ -42,17 +46,44 @@ TEST(CallerIdStatusMailbox, OnlyTheNewestStatusArrives)
 
 class StartupChecksTest : public ShellTest {
 protected:
-    // Starts the program's checks and answers whether it would run, keeping the boxes it showed.
+    // Starts the program's checks and answers whether it would run, keeping the boxes it showed
+    // and the main window's accelerators.
     bool Start()
     {
         CConsoleApp program({"QVS9700"});
         program.SetBoxShower([this](const std::string& text, std::uint32_t style) { boxes.emplace_back(text, style); });
         const bool runs = program.InitInstance();
+        if (pMainFrame_G)
+            accelerators = pMainFrame_G->Accelerators();
         program.ExitInstance();
         return runs;
     }
     std::vector<std::pair<std::string, std::uint32_t>> boxes;
+    AccelTable accelerators;
 };
+
+TEST_F(StartupChecksTest, TheStartUpgradesTheWorkspaceFileAndTakesTheShortcutFile)
+{
+    const std::string workspace = ConfigurationFolder() + "/QVS9700Workspace.INI";
+    test_util::write_file(workspace, "[C:\\A\\Day.cfg-Summary]\nBars = 0\n");
+    // No shortcut file: the built-in keys.
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(accelerators, BuiltInAccelerators());
+    ConfigParser upgraded;
+    ASSERT_TRUE(upgraded.read(workspace));
+    EXPECT_EQ(upgraded.section_names(), std::vector<std::string>{"Day.cfg.V2-Summary"});
+
+    // A usable file is applied; a file of one shortcut is read but not applied.
+    const AccelTable two = {{FVIRTKEY, 0x74, 32787}, {FVIRTKEY | FCONTROL, 'L', 57605}};
+    ASSERT_TRUE(SaveShortcutFile(ShortcutFilePath(), two));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(accelerators, two);
+    ASSERT_TRUE(SaveShortcutFile(ShortcutFilePath(), {{FVIRTKEY, 0x74, 32787}}));
+    test_util::LogCapture log;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(accelerators, BuiltInAccelerators());
+    EXPECT_TRUE(log.contains("shortcuts.Apply()"));
+}
 
 TEST_F(StartupChecksTest, UserInNeitherGroupIsRefusedBeforeTheFolders)
 {
