@@ -162,6 +162,22 @@ TEST_F(ConverterTest, OldBarLayoutBecomesThePanesAndTheLayoutFile)
     EXPECT_FALSE(Convert());
 }
 
+TEST_F(ConverterTest, BarIdsBecomeTheWindowsPaneIdsAndStylesTheirSides)
+{
+    // The miscellaneous window listed as floating is the page of that name, the mark kept.
+    WriteWorkspace("[Day.cfg.V2-Summary]\nBars = 3\n" +
+                   Bar(0, 59419, 0x2000, true,
+                       "Bars = 6\nBar#0 = 59428\nBar#1 = 124965\nBar#2 = 59430\nBar#3 = 59431\nBar#4 = 0\nBar#5 = 59500\n") +
+                   Bar(1, 59500, 0xC000, true) + Bar(2, 59429, 0x5000, true));
+    Ini2XtremeConverter converter(*this);
+    converter.ConvertWorkspace(Layout(), pages);
+    ASSERT_EQ(converter.Bars().size(), 3u);
+    EXPECT_EQ(converter.Bars()[0].row, (std::vector<std::uint32_t>{59433, 59466 | kFloatingBarMarker, 59435, 59436, 0, 59500}));
+    EXPECT_EQ(converter.Bars()[1].side, 3) << "0xC000 docks at the bottom";
+    EXPECT_EQ(converter.Bars()[2].id, 59466u);
+    EXPECT_EQ(converter.Bars()[2].side, 2) << "0x5000 docks at the left";
+}
+
 TEST_F(ConverterTest, BadOrMissingOldLayoutsAreNotConverted)
 {
     const struct {
