@@ -2,7 +2,6 @@
 
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
-#include "console/shell/dialog_placement.h"
 #include "console/shell/help_request.h"
 #include "console/shell/key_codes.h"
 #include "support/widgets/controlid.h"
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QWhatsThis>
 
 namespace {
 
@@ -29,11 +27,6 @@ constexpr std::uint8_t kCombinationFlags = FVIRTKEY | FSHIFT | FCONTROL | FALT;
 void Warn(unsigned stringId)
 {
     ConsoleServices::Shell().MessageBox(ConsoleString(stringId), std::string(), kWarningStyle);
-}
-
-bool IsHelpKey(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_F1 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // A label's mnemonic moves the focus to the control that follows the label in the template, as a
@@ -63,46 +56,6 @@ void AssignShortcut(AccelTable& table, const AccelEntry& entry)
     };
     std::erase_if(table, sameCombination);
     table.push_back(entry);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-ShortcutDialogBase::ShortcutDialogBase(unsigned helpTopic, QWidget* parent) : QDialog(parent), m_helpTopic(helpTopic)
-{
-    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-}
-
-int ShortcutDialogBase::DoModal()
-{
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-bool ShortcutDialogBase::event(QEvent* event)
-{
-    // The caption's help button puts the whole program into its what's-this mode; the dialog
-    // takes the button as its help request instead.
-    if (event->type() != QEvent::EnterWhatsThisMode)
-        return QDialog::event(event);
-    if (QWhatsThis::inWhatsThisMode())
-        QWhatsThis::leaveWhatsThisMode();
-    PostHelpTopic(m_helpTopic);
-    return true;
-}
-
-void ShortcutDialogBase::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        CentreOnOwner(*this);
-}
-
-void ShortcutDialogBase::keyPressEvent(QKeyEvent* event)
-{
-    if (IsHelpKey(*event)) {
-        PostHelpTopic(m_helpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,7 +153,7 @@ const DialogTemplate& AssignKeyTemplate()
 }  // namespace
 
 SECAssignKeyDlgEx::SECAssignKeyDlgEx(std::uint16_t command, QWidget* parent)
-    : ShortcutDialogBase(kHelpTopic, parent), m_command(command)
+    : HelpDialog(kHelpTopic, parent), m_command(command)
 {
     BuildDialog(*this, AssignKeyTemplate());
     LinkLabelsToTheirControls(*this);
@@ -253,7 +206,7 @@ DialogTemplate ShortcutTemplate(QListWidget*& commands, QListWidget*& assigned)
 }  // namespace
 
 SECShortcutDlgEx::SECShortcutDlgEx(AccelTable& table, std::vector<FrameCommand> commands, QWidget* parent)
-    : ShortcutDialogBase(kHelpTopic, parent), m_table(table), m_commandChoices(std::move(commands))
+    : HelpDialog(kHelpTopic, parent), m_table(table), m_commandChoices(std::move(commands))
 {
     BuildDialog(*this, ShortcutTemplate(m_commands, m_assigned));
     LinkLabelsToTheirControls(*this);

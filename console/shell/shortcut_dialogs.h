@@ -6,8 +6,8 @@
 
 #include "console/code/shortcut_file.h"
 #include "console/shell/frame_commands.h"
+#include "console/shell/help_dialog.h"
 
-#include <QDialog>
 #include <QLineEdit>
 
 #include <cstdint>
@@ -46,27 +46,7 @@ private:
     std::optional<HotKey> m_key;
 };
 
-// What both dialogs share: they come up centred over their owner, and the caption's help button
-// (where the window manager shows one) and F1 ask the main window for help at their topic.
-class ShortcutDialogBase : public QDialog {
-    Q_OBJECT
-
-public:
-    // IDOK or IDCANCEL.
-    int DoModal();
-
-protected:
-    ShortcutDialogBase(unsigned helpTopic, QWidget* parent);
-
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    unsigned m_helpTopic;
-};
-
-class SECAssignKeyDlgEx : public ShortcutDialogBase {
+class SECAssignKeyDlgEx : public HelpDialog {
     Q_OBJECT
 
 public:
@@ -90,7 +70,7 @@ private:
     AccelEntry m_entry;
 };
 
-class SECShortcutDlgEx : public ShortcutDialogBase {
+class SECShortcutDlgEx : public HelpDialog {
     Q_OBJECT
 
 public:

@@ -1,0 +1,31 @@
+// The base of the shell's modal dialogs that have a help topic: they come up centred over their
+// owner, and the caption's help button (where the window manager shows one) and F1 ask the main
+// window for help at their topic.
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+
+// F1 without modifiers (the keypad's too).
+bool IsHelpKey(const QKeyEvent& event);
+
+class HelpDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // IDOK or IDCANCEL.
+    int DoModal();
+
+protected:
+    HelpDialog(unsigned helpTopic, QWidget* parent);
+
+    // Where the dialog comes up when it is first shown: centred over its owner.
+    virtual void Place();
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    unsigned m_helpTopic;
+};
