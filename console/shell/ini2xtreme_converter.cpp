@@ -7,6 +7,7 @@
 #include "support/message_box_codes.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
+#include "support/widgets/messageboxstyle.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -78,26 +79,6 @@ bool Absent(const char* key)
 std::uint32_t WithoutMarker(std::uint32_t id)
 {
     return id & ~kFloatingBarMarker;
-}
-
-// The work area of the screen nearest to the point.
-QRect WorkAreaNear(const QPoint& point)
-{
-    const QScreen* nearest = QGuiApplication::screenAt(point);
-    if (nearest == nullptr) {
-        long best = -1;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect area = screen->geometry();
-            const long dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
-            const long dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
-            const long distance = dx * dx + dy * dy;
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = screen;
-            }
-        }
-    }
-    return nearest ? nearest->availableGeometry() : QRect();
 }
 
 }  // namespace

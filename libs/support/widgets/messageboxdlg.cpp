@@ -78,14 +78,6 @@ QWidget* DefaultParent()
     return shell ? shell->MainWindow() : nullptr;
 }
 
-QRect WorkAreaNear(const QPoint& point)
-{
-    QScreen* screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 }  // namespace
 
 const DialogTemplate& MessageBoxTemplate()

@@ -2,6 +2,8 @@
 
 #include "support/widgets/controlid.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
 #include <algorithm>
@@ -205,4 +207,23 @@ QPoint CentreInside(const QSize& size, const QRect& rect, const QRect& workArea)
     else if (top + size.height() > workBottom)
         top = workBottom - size.height();
     return QPoint(left, top);
+}
+
+QRect WorkAreaNear(const QPoint& point)
+{
+    const QScreen* nearest = QGuiApplication::screenAt(point);
+    if (nearest == nullptr) {
+        long long best = -1;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect area = screen->geometry();
+            const long long dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
+            const long long dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
+            const long long distance = dx * dx + dy * dy;
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = screen;
+            }
+        }
+    }
+    return nearest ? nearest->availableGeometry() : QRect();
 }

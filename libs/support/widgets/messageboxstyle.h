@@ -60,3 +60,6 @@ MessageBoxGeometry LayOutButtons(const MessageBoxGeometry& geometry, std::uint32
 // Where a box of `size` goes when centred on `rect`, pushed back inside `workArea` at the edge
 // it would cross (left and top first).
 QPoint CentreInside(const QSize& size, const QRect& rect, const QRect& workArea);
+// The work area of the screen that holds the point, else of the screen nearest to it; empty
+// without a screen.
+QRect WorkAreaNear(const QPoint& point);
