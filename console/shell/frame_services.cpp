@@ -9,6 +9,7 @@
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/login_dialog.h"
+#include "console/shell/logout_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/shortcut_table.h"
@@ -16,8 +17,10 @@
 #include "console/shell/main_frame.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
+#include "support/widgets/programdialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 
 #include <QGuiApplication>
@@ -365,4 +368,39 @@ void FrameShellService::SetCommandWindowCaption(unsigned command, const std::str
 {
     if (QDockWidget* pane = CommandPane(m_frame, command))
         pane->setWindowTitle(QString::fromStdString(caption));
+}
+
+namespace {
+
+// The login dialog's result when something else ended it: the login does nothing on it.
+constexpr int kLoginEndedFromOutside = 12021;
+
+}  // namespace
+
+bool FrameShellService::IsProgramDialogOpen(ProgramDialog which) const
+{
+    return GetProgramDialog(which) != nullptr;
+}
+
+void FrameShellService::EndAllDialogs()
+{
+    for (int kind = static_cast<int>(ProgramDialog::OpenFileDialog); kind <= static_cast<int>(ProgramDialog::LoadingConfig);
+         ++kind) {
+        const auto which = static_cast<ProgramDialog>(kind);
+        auto* dialog = qobject_cast<QDialog*>(GetProgramDialog(which));
+        if (dialog == nullptr)
+            continue;
+        if (which == ProgramDialog::CAboutDlg)
+            dialog->done(QDialog::Accepted);
+        else if (which == ProgramDialog::LoginDialog)
+            dialog->done(kLoginEndedFromOutside);
+        else
+            dialog->reject();
+    }
+}
+
+bool FrameShellService::RunLogoutDialog(bool confirm)
+{
+    LogoutDialog dialog(&m_frame, confirm ? LogoutDialog::kConfirmMode : LogoutDialog::kResetMode);
+    return dialog.DoModal() == IDOK;
 }

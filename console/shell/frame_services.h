@@ -25,6 +25,11 @@ public:
     void SetLogoutMark(bool running) override;
     LoginDialogService* LoginDialog() override;
     void CancelAllMessageBoxes() override;
+    bool IsProgramDialogOpen(ProgramDialog which) const override;
+    // The program dialogs that are open end as dismissed: the About box with OK, the login with
+    // its own result, the others with Cancel.
+    void EndAllDialogs() override;
+    bool RunLogoutDialog(bool confirm) override;
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
     int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
                       const std::string& message, const std::string& caption) override;

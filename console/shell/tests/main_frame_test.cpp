@@ -8,6 +8,7 @@
 #include "console/services/misc_variables.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/login_dialog.h"
+#include "console/shell/logout_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
@@ -370,6 +371,23 @@ TEST_F(MainFrameTest, AnOldBarLayoutIsConvertedOnlyWhileTheLayoutFileIsMissing)
     shell.SavePaneLayout(path);
     shell.LoadPaneLayout(path);
     EXPECT_EQ(frame.dockWidgetArea(panes.FindPane(59435)), Qt::RightDockWidgetArea);
+}
+
+TEST_F(MainFrameTest, TheExitDialogEndsWithCancelWhenTheDocumentClosesAllDialogs)
+{
+    bool sawOpen = false;
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (pDlg_LogoutDialog_G && pDlg_LogoutDialog_G->isVisible()) {
+            poll->stop();
+            sawOpen = shell.IsProgramDialogOpen(ProgramDialog::LogoutDialog);
+            document.CloseAllDialogs();
+        }
+    });
+    poll->start(5);
+    EXPECT_FALSE(shell.RunLogoutDialog(true));
+    EXPECT_TRUE(sawOpen);
+    EXPECT_FALSE(shell.IsProgramDialogOpen(ProgramDialog::LogoutDialog));
 }
 
 TEST_F(MainFrameTest, LockedPanesCannotBeMovedFloatedOrClosed)
