@@ -10,6 +10,7 @@
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/logout_dialog.h"
+#include "console/shell/open_file_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/shortcut_table.h"
@@ -397,6 +398,17 @@ void FrameShellService::EndAllDialogs()
         else
             dialog->reject();
     }
+}
+
+std::optional<FileDialogChoice> FrameShellService::RunFileDialog(const std::string& folder, const std::string& extension,
+                                                                 const std::string& fileName, bool load)
+{
+    // Over the exit dialog while that asks whether to save.
+    QWidget* owner = pDlg_LogoutDialog_G != nullptr ? static_cast<QWidget*>(pDlg_LogoutDialog_G) : &m_frame;
+    OpenFileDialog dialog(folder, extension, OpenFileDialog::kConfigurationFileIcon, fileName, load, owner);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return FileDialogChoice{dialog.GetFileName(), dialog.GetFilePath()};
 }
 
 bool FrameShellService::RunLogoutDialog(bool confirm)

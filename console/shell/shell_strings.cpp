@@ -7,6 +7,7 @@
 #include "console/shell/csle_log.h"
 #include "console/shell/dialog_strings.h"
 #include "console/shell/dock_page.h"
+#include "console/shell/open_file_dialog.h"
 #include "support/string_table.h"
 
 void LoadShellStrings()
@@ -16,6 +17,7 @@ void LoadShellStrings()
     LoadEventLogStrings();
     LoadCallerIdDisplayStrings();
     LoadShortcutStrings();
+    LoadOpenFileDialogStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
     StringTable::Program().Set({

@@ -9,6 +9,7 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/logout_dialog.h"
+#include "console/shell/open_file_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
@@ -388,6 +389,37 @@ TEST_F(MainFrameTest, TheExitDialogEndsWithCancelWhenTheDocumentClosesAllDialogs
     EXPECT_FALSE(shell.RunLogoutDialog(true));
     EXPECT_TRUE(sawOpen);
     EXPECT_FALSE(shell.IsProgramDialogOpen(ProgramDialog::LogoutDialog));
+}
+
+TEST_F(MainFrameTest, TheConfigurationFileDialogGivesTheChosenFileOrNothing)
+{
+    test_util::ScratchFolder folder;
+    test_util::write_file(folder / "Day.CFG", "[CONFIG]\n");
+    for (const bool cancel : {false, true}) {
+        auto* poll = new QTimer(&frame);
+        QObject::connect(poll, &QTimer::timeout, [poll, cancel] {
+            auto* dialog = qobject_cast<OpenFileDialog*>(GetProgramDialog(ProgramDialog::OpenFileDialog));
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            if (cancel) {
+                // Ended from outside, as when the document closes all dialogs.
+                dialog->reject();
+                return;
+            }
+            dialog->NameEdit().setText("day");
+            dialog->OnOK();
+        });
+        poll->start(5);
+        const std::optional<FileDialogChoice> choice = shell.RunFileDialog(folder.path().string(), "CFG", {}, true);
+        if (cancel) {
+            EXPECT_FALSE(choice.has_value());
+        } else {
+            ASSERT_TRUE(choice.has_value());
+            EXPECT_EQ(choice->fileName, "day.cfg");
+            EXPECT_EQ(choice->filePath, (folder.path() / "Day.CFG").string());
+        }
+    }
 }
 
 TEST_F(MainFrameTest, LockedPanesCannotBeMovedFloatedOrClosed)

@@ -98,3 +98,28 @@ std::string ShellTest::OutputFolder()
 {
     return GetConsoleDataFolder(6);
 }
+
+DialogServices::DialogServices()
+{
+    services.shell.mainWindowAnswer = &mainWindow;
+}
+
+std::vector<std::string> DialogServices::Boxes()
+{
+    std::vector<std::string> boxes;
+    for (const std::string& call : services.log.Take()) {
+        if (call.starts_with("MessageBox("))
+            boxes.push_back(call);
+    }
+    return boxes;
+}
+
+std::vector<unsigned> DialogServices::HelpTopicsPosted()
+{
+    std::vector<unsigned> topics;
+    while (const auto posted = mainWindow.Take()) {
+        EXPECT_EQ(posted->id, 0x847Au);
+        topics.push_back(static_cast<unsigned>(posted->wparam));
+    }
+    return topics;
+}

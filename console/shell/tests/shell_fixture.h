@@ -3,6 +3,8 @@
 // console's values as at the program's start.
 #pragma once
 
+#include "console/testing/recording_services.h"
+#include "platform/message_target.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -26,6 +28,22 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// The recording services for a dialog's test, with a main window that keeps what is posted to it:
+// the message boxes shown and the help topics asked for.
+class DialogServices {
+public:
+    DialogServices();
+
+    // The message boxes shown since the last call, as "MessageBox("text", "caption", style)";
+    // the other calls recorded meanwhile are dropped.
+    std::vector<std::string> Boxes();
+    // The help topics posted to the main window since the last call.
+    std::vector<unsigned> HelpTopicsPosted();
+
+    RecordingServices services;
+    platform::QueueMessageTarget mainWindow;
 };
 
 class ShellTest : public ::testing::Test {

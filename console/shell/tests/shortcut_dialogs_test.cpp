@@ -1,5 +1,7 @@
 // The shortcut dialogs: the keys the assign dialog takes and refuses, the keys the shortcut
 // dialog adds to and removes from the table, their warnings and their help.
+#include "shell_fixture.h"
+
 #include "console/shell/shortcut_dialogs.h"
 
 #include "console/services/console_strings.h"
@@ -29,41 +31,19 @@ constexpr std::uint16_t kWhatsThis = 57669;
 constexpr std::uint16_t kResources = 32772;
 constexpr std::uint16_t kVkF1 = 0x70;
 
-class ShortcutDialogTest : public ::testing::Test {
+class ShortcutDialogTest : public ::testing::Test, public DialogServices {
 protected:
     ShortcutDialogTest()
     {
         LoadShellStrings();
-        services.shell.mainWindowAnswer = &mainWindow;
     }
 
-    // The message boxes shown so far, as "MessageBox("text", "caption", style)".
-    std::vector<std::string> Boxes()
-    {
-        std::vector<std::string> boxes;
-        for (const std::string& call : services.log.Take()) {
-            if (call.starts_with("MessageBox("))
-                boxes.push_back(call);
-        }
-        return boxes;
-    }
     static std::string Warning(unsigned stringId)
     {
         return "MessageBox(\"" + ConsoleString(stringId) + "\", \"\", " + std::to_string(MBD_OK | MBD_ICONWARNING) + ")";
     }
 
-    std::vector<unsigned> HelpTopicsPosted()
-    {
-        std::vector<unsigned> topics;
-        while (const auto posted = mainWindow.Take()) {
-            EXPECT_EQ(posted->id, 0x847Au);
-            topics.push_back(static_cast<unsigned>(posted->wparam));
-        }
-        return topics;
-    }
 
-    RecordingServices services;
-    platform::QueueMessageTarget mainWindow;
 };
 
 // ---------------------------------------------------------------------------------------------
