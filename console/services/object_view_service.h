@@ -38,6 +38,8 @@ public:
     virtual void RecalcLayout() {}
     virtual void SetPosition(int /*x*/, int /*y*/) {}
     virtual void GetPosition(int& x, int& y) const { x = y = 0; }
+    // The name of the record the view shows; false (label untouched) when it shows none.
+    virtual bool GetLabel(std::string& /*label*/) const { return false; }
 };
 
 // A patch window (patch number 0 to 10) and its member list.

@@ -30,9 +30,7 @@ int AreaRank(Qt::DockWidgetArea area)
     return static_cast<int>(found - kAreaOrder.begin());
 }
 
-// A closed pane is hidden and says so through its view action; a pane behind another tab only
-// looks hidden.
-bool IsOpen(const QDockWidget& dock) { return !dock.isHidden() || dock.toggleViewAction()->isChecked(); }
+bool IsOpen(const QDockWidget& dock) { return !CDockingPaneManager::IsClosed(dock); }
 
 // The style's tab, then the pane's own colour over its face; the selected tab keeps the default.
 class TabColourStyle : public QProxyStyle {
@@ -56,6 +54,13 @@ private:
 };
 
 }  // namespace
+
+// A closed pane is hidden and says so through its view action; a pane behind another tab only
+// looks hidden.
+bool CDockingPaneManager::IsClosed(const QDockWidget& pane)
+{
+    return pane.isHidden() && !pane.toggleViewAction()->isChecked();
+}
 
 CDockingPaneManager::CDockingPaneManager(QMainWindow& frame)
     : m_frame(frame), m_tabStyle(std::make_unique<TabColourStyle>(*this))

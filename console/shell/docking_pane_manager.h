@@ -80,6 +80,9 @@ public:
     QDockWidget* CreatePane(int id, const QString& title, Qt::DockWidgetArea area, int kind);
     QDockWidget* FindPane(int id) const;
     static int PaneId(const QDockWidget& pane);
+    // A closed pane is hidden by the user or the program; a pane behind another tab of its group
+    // is not closed, only not shown.
+    static bool IsClosed(const QDockWidget& pane);
     // Kind of a pane of this manager; -1 for any other widget.
     int PaneKindOf(const QDockWidget* pane) const;
     bool SetPaneKind(int id, int kind);

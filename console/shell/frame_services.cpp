@@ -11,6 +11,7 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/logout_dialog.h"
 #include "console/shell/open_file_dialog.h"
+#include "console/shell/out_of_page_dlg.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/shortcut_table.h"
@@ -383,8 +384,17 @@ bool FrameShellService::IsProgramDialogOpen(ProgramDialog which) const
     return GetProgramDialog(which) != nullptr;
 }
 
+void FrameShellService::RefreshNonVisibleResources()
+{
+    if (pDlg_OutOfPageDlg_G != nullptr)
+        pDlg_OutOfPageDlg_G->Refresh();
+}
+
 void FrameShellService::EndAllDialogs()
 {
+    // The modeless non-visible resources dialog goes with its window.
+    if (pDlg_OutOfPageDlg_G != nullptr)
+        pDlg_OutOfPageDlg_G->close();
     for (int kind = static_cast<int>(ProgramDialog::OpenFileDialog); kind <= static_cast<int>(ProgramDialog::LoadingConfig);
          ++kind) {
         const auto which = static_cast<ProgramDialog>(kind);

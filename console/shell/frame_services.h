@@ -30,6 +30,7 @@ public:
     // its own result, the others with Cancel.
     void EndAllDialogs() override;
     bool RunLogoutDialog(bool confirm) override;
+    void RefreshNonVisibleResources() override;
     std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension,
                                                   const std::string& fileName, bool load) override;
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;

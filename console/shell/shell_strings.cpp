@@ -49,6 +49,7 @@ void LoadShellStrings()
         {649, "Ready for dispatch"},
         {732, "Warning! Screen size has changed since configuration was last saved.\nPlease contact your supervisor."},
         {650, "Application closed"},
+        {858, "[Hidden]"},
         {1044, "Misc. Window"},
         {1050, "You have opened a configuration file in an old format. A supervisor login is required to upgrade the file. Do you wish to upgrade it now?"},
         {1057, "App started as member of opers group"},
