@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
     std::size_t GetPageCount() const { return m_pages.size(); }
     // The page made last; null when there is none.
     ResourcePageService* GetLastPage() const { return m_pages.empty() ? nullptr : m_pages.back().get(); }
+    // Where the page stands in the list; nothing when it is not one of the document's pages.
+    std::optional<std::size_t> PageIndex(const ResourcePageService* page) const;
+    // The pages at the two places exchange them; false when either place is past the end.
+    bool SwapPages(std::size_t first, std::size_t second);
+    // The page leaves its place and is inserted before the page at `index` (at the end when
+    // `index` is past it); false when it is not one of the document's pages.
+    bool MovePage(const ResourcePageService* page, std::size_t index);
 
     // What the console document supplies.
     virtual bool DeletePage(ResourcePageService* page) = 0;

@@ -3,6 +3,7 @@
 #include "console/shell/dialog_placement.h"
 #include "console/shell/help_request.h"
 #include "support/message_box_codes.h"
+#include "support/widgets/programdialogs.h"
 
 #include <QKeyEvent>
 #include <QWhatsThis>
@@ -10,6 +11,11 @@
 HelpDialog::HelpDialog(unsigned helpTopic, QWidget* parent) : QDialog(parent), m_helpTopic(helpTopic)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+}
+
+HelpDialog::~HelpDialog()
+{
+    ForgetRegistration();
 }
 
 int HelpDialog::DoModal()
@@ -42,8 +48,22 @@ bool HelpDialog::event(QEvent* event)
 void HelpDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_registered)
+        SetProgramDialog(*m_registered, this);
     if (!event->spontaneous())
         Place();
+}
+
+void HelpDialog::hideEvent(QHideEvent* event)
+{
+    ForgetRegistration();
+    QDialog::hideEvent(event);
+}
+
+void HelpDialog::ForgetRegistration()
+{
+    if (m_registered && GetProgramDialog(*m_registered) == this)
+        SetProgramDialog(*m_registered, nullptr);
 }
 
 void HelpDialog::keyPressEvent(QKeyEvent* event)

@@ -11,7 +11,6 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/messageboxstyle.h"
-#include "support/widgets/programdialogs.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -113,6 +112,7 @@ LogoutDialog::LogoutDialog(QWidget* parent, int mode) : HelpDialog(kHelpTopic, p
     connect(m_no, &QPushButton::clicked, this, &LogoutDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &LogoutDialog::OnSave);
     connect(m_dontSave, &QPushButton::clicked, this, &LogoutDialog::OnDontSave);
+    RegisterWhileShown(ProgramDialog::LogoutDialog);
     m_timer2.setSingleShot(true);
     connect(&m_timer2, &QTimer::timeout, this, &LogoutDialog::OnAutoCloseTimer);
     OnInitDialog();
@@ -193,7 +193,6 @@ void LogoutDialog::showEvent(QShowEvent* event)
 {
     HelpDialog::showEvent(event);
     pDlg_LogoutDialog_G = this;
-    SetProgramDialog(ProgramDialog::LogoutDialog, this);
 }
 
 void LogoutDialog::hideEvent(QHideEvent* event)
@@ -207,8 +206,6 @@ void LogoutDialog::ForgetWhileOpen()
     m_timer2.stop();
     if (pDlg_LogoutDialog_G == this)
         pDlg_LogoutDialog_G = nullptr;
-    if (GetProgramDialog(ProgramDialog::LogoutDialog) == this)
-        SetProgramDialog(ProgramDialog::LogoutDialog, nullptr);
 }
 
 void LogoutDialog::paintEvent(QPaintEvent* event)

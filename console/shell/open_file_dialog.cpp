@@ -7,7 +7,6 @@
 #include "support/string_table.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
-#include "support/widgets/programdialogs.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -398,14 +397,12 @@ OpenFileDialog::OpenFileDialog(const std::string& folder, const std::string& ext
     connect(m_listView, &QRadioButton::clicked, this, [this] { OnViewChosen(FileListCtrl::View::List); });
     connect(m_reportView, &QRadioButton::clicked, this, [this] { OnViewChosen(FileListCtrl::View::Report); });
 
+    RegisterWhileShown(ProgramDialog::OpenFileDialog);
     connect(m_ok, &QPushButton::clicked, this, &OpenFileDialog::OnOK);
     connect(FindControl<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-OpenFileDialog::~OpenFileDialog()
-{
-    ForgetWhileOpen();
-}
+OpenFileDialog::~OpenFileDialog() = default;
 
 QString OpenFileDialog::Caption() const
 {
@@ -616,20 +613,3 @@ bool OpenFileDialog::eventFilter(QObject* watched, QEvent* event)
     return HelpDialog::eventFilter(watched, event);
 }
 
-void OpenFileDialog::showEvent(QShowEvent* event)
-{
-    HelpDialog::showEvent(event);
-    SetProgramDialog(ProgramDialog::OpenFileDialog, this);
-}
-
-void OpenFileDialog::hideEvent(QHideEvent* event)
-{
-    ForgetWhileOpen();
-    HelpDialog::hideEvent(event);
-}
-
-void OpenFileDialog::ForgetWhileOpen()
-{
-    if (GetProgramDialog(ProgramDialog::OpenFileDialog) == this)
-        SetProgramDialog(ProgramDialog::OpenFileDialog, nullptr);
-}

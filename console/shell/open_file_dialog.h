@@ -134,8 +134,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QString Caption() const;
@@ -153,7 +151,6 @@ private:
     void OnViewChosen(FileListCtrl::View view);
     void OnHeaderClick();
     void ReturnToEdit();
-    void ForgetWhileOpen();
 
     std::string m_folder;
     QString m_extension;

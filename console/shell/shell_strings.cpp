@@ -1,6 +1,7 @@
 #include "console/shell/shell_strings.h"
 
 #include "console/code/caller_id_display.h"
+#include "console/code/edit_pages_model.h"
 #include "console/code/shortcut_file.h"
 #include "console/services/console_strings.h"
 #include "console/shell/console_status_bar.h"
@@ -18,6 +19,7 @@ void LoadShellStrings()
     LoadCallerIdDisplayStrings();
     LoadShortcutStrings();
     LoadOpenFileDialogStrings();
+    LoadEditPagesStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
     StringTable::Program().Set({
@@ -25,9 +27,6 @@ void LoadShellStrings()
         {148, "Drop the object to the desired destination."},
         {247, "Page History"},
         {434, "Activity Log Window"},
-        {9004, "' is not empty.\nAre you sure you want to delete it ?"},
-        {9010, "Operation Window '"},
-        {9011, "Operation Window deleting - Warning !"},
         {173, "Ready."},
         {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},

@@ -1,6 +1,7 @@
 #include "console/document/testing/fake_pages.h"
 
 #include "console/document/config_lines.h"
+#include "console/document/multiple_page_doc.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/resources/view_tags.h"
@@ -23,6 +24,15 @@ std::size_t NumberCount(int tagCode)
 }
 
 }  // namespace
+
+std::vector<std::string> PageNames(const CMultiplePageDoc& document)
+{
+    std::vector<std::string> names;
+    CMultiplePageDoc::PagePosition position = 0;
+    for (const ResourcePageService* page = document.GetFirstPage(position); page; page = document.GetNextPage(position))
+        names.push_back(page->GetName());
+    return names;
+}
 
 FakePageView::FakePageView(int tagCode) : m_tagCode(tagCode)
 {

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+class CMultiplePageDoc;
 class PageObjectDbase;
+
+// The names of the document's pages, in page order.
+std::vector<std::string> PageNames(const CMultiplePageDoc& document);
 
 class FakePageView : public PageObjectView {
 public:

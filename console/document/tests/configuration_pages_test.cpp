@@ -1,6 +1,6 @@
 // The pages of the configuration file: page and docked-bar sections with their views, the pane
-// ids, the end of reading with the main window's place and the docking layout, and a whole file
-// read back to the same bytes.
+// ids, the pages' places, the end of reading with the main window's place and the docking layout,
+// and a whole file read back to the same bytes.
 #include "document_fixture.h"
 
 #include "console/resources/channel_object_dbase.h"
@@ -332,3 +332,28 @@ TEST_F(ConfigurationPagesTest, AWholeFileReadsBackToTheSameBytes)
 }
 
 }  // namespace
+
+TEST_F(ConfigurationPagesTest, PagesChangePlacesAndKeepTheirPanes)
+{
+    ResourcePageService* a = document.CreatePage("A", 100);
+    ResourcePageService* b = document.CreatePage("B", 100);
+    ResourcePageService* c = document.CreatePage("C", 100);
+    using Names = std::vector<std::string>;
+    const auto order = [this] { return PageNames(document); };
+
+    EXPECT_TRUE(document.SwapPages(0, 2));
+    EXPECT_EQ(order(), (Names{"C", "B", "A"}));
+    EXPECT_EQ(document.PageIndex(a), 2u);
+    EXPECT_FALSE(document.SwapPages(1, 3));
+    EXPECT_TRUE(document.MovePage(a, 0));
+    EXPECT_EQ(order(), (Names{"A", "C", "B"}));
+    EXPECT_TRUE(document.MovePage(c, 99));
+    EXPECT_EQ(order(), (Names{"A", "B", "C"}));
+
+    FakeResourcePage foreign;
+    EXPECT_EQ(document.PageIndex(&foreign), std::nullopt);
+    EXPECT_FALSE(document.MovePage(&foreign, 0));
+    EXPECT_EQ(order(), (Names{"A", "B", "C"}));
+    EXPECT_EQ(Panes(), (std::map<std::uint32_t, std::string>{{59466, "A"}, {59467, "B"}, {59468, "C"}}));
+    EXPECT_EQ(document.FindPage(59467), b);
+}
