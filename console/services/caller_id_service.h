@@ -81,6 +81,10 @@ public:
     // at start-up (any earlier one goes first), and goes when the program ends.
     virtual void OpenDirectory(int /*kind*/) {}
     virtual void CloseDirectory() {}
+    // The database exists and reports itself usable.
+    virtual bool IsDirectoryUsable() const { return false; }
+    // The modeless caller-ID dialog: made on first use, else moved back into its work area.
+    virtual void ShowCallerIdDialog() {}
 
     // Private IDs of the trunked radios (ID type 6 or 7): 1 and the packed form, else 0.
     virtual int GetPrivateIdStruct(int /*idType*/, const std::string& /*text*/, std::array<std::uint8_t, 12>& /*packed*/)

@@ -32,4 +32,6 @@ public:
     virtual platform::MessageTarget* ChannelConfigSheet() { return nullptr; }
     // Forgets the position that every channel popup shares.
     virtual void ForgetPopupPosition() {}
+    // The menu's channels configuration sheet, modal over the main window.
+    virtual void RunChannelConfigSheet() {}
 };

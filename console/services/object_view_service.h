@@ -107,6 +107,9 @@ public:
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
     virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}
     virtual EnableDisableDialogService* EnableDisableDialog() { return nullptr; }
+    // The menu's modal enable/disable and RAC entry dialogs over the main window.
+    virtual void RunEnableDisableDialog() {}
+    virtual void RunEnterRacDialog() {}
     // Forgets the position that every telephone keypad shares.
     virtual void ForgetKeypadPosition() {}
 };

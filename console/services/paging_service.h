@@ -44,6 +44,10 @@ public:
     virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
     virtual void ShowLastInboundId(int /*channel*/, int /*format*/, int /*idKind*/, std::uint32_t /*unitId*/, int /*mode*/) {}
     virtual void Logout(bool /*fullReset*/) {}
+    // The menu's manual page command: shown (centred), or moved back into its work area.
+    virtual bool IsVisible() const { return false; }
+    virtual void ShowDialog() {}
+    virtual void MoveIntoWorkArea() {}
     // Takes the live-update messages.
     virtual platform::MessageTarget* Target() { return nullptr; }
 };
@@ -59,6 +63,11 @@ public:
     virtual void OnSelectedChannelAnswer(int /*channel*/) {}
     virtual void OnVoiceAnnotationAnswer(int /*tab*/, int /*entry*/) {}
     virtual void RefreshEntries() {}
+    // The menu's page list command and the layout mode.
+    virtual bool IsVisible() const { return false; }
+    virtual void ShowDialog() {}
+    virtual void MoveIntoWorkArea() {}
+    virtual void AdjustForLayoutMode(bool /*layoutMode*/) {}
     virtual void ReloadPageList() {}
     virtual void SetPageButtonIndex(int /*index*/) {}
     virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
@@ -81,6 +90,9 @@ public:
     virtual void TakeColumnWidthsFromList() {}
     // Its window is shown.
     virtual bool IsVisible() const { return false; }
+    // Moved back into view; following the layout mode.
+    virtual void BringIntoView() {}
+    virtual void AdjustForLayoutMode() {}
     virtual void ApplyColumnWidths() {}
     virtual void RefreshAllEntries() {}
     virtual void RefreshLineKeypad() {}

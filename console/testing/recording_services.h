@@ -216,6 +216,7 @@ public:
 
     platform::MessageTarget* ChannelConfigSheet() override { m_log.Record("ChannelConfigSheet"); return channelConfigSheetAnswer; }
     void ForgetPopupPosition() override { m_log.Record("ForgetPopupPosition"); }
+    void RunChannelConfigSheet() override { m_log.Record("RunChannelConfigSheet"); }
 
     platform::MessageTarget* channelConfigSheetAnswer = nullptr;
 
@@ -311,6 +312,8 @@ public:
     void RemoveAllPatches() override { m_log.Record("RemoveAllPatches"); }
     void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
+    void RunEnableDisableDialog() override { m_log.Record("RunEnableDisableDialog"); }
+    void RunEnterRacDialog() override { m_log.Record("RunEnterRacDialog"); }
     void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
 
     // Makes the views CreateView gives, by tag code; none while unset.
@@ -394,6 +397,9 @@ public:
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
     void OpenDirectory(int kind) override { m_log.Record("OpenDirectory", kind); }
     void CloseDirectory() override { m_log.Record("CloseDirectory"); }
+    bool IsDirectoryUsable() const override { m_log.Record("IsDirectoryUsable"); return isDirectoryUsableAnswer; }
+    void ShowCallerIdDialog() override { m_log.Record("ShowCallerIdDialog"); }
+    bool isDirectoryUsableAnswer = false;
     int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>& packed) override
     {
         m_log.Record("GetPrivateIdStruct", idType, text);
@@ -438,7 +444,11 @@ public:
     void ShowLastInboundId(int channel, int format, int idKind, std::uint32_t unitId, int mode) override { m_log.Record("ShowLastInboundId", channel, format, idKind, unitId, mode); }
     void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+    bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
+    void ShowDialog() override { m_log.Record("ShowDialog"); }
+    void MoveIntoWorkArea() override { m_log.Record("MoveIntoWorkArea"); }
 
+    bool isVisibleAnswer = false;
     int getPagingStateAnswer = 0;
     platform::MessageTarget* targetAnswer = nullptr;
 
@@ -460,7 +470,12 @@ public:
     void SetPageButtonIndex(int index) override { m_log.Record("SetPageButtonIndex", index); }
     void SetPagingStatus(int state, const std::string& text) override { m_log.Record("SetPagingStatus", state, text); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+    bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
+    void ShowDialog() override { m_log.Record("ShowDialog"); }
+    void MoveIntoWorkArea() override { m_log.Record("MoveIntoWorkArea"); }
+    void AdjustForLayoutMode(bool layoutMode) override { m_log.Record("AdjustForLayoutMode", layoutMode); }
 
+    bool isVisibleAnswer = false;
     int getPagingStateAnswer = 0;
     platform::MessageTarget* targetAnswer = nullptr;
 
@@ -490,6 +505,8 @@ public:
     void ShowResult(unsigned stringId) override { m_log.Record("ShowResult", stringId); }
     void ValidateSelectedLine() override { m_log.Record("ValidateSelectedLine"); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
+    void BringIntoView() override { m_log.Record("BringIntoView"); }
+    void AdjustForLayoutMode() override { m_log.Record("AdjustForLayoutMode"); }
 
     platform::MessageTarget* targetAnswer = nullptr;
     bool isVisibleAnswer = false;
