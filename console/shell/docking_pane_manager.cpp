@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -192,10 +193,18 @@ void CDockingPaneManager::RecalcLayout()
 
 void CDockingPaneManager::SetPanesUnlocked(bool unlocked)
 {
+    // The lock changes the panes' frames, not the arrangement the user made: a layout that was
+    // as last loaded or saved stays so.
+    const bool unchanged = IsLayoutUnchanged();
     m_unlocked = unlocked;
     for (const auto& [id, pane] : m_panes)
         if (!pane.dock.isNull())
             ApplyLock(*pane.dock);
+    if (unchanged) {
+        if (QLayout* layout = m_frame.layout())
+            layout->activate();
+        TakeLayoutSnapshot();
+    }
 }
 
 void CDockingPaneManager::ApplyLock(QDockWidget& dock) const
@@ -330,17 +339,22 @@ QDockWidget* CDockingPaneManager::ActivateNextPane(QDockWidget* current, bool fo
         QDockWidget* dock = order[static_cast<std::size_t>(index)];
         if (!IsOpen(*dock) || !dock->isEnabled())
             continue;
-        dock->show();
-        dock->raise();
-        if (dock->isFloating())
-            dock->activateWindow();
-        if (dock->widget() != nullptr)
-            dock->widget()->setFocus(Qt::OtherFocusReason);
-        QPointer<QDockWidget> activated(dock);
-        Notify(PaneActionActivated, dock);
-        return activated.data();
+        return ActivatePane(*dock);
     }
     return nullptr;
+}
+
+QDockWidget* CDockingPaneManager::ActivatePane(QDockWidget& pane)
+{
+    pane.show();
+    pane.raise();
+    if (pane.isFloating())
+        pane.activateWindow();
+    if (pane.widget() != nullptr)
+        pane.widget()->setFocus(Qt::OtherFocusReason);
+    QPointer<QDockWidget> activated(&pane);
+    Notify(PaneActionActivated, &pane);
+    return activated.data();
 }
 
 void CDockingPaneManager::CollectPanesOfKind(int kind, std::vector<QDockWidget*>& panes) const

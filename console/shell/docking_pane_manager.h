@@ -105,6 +105,9 @@ public:
     // after `current` (or before it, backward; from the start without one), wrapping once, shows
     // and activates the first open and enabled pane. Returns it, or null when there is none.
     QDockWidget* ActivateNextPane(QDockWidget* current, bool forward);
+    // Shows the pane in front of its tab group, gives its window the focus and reports it
+    // activated; the pane, or null when it went meanwhile.
+    QDockWidget* ActivatePane(QDockWidget& pane);
     void CollectPanesOfKind(int kind, std::vector<QDockWidget*>& panes) const;
     // The ids of the panes, ascending.
     std::vector<int> PaneIds() const;

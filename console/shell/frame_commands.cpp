@@ -6,8 +6,12 @@
 #include "console/shell/shortcut_dialogs.h"
 #include "console/shell/shortcut_table.h"
 #include "support/message_box_codes.h"
+#include "support/widgets/menuresource.h"
 
+#include <QMenu>
 #include <QShortcut>
+
+#include <algorithm>
 
 const std::vector<FrameCommand>& FrameMenuCommands()
 {
@@ -57,6 +61,62 @@ const std::vector<FrameCommand>& FrameMenuCommands()
     return commands;
 }
 
+namespace {
+
+// A popup's items: command ids, 0 for a separator, kFocusPopup for the page focus popup.
+constexpr unsigned kFocusPopup = 1;
+
+struct MenuPopup {
+    const char* caption;
+    std::vector<unsigned> items;
+};
+
+const std::string& MenuText(unsigned id)
+{
+    static const std::string none;
+    const std::vector<FrameCommand>& commands = FrameMenuCommands();
+    const auto found = std::find_if(commands.begin(), commands.end(), [id](const FrameCommand& c) { return c.id == id; });
+    return found == commands.end() ? none : found->text;
+}
+
+std::unique_ptr<QMenu> BuildFrameMenu()
+{
+    std::vector<unsigned> tools;
+    for (unsigned id = 32789; id <= 32799; ++id)
+        tools.push_back(id);
+    tools.insert(tools.end(), {0, 32779, 32780, 32946, 0, 32915, 32888, 32892});
+    const std::vector<MenuPopup> popups = {
+        {"&Console", {57605, 57606, 57607, 0, 57611}},
+        {"&Edit", {32964, 0, 32968, 32772, 32773, 32887, ID_SHORTCUT_KEYS, 32894}},
+        {"&View", {32776, 32920, 32922, 0, 32884, 0, kFocusPopup, 32890, 32921, 32923}},
+        {"&Tools", tools},
+        {"&Help", {32787, 57669, 0, 57664}},
+    };
+    auto menu = std::make_unique<QMenu>();
+    for (const MenuPopup& popup : popups) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(popup.caption));
+        for (const unsigned item : popup.items) {
+            if (item == 0) {
+                sub->addSeparator();
+            } else if (item == kFocusPopup) {
+                QMenu* focus = sub->addMenu(QString::fromUtf8(kFocusMenuCaption));
+                for (unsigned id = ID_RESOURCE_WINDOW_FIRST; id <= ID_RESOURCE_WINDOW_LAST; ++id)
+                    AddMenuCommand(*focus, static_cast<int>(id), QString::fromStdString(MenuText(id)));
+            } else {
+                AddMenuCommand(*sub, static_cast<int>(item), QString::fromStdString(MenuText(item)));
+            }
+        }
+    }
+    return menu;
+}
+
+}  // namespace
+
+void RegisterFrameMenu()
+{
+    RegisterMenuResource(IDR_MAINFRAME_MENU, BuildFrameMenu);
+}
+
 std::vector<FrameCommand> CMainFrame::ShortcutCommandList()
 {
     std::vector<FrameCommand> list;
@@ -98,6 +158,12 @@ void CMainFrame::SetAccelerators(const AccelTable& table)
         const unsigned command = entry.command;
         connect(shortcut, &QShortcut::activated, this, [this, command] { m_target.Post(WM_COMMAND, command, 0); });
         m_acceleratorKeys.push_back(shortcut);
+    }
+    // The menu names each command's keys.
+    if (m_menu) {
+        SECShortcutTableEx names;
+        names.Entries() = m_accelerators;
+        names.SetMenuTexts(*m_menu);
     }
 }
 

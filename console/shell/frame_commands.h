@@ -21,3 +21,10 @@ const std::vector<FrameCommand>& FrameMenuCommands();
 
 // A menu text as a command's name: without the mnemonic marks and a closing "...".
 std::string CommandName(const std::string& menuText);
+
+// The main window's menu resource and the caption of its page focus popup.
+inline constexpr int IDR_MAINFRAME_MENU = 128;
+inline constexpr const char* kFocusMenuCaption = "Focus in Operation Window";
+// Registers the builder of the main window's menu (its five popups, the page focus popup inside
+// "&View"); the items carry their command ids.
+void RegisterFrameMenu();

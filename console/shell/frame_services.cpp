@@ -5,6 +5,7 @@
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
 #include "console/resources/page_object_dbase.h"
+#include "console/shell/console_help.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
@@ -361,6 +362,8 @@ std::string FrameShellService::GetShortcutName(unsigned command) const
 
 std::optional<std::string> FrameShellService::GetCommandWindowCaption(unsigned command) const
 {
+    if (m_frame.FindMenuCommand(command) == nullptr)
+        return std::nullopt;
     if (const QDockWidget* pane = CommandPane(m_frame, command))
         return pane->windowTitle().toStdString();
     return std::nullopt;
@@ -425,4 +428,15 @@ bool FrameShellService::RunLogoutDialog(bool confirm)
 {
     LogoutDialog dialog(&m_frame, confirm ? LogoutDialog::kConfirmMode : LogoutDialog::kResetMode);
     return dialog.DoModal() == IDOK;
+}
+
+void FrameShellService::ReloadMenuImages()
+{
+    m_frame.ReloadMenuImages();
+}
+
+void FrameShellService::ClearLogoutState()
+{
+    // Each help warning shows once until the next logout.
+    ResetHelpWarnings();
 }

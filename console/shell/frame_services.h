@@ -82,6 +82,8 @@ public:
     // The tool bar, activity log and page history commands name their panes' captions.
     std::optional<std::string> GetCommandWindowCaption(unsigned command) const override;
     void SetCommandWindowCaption(unsigned command, const std::string& caption) override;
+    void ReloadMenuImages() override;
+    void ClearLogoutState() override;
 
 private:
     CMainFrame& m_frame;

@@ -12,9 +12,11 @@
 #include "console/services/console_services.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/shell/console_help.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/docking_pane_manager.h"
+#include "console/shell/help_request.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/page_object.h"
@@ -22,6 +24,8 @@
 #include "console/shell/splash_wnd.h"
 #include "support/syserrx.h"
 #include "support/timeinfo.h"
+#include "support/widgets/coolmenu.h"
+#include "support/widgets/menuresource.h"
 #include "support/widgets/messageboxdlg.h"
 #include "support/widgets/programdialogs.h"
 
@@ -31,6 +35,7 @@
 #include <QShowEvent>
 #include <QResizeEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -102,6 +107,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
     InstallPaneKeys();
+    InstallMenu();
     SetAccelerators(BuiltInAccelerators());
     m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record); });
     m_pageView = new CMultiplePageView(this);
@@ -278,6 +284,10 @@ void CMainFrame::SetLoginShownHook(std::function<void()> hook)
 
 bool CMainFrame::event(QEvent* event)
 {
+    if (event->type() == MenuCommandEvent::EventType()) {
+        OnCommand(static_cast<unsigned>(static_cast<MenuCommandEvent*>(event)->CommandId()));
+        return true;
+    }
     if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
         try {
             OnMessage(message->Id(), message->WParam(), message->LParam());
@@ -351,10 +361,10 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
         OnClose();
         break;
     case WM_COMMAND:
-        if (wparam == ID_EXIT)
-            m_document.OnExit();
-        else if (wparam == ID_SHORTCUT_KEYS)
-            OnShortcutKeys();
+        OnCommand(static_cast<unsigned>(wparam));
+        break;
+    case WM_USER_SHOW_HELP:
+        ShowHelpTopic(static_cast<unsigned>(wparam));
         break;
     case WM_USER_CLOSE_FRAME:
         m_closed = true;

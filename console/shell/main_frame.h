@@ -6,8 +6,10 @@
 #include "console/link/csl_strand.h"
 #include "console/messages/cross_busy_info.h"
 #include "console/messages/enable_disable_data.h"
+#include "console/code/frame_command_rules.h"
 #include "console/code/shortcut_file.h"
 #include "console/messages/link_startup.h"
+#include "console/shell/console_help.h"
 #include "console/shell/frame_commands.h"
 #include "support/widgets/qtmessagetarget.h"
 
@@ -20,7 +22,11 @@
 #include <string>
 #include <vector>
 
+class Authenticator;
 class CConsoleDoc;
+class CoolMenuManager;
+class QAction;
+class QMenu;
 class QShortcut;
 class CDockPageObjToolBar;
 namespace xdocking {
@@ -98,6 +104,30 @@ public:
     // The shortcut keys command: the dialog over a copy of the accelerators; changed and
     // confirmed, they are saved, applied and named in the captions.
     void OnShortcutKeys();
+
+    // The menu and its commands (frame_menu.cpp). A command runs only while its rule enables it.
+    void OnCommand(unsigned command);
+    FrameCommandSnapshot CommandSnapshot() const;
+    // The menu bar's menu as its resource made it; the item of a command, or null.
+    QMenu* FrameMenu() const { return m_menu.get(); }
+    QAction* FindMenuCommand(unsigned command) const;
+    // The page focus popup, rebuilt from the document's pages whenever it opens.
+    QMenu* FocusMenu() const;
+    void RebuildFocusMenu(QMenu& menu);
+    // The menu images again, in the menu item size.
+    void ReloadMenuImages();
+    CoolMenuManager* MenuManager() const { return m_menuManager.get(); }
+    // The layout reconfiguration mode's switch and what follows it; false when it stayed.
+    bool OnAllowLayoutReconfiguration();
+    void FollowLayoutMode(bool layoutMode);
+    // The check of a supervisor's password (the system's own unless a test gives one).
+    void SetAuthenticator(Authenticator* authenticator) { m_authenticator = authenticator; }
+    void OnOperationWindows();
+    void OnNonVisibleResources();
+    // Help: the topics of the focused window, F1 in a window, the framework's requests.
+    void OnHelpTopics();
+    void OnHelpInfo(const QWidget* window, bool shiftHeld);
+    void WinHelp(std::uint32_t data, unsigned command, FloatingHelpWindow floating);
     // A step of the creation: the docked object bar in its pane at the top of the window, over the
     // page geometry (frame_dock.cpp).
     void CreateDockToolBar();
@@ -176,6 +206,9 @@ private:
     // WM_USER_DRAG_PAGE_OBJECT: the drag of a page object (frame_drag.cpp).
     void OnDragPageObject(platform::WPARAM wparam, platform::LPARAM lparam);
     void DestroyDockToolBar();
+    void InstallMenu();
+    void OnInitMenuPopup(QMenu& menu);
+    void OnFocusPage(unsigned position);
     // The tool bar pane made around the bar, or removed from around it (the bar stays).
     void AttachToolBarPane();
     void DetachToolBarPane();
@@ -215,6 +248,9 @@ private:
     bool m_loggingOut = false;
     bool m_closing = false;
     bool m_closed = false;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<CoolMenuManager> m_menuManager;
+    Authenticator* m_authenticator = nullptr;
     AccelTable m_accelerators;
     std::vector<QShortcut*> m_acceleratorKeys;
     QRect m_lockedGeometry;

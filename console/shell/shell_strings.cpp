@@ -5,6 +5,7 @@
 #include "console/code/shortcut_file.h"
 #include "console/services/console_strings.h"
 #include "console/shell/console_status_bar.h"
+#include "console/shell/console_help.h"
 #include "console/shell/csle_log.h"
 #include "console/shell/dialog_strings.h"
 #include "console/shell/dock_page.h"
@@ -20,6 +21,7 @@ void LoadShellStrings()
     LoadShortcutStrings();
     LoadOpenFileDialogStrings();
     LoadEditPagesStrings();
+    LoadHelpStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
     StringTable::Program().Set({

@@ -1,6 +1,7 @@
 #include "console/shell/shortcut_table.h"
 
 #include "console/shell/main_frame.h"
+#include "support/widgets/controlid.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,9 +45,8 @@ void SECShortcutTableEx::SetMenuTexts(QMenu& menu) const
             SetMenuTexts(*submenu);
             continue;
         }
-        bool isCommand = false;
-        const unsigned command = action->data().toUInt(&isCommand);
-        if (!isCommand || action->isSeparator())
+        const int command = ControlId(*action);
+        if (command <= 0 || action->isSeparator())
             continue;
         const std::string names = ShortcutNames(m_entries, static_cast<std::uint16_t>(command));
         action->setText(QString::fromStdString(MenuTextWithShortcuts(action->text().toStdString(), names)));

@@ -24,7 +24,7 @@ public:
     // than two shortcuts.
     bool Apply();
     // Every item of the menu and its submenus whose command has shortcuts shows their names after
-    // its caption (the item's data is its command id).
+    // its caption (the item's control id is its command).
     void SetMenuTexts(QMenu& menu) const;
 
     AccelTable& Entries() { return m_entries; }

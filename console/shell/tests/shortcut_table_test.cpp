@@ -4,6 +4,7 @@
 
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
@@ -38,7 +39,11 @@ protected:
         LoadShellStrings();
         ConsoleServices::SetShell(&shell);
     }
-    ~ShortcutTableTest() override { ConsoleServices::SetShell(nullptr); }
+    ~ShortcutTableTest() override
+    {
+        ConsoleServices::SetShell(nullptr);
+        LayoutReconfigMode_G = false;
+    }
 
     CConsoleDoc document;
     CMainFrame frame{document, false};
@@ -92,12 +97,12 @@ TEST_F(ShortcutTableTest, MenuItemsShowTheirCommandsShortcuts)
     table.Entries() = {{FVIRTKEY | FCONTROL, 'L', 57605}, {FVIRTKEY, kF5, 57605}, {FVIRTKEY, 0x70, 32787}};
     QMenu menu;
     QAction* load = menu.addAction("&Load Configuration...\tF9");
-    load->setData(57605U);
+    load->setObjectName("57605");
     QMenu* help = menu.addMenu("&Help");
     QAction* topics = help->addAction("&Help Topics...");
-    topics->setData(32787U);
+    topics->setObjectName("32787");
     QAction* about = help->addAction("&About...");
-    about->setData(57664U);
+    about->setObjectName("57664");
     table.SetMenuTexts(menu);
     EXPECT_EQ(load->text(), "&Load Configuration...\tCtrl+L, F5");
     EXPECT_EQ(topics->text(), "&Help Topics...\tF1");
@@ -135,6 +140,9 @@ void WhenDialogShows(const std::function<void(SECShortcutDlgEx*)>& step)
 
 TEST_F(ShortcutTableTest, TheShortcutKeysCommandSavesAndAppliesAChangedTable)
 {
+    // The command works in the layout mode only.
+    EXPECT_FALSE(FrameCommandRule(ID_SHORTCUT_KEYS, frame.CommandSnapshot()).enabled);
+    LayoutReconfigMode_G = true;
     // The operator takes Ctrl+L off "Load Configuration" and confirms.
     WhenDialogShows([](SECShortcutDlgEx* dialog) {
         const QList<QListWidgetItem*> load = dialog->CommandList().findItems("Load Configuration", Qt::MatchExactly);

@@ -13,6 +13,8 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kItemDataProperty = "qvsMenuItemData";
@@ -63,6 +65,17 @@ public:
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
+    void DrawSubmenuArrow(QPainter& painter, const QStyleOptionMenuItem& item, const QWidget* widget) const
+    {
+        const int size = std::max(item.rect.height() / 3, 6);
+        QStyleOption arrow(item);
+        arrow.rect = QRect(item.rect.right() - size - 4, item.rect.center().y() - size / 2, size, size);
+        arrow.palette.setColor(QPalette::ButtonText, (item.state & State_Selected)
+                                                         ? item.palette.color(QPalette::HighlightedText)
+                                                         : item.palette.color(QPalette::Text));
+        QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, &painter, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
@@ -83,8 +96,12 @@ public:
                 draw.rcItem = option->rect;
                 draw.itemData = MenuItemData(*action);
                 draw.action = action;
-                if (SendWindowMessage(MenuOwner(*menu), WM_DRAWITEM, 0, AsParam(&draw)))
+                if (SendWindowMessage(MenuOwner(*menu), WM_DRAWITEM, 0, AsParam(&draw))) {
+                    // The item of a submenu keeps the arrow the system draws beside its owner's drawing.
+                    if (action->menu())
+                        DrawSubmenuArrow(*painter, *item, widget);
                     return;
+                }
             }
         }
         if (element == CE_MenuEmptyArea) {
