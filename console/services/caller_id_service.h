@@ -34,6 +34,8 @@ public:
     // The filter tabs are built again from the tab setting; the mode says what becomes of the sort
     // order: 0 kept and saved, 1 kept, 2 the saved one back, 3 the default one.
     virtual void ApplyTabSettings(int /*mode*/) {}
+    // The widths of the visible columns go into the column-width settings.
+    virtual void SaveColumnWidths() {}
     // The start (event 1) or end (0) of a call; `stopped` becomes true when it stopped the
     // trailing time-out of a matching call.
     virtual void OnCallDetect(int /*channel*/, int /*event*/, const ActivityLogTime& /*time*/, bool& /*stopped*/) {}

@@ -42,6 +42,12 @@ public:
     virtual bool GetLabel(std::string& /*label*/) const { return false; }
 };
 
+// The sample function button of the zoom preferences: drawn at the zoom it is given.
+class ZoomPreviewView : public PageObjectView {
+public:
+    virtual void SetZoom(int /*percent*/) {}
+};
+
 // A patch window (patch number 0 to 10) and its member list.
 class PatchWindowService {
 public:
@@ -107,6 +113,13 @@ public:
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
     virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}
     virtual EnableDisableDialogService* EnableDisableDialog() { return nullptr; }
+    // Every patch window laid out again (after a zoom change), and given the images of the menu
+    // item size.
+    virtual void RelayoutPatchWindows() {}
+    virtual void UpdateImageLists() {}
+    // The sample function button the zoom preferences show at the factor being chosen, made as a
+    // child of the given window (the window toolkit's handle); none while the views do not exist.
+    virtual std::unique_ptr<ZoomPreviewView> CreateZoomPreview(void* /*parentWindow*/) { return nullptr; }
     // The menu's modal enable/disable and RAC entry dialogs over the main window.
     virtual void RunEnableDisableDialog() {}
     virtual void RunEnterRacDialog() {}

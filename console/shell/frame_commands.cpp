@@ -103,7 +103,9 @@ std::unique_ptr<QMenu> BuildFrameMenu()
                 for (unsigned id = ID_RESOURCE_WINDOW_FIRST; id <= ID_RESOURCE_WINDOW_LAST; ++id)
                     AddMenuCommand(*focus, static_cast<int>(id), QString::fromStdString(MenuText(id)));
             } else {
-                AddMenuCommand(*sub, static_cast<int>(item), QString::fromStdString(MenuText(item)));
+                QAction* action = AddMenuCommand(*sub, static_cast<int>(item), QString::fromStdString(MenuText(item)));
+                if (item == 32773)
+                    action->setStatusTip(QStringLiteral("Set the preferences."));
             }
         }
     }

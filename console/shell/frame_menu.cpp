@@ -19,6 +19,11 @@
 #include "console/shell/page_object.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/size_info.h"
+#include "console/shell/user_pref_actlog_dlg.h"
+#include "console/shell/user_pref_colors_dlg.h"
+#include "console/shell/user_pref_workspace_dlg.h"
+#include "console/shell/user_pref_zoom_dlg.h"
+#include "console/shell/user_prefs_sheet.h"
 #include "support/message_box_codes.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
@@ -267,6 +272,9 @@ void CMainFrame::OnCommand(unsigned command)
     case 32968:
         OnOperationWindows();
         break;
+    case 32773:
+        OnUserPreferences();
+        break;
     case ID_SHORTCUT_KEYS:
         OnShortcutKeys();
         break;
@@ -395,6 +403,16 @@ void CMainFrame::OnOperationWindows()
     }
     setUpdatesEnabled(true);
     update();
+}
+
+void CMainFrame::OnUserPreferences()
+{
+    UserPrefsSheet sheet(this, this);
+    sheet.AddPage(new UserPrefWorkspaceDlg(sheet));
+    sheet.AddPage(new UserPrefZoomDlg(sheet));
+    sheet.AddPage(new UserPrefColorsDlg(sheet));
+    sheet.AddPage(new UserPrefActLogSettingDlg(sheet));
+    sheet.DoModal();
 }
 
 void CMainFrame::OnNonVisibleResources()

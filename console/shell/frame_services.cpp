@@ -404,12 +404,18 @@ void FrameShellService::EndAllDialogs()
         auto* dialog = qobject_cast<QDialog*>(GetProgramDialog(which));
         if (dialog == nullptr)
             continue;
-        if (which == ProgramDialog::CAboutDlg)
+        if (which == ProgramDialog::CAboutDlg) {
             dialog->done(QDialog::Accepted);
-        else if (which == ProgramDialog::LoginDialog)
-            dialog->done(kLoginEndedFromOutside);
-        else
+        } else if (which == ProgramDialog::UserPrefsSheet || which == ProgramDialog::SystemPrefsheet ||
+                   which == ProgramDialog::ChannelConfigSheet) {
+            // The sheets leave the screen first, then end as cancelled.
+            dialog->hide();
             dialog->reject();
+        } else if (which == ProgramDialog::LoginDialog) {
+            dialog->done(kLoginEndedFromOutside);
+        } else {
+            dialog->reject();
+        }
     }
 }
 
@@ -439,4 +445,9 @@ void FrameShellService::ClearLogoutState()
 {
     // Each help warning shows once until the next logout.
     ResetHelpWarnings();
+}
+
+void FrameShellService::RepaintMainWindow()
+{
+    m_frame.update();
 }

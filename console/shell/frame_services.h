@@ -83,6 +83,7 @@ public:
     std::optional<std::string> GetCommandWindowCaption(unsigned command) const override;
     void SetCommandWindowCaption(unsigned command, const std::string& caption) override;
     void ReloadMenuImages() override;
+    void RepaintMainWindow() override;
     void ClearLogoutState() override;
 
 private:

@@ -123,6 +123,8 @@ public:
     // The check of a supervisor's password (the system's own unless a test gives one).
     void SetAuthenticator(Authenticator* authenticator) { m_authenticator = authenticator; }
     void OnOperationWindows();
+    // The user preferences sheet, modal, its four pages in order.
+    void OnUserPreferences();
     void OnNonVisibleResources();
     // Help: the topics of the focused window, F1 in a window, the framework's requests.
     void OnHelpTopics();

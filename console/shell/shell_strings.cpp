@@ -3,6 +3,7 @@
 #include "console/code/caller_id_display.h"
 #include "console/code/edit_pages_model.h"
 #include "console/code/shortcut_file.h"
+#include "console/code/user_pref_colors_model.h"
 #include "console/services/console_strings.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/console_help.h"
@@ -22,6 +23,7 @@ void LoadShellStrings()
     LoadOpenFileDialogStrings();
     LoadEditPagesStrings();
     LoadHelpStrings();
+    LoadUserPrefColorsStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
     StringTable::Program().Set({
@@ -29,6 +31,8 @@ void LoadShellStrings()
         {148, "Drop the object to the desired destination."},
         {247, "Page History"},
         {434, "Activity Log Window"},
+        {152, "Preview"},
+        {153, "User Preferences - %s page"},
         {173, "Ready."},
         {215, "The configuration '%1' has been modified. Do you want to save the changes?"},
         {217, "Running out of system resources.\n\nExiting now..."},
@@ -47,11 +51,16 @@ void LoadShellStrings()
         {509, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in the PC's system default language."},
         {510, "The selected language support DLL for the QVS 9700 Console Configuration application was not found.\n\rThe application will be launched in its default language."},
         {511, "This PC's operating system does not support the selected language for the QVS 9700 Console Configuration application.\n\rPlease install the MS Windows language support for the specified language prior to launching the QVS9700 application.\n\rWithout this support, the application will be launched in its default language."},
+        {282, "Patch interface"},
         {649, "Ready for dispatch"},
         {732, "Warning! Screen size has changed since configuration was last saved.\nPlease contact your supervisor."},
         {650, "Application closed"},
         {858, "[Hidden]"},
         {1044, "Misc. Window"},
+        {1721, "Extra Large"},
+        {1722, "Large"},
+        {1723, "Medium"},
+        {1724, "Small"},
         {1050, "You have opened a configuration file in an old format. A supervisor login is required to upgrade the file. Do you wish to upgrade it now?"},
         {1057, "App started as member of opers group"},
         {1058, "App started as member of supvs group"},

@@ -29,17 +29,6 @@ void Warn(unsigned stringId)
     ConsoleServices::Shell().MessageBox(ConsoleString(stringId), std::string(), kWarningStyle);
 }
 
-// A label's mnemonic moves the focus to the control that follows the label in the template, as a
-// dialog template's labels do.
-void LinkLabelsToTheirControls(QWidget& dialog)
-{
-    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (qsizetype at = 0; at + 1 < controls.size(); ++at) {
-        if (auto* label = qobject_cast<QLabel*>(controls[at]); label && label->text().contains(u'&'))
-            label->setBuddy(controls[at + 1]);
-    }
-}
-
 QListWidget* MakeList(QWidget* parent)
 {
     auto* list = new QListWidget(parent);

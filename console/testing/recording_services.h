@@ -313,6 +313,8 @@ public:
     void GiveRacValue(int entry, std::uint16_t value) override { m_log.Record("GiveRacValue", entry, value); }
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
     void RunEnableDisableDialog() override { m_log.Record("RunEnableDisableDialog"); }
+    void RelayoutPatchWindows() override { m_log.Record("RelayoutPatchWindows"); }
+    void UpdateImageLists() override { m_log.Record("UpdateImageLists"); }
     void RunEnterRacDialog() override { m_log.Record("RunEnterRacDialog"); }
     void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
 
@@ -331,6 +333,7 @@ public:
     explicit RecordingActivityLog(CallLog& log) : m_log(log) {}
 
     void ApplyTabSettings(int mode) override { m_log.Record("ApplyTabSettings", mode); }
+    void SaveColumnWidths() override { m_log.Record("SaveColumnWidths"); }
     void OnCallDetect(int channel, int event, const ActivityLogTime&, bool& stopped) override
     {
         m_log.Record("OnCallDetect", channel, event);

@@ -15,6 +15,7 @@
 #include "console/shell/page_object.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/size_info.h"
+#include "console/shell/user_prefs_sheet.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/menuitemsize.h"
 #include "testing/widgets/screenshot.h"
@@ -232,6 +233,28 @@ TEST_F(FrameMenuTest, OperationWindowsGiveNewPagesTheirPanes)
     EXPECT_EQ(document.FindPage(59467)->GetName(), "East");
     ASSERT_NE(frame.PaneManager().FindPane(59467), nullptr);
     EXPECT_EQ(frame.PaneManager().FindPane(59467)->windowTitle(), "East");
+}
+
+TEST_F(FrameMenuTest, UserPreferencesOpenTheirFourPagesAndEndWhenAllDialogsClose)
+{
+    shell.LoadPaneLayout({});
+    EXPECT_FALSE(Opened(32773)->isEnabled());
+    EXPECT_EQ(Opened(32773)->statusTip(), "Set the preferences.");
+    LayoutReconfigMode_G = true;
+    QStringList captions;
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (!pUserPrefsSheet_G || !pUserPrefsSheet_G->isVisible())
+            return;
+        poll->stop();
+        for (int page = 0; page < pUserPrefsSheet_G->PageCount(); ++page)
+            captions << pUserPrefsSheet_G->Page(page)->Caption();
+        document.CloseAllDialogs();
+    });
+    poll->start(5);
+    frame.OnCommand(32773);
+    EXPECT_EQ(captions, (QStringList{"General Settings", "Zoom", "Colors", "Activity Log Setting"}));
+    EXPECT_EQ(pUserPrefsSheet_G, nullptr);
 }
 
 TEST_F(FrameMenuTest, HelpWarningsShowOnceUntilTheLogout)

@@ -150,3 +150,12 @@ DialogUnits BuildDialog(QWidget& dialog, const DialogTemplate& dialogTemplate)
     }
     return units;
 }
+
+void LinkLabelsToTheirControls(QWidget& dialog)
+{
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype at = 0; at + 1 < controls.size(); ++at) {
+        if (auto* label = qobject_cast<QLabel*>(controls[at]); label && label->text().contains(u'&'))
+            label->setBuddy(controls[at + 1]);
+    }
+}

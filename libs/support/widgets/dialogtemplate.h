@@ -94,3 +94,8 @@ struct DialogTemplate {
 // Builds the template into `dialog`: its font, caption and client size, and one child control
 // per entry, created in tab order. Returns the units used, for code that places things later.
 DialogUnits BuildDialog(QWidget& dialog, const DialogTemplate& dialogTemplate);
+
+// A label's mnemonic moves the focus to the control that follows the label in the dialog's
+// order, as a template's labels do: every direct child label with a "&" gets that control as
+// its buddy.
+void LinkLabelsToTheirControls(QWidget& dialog);
