@@ -135,7 +135,7 @@ TEST_F(ConverterTest, OldBarLayoutBecomesThePanesAndTheLayoutFile)
     // The page history continues the activity log's row: to its right.
     QDockWidget* log = manager.FindPane(59435);
     QDockWidget* history = manager.FindPane(59436);
-    EXPECT_TRUE(history->isHidden());
+    EXPECT_TRUE(xdocking::CDockingPaneManager::IsClosed(*history));
     history->show();
     QApplication::processEvents();
     EXPECT_EQ(history->geometry().top(), log->geometry().top());
