@@ -50,6 +50,8 @@ public:
     virtual void OnTrailTimeout(int /*channel*/) {}
     virtual void RemoveChannelEntries(int /*channel*/) {}
     virtual void RestoreChannelEntries(int /*channel*/) {}
+    // The window's lists are refreshed and repainted (it is posted the request).
+    virtual void RefreshLists() {}
     // At logout: the pending entries go to the day file and the lists empty.
     virtual void Logout(bool /*fullReset*/) {}
     virtual void UseTimeFormat(bool /*twentyFourHour*/) {}

@@ -334,6 +334,7 @@ public:
 
     void ApplyTabSettings(int mode) override { m_log.Record("ApplyTabSettings", mode); }
     void SaveColumnWidths() override { m_log.Record("SaveColumnWidths"); }
+    void RefreshLists() override { m_log.Record("RefreshLists"); }
     void OnCallDetect(int channel, int event, const ActivityLogTime&, bool& stopped) override
     {
         m_log.Record("OnCallDetect", channel, event);
