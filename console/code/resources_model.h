@@ -88,6 +88,8 @@ public:
     std::size_t DocumentPageCount() const { return m_documentPages; }
     bool IsBarPage(std::size_t tab) const { return m_documentPages > 0 && tab == m_documentPages; }
     std::string PageName(std::size_t tab) const;
+    // The page of a page tab; null past the last tab.
+    ResourcePageService* Page(std::size_t tab) const { return tab < m_pages.size() ? m_pages[tab].page : nullptr; }
     // The records of the page, in order; a record with several views there appears as often.
     std::vector<ResourceKey> PageEntries(std::size_t tab) const;
     // OK is possible only with at least one page of the document.

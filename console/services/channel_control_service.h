@@ -2,6 +2,11 @@
 // sheet while it is open and the channel popups' shared position. The base does nothing.
 #pragma once
 
+#include <memory>
+
+class PageObjectView;
+class ResourcePageService;
+
 namespace platform {
 class MessageTarget;
 }
@@ -32,6 +37,9 @@ public:
     virtual platform::MessageTarget* ChannelConfigSheet() { return nullptr; }
     // Forgets the position that every channel popup shares.
     virtual void ForgetPopupPosition() {}
+    // The view of a channel for the page, bound to the channel's record and counted in its views;
+    // none while the channel controls do not exist.
+    virtual std::unique_ptr<PageObjectView> CreateChannelView(int /*index*/, ResourcePageService& /*page*/) { return nullptr; }
     // The menu's channels configuration sheet, modal over the main window.
     virtual void RunChannelConfigSheet() {}
 };

@@ -113,6 +113,12 @@ public:
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
     virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}
     virtual EnableDisableDialogService* EnableDisableDialog() { return nullptr; }
+    // The view of a record of that kind (102 to 175) for the page, bound to the record and counted
+    // in its views; none for a kind without a view or while the views do not exist.
+    virtual std::unique_ptr<PageObjectView> CreateRecordView(int /*kindCode*/, int /*index*/, ResourcePageService& /*page*/)
+    {
+        return nullptr;
+    }
     // Every patch window laid out again (after a zoom change), and given the images of the menu
     // item size.
     virtual void RelayoutPatchWindows() {}

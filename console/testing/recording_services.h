@@ -217,6 +217,13 @@ public:
     platform::MessageTarget* ChannelConfigSheet() override { m_log.Record("ChannelConfigSheet"); return channelConfigSheetAnswer; }
     void ForgetPopupPosition() override { m_log.Record("ForgetPopupPosition"); }
     void RunChannelConfigSheet() override { m_log.Record("RunChannelConfigSheet"); }
+    std::unique_ptr<PageObjectView> CreateChannelView(int index, ResourcePageService& page) override
+    {
+        m_log.Record("CreateChannelView", index);
+        return makeView ? makeView(100, index, page) : nullptr;
+    }
+    // Makes the views the fake hands out: kind, index, page.
+    std::function<std::unique_ptr<PageObjectView>(int, int, ResourcePageService&)> makeView;
 
     platform::MessageTarget* channelConfigSheetAnswer = nullptr;
 
@@ -314,6 +321,12 @@ public:
     EnableDisableDialogService* EnableDisableDialog() override { m_log.Record("EnableDisableDialog"); return enableDisableDialogAnswer; }
     void RunEnableDisableDialog() override { m_log.Record("RunEnableDisableDialog"); }
     void RelayoutPatchWindows() override { m_log.Record("RelayoutPatchWindows"); }
+    std::unique_ptr<PageObjectView> CreateRecordView(int kindCode, int index, ResourcePageService& page) override
+    {
+        m_log.Record("CreateRecordView", kindCode, index);
+        return makeRecordView ? makeRecordView(kindCode, index, page) : nullptr;
+    }
+    std::function<std::unique_ptr<PageObjectView>(int, int, ResourcePageService&)> makeRecordView;
     void UpdateImageLists() override { m_log.Record("UpdateImageLists"); }
     void RunEnterRacDialog() override { m_log.Record("RunEnterRacDialog"); }
     void ForgetKeypadPosition() override { m_log.Record("ForgetKeypadPosition"); }
