@@ -53,7 +53,20 @@ void ForUnshownChannelsOf(const PageObjectDbase& record, Action action)
     }
 }
 
+constexpr int kGeneralIOKind = 158;
+
 }  // namespace
+
+int ShownGeneralIOCount()
+{
+    int shown = 0;
+    for (int index = 0; index < ResourcesModel::kGeneralIOCounters; ++index) {
+        const PageObjectDbase* point = SysResDb_G.FindRecord(kGeneralIOKind, index);
+        if (point != nullptr && point->GetViewCount() > 0)
+            ++shown;
+    }
+    return shown;
+}
 
 void OnLastResourceViewGone(const PageObjectDbase& record)
 {

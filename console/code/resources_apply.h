@@ -7,6 +7,8 @@
 
 class PageObjectDbase;
 
+// The number of distinct general I/O points that views show now (the dialog's limit counts them).
+int ShownGeneralIOCount();
 // A record's last view left the pages: a channel's activity log entries go (unless a shown
 // summary list still holds it), as do those of a summary list's channels that have no view of
 // their own; a latched All Mute, Ring or Supervisory button tells the electronics it was let go.

@@ -18,6 +18,8 @@
 #include "console/shell/pane_tab_icons.h"
 #include "console/shell/page_object.h"
 #include "console/shell/resource_page.h"
+#include "console/shell/resources_dlg.h"
+#include "console/shell/resources_views.h"
 #include "console/shell/size_info.h"
 #include "console/shell/user_pref_actlog_dlg.h"
 #include "console/shell/user_pref_colors_dlg.h"
@@ -275,6 +277,9 @@ void CMainFrame::OnCommand(unsigned command)
     case 32773:
         OnUserPreferences();
         break;
+    case 32772:
+        OnResources();
+        break;
     case ID_SHORTCUT_KEYS:
         OnShortcutKeys();
         break;
@@ -413,6 +418,14 @@ void CMainFrame::OnUserPreferences()
     sheet.AddPage(new UserPrefColorsDlg(sheet));
     sheet.AddPage(new UserPrefActLogSettingDlg(sheet));
     sheet.DoModal();
+}
+
+void CMainFrame::OnResources()
+{
+    CResourcesManagement dialog(this);
+    dialog.onApply = [](const ResourcesModel& model) { ApplyResourcesChanges(model); };
+    if (dialog.DoModal() == IDOK)
+        UpdatePaneTabIcons();
 }
 
 void CMainFrame::OnNonVisibleResources()

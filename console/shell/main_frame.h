@@ -125,6 +125,8 @@ public:
     void OnOperationWindows();
     // The user preferences sheet, modal, its four pages in order.
     void OnUserPreferences();
+    // The resources dialog, modal; its OK changes the views on the pages, then the tab icons follow.
+    void OnResources();
     void OnNonVisibleResources();
     // Help: the topics of the focused window, F1 in a window, the framework's requests.
     void OnHelpTopics();

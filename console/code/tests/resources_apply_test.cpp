@@ -130,4 +130,13 @@ TEST_F(ResourcesApplyTest, SetsGoOutInTheElectronicsOrderWithTheirDialogs)
     EXPECT_TRUE(link.Take().empty());
 }
 
+TEST_F(ResourcesApplyTest, TheShownGeneralIOPointsAreThoseWithAView)
+{
+    EXPECT_EQ(ShownGeneralIOCount(), 0);
+    Record(158, 100)->AddView();
+    Record(158, 300)->AddView();
+    Record(158, 300)->AddView();
+    EXPECT_EQ(ShownGeneralIOCount(), 2);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/resources/sysresdb.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/document/testing/configured_records.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/recording_services.h"
 
@@ -35,13 +36,8 @@ protected:
         ResetConsoleVariables();
         LoadConsoleStrings();
         LoadResourcesStrings();
-        SysResDb_G.BuildDefaultRecords();
         // The central processor configured every record.
-        for (int category = 0; category <= CATEGORY_FIRE_AMP; ++category)
-            for (int position = 0; PageObjectDbase* record = SysResDb_G.GetCategoryRecord(category, position); ++position) {
-                record->SetDefined(true);
-                record->SetEnabled(true);
-            }
+        BuildConfiguredRecords();
         services.shell.makePage = [] { return std::make_unique<FakeResourcePage>(); };
         LayoutReconfigMode_G = true;
     }

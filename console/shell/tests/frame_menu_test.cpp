@@ -14,6 +14,7 @@
 #include "console/shell/main_frame.h"
 #include "console/shell/page_object.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/resources_dlg.h"
 #include "console/shell/size_info.h"
 #include "console/shell/user_prefs_sheet.h"
 #include "support/widgets/controlid.h"
@@ -255,6 +256,27 @@ TEST_F(FrameMenuTest, UserPreferencesOpenTheirFourPagesAndEndWhenAllDialogsClose
     frame.OnCommand(32773);
     EXPECT_EQ(captions, (QStringList{"General Settings", "Zoom", "Colors", "Activity Log Setting"}));
     EXPECT_EQ(pUserPrefsSheet_G, nullptr);
+}
+
+TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
+{
+    document.CreatePage("North", 100);
+    shell.LoadPaneLayout({});
+    LayoutReconfigMode_G = true;
+    CMiscVariables::m_csConfigFileName = "Ops.cfg";
+    bool shown = false;
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (!pDlg_CResourcesManagement_G || !pDlg_CResourcesManagement_G->isVisible())
+            return;
+        poll->stop();
+        shown = true;
+        document.CloseAllDialogs();
+    });
+    poll->start(5);
+    frame.OnCommand(32772);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(pDlg_CResourcesManagement_G, nullptr);
 }
 
 TEST_F(FrameMenuTest, HelpWarningsShowOnceUntilTheLogout)
