@@ -13,6 +13,7 @@
 #include "console/shell/logout_dialog.h"
 #include "console/shell/open_file_dialog.h"
 #include "console/shell/out_of_page_dlg.h"
+#include "console/shell/resources_dlg.h"
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/shortcut_table.h"
@@ -450,4 +451,22 @@ void FrameShellService::ClearLogoutState()
 void FrameShellService::RepaintMainWindow()
 {
     m_frame.update();
+}
+
+std::optional<ProgramDialog> FrameShellService::GetTopProgramDialog() const
+{
+    for (int kind = static_cast<int>(ProgramDialog::OpenFileDialog); kind <= static_cast<int>(ProgramDialog::LoadingConfig);
+         ++kind) {
+        if (GetProgramDialog(static_cast<ProgramDialog>(kind)) != nullptr)
+            return static_cast<ProgramDialog>(kind);
+    }
+    return std::nullopt;
+}
+
+platform::MessageTarget* FrameShellService::ProgramDialogTarget(ProgramDialog which)
+{
+    // The dialogs that take live updates.
+    if (which == ProgramDialog::CResourcesManagement && pDlg_CResourcesManagement_G != nullptr)
+        return &pDlg_CResourcesManagement_G->Target();
+    return nullptr;
 }

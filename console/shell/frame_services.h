@@ -26,6 +26,9 @@ public:
     LoginDialogService* LoginDialog() override;
     void CancelAllMessageBoxes() override;
     bool IsProgramDialogOpen(ProgramDialog which) const override;
+    // The first open program dialog in their fixed order, and where live updates reach it.
+    std::optional<ProgramDialog> GetTopProgramDialog() const override;
+    platform::MessageTarget* ProgramDialogTarget(ProgramDialog which) override;
     // The program dialogs that are open end as dismissed: the About box with OK, the login with
     // its own result, the others with Cancel.
     void EndAllDialogs() override;

@@ -10,6 +10,7 @@
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "support/widgets/messageboxdlg.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -291,6 +292,35 @@ void CResourcesManagement::OnRemove()
     m_pageList->setFocus();
     SelectFirst(*m_pageList);
     UpdateRemoveButton();
+}
+
+bool CResourcesManagement::event(QEvent* event)
+{
+    if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
+        const std::uint32_t id = message->Id();
+        if (id == WM_USER_LIVE_UPDATE_ADDED || id == WM_USER_LIVE_UPDATE_DELETED || id == WM_USER_LIVE_UPDATE_CHANGED)
+            OnLiveUpdate(static_cast<int>(message->WParam()));
+        return true;
+    }
+    return HelpDialog::event(event);
+}
+
+void CResourcesManagement::OnLiveUpdate(int liveUpdateKind)
+{
+    static constexpr int kKinds[] = {3, 4, 5, 9, 10, 11, 13, 19, 26, 32};
+    if (pLiveUpdateMessageBox_G != nullptr || std::find(std::begin(kKinds), std::end(kKinds), liveUpdateKind) == std::end(kKinds))
+        return;
+    MessageBoxDlg* box = CreateLiveUpdateMessageBox(this, m_ok->isEnabled());
+    if (box == nullptr)
+        return;
+    pLiveUpdateMessageBox_G = box;
+    const int answer = box->DoModal();
+    pLiveUpdateMessageBox_G = nullptr;
+    DeleteMessageBox(box);
+    if (answer == IDYES)
+        accept();
+    else
+        reject();
 }
 
 bool CResourcesManagement::eventFilter(QObject* watched, QEvent* event)

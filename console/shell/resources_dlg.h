@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/shell/help_dialog.h"
+#include "support/widgets/qtmessagetarget.h"
 
 #include <cstddef>
 #include <functional>
@@ -53,7 +54,14 @@ public:
     // OK: only with pages to apply to.
     void accept() override;
 
+    // Where the live updates of the system database reach the dialog.
+    platform::MessageTarget& Target() { return m_target; }
+    // A live update of a kind that concerns the dialog: one box at a time tells the user the
+    // dialog must close; with changes pending it asks whether to keep them (Yes applies them).
+    void OnLiveUpdate(int liveUpdateKind);
+
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -81,6 +89,7 @@ private:
     void Show(const ResourcesStatus& status);
     void ForgetWhileShown();
 
+    QtMessageTarget m_target{this};
     std::unique_ptr<ResourcesModel> m_model;
     QTabBar* m_categoryTabs = nullptr;
     QTabBar* m_pageTabs = nullptr;

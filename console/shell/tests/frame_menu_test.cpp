@@ -270,7 +270,9 @@ TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
         if (!pDlg_CResourcesManagement_G || !pDlg_CResourcesManagement_G->isVisible())
             return;
         poll->stop();
-        shown = true;
+        // The live updates of the system database reach it as the top program dialog.
+        shown = shell.GetTopProgramDialog() == ProgramDialog::CResourcesManagement &&
+                shell.ProgramDialogTarget(ProgramDialog::CResourcesManagement) == &pDlg_CResourcesManagement_G->Target();
         document.CloseAllDialogs();
     });
     poll->start(5);

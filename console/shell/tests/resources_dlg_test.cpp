@@ -15,6 +15,7 @@
 #include "console/testing/console_variables.h"
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/messageboxdlg.h"
 #include "support/widgets/programdialogs.h"
 #include "testing/widgets/screenshot.h"
 
@@ -295,6 +296,31 @@ TEST_F(ResourcesDialogTest, OkHandsTheModelOnWhileCancelDoesNot)
     }
     // Closing posts "Ready.".
     EXPECT_EQ(StatusIdsPosted(), (std::vector<unsigned>{173, 173}));
+}
+
+TEST_F(ResourcesDialogTest, ALiveUpdateClosesTheDialogKeepingTheChangesOnlyWhenAsked)
+{
+    Pages({"A"});
+    for (const int answer : {IDYES, IDNO}) {
+        D dialog(nullptr);
+        bool applied = false;
+        dialog.onApply = [&applied](const ResourcesModel&) { applied = true; };
+        dialog.show();
+        // Kinds that do not concern the dialog, and a notice while a box is up, are ignored.
+        dialog.OnLiveUpdate(17);
+        pLiveUpdateMessageBox_G = reinterpret_cast<MessageBoxDlg*>(&dialog);
+        dialog.OnLiveUpdate(11);
+        pLiveUpdateMessageBox_G = nullptr;
+        EXPECT_TRUE(dialog.isVisible());
+        BoxAnswerer answerer(answer);
+        dialog.Target().Post(WM_USER_LIVE_UPDATE_CHANGED, 11, -1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answerer.texts.size(), 1u) << answer;
+        EXPECT_NE(answerer.texts[0].find("Do you want to keep all valid changes?"), std::string::npos);
+        EXPECT_EQ(applied, answer == IDYES);
+        EXPECT_EQ(dialog.result(), answer == IDYES ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(pLiveUpdateMessageBox_G, nullptr);
+    }
 }
 
 TEST_F(ResourcesDialogTest, ScreenshotWithBothListsFilled)

@@ -290,6 +290,8 @@ MessageBoxDlg* CreateMessageBoxFromIds(unsigned firstId, unsigned secondId, cons
                             parent);
 }
 
+MessageBoxDlg* pLiveUpdateMessageBox_G = nullptr;
+
 MessageBoxDlg* CreateLiveUpdateMessageBox(QWidget* parent, bool hasChanges)
 {
     const QString caption = LoadText(IDS_LIVE_UPDATE_CAPTION);

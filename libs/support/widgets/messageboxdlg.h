@@ -101,6 +101,8 @@ MessageBoxDlg* CreateMessageBoxFromIds(unsigned firstId, unsigned secondId, cons
 // The box an open edit dialog shows when a live update changed the system database; with
 // `hasChanges` it asks whether to keep the valid changes (Yes keeps them).
 MessageBoxDlg* CreateLiveUpdateMessageBox(QWidget* parent, bool hasChanges);
+// The live-update box while an edit dialog shows it (one at a time), else null.
+extern MessageBoxDlg* pLiveUpdateMessageBox_G;
 
 // Takes the box out of OpenMessageBoxes_G and deletes it; a box that is not in the list is left
 // alone. When the last box goes and no program dialog is open, the main window's modal state ends.
