@@ -173,7 +173,9 @@ CResourcesManagement::CResourcesManagement(QWidget* parent)
         m_pageTabs->setAcceptDrops(true);
         m_pageList->setAcceptDrops(true);
         m_pageList->viewport()->setAcceptDrops(true);
-        m_pageList->viewport()->installEventFilter(this);
+        // Drops reach the page list and the page tabs through their targets.
+        for (QWidget* target : {static_cast<QWidget*>(m_pageTabs), m_pageList->viewport()})
+            target->installEventFilter(new CResManDropTarget(*this));
     } else {
         m_ok->setEnabled(false);
     }
@@ -327,8 +329,6 @@ bool CResourcesManagement::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress)
         return OnKey(watched, static_cast<const QKeyEvent&>(*event)) || HelpDialog::eventFilter(watched, event);
-    if (OnDragEvent(watched, event))
-        return true;
     return HelpDialog::eventFilter(watched, event);
 }
 
@@ -415,6 +415,17 @@ std::optional<std::size_t> CResourcesManagement::DropPage(QObject* watched, cons
     if (m_pageTabs->currentIndex() < 0)
         return std::nullopt;
     return static_cast<std::size_t>(m_pageTabs->currentIndex());
+}
+
+CResManDropTarget::CResManDropTarget(CResourcesManagement& dialog) : QObject(&dialog), m_dialog(dialog) {}
+
+bool CResManDropTarget::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the drags are the dialog's to judge (its other events may come while it goes).
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    return m_dialog.OnDragEvent(watched, event);
 }
 
 bool CResourcesManagement::OnDragEvent(QObject* watched, QEvent* event)

@@ -22,6 +22,21 @@ class QPushButton;
 class QTabBar;
 class QTreeWidget;
 
+class CResourcesManagement;
+
+// The drop target of the page list and the page tabs: it keeps nothing and asks its dialog, which
+// takes only the drags that it started itself.
+class CResManDropTarget : public QObject {
+public:
+    explicit CResManDropTarget(CResourcesManagement& dialog);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CResourcesManagement& m_dialog;
+};
+
 class CResourcesManagement : public HelpDialog {
     Q_OBJECT
 
@@ -85,6 +100,7 @@ private:
     // The page tab a drop at the point of the watched control would go to.
     std::optional<std::size_t> DropPage(QObject* watched, const QPoint& point) const;
     bool OnDragEvent(QObject* watched, QEvent* event);
+    friend class CResManDropTarget;
 
     void Show(const ResourcesStatus& status);
     void ForgetWhileShown();

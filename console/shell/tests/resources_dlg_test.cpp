@@ -19,7 +19,9 @@
 #include "support/widgets/programdialogs.h"
 #include "testing/widgets/screenshot.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -321,6 +323,25 @@ TEST_F(ResourcesDialogTest, ALiveUpdateClosesTheDialogKeepingTheChangesOnlyWhenA
         EXPECT_EQ(dialog.result(), answer == IDYES ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(pLiveUpdateMessageBox_G, nullptr);
     }
+}
+
+TEST_F(ResourcesDialogTest, DropsFromOutsideTheDialogAreRefused)
+{
+    Pages({"A"});
+    D dialog(nullptr);
+    dialog.show();
+    QMimeData data;
+    data.setText(QStringLiteral("Channel 1"));
+    for (QWidget* target : {static_cast<QWidget*>(List(dialog, D::IDC_PAGE_LIST)->viewport()),
+                            static_cast<QWidget*>(FindControl<QTabBar>(dialog, D::IDC_PAGE_TABS))}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+    }
+    EXPECT_TRUE(dialog.Model().PageEntries(0).empty());
 }
 
 TEST_F(ResourcesDialogTest, ScreenshotWithBothListsFilled)
