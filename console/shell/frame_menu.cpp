@@ -27,6 +27,7 @@
 #include "console/shell/user_pref_zoom_dlg.h"
 #include "console/shell/user_prefs_sheet.h"
 #include "support/message_box_codes.h"
+#include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 #include "support/user_credentials.h"
@@ -34,19 +35,17 @@
 #include "support/widgets/coolmenu.h"
 #include "support/widgets/menuitemsize.h"
 #include "support/widgets/menuresource.h"
+#include "support/widgets/messageboxstyle.h"
 #include "support/widgets/ownerdrawmenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QWhatsThis>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace {
@@ -82,31 +81,24 @@ private:
     CMainFrame& m_frame;
 };
 
-// The pane whose window a view or focus command concerns.
-int PaneOfCommand(unsigned command)
+}  // namespace
+
+int CMainFrame::PaneOfCommand(unsigned command)
 {
     switch (command) {
-    case 32776:
+    case ID_VIEW_TOOLBAR:
     case 32890:
-        return CMainFrame::kToolBarPaneId;
-    case 32920:
+        return kToolBarPaneId;
+    case ID_VIEW_ACTIVITY_LOG:
     case 32921:
-        return CMainFrame::kActivityLogPaneId;
-    case 32922:
+        return kActivityLogPaneId;
+    case ID_VIEW_PAGE_HISTORY:
     case 32923:
-        return CMainFrame::kPageHistoryPaneId;
+        return kPageHistoryPaneId;
     default:
         return 0;
     }
 }
-
-std::string Lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 void CMainFrame::InstallMenu()
 {
@@ -232,7 +224,7 @@ void CMainFrame::RebuildFocusMenu(QMenu& menu)
     for (const auto& [id, page] : m_document.GetPaneMap()) {
         if (page != nullptr) {
             const std::string name = page->GetName();
-            items[Lowered(name)] = {name, ID_RESOURCE_WINDOW_FIRST + position};
+            items[to_lower(name)] = {name, ID_RESOURCE_WINDOW_FIRST + position};
         }
         ++position;
     }
@@ -437,16 +429,8 @@ void CMainFrame::OnNonVisibleResources()
     }
     pDlg_OutOfPageDlg_G->Refresh();
     // Back into the work area of its screen, and in front.
-    QRect frame = pDlg_OutOfPageDlg_G->frameGeometry();
-    const QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-        pDlg_OutOfPageDlg_G->move(frame.topLeft());
-    }
+    const QRect frame = pDlg_OutOfPageDlg_G->frameGeometry();
+    pDlg_OutOfPageDlg_G->move(CentreInside(frame.size(), frame, WorkAreaNear(frame.center())));
     pDlg_OutOfPageDlg_G->show();
     pDlg_OutOfPageDlg_G->raise();
     pDlg_OutOfPageDlg_G->activateWindow();

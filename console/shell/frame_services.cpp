@@ -335,16 +335,8 @@ namespace {
 // The pane whose window a view command shows.
 QDockWidget* CommandPane(CMainFrame& frame, unsigned command)
 {
-    switch (command) {
-    case ID_VIEW_TOOLBAR:
-        return frame.PaneManager().FindPane(CMainFrame::kToolBarPaneId);
-    case ID_VIEW_ACTIVITY_LOG:
-        return frame.PaneManager().FindPane(CMainFrame::kActivityLogPaneId);
-    case ID_VIEW_PAGE_HISTORY:
-        return frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId);
-    default:
-        return nullptr;
-    }
+    const bool viewCommand = command == ID_VIEW_TOOLBAR || command == ID_VIEW_ACTIVITY_LOG || command == ID_VIEW_PAGE_HISTORY;
+    return viewCommand ? frame.PaneManager().FindPane(CMainFrame::PaneOfCommand(command)) : nullptr;
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ public:
     // The menu bar's menu as its resource made it; the item of a command, or null.
     QMenu* FrameMenu() const { return m_menu.get(); }
     QAction* FindMenuCommand(unsigned command) const;
+    // The pane of the window that a view or focus command shows (0 for other commands).
+    static int PaneOfCommand(unsigned command);
     // The page focus popup, rebuilt from the document's pages whenever it opens.
     QMenu* FocusMenu() const;
     void RebuildFocusMenu(QMenu& menu);
