@@ -71,7 +71,7 @@ void ZurPcT1Status::Process()
     if (Size() < 20 || Byte(0) > 15)
         return;
     if (SystemPreferencesService* sheet = Shell().SystemPreferences())
-        sheet->SetT1Status(Byte(0), Byte(1) < 5 ? Byte(1) : 0, Counters(Payload(), 2, 9));
+        sheet->SetFrameStatus(Byte(0), Byte(1) < 5 ? Byte(1) : 0, Counters(Payload(), 2, 9));
 }
 
 void ZurPcT3Status::Process()
@@ -79,7 +79,7 @@ void ZurPcT3Status::Process()
     if (Size() < 22 || Byte(0) > 1)
         return;
     if (SystemPreferencesService* sheet = Shell().SystemPreferences())
-        sheet->SetT3Status(Byte(0), Byte(1) < 5 ? Byte(1) : 0, Counters(Payload(), 2, 10));
+        sheet->SetLinkStatus(Byte(0), Byte(1) < 5 ? Byte(1) : 0, Counters(Payload(), 2, 10));
 }
 
 void ZurPcTelephoneAtOtherCsleStatus::Process()

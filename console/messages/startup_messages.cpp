@@ -87,7 +87,7 @@ void YemPcSenseState::Process()
         return;
     for (std::size_t sense = 0; sense < std::size(kSenseBoxes); ++sense) {
         if (Byte(sense) != 0xFF)
-            preferences->SetTestCheck(kSenseBoxes[sense], Byte(sense) != 0);
+            preferences->SetSenseBox(kSenseBoxes[sense], Byte(sense) != 0);
     }
 }
 

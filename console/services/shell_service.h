@@ -57,10 +57,12 @@ public:
 class SystemPreferencesService {
 public:
     virtual ~SystemPreferencesService() = default;
-    // A read-only check box of the Tests page.
-    virtual void SetTestCheck(int /*controlId*/, bool /*checked*/) {}
-    virtual void SetT1Status(int /*link*/, int /*state*/, const std::vector<std::uint16_t>& /*counters*/) {}
-    virtual void SetT3Status(int /*link*/, int /*state*/, const std::vector<std::uint16_t>& /*counters*/) {}
+    // A sense, push-to-talk or monitor box of the Tests page (by its control id).
+    virtual void SetSenseBox(int /*controlId*/, bool /*checked*/) {}
+    // The status of one frame (index 0 to 15) of a T3 link, or of a link (0 East, 1 West): the
+    // alarm (0 to 4) and the error counters.
+    virtual void SetFrameStatus(int /*frame*/, int /*alarm*/, const std::vector<std::uint16_t>& /*counters*/) {}
+    virtual void SetLinkStatus(int /*link*/, int /*alarm*/, const std::vector<std::uint16_t>& /*counters*/) {}
 };
 
 // One page of views. The page owns the views on it.

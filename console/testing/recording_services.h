@@ -39,9 +39,9 @@ class RecordingSystemPreferences : public SystemPreferencesService {
 public:
     explicit RecordingSystemPreferences(CallLog& log) : m_log(log) {}
 
-    void SetTestCheck(int controlId, bool checked) override { m_log.Record("SetTestCheck", controlId, checked); }
-    void SetT1Status(int link, int state, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetT1Status", link, state, counters); }
-    void SetT3Status(int link, int state, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetT3Status", link, state, counters); }
+    void SetSenseBox(int controlId, bool checked) override { m_log.Record("SetSenseBox", controlId, checked); }
+    void SetFrameStatus(int frame, int alarm, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetFrameStatus", frame, alarm, counters); }
+    void SetLinkStatus(int link, int alarm, const std::vector<std::uint16_t>& counters) override { m_log.Record("SetLinkStatus", link, alarm, counters); }
 
 private:
     CallLog& m_log;

@@ -100,8 +100,8 @@ TEST_F(ConfigMessagesTest, SenseStatesTickTheOpenTestsPage)
     RecordingSystemPreferences preferences{services.log};
     services.shell.systemPreferencesAnswer = &preferences;
     Receive(195, {1, 0, 0xFF, 1, 0xFF, 0xFF, 0xFF, 0});
-    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetTestCheck(1210, true)", "SetTestCheck(1239, false)",
-                                          "SetTestCheck(1236, true)", "SetTestCheck(1237, false)"}));
+    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetSenseBox(1210, true)", "SetSenseBox(1239, false)",
+                                          "SetSenseBox(1236, true)", "SetSenseBox(1237, false)"}));
     Receive(195, {1, 1, 1, 1, 1, 1, 1});
     EXPECT_TRUE(services.log.Take().empty());
 }

@@ -191,7 +191,7 @@ TEST_F(LineStatusTest, LinkStatusAndErrors)
     t1[3] = 0x12;
     services.log.Clear();
     Receive(18, t1);
-    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetT1Status(3, 0, [4660 2 3 4 5 6 7 8 9])"}));
+    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetFrameStatus(3, 0, [4660 2 3 4 5 6 7 8 9])"}));
     t1[0] = 20;
     Receive(18, t1);
     Bytes t3(22, 0);
@@ -201,7 +201,7 @@ TEST_F(LineStatusTest, LinkStatusAndErrors)
     t3[0] = 1;
     t3[1] = 4;
     Receive(72, t3);
-    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetT3Status(1, 4, [0 0 0 0 0 0 0 0 0 0])"}));
+    EXPECT_EQ(services.log.Take(), (Calls{"SystemPreferences()", "SetLinkStatus(1, 4, [0 0 0 0 0 0 0 0 0 0])"}));
 
     OpenLoginDialog();
     Receive(30, {0x00, 0x07});
