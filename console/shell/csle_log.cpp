@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -67,7 +68,7 @@ int OpenForAppend(const std::string& path, bool create)
         errno = ENOENT;
         return -1;
     }
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0)
         return -1;
@@ -89,18 +90,56 @@ std::int64_t FileLength(int fd)
     return status.st_size;
 }
 
-// Appends the bytes in one write. A write that does not go through whole is taken back, so the
-// file keeps its length from before; a file of an odd length (broken in the middle of a unit) is
-// not appended to.
+// The length of the file up to the end of its last whole line: a writer killed in the middle of a
+// line (a write to a file can stop at a page boundary) leaves the line's start behind. No line
+// end at all leaves the byte-order mark only. -1 when the file cannot be read (logged).
+std::int64_t WholeLinesLength(int fd, std::int64_t length)
+{
+    constexpr std::int64_t kChunk = 4096;
+    // Mostly the last unit ends a line: two bytes tell.
+    std::string chunk(2, '\0');
+    if (length >= 4 && !SYSERR_VERIFY_ERR(::pread(fd, chunk.data(), 2, length - 2) == 2))
+        return -1;
+    if (length >= 4 && chunk == std::string("\n\0", 2))
+        return length;
+    for (std::int64_t end = length; end > 2;) {
+        const std::int64_t start = std::max<std::int64_t>(2, end - kChunk);
+        chunk.resize(static_cast<std::size_t>(end - start));
+        if (!SYSERR_VERIFY_ERR(::pread(fd, chunk.data(), chunk.size(), start) == static_cast<ssize_t>(chunk.size())))
+            return -1;
+        // UTF-16 units start at even offsets; a line ends with the unit '\n'.
+        for (std::int64_t at = end - 2; at >= start; at -= 2) {
+            const auto index = static_cast<std::size_t>(at - start);
+            if (chunk[index] == '\n' && chunk[index + 1] == '\0')
+                return at + 2;
+        }
+        end = start;
+    }
+    return std::min<std::int64_t>(length, 2);
+}
+
+// Appends the bytes in one write, after the last whole line. A write that does not go through
+// whole is taken back, so the file keeps its length from before; a file of an odd length (broken
+// in the middle of a unit) is not appended to.
 bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
 {
-    const std::int64_t length = FileLength(fd);
+    std::int64_t length = FileLength(fd);
     if (length < 0)
         return false;
     if (length % 2 != 0) {
         SYSERR_PRINT(3, "Console log file %s has an odd length (%lld bytes); nothing appended", path.c_str(),
                      static_cast<long long>(length));
         return false;
+    }
+    const std::int64_t whole = WholeLinesLength(fd, length);
+    if (whole < 0)
+        return false;
+    if (whole != length) {
+        SYSERR_PRINT(3, "Console log file %s ended in an unfinished line; its %lld bytes taken back", path.c_str(),
+                     static_cast<long long>(length - whole));
+        if (!SYSERR_VERIFY_ERR(::ftruncate(fd, whole) == 0))
+            return false;
+        length = whole;
     }
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written == static_cast<ssize_t>(bytes.size()))

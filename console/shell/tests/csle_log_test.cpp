@@ -329,6 +329,33 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
     EXPECT_EQ(shell.calls.size(), 2u);
 }
 
+TEST_F(CsleLogTest, ALineLeftUnfinishedByAKilledWriterIsTakenBackBeforeTheNextLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;     // the file as the killed writer left it
+        std::size_t keptSize;  // what stays before the next line
+    };
+    const std::string whole = "\xFF\xFE" + Utf16Bytes("14:03:20\tButton Up\t\t\t\t\tChannel 4\r\n");
+    // Long enough that the line end lies beyond the first piece read back.
+    const std::string longLine = "\xFF\xFE" + Utf16Bytes(std::string(3000, 'y') + "\r\n");
+    const Case cases[] = {
+        {"after a whole line", whole + Utf16Bytes("14:03:2"), whole.size()},
+        {"a line end far back", longLine + Utf16Bytes(std::string(2500, 'z')), longLine.size()},
+        {"no line end at all", "\xFF\xFE" + Utf16Bytes("14:0"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_util::write_file(LogPath("27030500.log"), c.bytes);
+        log.OpenLogFile(true);
+        log.WriteEvent("Button Down", "Channel 5");
+        const std::string bytes = read_file(LogPath("27030500.log"));
+        EXPECT_EQ(bytes.substr(0, c.keptSize), c.bytes.substr(0, c.keptSize));
+        EXPECT_EQ(Utf8FromBytes(bytes.substr(c.keptSize)), "14:03:27\tButton Down\t\t\t\tChannel 5\r\n");
+    }
+    EXPECT_TRUE(shell.calls.empty());
+}
+
 TEST_F(CsleLogTest, AnOddLengthFileAtTheLastNumberTakesNothing)
 {
     WriteFileOfLength(LogPath("27030599.log"), 3001);
