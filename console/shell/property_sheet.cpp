@@ -24,6 +24,12 @@ void PropertyPage::Initialise()
         return;
     m_initialised = true;
     OnInitDialog();
+    // Controls made while the sheet is already on the screen show only when told to; those the
+    // page hid stay hidden.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
+    }
     // The page keeps the size its controls were laid out for; the sheet grows to hold it.
     setMinimumSize(size());
     if (QWidget* sheet = window(); sheet != nullptr && sheet != this)
