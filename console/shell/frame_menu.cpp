@@ -21,6 +21,7 @@
 #include "console/shell/resources_dlg.h"
 #include "console/shell/resources_views.h"
 #include "console/shell/size_info.h"
+#include "console/shell/system_prefsheet.h"
 #include "console/shell/user_pref_actlog_dlg.h"
 #include "console/shell/user_pref_colors_dlg.h"
 #include "console/shell/user_pref_workspace_dlg.h"
@@ -272,6 +273,9 @@ void CMainFrame::OnCommand(unsigned command)
     case 32772:
         OnResources();
         break;
+    case 32887:
+        OnSystemSettings();
+        break;
     case ID_SHORTCUT_KEYS:
         OnShortcutKeys();
         break;
@@ -410,6 +414,14 @@ void CMainFrame::OnUserPreferences()
     sheet.AddPage(new UserPrefColorsDlg(sheet));
     sheet.AddPage(new UserPrefActLogSettingDlg(sheet));
     sheet.DoModal();
+}
+
+void CMainFrame::OnSystemSettings()
+{
+    SystemPrefsheet sheet(SystemPrefsheet::kCaption, this, 0);
+    pDlg_SystemPrefsheet_G = &sheet;
+    sheet.DoModal();
+    pDlg_SystemPrefsheet_G = nullptr;
 }
 
 void CMainFrame::OnResources()

@@ -18,6 +18,7 @@
 #include "console/shell/resource_page.h"
 #include "console/shell/shortcut_table.h"
 #include "console/shell/size_info.h"
+#include "console/shell/system_prefsheet.h"
 #include "console/shell/main_frame.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
@@ -378,6 +379,11 @@ constexpr int kLoginEndedFromOutside = 12021;
 bool FrameShellService::IsProgramDialogOpen(ProgramDialog which) const
 {
     return GetProgramDialog(which) != nullptr;
+}
+
+SystemPreferencesService* FrameShellService::SystemPreferences()
+{
+    return pDlg_SystemPrefsheet_G;
 }
 
 void FrameShellService::RefreshNonVisibleResources()

@@ -26,6 +26,7 @@ public:
     LoginDialogService* LoginDialog() override;
     void CancelAllMessageBoxes() override;
     bool IsProgramDialogOpen(ProgramDialog which) const override;
+    SystemPreferencesService* SystemPreferences() override;
     // The first open program dialog in their fixed order, and where live updates reach it.
     std::optional<ProgramDialog> GetTopProgramDialog() const override;
     platform::MessageTarget* ProgramDialogTarget(ProgramDialog which) override;

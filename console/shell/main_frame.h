@@ -127,6 +127,7 @@ public:
     void OnOperationWindows();
     // The user preferences sheet, modal, its four pages in order.
     void OnUserPreferences();
+    void OnSystemSettings();
     // The resources dialog, modal; its OK changes the views on the pages, then the tab icons follow.
     void OnResources();
     void OnNonVisibleResources();

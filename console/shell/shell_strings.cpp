@@ -3,6 +3,7 @@
 #include "console/code/caller_id_display.h"
 #include "console/code/edit_pages_model.h"
 #include "console/code/shortcut_file.h"
+#include "console/code/system_diagnostics.h"
 #include "console/code/user_pref_colors_model.h"
 #include "console/services/console_strings.h"
 #include "console/shell/console_status_bar.h"
@@ -26,6 +27,7 @@ void LoadShellStrings()
     LoadUserPrefColorsStrings();
     LoadStatusBarStrings();
     LoadDockPageStrings();
+    LoadSystemDiagnosticsStrings();
     StringTable::Program().Set({
         {137, "Miscellaneous Window"},
         {148, "Drop the object to the desired destination."},
@@ -57,6 +59,8 @@ void LoadShellStrings()
         {650, "Application closed"},
         {858, "[Hidden]"},
         {1044, "Misc. Window"},
+        {1208, "System Settings"},
+        {490, "System has been Reset"},
         {1721, "Extra Large"},
         {1722, "Large"},
         {1723, "Medium"},

@@ -3,6 +3,8 @@
 #include "shell_fixture.h"
 
 #include "console/document/console_doc.h"
+#include "console/link/msg.h"
+#include "console/messages/dispatcher.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -16,11 +18,14 @@
 #include "console/shell/shell_strings.h"
 #include "console/shell/resources_dlg.h"
 #include "console/shell/size_info.h"
+#include "console/shell/system_prefsheet.h"
+#include "console/shell/system_tests_dlg.h"
 #include "console/shell/user_prefs_sheet.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/menuitemsize.h"
 #include "testing/widgets/screenshot.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -256,6 +261,42 @@ TEST_F(FrameMenuTest, UserPreferencesOpenTheirFourPagesAndEndWhenAllDialogsClose
     frame.OnCommand(32773);
     EXPECT_EQ(captions, (QStringList{"General Settings", "Zoom", "Colors", "Activity Log Setting"}));
     EXPECT_EQ(pUserPrefsSheet_G, nullptr);
+}
+
+TEST_F(FrameMenuTest, SystemSettingsRunTheSheetThatReportsReachUntilAllDialogsClose)
+{
+    shell.LoadPaneLayout({});
+    LayoutReconfigMode_G = true;
+    // Not while either paging dialog is missing or paging.
+    EXPECT_FALSE(Opened(32887)->isEnabled());
+    RecordingManualPageDialog manualPage{others.log};
+    RecordingPageListDialog pageList{others.log};
+    others.paging.manualPageAnswer = &manualPage;
+    others.paging.pageListAnswer = &pageList;
+    pageList.getPagingStateAnswer = 1;
+    EXPECT_FALSE(Opened(32887)->isEnabled());
+    pageList.getPagingStateAnswer = 0;
+    EXPECT_TRUE(Opened(32887)->isEnabled());
+    EXPECT_EQ(shell.SystemPreferences(), nullptr);
+    DispatchMessage(Msg(195, std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
+    bool reached = false;
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (!pDlg_SystemPrefsheet_G || !pDlg_SystemPrefsheet_G->isVisible())
+            return;
+        poll->stop();
+        // The audio box's sense state reaches the tests page through the shell service.
+        reached = shell.SystemPreferences() == pDlg_SystemPrefsheet_G && shell.IsProgramDialogOpen(ProgramDialog::SystemPrefsheet);
+        pDlg_SystemPrefsheet_G->SetActivePage(1);  // Volume, then Tests
+        DispatchMessage(Msg(195, std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
+        reached = reached && FindControl<QAbstractButton>(*pDlg_SystemPrefsheet_G->TestsPage(), 1210)->isChecked();
+        document.CloseAllDialogs();
+    });
+    poll->start(5);
+    frame.OnCommand(32887);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(pDlg_SystemPrefsheet_G, nullptr);
+    EXPECT_EQ(shell.SystemPreferences(), nullptr);
 }
 
 TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
