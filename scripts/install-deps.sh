@@ -27,6 +27,8 @@ packages=(
   firebird3.0-server firebird3.0-utils firebird-dev
   # screenshots of windows
   xvfb xauth
+  # the role groups' rights on the console's data folders (setup-console-host.sh)
+  acl
 )
 
 missing=()
