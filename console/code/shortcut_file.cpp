@@ -201,9 +201,9 @@ std::string KeyName(std::uint16_t vk)
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return std::string(1, static_cast<char>(vk));
     if (vk >= 0x60 && vk <= 0x69)
-        return "Num " + std::to_string(vk - 0x60);
+        return std::string("Num ").append(std::to_string(vk - 0x60));
     if (vk >= kVkF1 && vk <= kVkF1 + 23)
-        return "F" + std::to_string(vk - kVkF1 + 1);
+        return std::string("F").append(std::to_string(vk - kVkF1 + 1));
     const std::string_view name = VirtualKeyName(vk);
     if (!name.empty())
         return std::string(name);
