@@ -10,11 +10,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Slice(const Bytes& image, std::size_t from, std::size_t count)
-{
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(from), image.begin() + static_cast<std::ptrdiff_t>(from + count));
-}
-
 DbRArray<TestRecord> ThreeRecords()
 {
     DbRArray<TestRecord> table;

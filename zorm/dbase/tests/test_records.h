@@ -5,9 +5,29 @@
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// `count` bytes of an image from `from` on.
+inline Bytes Slice(const Bytes& image, std::size_t from, std::size_t count)
+{
+    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(from),
+                 image.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+// The parts one after another.
+inline Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 // A record of 5 bytes in every schema from 2: its defined flag, then a 32-bit value. Tables
 // allocate it by the flag.
