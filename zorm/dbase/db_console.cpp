@@ -1,4 +1,5 @@
 #include "zorm/dbase/db_console.h"
+#include "zorm/dbase/schema_fields.h"
 
 #include "support/syserrx.h"
 #include "zorm/dbase/buffer.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-// The first schema whose images have fixed offsets, and the last one with a known layout.
-constexpr std::uint32_t kFirstFixedSchema = 5;
 constexpr std::uint32_t kCurrentSchema = MAX_DBASE_SCHEMA;
 
 // The bytes that the older console record holds after its settings: four constants and ten
@@ -23,25 +22,9 @@ constexpr std::uint32_t kOlderSimSelects = 11;
 // Schema 2 stores this byte in the external pager and two zero bytes in each I/O module.
 constexpr std::uint8_t kSchema2PagerFiller = 1;
 
-bool HasLayout(std::uint32_t schema)
-{
-    return schema >= MIN_DBASE_SCHEMA && schema <= MAX_DBASE_SCHEMA;
-}
-
-bool IsOlder(std::uint32_t schema)
-{
-    return schema <= 4;
-}
-
 std::uint32_t Byte(int value)
 {
     return static_cast<std::uint32_t>(value);
-}
-
-void SkipBytes(Buffer& buffer, int count)
-{
-    for (int i = 0; i < count; ++i)
-        buffer.ReadByte();
 }
 
 bool IsConsoleNumber(int n)
@@ -248,7 +231,7 @@ std::uint32_t DbConsole::GetSchemaSize(std::uint32_t schema)
 
 std::uint32_t DbConsole::GetImageOffset(std::uint32_t schema, int n)
 {
-    if (schema < kFirstFixedSchema || schema > kCurrentSchema) {
+    if (!HasFixedLayout(schema)) {
         SYSERR_PRINT(4, "%s", "");
         return 0;
     }
@@ -274,7 +257,7 @@ namespace {
 // Where console n's nested blocks begin, right behind its record; 0 without fixed offsets.
 std::uint32_t NestedBlocksOffset(std::uint32_t schema, int n)
 {
-    if (schema < kFirstFixedSchema || schema > kCurrentSchema)
+    if (!HasFixedLayout(schema))
         return 0;
     const std::uint32_t record = DbConsole::GetImageOffset(schema, n);
     return record == 0 ? 0 : record + DbConsole::GetSchemaSize(schema);

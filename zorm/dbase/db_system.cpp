@@ -1,4 +1,5 @@
 #include "zorm/dbase/db_system.h"
+#include "zorm/dbase/schema_fields.h"
 
 #include "zorm/dbase/buffer.h"
 
@@ -21,11 +22,6 @@ constexpr std::uint32_t kSchema9RootSize = 100;
 constexpr std::uint32_t kSchema9ConsoleSize = 149;
 constexpr std::uint32_t kOlderConsoleSize = 150;
 constexpr std::uint32_t kSchema9ChannelSize = 786;
-
-bool HasFixedLayout(std::uint32_t schema)
-{
-    return schema >= 5 && schema <= MAX_DBASE_SCHEMA;
-}
 
 bool IsSupported(std::uint32_t schema)
 {
@@ -120,13 +116,6 @@ void SerializeSerialSettings(Buffer& buffer, Record& record)
         buffer.ReadByte(record.m_nParity);
         buffer.ReadByte(record.m_byStopBits);
     }
-}
-
-void SkipBytes(Buffer& buffer, std::uint32_t count)
-{
-    buffer.RequireRoom(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        buffer.ReadByte();
 }
 
 }  // namespace

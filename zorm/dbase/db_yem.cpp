@@ -1,4 +1,5 @@
 #include "zorm/dbase/db_yem.h"
+#include "zorm/dbase/schema_fields.h"
 
 #include "support/syserrx.h"
 #include "zorm/dbase/buffer.h"
@@ -10,22 +11,10 @@ namespace {
 constexpr std::int32_t kUnkeptFunction = 2;
 
 constexpr std::uint32_t kStoredPointerSize = 4;
-constexpr std::uint32_t kFirstFixedOffsetSchema = 5;
 
 bool HasYEMLayout(const Buffer& buffer)
 {
     return buffer.GetDbSchema() >= MIN_DBASE_SCHEMA;
-}
-
-// Each field as one byte, in the order given: its low byte written, or the byte read back
-// unsigned.
-template <class... Fields>
-void SerializeBytes(Buffer& buffer, Fields&... fields)
-{
-    if (buffer.IsStoring())
-        (buffer.WriteByte(static_cast<std::uint32_t>(fields)), ...);
-    else
-        (buffer.ReadByte(fields), ...);
 }
 
 std::int32_t KeptFunction(std::int32_t function)
@@ -37,7 +26,7 @@ std::int32_t KeptFunction(std::int32_t function)
 // has no fixed offsets.
 std::uint32_t YEMOffset(std::uint32_t schema, int console)
 {
-    if (schema < kFirstFixedOffsetSchema || schema > MAX_DBASE_SCHEMA)
+    if (!HasFixedLayout(schema))
         return 0;
     return static_cast<std::uint32_t>(DbConsole::GetYEMOffset(schema, console));
 }

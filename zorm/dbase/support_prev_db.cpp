@@ -1,4 +1,5 @@
 #include "zorm/dbase/support_prev_db.h"
+#include "zorm/dbase/schema_fields.h"
 
 #include "support/syserrx.h"
 #include "zorm/dbase/buffer.h"
@@ -11,32 +12,6 @@ namespace {
 bool IsOldConsoleLayout(std::uint32_t schema)
 {
     return schema >= 2 && schema <= 4;
-}
-
-// A field kept wider in memory moves as one byte: its low byte written, read back unsigned.
-template <class T>
-void MoveByte(Buffer& buffer, T& value)
-{
-    if (buffer.IsStoring())
-        buffer.WriteByte(static_cast<std::uint32_t>(value));
-    else
-        buffer.ReadByte(value);
-}
-
-void MoveWord(Buffer& buffer, std::uint16_t& value)
-{
-    if (buffer.IsStoring())
-        buffer.WriteWord(value);
-    else
-        buffer.ReadWord(value);
-}
-
-void MoveString(Buffer& buffer, String& text)
-{
-    if (buffer.IsStoring())
-        buffer.WriteString(text);
-    else
-        buffer.ReadString(text);
 }
 
 }  // namespace
@@ -56,7 +31,7 @@ void SupportPrevDbClusterSync::Serialize(Buffer& buffer)
     if (!IsOldConsoleLayout(buffer.GetDbSchema()))
         return;
     for (std::uint8_t& entry : m_abyConsoleMap)
-        MoveByte(buffer, entry);
+        SerializeBytes(buffer, entry);
 }
 
 std::uint32_t SupportPrevDbClusterSync::GetImageSize(const Buffer& buffer) const
@@ -81,8 +56,8 @@ void SupportPrevDbPatch::Serialize(Buffer& buffer)
 {
     if (!IsOldConsoleLayout(buffer.GetDbSchema()))
         return;
-    MoveByte(buffer, m_byConsole);
-    MoveByte(buffer, m_byPatchFlag);
+    SerializeBytes(buffer, m_byConsole);
+    SerializeBytes(buffer, m_byPatchFlag);
 }
 
 std::uint32_t SupportPrevDbPatch::GetImageSize(const Buffer& buffer) const
@@ -128,13 +103,13 @@ void SupportPrevDbSingleId::Serialize(Buffer& buffer)
 {
     if (!IsOldConsoleLayout(buffer.GetDbSchema()))
         return;
-    MoveByte(buffer, m_byFirst);
-    MoveByte(buffer, m_nPresent);
-    MoveWord(buffer, m_wFirstId);
-    MoveWord(buffer, m_wSecondId);
-    MoveByte(buffer, m_byLast);
-    MoveString(buffer, m_strFirstName);
-    MoveString(buffer, m_strSecondName);
+    SerializeBytes(buffer, m_byFirst);
+    SerializeBytes(buffer, m_nPresent);
+    SerializeWord(buffer, m_wFirstId);
+    SerializeWord(buffer, m_wSecondId);
+    SerializeBytes(buffer, m_byLast);
+    SerializeString(buffer, m_strFirstName);
+    SerializeString(buffer, m_strSecondName);
 }
 
 std::uint32_t SupportPrevDbSingleId::GetImageSize(const Buffer& buffer) const
@@ -177,14 +152,14 @@ void SupportPrevDbCslAccount::Serialize(Buffer& buffer)
         if (!buffer.IsStoring())
             m_bIsDefined = true;
     } else {
-        MoveByte(buffer, m_bIsDefined);
+        SerializeBytes(buffer, m_bIsDefined);
     }
-    MoveString(buffer, m_strName);
+    SerializeString(buffer, m_strName);
     if (schema == 8) {
         for (char& c : m_achText)
-            MoveByte(buffer, c);
+            SerializeBytes(buffer, c);
     }
-    MoveByte(buffer, m_nValue);
+    SerializeBytes(buffer, m_nValue);
 }
 
 std::uint32_t SupportPrevDbCslAccount::GetImageSize(const Buffer& buffer) const
@@ -215,7 +190,7 @@ bool SupportPrevDbCslAccount::operator==(const SupportPrevDbCslAccount& other) c
 void SupportPrevDbSimSelect::Serialize(Buffer& buffer)
 {
     if (IsOldConsoleLayout(buffer.GetDbSchema()))
-        MoveByte(buffer, m_bySimSelect);
+        SerializeBytes(buffer, m_bySimSelect);
 }
 
 std::uint32_t SupportPrevDbSimSelect::GetImageSize(const Buffer& buffer) const
@@ -235,8 +210,8 @@ void SupportPrevDbDA::Serialize(Buffer& buffer)
 {
     if (!IsOldConsoleLayout(buffer.GetDbSchema()))
         return;
-    MoveByte(buffer, m_nDA);
-    MoveByte(buffer, m_byDAConsole);
+    SerializeBytes(buffer, m_nDA);
+    SerializeBytes(buffer, m_byDAConsole);
 }
 
 std::uint32_t SupportPrevDbDA::GetImageSize(const Buffer& buffer) const
@@ -261,8 +236,8 @@ void SupportPrevDbOprFeature::Serialize(Buffer& buffer)
 {
     if (!IsOldConsoleLayout(buffer.GetDbSchema()))
         return;
-    MoveByte(buffer, m_byAllMuteTimeOut);
-    MoveByte(buffer, m_bSilentAllMute);
+    SerializeBytes(buffer, m_byAllMuteTimeOut);
+    SerializeBytes(buffer, m_bSilentAllMute);
 }
 
 std::uint32_t SupportPrevDbOprFeature::GetImageSize(const Buffer& buffer) const

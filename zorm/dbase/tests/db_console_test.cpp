@@ -19,13 +19,6 @@ using Bytes = std::vector<std::uint8_t>;
 // (older images keep their end pointer in the first four bytes).
 constexpr std::uint32_t kAt = 8;
 
-Bytes Pointer(std::uint32_t offset)
-{
-    const std::uint32_t stored = Buffer::kImageBase + offset;
-    return {static_cast<std::uint8_t>(stored >> 24), static_cast<std::uint8_t>(stored >> 16),
-            static_cast<std::uint8_t>(stored >> 8), static_cast<std::uint8_t>(stored)};
-}
-
 Bytes Text(const std::string& text)
 {
     return Bytes(text.begin(), text.end());

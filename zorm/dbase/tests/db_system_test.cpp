@@ -14,20 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(const std::string& text, std::size_t width)
-{
-    Bytes bytes(text.begin(), text.end());
-    bytes.resize(width, ' ');
-    return bytes;
-}
-
-std::uint32_t SizeIn(std::uint32_t schema, const DbObject& record)
-{
-    Buffer buffer;
-    buffer.SetDbSchema(schema);
-    return record.GetImageSize(buffer);
-}
-
 // The bytes of the record written inline in an image of the schema, behind a 4-byte lead (which
 // an older image's end pointer takes). The record must move exactly its image size. `prepare`
 // may set the buffer's numbering first.
@@ -74,24 +60,6 @@ DbSysFeature Central()
     record.m_wPhoneHangover = 1500;
     record.m_strSystemName = "CENTRAL";
     return record;
-}
-
-// Every change to one field must make a record unequal, and copies must carry it.
-template <class R>
-void ExpectEveryFieldCounts(const std::vector<std::function<void(R&)>>& changes)
-{
-    const R original;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        SCOPED_TRACE(i);
-        R changed = original;
-        changes[i](changed);
-        EXPECT_NE(changed, original);
-        const R copy(changed);
-        EXPECT_EQ(copy, changed);
-        R assigned;
-        assigned = changed;
-        EXPECT_EQ(assigned, changed);
-    }
 }
 
 TEST(DbSysFeature, LayoutsOfEverySchemaWriteAndReadBack)

@@ -14,11 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Blanks(std::size_t count)
-{
-    return Bytes(count, ' ');
-}
-
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes joined;

@@ -5,10 +5,13 @@
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_object.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -18,6 +21,35 @@ inline Bytes Slice(const Bytes& image, std::size_t from, std::size_t count)
 {
     return Bytes(image.begin() + static_cast<std::ptrdiff_t>(from),
                  image.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+// The stored pointer of an image offset.
+inline Bytes Pointer(std::uint32_t offset)
+{
+    const std::uint32_t stored = Buffer::kImageBase + offset;
+    return {static_cast<std::uint8_t>(stored >> 24), static_cast<std::uint8_t>(stored >> 16),
+            static_cast<std::uint8_t>(stored >> 8), static_cast<std::uint8_t>(stored)};
+}
+
+inline Bytes Blanks(std::size_t count)
+{
+    return Bytes(count, ' ');
+}
+
+// A text padded with blanks to its width.
+inline Bytes Text(const std::string& text, std::size_t width)
+{
+    Bytes bytes(text.begin(), text.end());
+    bytes.resize(width, ' ');
+    return bytes;
+}
+
+// The record's image size in the schema.
+inline std::uint32_t SizeIn(std::uint32_t schema, const DbObject& record)
+{
+    Buffer buffer;
+    buffer.SetDbSchema(schema);
+    return record.GetImageSize(buffer);
 }
 
 // The parts one after another.
@@ -128,4 +160,27 @@ inline void LoadImage(Buffer& buffer, std::uint32_t schema, const std::vector<st
 {
     buffer.SetDbSchema(schema);
     buffer.SetImage(static_cast<std::int32_t>(bytes.size()), bytes.data());
+}
+
+// Each change of one field makes a record differ from a default one, and copies (constructed and
+// assigned) carry it; with `defaultsRestore`, SetDefaults brings the default record back.
+template <class R>
+void ExpectEveryFieldCounts(const std::vector<std::function<void(R&)>>& changes, bool defaultsRestore = false)
+{
+    const R original;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        R changed = original;
+        changes[i](changed);
+        EXPECT_NE(changed, original);
+        const R copy(changed);
+        EXPECT_EQ(copy, changed);
+        R assigned;
+        assigned = changed;
+        EXPECT_EQ(assigned, changed);
+        if (defaultsRestore) {
+            changed.SetDefaults();
+            EXPECT_EQ(changed, original);
+        }
+    }
 }
