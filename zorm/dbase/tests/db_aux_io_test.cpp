@@ -190,17 +190,6 @@ TEST(DbInput, LayoutsWriteAndReadBack)
     EXPECT_EQ(ImageOf(9, ReadFrom<DbInput>(9, distinct)), distinct);
 }
 
-// A buffer reading the bytes as the last ones of a whole image of the schema.
-void LoadAtImageEnd(Buffer& buffer, std::uint32_t schema, const Bytes& bytes)
-{
-    const std::uint32_t size = Buffer::ImageSizeOf(schema);
-    Bytes image(size, 0);
-    std::copy(bytes.begin(), bytes.end(), image.end() - static_cast<std::ptrdiff_t>(bytes.size()));
-    LoadImage(buffer, schema, image);
-    while (buffer.CursorOffset() + bytes.size() < size)
-        buffer.ReadByte();
-}
-
 TEST(AuxIORecords, AnImageThatEndsInsideARecordIsRefused)
 {
     const Bytes output = Concat({{0x01, 0x01, 0x23}, DoorOutputBody()});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -183,4 +184,15 @@ void ExpectEveryFieldCounts(const std::vector<std::function<void(R&)>>& changes,
             EXPECT_EQ(changed, original);
         }
     }
+}
+
+// A buffer of `schema` reading the bytes as the last ones of a whole image, cursor at them, so that
+// reading past them runs past the image's end.
+inline void LoadAtImageEnd(Buffer& buffer, std::uint32_t schema, const Bytes& bytes)
+{
+    Bytes image(Buffer::ImageSizeOf(schema), 0);
+    std::copy(bytes.begin(), bytes.end(), image.end() - static_cast<std::ptrdiff_t>(bytes.size()));
+    LoadImage(buffer, schema, image);
+    while (buffer.CursorOffset() + bytes.size() < image.size())
+        buffer.ReadByte();
 }
