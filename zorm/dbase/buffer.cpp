@@ -64,6 +64,7 @@ void Buffer::Allocate()
 {
     Release();
     m_dwStack.clear();
+    m_nNumOfBytes = 0;
     // A schema beyond the last known one has no image either: its layout is unknown.
     const std::uint32_t bufferLen = m_nDbSchema <= MAX_DBASE_SCHEMA ? ImageSizeOf(m_nDbSchema) : 0;
     if (!SYSERR_ASSERT(bufferLen)) {

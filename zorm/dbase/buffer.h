@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+class Dbase;
 class DbObject;
 class DbSObject;
 class String;
@@ -81,11 +82,28 @@ public:
     // Hands over the whole allocation (the image is its first GetNumOfBytes bytes); the buffer is
     // left without an image.
     std::vector<std::uint8_t> Detach();
+    // The whole allocation, read-only (the image is its first GetNumOfBytes bytes; empty without
+    // an image).
+    const std::vector<std::uint8_t>& Image() const { return m_image; }
+
+    // The image as a database file into a file the caller opened for writing (a POSIX
+    // descriptor): the header and the first GetNumOfBytes image bytes in records, the file cut
+    // where they end. Nothing without an image; a failed write throws std::system_error.
+    void WriteDbFile(int fd);
+    // A database file from a file the caller opened for reading: true, and the buffer holds the
+    // file's schema and a fresh image of its data. False, and the buffer as it was, for a file that
+    // is not a database file of schema 2 to 9 (a bad format number also sets the schema to 9),
+    // whose data pass the schema's image, or that ends inside a record. A failed read throws
+    // std::system_error, the buffer as it was.
+    bool ReadDbFile(int fd);
 
     // A complete image of the root and everything it holds, in the current schema.
     void StoreDbase(DbSObject& root);
     // The root read back from the image that is present.
     void LoadDbase(DbSObject& root);
+    // A database read back from the image that is present, with the repairs its schema needs;
+    // the database is replaced only when all of that went through.
+    void LoadDbase(Dbase& dbase);
 
     // Primitives at the cursor, big-endian; each advances the cursor by the bytes it moved and
     // throws INVALID_DBASE_SIZE when they do not fit before the end. A value kept wider in

@@ -1,0 +1,47 @@
+// What the database root's tests share: images of a database in a schema, defined records, a
+// recording prompt, and a database that uses every table.
+#pragma once
+
+#include "zorm/dbase/dbase.h"
+#include "zorm/dbase/dbase_prompt.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The image StoreDbase makes of the database in the schema (the whole allocation); `length` gets
+// the bytes it counts.
+std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::int32_t* length = nullptr);
+
+// A defined channel with the standby mode (its relays hosted by console 0 where the mode has
+// them).
+DbChannel DefinedChannel(int standbyMode);
+
+template <class T>
+T DefinedCopy(T record)
+{
+    record.m_bIsDefined = true;
+    return record;
+}
+
+// Keeps every message the database shows, answering IDOK; installed for its life.
+class RecordingPrompt : public DbasePrompt {
+public:
+    RecordingPrompt();
+    ~RecordingPrompt() override;
+    RecordingPrompt(const RecordingPrompt&) = delete;
+    RecordingPrompt& operator=(const RecordingPrompt&) = delete;
+
+    int ShowMessage(const std::string& text, unsigned type, int autoResult, int timeoutSeconds) override;
+    bool IsComparing() const override { return comparing; }
+
+    std::vector<std::string> messages;
+    std::vector<unsigned> types;
+    std::vector<int> timeouts;
+    bool comparing = false;
+};
+
+// A database that uses every table: consoles with peripherals, modules, audio boxes, call
+// directors and pagers, channels in every standby mode, outputs and inputs on auxiliary numbers,
+// speakers with users, lines and pools, plans, paging, labels, cells, groups and amplifiers.
+Dbase RichDbase();
