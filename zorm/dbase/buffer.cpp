@@ -2,9 +2,11 @@
 
 #include "support/syserrx.h"
 #include "zorm/dbase/db_object.h"
+#include "zorm/dbase/dbase_size_computer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 // A failed check logged with the text the model's records use for it.
 #define DBASE_ASSERT(ok, text) \
@@ -131,11 +133,21 @@ void Buffer::LoadDbase(DbSObject& root)
     if (!HasImage())
         throw DbaseException(DbaseException::INVALID_DBASE_SIZE);
     if (m_nDbSchema <= 4) {
-        // The end of an older image is where its own walk of the layout says; it is confirmed
-        // against the image's first stored pointer by the layout's size walker, which the older
-        // schemas' root brings.
-        SYSERR_PRINT(4, "%s", "Older schema image read without its size walk");
-        throw DbaseException(DbaseException::DBASE_SIZE_MISMATCH);
+        // An older image ends where its first stored pointer says, and only an image whose lists
+        // walk to that same end is taken.
+        const std::span<const std::uint8_t> image(
+            m_image.data(), std::min<std::size_t>(ImageSizeOf(m_nDbSchema), m_image.size()));
+        m_cursor = 0;
+        m_end = static_cast<std::uint32_t>(image.size());
+        const std::uint32_t end = ReadTarget();
+        if (end > image.size())
+            throw DbaseException(DbaseException::INVALID_DBASE_POINTER);
+        if (DbaseSizeComputer(image, m_nDbSchema).ComputeSize() != end)
+            throw DbaseException(DbaseException::DBASE_SIZE_MISMATCH);
+        m_cursor = 0;
+        m_end = end;
+        root.Serialize(*this);
+        return;
     }
     m_cursor = 0;
     m_end = std::min<std::uint32_t>(ImageSizeOf(m_nDbSchema), static_cast<std::uint32_t>(m_image.size()));
@@ -284,7 +296,7 @@ void Buffer::WriteObjectPtr(DbObject& object)
 void Buffer::ReadObjectPtr(DbObject& object)
 {
     const std::uint32_t target = ReadTarget();
-    RequireAt(target, std::uint64_t{object.GetImageSize(*this)} + 4);
+    RequireAt(target, object.GetImageSize(*this));
     PushPosition();
     PositionGuard restore(*this);
     m_cursor = target;

@@ -4,6 +4,7 @@
 #include "support/syserrx.h"
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/dbase/schema_fields.h"
+#include "zorm/dbase/schema_remap.h"
 #include "zorm/dbase/schema_upgrade.h"
 #include "zorm/dbase/support_prev_db.h"
 
@@ -181,10 +182,14 @@ void Dbase::Serialize(Buffer& buffer)
     m_bAccountsDropped = false;
 
     if (IsOlder(schema)) {
-        // Images of schemas 2 to 4 are laid out from their own list layout.
-        SYSERR_PRINT(4, "Database image of schema %u not supported here", schema);
-        throw DbaseException(buffer.IsStoring() ? DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY
-                                                : DbaseException::DBASE_SIZE_MISMATCH);
+        if (buffer.IsStoring()) {
+            // Images of schemas 2 to 4 are written from their own list layout.
+            SYSERR_PRINT(4, "Database image of schema %u not written here", schema);
+            throw DbaseException(DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY);
+        }
+        ReadOlderRoot(buffer);
+        RepairAfterOlderRead(buffer);
+        return;
     }
     if (buffer.IsStoring()) {
         if (schema >= 9) {
@@ -240,6 +245,56 @@ void Dbase::SerializeRoot(Buffer& buffer)
     MoveEntry(buffer, m_NetAudioTsAr);
     MoveEntry(buffer, m_RadMSelAr);
     MoveEntry(buffer, m_FireAmpsAr);
+}
+
+void Dbase::ReadOlderRoot(Buffer& buffer)
+{
+    // The lists of an older image are as long as they hold, never longer than their tables.
+    buffer.ReadDword();  // the end of the image, which the buffer has checked
+    buffer.ReadObjectPtr(m_SysFeature);
+    buffer.ReadTable(m_CslsAr, kConsoles);
+    buffer.ReadTable(m_OutputAr, kOutputs);
+    buffer.ReadTable(m_InputAr, kInputs);
+    buffer.ReadTable(m_ChnsAr, kChannels);
+    buffer.ReadTable(m_SpeakerAr, kSpeakers);
+    buffer.ReadTable(m_PhoneLineAr, kLines);
+    SupportPrevDbClusterSync clusterSync;
+    buffer.ReadObjectPtr(clusterSync);
+    buffer.ReadObjectPtr(m_CslXMute);
+    buffer.ReadObjectPtr(m_RadXMute);
+    buffer.ReadTable(m_TonePlanAr, kTonePlans);
+    buffer.ReadTable(m_DCPlanAr, kDCPlans);
+    DbRArray<SupportPrevDbPatch> patches;
+    buffer.ReadTable(patches);
+    buffer.ReadTable(m_PAAr, kPublicAddress);
+    buffer.ReadObjectPtr(m_ClockSync);
+    buffer.ReadObjectPtr(m_ChnAccess);
+    DbEArray<SupportPrevDbSingleId> singleIds;
+    buffer.ReadSingleIdList(singleIds);
+    buffer.ReadTable(m_PFormatsAr, kPageFormats);
+    buffer.ReadTable(m_CusPFormatsAr, kCustomPages);
+    ReadDroppedAccounts(buffer);
+    buffer.ReadObjectPtr(m_Statistic);
+    buffer.ReadTable(m_CustomLabelAr, kCustomLabels);
+    SetNumOfAlertTones(3, m_AlertToneAr);
+    buffer.ReadTable(m_AlertToneAr);
+}
+
+void Dbase::RepairAfterOlderRead(Buffer& buffer)
+{
+    ConversionState& maps = buffer.Conversion();
+    RemapConsoles(m_CslsAr, maps);
+    RemapCustomLabels(m_CustomLabelAr, maps);
+    ResetReservedCustomLabels(m_CustomLabelAr);
+    SupportPrevDb converter(maps);
+    UpgradeSignallingPlans(m_DCPlanAr, m_ChnsAr, converter, m_TonePlanAr, maps);
+    LinkStandbyChannels(m_ChnsAr);
+    GrowTablesToLimits();
+    RebuildNetAudioTimeslots();
+    ApplyExternalClockSource(m_SysFeature, m_CslsAr);
+    if (CheckMainStandbyRelays(m_ChnsAr))
+        ShowDbaseMessage(kMainStandbyRelaysResetText, MB_ICONEXCLAMATION, IDOK, 0);
+    RebuildAuxIOInfo();
 }
 
 void Dbase::RepairAfterRead(std::uint32_t schema)

@@ -123,6 +123,10 @@ private:
     void SerializeRoot(Buffer& buffer);
     // The steps after reading schemas 5 to 9.
     void RepairAfterRead(std::uint32_t schema);
+    // An image of schemas 2 to 4: its lists, the retired tables read and dropped, then every entry
+    // back into its numbered slot, the tables grown to their limits and the repairs.
+    void ReadOlderRoot(Buffer& buffer);
+    void RepairAfterOlderRead(Buffer& buffer);
     // A timeslot for the owner, from the lowest free slot; logged when none is free.
     void GiveTimeslot(std::int32_t ownerKind, std::uint32_t ownerIndex);
 };

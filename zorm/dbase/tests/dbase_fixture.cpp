@@ -1,6 +1,12 @@
 #include "dbase_fixture.h"
 
+#include "older_images_fixture.h"
+
 #include "support/message_box_codes.h"
+#include "testing/scratch_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::int32_t* length)
 {
@@ -143,4 +149,51 @@ Dbase RichDbase()
     dbase.RebuildNetAudioTimeslots();
     dbase.RebuildAuxIOInfo();
     return dbase;
+}
+
+std::vector<OlderImage> OlderSeeds()
+{
+    std::vector<OlderImage> seeds;
+    for (std::uint32_t schema = 2; schema <= 4; ++schema) {
+        HandImageLayout layout;
+        layout.schema = schema;
+        seeds.push_back({schema, ComposeOlderImage(layout).bytes});
+    }
+    return seeds;
+}
+
+std::vector<std::uint8_t> DbFileOf(std::uint32_t schema, const std::vector<std::uint8_t>& image)
+{
+    const test_util::ScratchFolder folder("dbase-file");
+    const std::string path = folder / "file.db";
+    Buffer buffer;
+    buffer.SetDbSchema(schema);
+    buffer.SetImage(static_cast<std::int32_t>(image.size()), image.data());
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    buffer.WriteDbFile(out);
+    ::close(out);
+    const std::string text = test_util::read_file(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::pair<std::string, OlderPairCase>> OlderPairCases()
+{
+    std::vector<std::pair<std::string, OlderPairCase>> cases;
+    for (std::uint32_t schema = 2; schema <= 4; ++schema) {
+        cases.emplace_back(
+            "hand-built-schema-" + std::to_string(schema) + "-to-9",
+            OlderPairCase{9, "a database written byte by byte in an older list layout opens into its numbered slots and saves as schema 9",
+                          [schema] {
+                              HandImageLayout layout;
+                              layout.schema = schema;
+                              return DbFileOf(schema, ComposeOlderImage(layout).bytes);
+                          },
+                          [](const Dbase& dbase) {
+                              EXPECT_EQ(dbase.m_CslsAr[7].m_strName.GetCString(), "North   ");
+                              EXPECT_EQ(dbase.m_CslsAr[2].m_strName.GetCString(), "South   ");
+                              EXPECT_EQ(dbase.m_CslsAr.GetNumDefined(), 2u);
+                              EXPECT_TRUE(dbase.m_bAccountsDropped);
+                          }});
+    }
+    return cases;
 }

@@ -6,6 +6,8 @@
 #include "zorm/dbase/dbase_prompt.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,26 @@ public:
     std::vector<int> timeouts;
     bool comparing = false;
 };
+
+// Images of schemas 2 to 4 to start damaging from (schema and image bytes): the hand-built ones.
+struct OlderImage {
+    std::uint32_t schema;
+    std::vector<std::uint8_t> image;
+};
+std::vector<OlderImage> OlderSeeds();
+
+// The database file of an image of the schema.
+std::vector<std::uint8_t> DbFileOf(std::uint32_t schema, const std::vector<std::uint8_t>& image);
+
+// Conversion pairs of older images, by case name: the target schema, what the case shows, the
+// input file and what the opened database holds.
+struct OlderPairCase {
+    std::uint32_t target;
+    const char* shows;
+    std::function<std::vector<std::uint8_t>()> input;
+    std::function<void(const Dbase&)> facts;
+};
+std::vector<std::pair<std::string, OlderPairCase>> OlderPairCases();
 
 // A database that uses every table: consoles with peripherals, modules, audio boxes, call
 // directors and pagers, channels in every standby mode, outputs and inputs on auxiliary numbers,
