@@ -23,7 +23,9 @@ public:
 
     DbArray() = default;
     DbArray(const DbArray&) = default;
+    DbArray(DbArray&&) noexcept = default;
     DbArray& operator=(const DbArray&) = default;
+    DbArray& operator=(DbArray&&) noexcept = default;
     ~DbArray() override = default;
 
     void Clear()

@@ -3,12 +3,14 @@
 #include "support/message_box_codes.h"
 #include "support/syserrx.h"
 #include "zorm/dbase/dbase_prompt.h"
+#include "zorm/dbase/schema_conversion.h"
 #include "zorm/dbase/schema_fields.h"
 #include "zorm/dbase/schema_remap.h"
 #include "zorm/dbase/schema_upgrade.h"
 #include "zorm/dbase/support_prev_db.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -155,10 +157,10 @@ std::uint32_t Dbase::GetImageSize(const Buffer& buffer) const
     return GetRootSize(buffer.GetDbSchema());
 }
 
-int Dbase::ConvertToSchema(std::uint32_t /*schema*/, ConversionState& /*conversion*/)
+int Dbase::ConvertToSchema(std::uint32_t schema, ConversionState& conversion)
 {
-    // Schemas 5 to 8 hold everything this database holds in the layouts the records write.
-    return 0;
+    const std::unique_ptr<SupportPrevDb> converter = MakeSchemaConverter(schema, conversion);
+    return converter ? converter->Sanitize(*this) : 0;
 }
 
 void Dbase::Serialize(Buffer& buffer)
@@ -183,9 +185,11 @@ void Dbase::Serialize(Buffer& buffer)
 
     if (IsOlder(schema)) {
         if (buffer.IsStoring()) {
-            // Images of schemas 2 to 4 are written from their own list layout.
-            SYSERR_PRINT(4, "Database image of schema %u not written here", schema);
-            throw DbaseException(DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY);
+            Dbase converted(*this);
+            if (converted.ConvertToSchema(schema, conversion) != 0)
+                throw DbaseException(DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY);
+            converted.WriteOlderRoot(buffer, m_CslsAr.GetNumDefined());
+            return;
         }
         ReadOlderRoot(buffer);
         RepairAfterOlderRead(buffer);
@@ -245,6 +249,43 @@ void Dbase::SerializeRoot(Buffer& buffer)
     MoveEntry(buffer, m_NetAudioTsAr);
     MoveEntry(buffer, m_RadMSelAr);
     MoveEntry(buffer, m_FireAmpsAr);
+}
+
+void Dbase::WriteOlderRoot(Buffer& buffer, std::uint32_t definedConsoles)
+{
+    // The end of the image goes here once it is known (StoreDbase writes it).
+    buffer.WriteDword(0);
+    buffer.WriteObjectPtr(m_SysFeature);
+    buffer.WriteTable(m_CslsAr);
+    buffer.WriteTable(m_OutputAr);
+    buffer.WriteTable(m_InputAr);
+    buffer.WriteTable(m_ChnsAr);
+    buffer.WriteTable(m_SpeakerAr);
+    buffer.WriteTable(m_PhoneLineAr);
+    SupportPrevDbClusterSync clusterSync;
+    buffer.WriteObjectPtr(clusterSync);
+    buffer.WriteObjectPtr(m_CslXMute);
+    buffer.WriteObjectPtr(m_RadXMute);
+    buffer.WriteTable(m_TonePlanAr);
+    buffer.WriteTable(m_DCPlanAr);
+    DbRArray<SupportPrevDbPatch> patches;
+    BuildPatchTable(patches, definedConsoles, buffer.Conversion());
+    buffer.WriteTable(patches);
+    buffer.WriteTable(m_PAAr);
+    buffer.WriteObjectPtr(m_ClockSync);
+    buffer.WriteObjectPtr(m_ChnAccess);
+    // A list of its terminating entry only.
+    DbEArray<SupportPrevDbSingleId> singleIds;
+    singleIds.SetNumOfObjs(1);
+    buffer.WriteTable(singleIds);
+    buffer.WriteTable(m_PFormatsAr);
+    buffer.WriteTable(m_CusPFormatsAr);
+    DbRArray<SupportPrevDbCslAccount> accounts;
+    accounts.SetNumOfObjs(DroppedAccountSlots(buffer.GetDbSchema()));
+    buffer.WriteTable(accounts);
+    buffer.WriteObjectPtr(m_Statistic);
+    buffer.WriteTable(m_CustomLabelAr);
+    buffer.WriteTable(m_AlertToneAr);
 }
 
 void Dbase::ReadOlderRoot(Buffer& buffer)

@@ -62,7 +62,9 @@ public:
     // timeslot 0 given to console 0.
     Dbase();
     Dbase(const Dbase&) = default;
+    Dbase(Dbase&&) = default;
     Dbase& operator=(const Dbase&) = default;
+    Dbase& operator=(Dbase&&) = default;
     ~Dbase() override = default;
 
     // Writes or reads the whole database in the buffer's schema (5 to 9). Throws DbaseException.
@@ -126,6 +128,9 @@ private:
     // An image of schemas 2 to 4: its lists, the retired tables read and dropped, then every entry
     // back into its numbered slot, the tables grown to their limits and the repairs.
     void ReadOlderRoot(Buffer& buffer);
+    // This converted database in the root of an older image; the patch table is built for the
+    // number of consoles the database had before it was converted.
+    void WriteOlderRoot(Buffer& buffer, std::uint32_t definedConsoles);
     void RepairAfterOlderRead(Buffer& buffer);
     // A timeslot for the owner, from the lowest free slot; logged when none is free.
     void GiveTimeslot(std::int32_t ownerKind, std::uint32_t ownerIndex);

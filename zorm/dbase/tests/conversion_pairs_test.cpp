@@ -110,6 +110,28 @@ const std::map<std::string, PairCase>& Cases()
                   EXPECT_TRUE(dbase.m_bAccountsDropped);
               }}},
         };
+        for (std::uint32_t schema = 5; schema <= 8; ++schema)
+            all.emplace("rich-schema-9-to-" + std::to_string(schema),
+                        PairCase{schema, "a database of every table saved for an older central processor of fixed layouts",
+                                 [] { return RichFile(9); },
+                                 [](const Dbase& dbase) {
+                                     EXPECT_EQ(dbase.m_ChnsAr[3].m_eStandbyMode, 3);
+                                     EXPECT_FALSE(dbase.m_bAccountsDropped);
+                                 }});
+        for (std::uint32_t schema = 2; schema <= 4; ++schema)
+            all.emplace("convertible-schema-9-to-" + std::to_string(schema),
+                        PairCase{schema, "a database an older list layout can hold saved for its central processor",
+                                 [] {
+                                     Dbase convertible = ConvertibleDbase(true);
+                                     std::int32_t length = 0;
+                                     Bytes image = StoreDbase(9, convertible, &length);
+                                     image.resize(static_cast<std::size_t>(length));
+                                     return DbFileOf(9, image);
+                                 },
+                                 [](const Dbase& dbase) {
+                                     EXPECT_EQ(dbase.m_CslsAr[5].m_strName.GetCString(), "South   ");
+                                     EXPECT_EQ(dbase.m_ChnsAr[10].m_wAuxIO1Index, 9);
+                                 }});
         for (auto& [name, pair] : OlderPairCases())
             all.emplace(name, PairCase{pair.target, pair.shows, pair.input, pair.facts});
         return all;

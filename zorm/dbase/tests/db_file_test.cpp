@@ -1,5 +1,6 @@
 // Database files: the header and records an image is written as, reading them back, the files a
 // reader refuses without touching the buffer, and the file errors that surface.
+#include "dbase_fixture.h"
 #include "test_records.h"
 
 #include "testing/bytes.h"
@@ -17,23 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A descriptor the test opened, closed at the end of its scope.
-class OpenFile {
-public:
-    OpenFile(const std::string& path, int flags) : m_fd(::open(path.c_str(), flags, 0600))
-    {
-        if (m_fd < 0)
-            throw std::system_error(errno, std::generic_category(), path);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { ::close(m_fd); }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 struct Record {
     std::uint32_t length;

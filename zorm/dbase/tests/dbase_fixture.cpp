@@ -6,7 +6,19 @@
 #include "testing/scratch_folder.h"
 
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
+
+OpenFile::OpenFile(const std::string& path, int flags) : m_fd(::open(path.c_str(), flags, 0600))
+{
+    if (m_fd < 0)
+        throw std::system_error(errno, std::generic_category(), path);
+}
+
+OpenFile::~OpenFile()
+{
+    ::close(m_fd);
+}
 
 std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::int32_t* length)
 {
@@ -196,4 +208,53 @@ std::vector<std::pair<std::string, OlderPairCase>> OlderPairCases()
                           }});
     }
     return cases;
+}
+
+Dbase ConvertibleDbase(bool more)
+{
+    Dbase dbase;
+    dbase.m_CslsAr.RemoveAt(0);
+    DbConsole console;
+    console.m_strName = "North";
+    dbase.m_CslsAr.SetAt(2, DefinedCopy(console));
+    console.m_strName = "South";
+    dbase.m_CslsAr.SetAt(5, DefinedCopy(console));
+    dbase.m_TonePlanAr.SetAt(6, DefinedCopy(DbTonePlan()));
+    dbase.m_DCPlanAr.SetAt(3, DefinedCopy(DbDCPlan()));
+    DbOutput output;
+    output.m_byConsole = 2;
+    output.m_wAuxIndex = 40;
+    dbase.m_OutputAr.SetAt(3, DefinedCopy(output));
+    output.m_wAuxIndex = 12;
+    dbase.m_OutputAr.SetAt(9, DefinedCopy(output));
+    DbChannel channel = DefinedChannel(0);
+    channel.m_strName = "Tac 1";
+    channel.m_MainInterface.m_byConsole = 2;
+    channel.m_MainInterface.m_byTonePlan = 6;
+    channel.m_MainInterface.m_byDCPlan = 3;
+    channel.m_bAuxIO1Used = 1;
+    channel.m_wAuxIO1Index = 9;
+    dbase.m_ChnsAr.SetAt(10, channel);
+    if (more) {
+        DbLine line;
+        line.m_strName = "Ops 1";
+        line.m_byConsole = 2;
+        dbase.m_PhoneLineAr.SetAt(4, DefinedCopy(line));
+        DbSpeaker speaker;
+        speaker.m_strName = "Lobby";
+        dbase.m_SpeakerAr.SetAt(3, DefinedCopy(speaker));
+        DbPA pa;
+        pa.m_strName = "Hall";
+        pa.m_byAudioConsole = 5;
+        dbase.m_PAAr.SetAt(1, DefinedCopy(pa));
+        DbPageFormat format;
+        format.m_strName = "Zone 5";
+        dbase.m_PFormatsAr.SetAt(7, DefinedCopy(format));
+        dbase.m_CustomLabelAr[3].m_bUsed = 1;
+        dbase.m_CustomLabelAr[3].m_strLabel = "Fire";
+    }
+    // The timeslots follow the consoles.
+    dbase.RebuildNetAudioTimeslots();
+    dbase.RebuildAuxIOInfo();
+    return dbase;
 }

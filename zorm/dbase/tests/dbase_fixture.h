@@ -11,6 +11,19 @@
 #include <string>
 #include <vector>
 
+// A file descriptor opened for a test, closed at the end of its scope; a failed open throws.
+class OpenFile {
+public:
+    OpenFile(const std::string& path, int flags);
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // The image StoreDbase makes of the database in the schema (the whole allocation); `length` gets
 // the bytes it counts.
 std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::int32_t* length = nullptr);
@@ -62,6 +75,12 @@ struct OlderPairCase {
     std::function<void(const Dbase&)> facts;
 };
 std::vector<std::pair<std::string, OlderPairCase>> OlderPairCases();
+
+// A database an older central processor can take: consoles 2 and 5 only, tone plans 0 and 6, DC
+// plans 0 and 3, outputs 3 (aux 40) and 9 (aux 12) on console 2, channel 10 "Tac 1" on console 2
+// with tone plan 6, DC plan 3 and first aux output 9. With `more`, also lines, a speaker, a
+// public address, page formats and labels.
+Dbase ConvertibleDbase(bool more = false);
 
 // A database that uses every table: consoles with peripherals, modules, audio boxes, call
 // directors and pagers, channels in every standby mode, outputs and inputs on auxiliary numbers,

@@ -33,6 +33,14 @@ std::vector<Seed> Seeds()
     }
     for (OlderImage& older : OlderSeeds())
         seeds.push_back({older.schema, std::move(older.image)});
+    // Older images the model writes itself.
+    for (std::uint32_t schema = 2; schema <= 4; ++schema) {
+        Dbase convertible = ConvertibleDbase(true);
+        std::int32_t length = 0;
+        Bytes image = StoreDbase(schema, convertible, &length);
+        image.resize(static_cast<std::size_t>(length));
+        seeds.push_back({schema, std::move(image)});
+    }
     return seeds;
 }
 
@@ -56,7 +64,8 @@ bool ExpectedRefusal(std::int32_t type)
            type == DbaseException::INVALID_DBASE_SIZE || type == DbaseException::INCOMPATIBLE_INSTALLATION;
 }
 
-// Reads the buffer's image into the target: accepted, or refused with the target unchanged.
+// Reads the buffer's image into the target: accepted (and saved again), or refused with the target
+// unchanged.
 void ReadInto(Buffer& buffer, Target& target, int round)
 {
     try {
@@ -65,6 +74,16 @@ void ReadInto(Buffer& buffer, Target& target, int round)
     } catch (const DbaseException& e) {
         EXPECT_TRUE(ExpectedRefusal(e.m_eEType)) << "round " << round << " type " << e.m_eEType;
         EXPECT_TRUE(target.Unchanged()) << "round " << round;
+        return;
+    }
+    // What was accepted can be saved again, for an older central processor too (which may refuse
+    // what it cannot hold).
+    for (const std::uint32_t schema : {4u, 9u}) {
+        try {
+            StoreDbase(schema, target.dbase());
+        } catch (const DbaseException& e) {
+            EXPECT_EQ(e.m_eEType, DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY) << "round " << round;
+        }
     }
 }
 
