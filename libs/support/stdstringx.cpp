@@ -233,7 +233,7 @@ std::string FormatWithInserts(std::string_view format, const std::vector<long lo
             i = end;
             continue;
         }
-        out += FormatWithNumber("%" + std::string(spec), values[number - 1]);
+        out += FormatWithNumber(std::string("%").append(spec), values[number - 1]);
         i = end;
     }
     return out;
