@@ -193,7 +193,6 @@ private:
         Buffer& m_buffer;
     };
 
-    void RequireAtCursor(std::uint64_t bytes) const { RequireRoom(bytes); }
     // Throws INVALID_DBASE_SIZE unless `bytes` fit between the allocation mark and the end.
     void RequireAtMark(std::uint64_t bytes) const;
     // Throws INVALID_DBASE_SIZE unless `bytes` fit between the offset and the end.

@@ -216,7 +216,7 @@ void Buffer::ReadTable(DbRArray<T>& table, std::uint32_t limit)
         table.SetNumOfObjs(count);
         m_cursor = target;
     }
-    RequireAtCursor(std::uint64_t{table.GetNumOfObjs()} * 4);
+    RequireRoom(std::uint64_t{table.GetNumOfObjs()} * 4);
     table.Serialize(*this);
 }
 
@@ -237,7 +237,7 @@ void Buffer::ReadSingleIdList(DbEArray<T>& list)
     const std::uint32_t count = CountSingleIds(entrySize);
     if (count > 0) {
         list.SetNumOfObjs(count);
-        RequireAtCursor(std::uint64_t{entrySize} + list.GetImageSize(*this));
+        RequireRoom(std::uint64_t{entrySize} + list.GetImageSize(*this));
         list.Serialize(*this);
     }
     T terminator;

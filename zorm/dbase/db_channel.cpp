@@ -1,4 +1,5 @@
 #include "zorm/dbase/db_channel.h"
+#include "zorm/dbase/db_aux_io.h"
 #include "zorm/dbase/schema_fields.h"
 
 #include "support/syserrx.h"
@@ -34,31 +35,11 @@ std::uint32_t LeadSize(std::uint32_t schema)
     return size;
 }
 
-// Where channel 0 lies: the channel pointer table follows the root, the system record, the
-// consoles, the outputs and the inputs, whose sizes differ between the schemas.
+// Where channel 0 lies: behind the inputs and the channel pointer table.
 std::uint32_t FirstChannelOffset(std::uint32_t schema)
 {
-    switch (schema) {
-    case 5:
-    case 6:
-        return 229433;
-    case 7:
-    case 8:
-        return 229429;
-    case 9:
-        return 229389;
-    default:
-        return 0;
-    }
-}
-
-// A 32-bit field, big-endian.
-void SerializeDword(Buffer& buffer, std::uint32_t& field)
-{
-    if (buffer.IsStoring())
-        buffer.WriteDword(field);
-    else
-        buffer.ReadDword(field);
+    return DbInput::GetSchemaOffset(schema, 0) + MAX_NUM_AUX_INPUTS * DbInput::GetSchemaSize(schema) +
+           4 * DbChannel::MAX_NUM_CHANNELS;
 }
 
 // A relay of the main/standby relays as the defaults have it: on an I/O module, without a

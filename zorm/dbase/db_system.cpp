@@ -2,6 +2,8 @@
 #include "zorm/dbase/schema_fields.h"
 
 #include "zorm/dbase/buffer.h"
+#include "zorm/dbase/dbase.h"
+#include "zorm/dbase/support_prev_db.h"
 
 namespace {
 
@@ -12,58 +14,27 @@ constexpr std::uint32_t kSchema9StatisticOffset = 430291;
 constexpr std::uint32_t kSchema9FirstLabelOffset = 430811;
 constexpr std::uint32_t kSchema9FirstTimeslotOffset = 449156;
 
-// What differs in images of schemas 5 to 8: a root of 104 bytes, the system feature record of
-// their schema, a console (with its nested blocks) of 150 bytes in place of 149, a channel of
-// another size, and the retired console-account table behind the custom pages.
-constexpr std::uint32_t kNumConsoles = 36;
-constexpr std::uint32_t kNumChannels = 128;
-constexpr std::uint32_t kOlderRootSize = 104;
-constexpr std::uint32_t kSchema9RootSize = 100;
-constexpr std::uint32_t kSchema9ConsoleSize = 149;
-constexpr std::uint32_t kOlderConsoleSize = 150;
-constexpr std::uint32_t kSchema9ChannelSize = 786;
-
-bool IsSupported(std::uint32_t schema)
-{
-    return schema >= MIN_DBASE_SCHEMA && schema <= MAX_DBASE_SCHEMA;
-}
-
-std::uint32_t ChannelSize(std::uint32_t schema)
-{
-    switch (schema) {
-    case 5:
-        return 776;
-    case 6:
-        return 777;
-    case 7:
-        return 782;
-    case 8:
-        return 784;
-    default:
-        return kSchema9ChannelSize;
-    }
-}
-
-// The console-account table: its pointers and its entries.
-std::uint32_t AccountTableSize(std::uint32_t schema)
-{
-    if (schema == 8)
-        return 400 * (4 + 46);
-    if (schema >= 5 && schema <= 7)
-        return 1200 * (4 + 14);
-    return 0;
-}
-
-// How far an image of the schema (5 to 9) lies behind schema 9 from the end of the channels on.
+// How far an image of the schema (5 to 9) lies behind schema 9 from the end of the channels on:
+// what its root, system record, consoles and channels take more or less than schema 9's.
 std::int64_t ShiftBehindChannels(std::uint32_t schema)
 {
-    if (schema == MAX_DBASE_SCHEMA)
+    const auto difference = [schema](std::uint32_t (*size)(std::uint32_t)) {
+        return std::int64_t{size(schema)} - std::int64_t{size(MAX_DBASE_SCHEMA)};
+    };
+    const auto consoleBlock = [](std::uint32_t s) {
+        return DbConsole::GetImageOffset(s, 1) - DbConsole::GetImageOffset(s, 0);
+    };
+    return difference(Dbase::GetRootSize) + difference(DbSysFeature::GetSchemaSize) +
+           std::int64_t{Dbase::kConsoles} * difference(consoleBlock) +
+           std::int64_t{Dbase::kChannels} * difference(DbChannel::GetSchemaSize);
+}
+
+// The console-account table of schemas 5 to 8: its pointers and its entries.
+std::uint32_t AccountTableSize(std::uint32_t schema)
+{
+    if (schema >= MAX_DBASE_SCHEMA)
         return 0;
-    const std::int64_t root = std::int64_t{kOlderRootSize} - kSchema9RootSize;
-    const std::int64_t record = std::int64_t{DbSysFeature::GetSchemaSize(schema)} - DbSysFeature::GetSchemaSize(9);
-    const std::int64_t consoles = std::int64_t{kNumConsoles} * (kOlderConsoleSize - kSchema9ConsoleSize);
-    const std::int64_t channels = std::int64_t{kNumChannels} * (std::int64_t{ChannelSize(schema)} - kSchema9ChannelSize);
-    return root + record + consoles + channels;
+    return SupportPrevDbCslAccount::GetTableSlots(schema) * (4 + SupportPrevDbCslAccount::GetSchemaSize(schema));
 }
 
 // The same from the end of the custom pages on, where the older images hold the account table.
@@ -137,7 +108,7 @@ std::uint32_t DbSysFeature::GetSchemaOffset(std::uint32_t schema)
 {
     if (!HasFixedLayout(schema))
         return 0;
-    return schema == MAX_DBASE_SCHEMA ? kSchema9SysFeatureOffset : kOlderRootSize;
+    return schema == MAX_DBASE_SCHEMA ? kSchema9SysFeatureOffset : Dbase::GetRootSize(schema);
 }
 
 std::uint32_t DbSysFeature::GetImageSize(const Buffer& buffer) const
@@ -148,7 +119,7 @@ std::uint32_t DbSysFeature::GetImageSize(const Buffer& buffer) const
 void DbSysFeature::Serialize(Buffer& buffer)
 {
     const std::uint32_t schema = buffer.GetDbSchema();
-    if (!IsSupported(schema))
+    if (!HasLayout(schema))
         return;
     const bool older = schema <= 4;
     if (buffer.IsStoring()) {
@@ -244,7 +215,7 @@ bool DbSysFeature::operator==(const DbSysFeature& other) const
 
 std::uint32_t DbClockSync::GetSchemaSize(std::uint32_t schema)
 {
-    return IsSupported(schema) ? 9 : 0;
+    return HasLayout(schema) ? 9 : 0;
 }
 
 std::uint32_t DbClockSync::GetImageSize(const Buffer& buffer) const
@@ -259,7 +230,7 @@ std::uint32_t DbClockSync::GetImageOffset(std::uint32_t schema, std::uint32_t /*
 
 void DbClockSync::Serialize(Buffer& buffer)
 {
-    if (!IsSupported(buffer.GetDbSchema()))
+    if (!HasLayout(buffer.GetDbSchema()))
         return;
     if (buffer.IsStoring()) {
         buffer.WriteByte(m_bExternal);
@@ -285,7 +256,7 @@ bool DbClockSync::operator==(const DbClockSync& other) const
 
 std::uint32_t DbStatistic::GetSchemaSize(std::uint32_t schema)
 {
-    return IsSupported(schema) ? 20 : 0;
+    return HasLayout(schema) ? 20 : 0;
 }
 
 std::uint32_t DbStatistic::GetSchemaOffset(std::uint32_t schema)
@@ -300,7 +271,7 @@ std::uint32_t DbStatistic::GetImageSize(const Buffer& buffer) const
 
 void DbStatistic::Serialize(Buffer& buffer)
 {
-    if (!IsSupported(buffer.GetDbSchema()))
+    if (!HasLayout(buffer.GetDbSchema()))
         return;
     if (buffer.IsStoring()) {
         buffer.WriteByte(m_byReservedA);
@@ -384,7 +355,7 @@ bool DbNetAudioTs::operator==(const DbNetAudioTs& other) const
 
 std::uint32_t DbCustomLabel::GetSchemaSize(std::uint32_t schema)
 {
-    return IsSupported(schema) ? 13 : 0;
+    return HasLayout(schema) ? 13 : 0;
 }
 
 std::uint32_t DbCustomLabel::GetSchemaOffset(std::uint32_t schema)
@@ -407,7 +378,7 @@ void DbCustomLabel::Serialize(Buffer& buffer)
 {
     const std::uint32_t schema = buffer.GetDbSchema();
     ConversionState& conversion = buffer.Conversion();
-    if (IsSupported(schema)) {
+    if (HasLayout(schema)) {
         const bool older = schema <= 4;
         if (buffer.IsStoring()) {
             if (older) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-// The retired console-account table of older images: its slots per schema.
-std::uint32_t DroppedAccountSlots(std::uint32_t schema)
-{
-    return schema >= 5 && schema <= 7 ? 1200 : 400;
-}
-
 std::string AlertToneAlias(std::uint32_t number)
 {
     char alias[16];
@@ -235,7 +229,7 @@ void Dbase::SerializeRoot(Buffer& buffer)
     if (schema <= 8) {
         if (buffer.IsStoring()) {
             DbRArray<SupportPrevDbCslAccount> accounts;
-            accounts.SetNumOfObjs(DroppedAccountSlots(schema));
+            accounts.SetNumOfObjs(SupportPrevDbCslAccount::GetTableSlots(schema));
             buffer.WriteTable(accounts);
         } else {
             ReadDroppedAccounts(buffer);
@@ -281,7 +275,7 @@ void Dbase::WriteOlderRoot(Buffer& buffer, std::uint32_t definedConsoles)
     buffer.WriteTable(m_PFormatsAr);
     buffer.WriteTable(m_CusPFormatsAr);
     DbRArray<SupportPrevDbCslAccount> accounts;
-    accounts.SetNumOfObjs(DroppedAccountSlots(buffer.GetDbSchema()));
+    accounts.SetNumOfObjs(SupportPrevDbCslAccount::GetTableSlots(buffer.GetDbSchema()));
     buffer.WriteTable(accounts);
     buffer.WriteObjectPtr(m_Statistic);
     buffer.WriteTable(m_CustomLabelAr);
@@ -364,7 +358,7 @@ void Dbase::ReadDroppedAccounts(Buffer& buffer)
     if (schema >= 9)
         return;
     DbRArray<SupportPrevDbCslAccount> accounts;
-    const std::uint32_t slots = DroppedAccountSlots(schema);
+    const std::uint32_t slots = SupportPrevDbCslAccount::GetTableSlots(schema);
     accounts.SetNumOfObjs(slots);
     buffer.ReadTable(accounts, slots);
     m_bAccountsDropped = true;

@@ -49,6 +49,16 @@ void SerializeWord(Buffer& buffer, T& field)
         buffer.ReadWord(field);
 }
 
+// A 32-bit field, big-endian.
+template <class T>
+void SerializeDword(Buffer& buffer, T& field)
+{
+    if (buffer.IsStoring())
+        buffer.WriteDword(static_cast<std::uint32_t>(field));
+    else
+        buffer.ReadDword(field);
+}
+
 // A text of its field's width.
 inline void SerializeString(Buffer& buffer, String& text)
 {

@@ -97,6 +97,8 @@ public:
     void Serialize(Buffer& buffer) override;
     std::uint32_t GetImageSize(const Buffer& buffer) const override;
     static std::uint32_t GetSchemaSize(std::uint32_t schema);
+    // The slots of the table in an image of the schema: 1200 in schemas 5 to 7, else 400.
+    static std::uint32_t GetTableSlots(std::uint32_t schema) { return schema >= 5 && schema <= 7 ? 1200 : 400; }
 
     bool operator==(const SupportPrevDbCslAccount& other) const;
     bool operator!=(const SupportPrevDbCslAccount& other) const { return !(*this == other); }

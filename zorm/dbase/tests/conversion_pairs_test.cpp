@@ -61,15 +61,6 @@ Dbase Opened(const Bytes& file)
     return dbase;
 }
 
-// The image a database is saved as in the schema (its counted bytes).
-Bytes Saved(std::uint32_t schema, Dbase& dbase)
-{
-    std::int32_t length = 0;
-    Bytes image = StoreDbase(schema, dbase, &length);
-    image.resize(static_cast<std::size_t>(length));
-    return image;
-}
-
 struct PairCase {
     std::uint32_t target;
     const char* shows;
@@ -82,11 +73,7 @@ struct PairCase {
 Bytes RichFile(std::uint32_t schema)
 {
     Dbase rich = RichDbase();
-    std::int32_t length = 0;
-    const Bytes image = StoreDbase(schema, rich, &length);
-    Bytes counted = image;
-    counted.resize(static_cast<std::size_t>(length));
-    return DbFileOf(schema, counted);
+    return DbFileOf(schema, CountedImage(schema, rich));
 }
 
 const std::map<std::string, PairCase>& Cases()
@@ -123,10 +110,7 @@ const std::map<std::string, PairCase>& Cases()
                         PairCase{schema, "a database an older list layout can hold saved for its central processor",
                                  [] {
                                      Dbase convertible = ConvertibleDbase(true);
-                                     std::int32_t length = 0;
-                                     Bytes image = StoreDbase(9, convertible, &length);
-                                     image.resize(static_cast<std::size_t>(length));
-                                     return DbFileOf(9, image);
+                                     return DbFileOf(9, CountedImage(9, convertible));
                                  },
                                  [](const Dbase& dbase) {
                                      EXPECT_EQ(dbase.m_CslsAr[5].m_strName.GetCString(), "South   ");
@@ -169,7 +153,7 @@ TEST(ConversionPairs, EveryCaseSavesAsExpected)
             const Bytes input = pair.input();
             WriteCompressed(dir / "input.db.gz", input);
             Dbase opened = Opened(input);
-            WriteCompressed(dir / "expected.db.gz", Saved(pair.target, opened));
+            WriteCompressed(dir / "expected.db.gz", CountedImage(pair.target, opened));
             std::ofstream(dir / "case.txt") << "target: " << pair.target << "\nshows: " << pair.shows << "\n";
         }
         const Bytes input = ReadCompressed(dir / "input.db.gz");
@@ -183,7 +167,7 @@ TEST(ConversionPairs, EveryCaseSavesAsExpected)
 
         Dbase opened = Opened(input);
         pair.facts(opened);
-        const Bytes saved = Saved(pair.target, opened);
+        const Bytes saved = CountedImage(pair.target, opened);
         ASSERT_EQ(saved.size(), expected.size());
         const auto differ = std::mismatch(saved.begin(), saved.end(), expected.begin());
         if (differ.first != saved.end()) {

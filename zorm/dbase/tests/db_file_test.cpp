@@ -54,26 +54,6 @@ void Hold(Buffer& buffer, std::uint32_t schema, const Bytes& image)
     ASSERT_TRUE(buffer.SetImage(static_cast<std::int32_t>(image.size()), image.data()));
 }
 
-// The file the buffer writes.
-Bytes Written(Buffer& buffer, const test_util::ScratchFolder& folder)
-{
-    const std::string path = folder / "written.db";
-    {
-        const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-        buffer.WriteDbFile(file.fd());
-    }
-    const std::string text = test_util::read_file(path);
-    return Bytes(text.begin(), text.end());
-}
-
-// The file a buffer of the schema holding the image writes.
-Bytes FileOf(std::uint32_t schema, const Bytes& image, const test_util::ScratchFolder& folder)
-{
-    Buffer buffer;
-    Hold(buffer, schema, image);
-    return Written(buffer, folder);
-}
-
 bool ReadBack(Buffer& buffer, const test_util::ScratchFolder& folder, const Bytes& file)
 {
     const std::string path = folder / "read.db";
@@ -110,7 +90,7 @@ TEST(DbFile, ACurrentImageIsCutIntoRecordsOf250Bytes)
     const Bytes image = test_util::Counting(454092, 1);
     Buffer buffer;
     Hold(buffer, 9, image);
-    const Bytes file = Written(buffer, folder);
+    const Bytes file = DbFileOf(buffer);
 
     EXPECT_EQ(file.size(), 468656u);
     EXPECT_EQ(Slice(file, 0, kDbFileHeaderSize), Header("208"));
@@ -147,11 +127,10 @@ TEST(DbFile, FullImagesOfOlderSchemasEndWithTheirPartRecord)
         {6, 474584, 489804, 1899, {0x00, 0x59, 0x00, 0x54, 0x06, 0x07, 0x3D, 0x84}, 84},
         {5, 474456, 489668, 1898, {0x00, 0xD3, 0x00, 0xCE, 0x06, 0x07, 0x3C, 0x8A}, 206},
     };
-    const test_util::ScratchFolder folder("dbfile");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schema);
         const Bytes image = test_util::Counting(c.imageSize, 7);
-        const Bytes file = FileOf(c.schema, image, folder);
+        const Bytes file = DbFileOf(c.schema, image);
         ASSERT_EQ(file.size(), c.fileSize);
         EXPECT_EQ(Slice(file, 0, kDbFileHeaderSize), Header("20" + std::to_string(c.schema - 1)));
         EXPECT_EQ(RecordsOf(file).size(), c.records);
@@ -175,12 +154,11 @@ TEST(DbFile, OnlySchemasUpTo4PadAnOddRecord)
         {3, 752, {7, 2, 0x06000000 + 750, {247, 0x42}}},
         {5, 1001, {6, 1, 0x06000000 + 1000, {0x42}}},
     };
-    const test_util::ScratchFolder folder("dbfile");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imageSize);
         Bytes image = test_util::Counting(c.imageSize, 9);
         image.back() = 0x42;
-        const std::vector<Record> records = RecordsOf(FileOf(c.schema, image, folder));
+        const std::vector<Record> records = RecordsOf(DbFileOf(c.schema, image));
         ASSERT_EQ(records.size(), (c.imageSize + 249) / 250);
         for (std::size_t i = 0; i + 1 < records.size(); ++i)
             EXPECT_EQ(records[i].count, 250u);
@@ -204,7 +182,7 @@ TEST(DbFile, WriteThenReadGivesTheSameImage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.schema);
         const Bytes image = test_util::Counting(c.imageSize, 3);
-        const Bytes file = FileOf(c.schema, image, folder);
+        const Bytes file = DbFileOf(c.schema, image);
 
         Buffer read;
         Hold(read, 6, {1, 2, 3});
@@ -320,10 +298,9 @@ TEST(DbFile, AnEmptyRecordListGivesAnImageOfAll0xFF)
 
 TEST(DbFile, ABufferWithoutAnImageWritesNothing)
 {
-    const test_util::ScratchFolder folder("dbfile");
     Buffer buffer;
     buffer.SetDbSchema(9);
-    EXPECT_TRUE(Written(buffer, folder).empty());
+    EXPECT_TRUE(DbFileOf(buffer).empty());
 }
 
 TEST(DbFile, NoFileIsLoggedAsAFailedCheck)

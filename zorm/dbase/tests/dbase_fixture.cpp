@@ -30,6 +30,24 @@ std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::in
     return buffer.Detach();
 }
 
+std::vector<std::uint8_t> CountedImage(std::uint32_t schema, Dbase& dbase)
+{
+    std::int32_t length = 0;
+    std::vector<std::uint8_t> image = StoreDbase(schema, dbase, &length);
+    image.resize(static_cast<std::size_t>(length));
+    return image;
+}
+
+Dbase ReadDbase(std::uint32_t schema, const std::vector<std::uint8_t>& image)
+{
+    Buffer buffer;
+    buffer.SetDbSchema(schema);
+    buffer.SetImage(static_cast<std::int32_t>(image.size()), image.data());
+    Dbase dbase;
+    buffer.LoadDbase(dbase);
+    return dbase;
+}
+
 DbChannel DefinedChannel(int standbyMode)
 {
     DbChannel channel;
@@ -174,18 +192,24 @@ std::vector<OlderImage> OlderSeeds()
     return seeds;
 }
 
-std::vector<std::uint8_t> DbFileOf(std::uint32_t schema, const std::vector<std::uint8_t>& image)
+std::vector<std::uint8_t> DbFileOf(Buffer& buffer)
 {
     const test_util::ScratchFolder folder("dbase-file");
     const std::string path = folder / "file.db";
+    {
+        const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
+        buffer.WriteDbFile(file.fd());
+    }
+    const std::string text = test_util::read_file(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::uint8_t> DbFileOf(std::uint32_t schema, const std::vector<std::uint8_t>& image)
+{
     Buffer buffer;
     buffer.SetDbSchema(schema);
     buffer.SetImage(static_cast<std::int32_t>(image.size()), image.data());
-    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    buffer.WriteDbFile(out);
-    ::close(out);
-    const std::string text = test_util::read_file(path);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    return DbFileOf(buffer);
 }
 
 std::vector<std::pair<std::string, OlderPairCase>> OlderPairCases()

@@ -28,6 +28,11 @@ private:
 // the bytes it counts.
 std::vector<std::uint8_t> StoreDbase(std::uint32_t schema, Dbase& dbase, std::int32_t* length = nullptr);
 
+// The image's bytes StoreDbase counts, of the database in the schema.
+std::vector<std::uint8_t> CountedImage(std::uint32_t schema, Dbase& dbase);
+// The database read from an image of the schema (LoadDbase, with its repairs).
+Dbase ReadDbase(std::uint32_t schema, const std::vector<std::uint8_t>& image);
+
 // A defined channel with the standby mode (its relays hosted by console 0 where the mode has
 // them).
 DbChannel DefinedChannel(int standbyMode);
@@ -63,7 +68,8 @@ struct OlderImage {
 };
 std::vector<OlderImage> OlderSeeds();
 
-// The database file of an image of the schema.
+// The database file the buffer writes, and that of an image of the schema.
+std::vector<std::uint8_t> DbFileOf(Buffer& buffer);
 std::vector<std::uint8_t> DbFileOf(std::uint32_t schema, const std::vector<std::uint8_t>& image);
 
 // Conversion pairs of older images, by case name: the target schema, what the case shows, the

@@ -26,20 +26,14 @@ std::vector<Seed> Seeds()
     std::vector<Seed> seeds;
     Dbase rich = RichDbase();
     for (std::uint32_t schema = 5; schema <= 9; ++schema) {
-        std::int32_t length = 0;
-        Bytes image = StoreDbase(schema, rich, &length);
-        image.resize(static_cast<std::size_t>(length));
-        seeds.push_back({schema, std::move(image)});
+        seeds.push_back({schema, CountedImage(schema, rich)});
     }
     for (OlderImage& older : OlderSeeds())
         seeds.push_back({older.schema, std::move(older.image)});
     // Older images the model writes itself.
     for (std::uint32_t schema = 2; schema <= 4; ++schema) {
         Dbase convertible = ConvertibleDbase(true);
-        std::int32_t length = 0;
-        Bytes image = StoreDbase(schema, convertible, &length);
-        image.resize(static_cast<std::size_t>(length));
-        seeds.push_back({schema, std::move(image)});
+        seeds.push_back({schema, CountedImage(schema, convertible)});
     }
     return seeds;
 }
@@ -137,17 +131,8 @@ TEST(DbaseFuzz, DamagedFilesAreReadOrRefusedWithinTheirAllocation)
     const std::string path = folder / "damaged.db";
     const std::vector<Seed> seeds = Seeds();
     std::vector<Bytes> files;
-    for (const Seed& seed : seeds) {
-        Buffer buffer;
-        buffer.SetDbSchema(seed.schema);
-        buffer.SetImage(static_cast<std::int32_t>(seed.image.size()), seed.image.data());
-        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(out, 0);
-        buffer.WriteDbFile(out);
-        ::close(out);
-        const std::string text = test_util::read_file(path);
-        files.emplace_back(text.begin(), text.end());
-    }
+    for (const Seed& seed : seeds)
+        files.push_back(DbFileOf(seed.schema, seed.image));
     std::mt19937_64 random(test_util::FuzzSeed(20261215));
     Target target;
     for (int round = 0; round < 80; ++round) {

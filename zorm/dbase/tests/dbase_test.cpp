@@ -26,15 +26,6 @@ std::uint32_t StoredAt(const Bytes& image, std::uint32_t offset)
            Buffer::kImageBase;
 }
 
-Dbase ReadBack(std::uint32_t schema, const Bytes& image)
-{
-    Buffer buffer;
-    LoadImage(buffer, schema, image);
-    Dbase read;
-    buffer.LoadDbase(read);
-    return read;
-}
-
 TEST(Dbase, TheDefaultDatabase)
 {
     const Dbase dbase;
@@ -160,10 +151,10 @@ TEST(Dbase, ImagesReadBackToTheSameDatabaseAndWriteAgainAlike)
         for (const Dbase& start : {Dbase(), rich}) {
             Dbase dbase = start;
             const Bytes first = StoreDbase(schema, dbase);
-            Dbase read = ReadBack(schema, first);
+            Dbase read = ReadDbase(schema, first);
             EXPECT_EQ(read.m_bAccountsDropped, schema <= 8);
             const Bytes second = StoreDbase(schema, read);
-            Dbase again = ReadBack(schema, second);
+            Dbase again = ReadDbase(schema, second);
             EXPECT_EQ(StoreDbase(schema, again), second);
             if (start.m_CslsAr.GetNumDefined() == 1) {
                 EXPECT_EQ(second, first) << "the default database";
@@ -171,7 +162,7 @@ TEST(Dbase, ImagesReadBackToTheSameDatabaseAndWriteAgainAlike)
         }
     }
     // A current image reads back equal to what was written.
-    Dbase read = ReadBack(9, StoreDbase(9, rich));
+    Dbase read = ReadDbase(9, StoreDbase(9, rich));
     EXPECT_EQ(read.m_CslsAr, rich.m_CslsAr);
     EXPECT_EQ(read.m_ChnsAr, rich.m_ChnsAr);
     EXPECT_EQ(read.m_OutputAr, rich.m_OutputAr);
@@ -226,7 +217,7 @@ TEST(Dbase, ASchema5ReadHandsOutTheTimeslotsAgain)
     amp.m_byAccess = 0;
     dbase.m_FireAmpsAr.SetAt(3, DefinedCopy(amp));
 
-    Dbase read = ReadBack(5, StoreDbase(5, dbase));
+    Dbase read = ReadDbase(5, StoreDbase(5, dbase));
     const std::vector<std::pair<int, int>> expected = {{1, 0}, {4, 3}, {11, 3}, {1, 3}, {9, 3}, {15, 3}};
     ASSERT_EQ(read.m_NetAudioTsAr.GetNumDefined(), expected.size());
     for (std::uint32_t slot = 0; slot < expected.size(); ++slot) {
@@ -286,7 +277,7 @@ TEST(Dbase, OlderCurrentSchemasAreRepairedAfterReading)
     standby.m_Relays.m_byHostCslId = 40;
     dbase.m_ChnsAr.SetAt(1, standby);
 
-    Dbase read = ReadBack(7, StoreDbase(7, dbase));
+    Dbase read = ReadDbase(7, StoreDbase(7, dbase));
     EXPECT_EQ(read.m_CustomLabelAr[48].m_bUsed, 0);
     EXPECT_EQ(read.m_CustomLabelAr[51].m_bUsed, 0);
     EXPECT_EQ(read.m_ChnsAr[0].m_MainInterface.m_eNumOfWires, DbChnInterface::FourWireFullDuplex);
@@ -297,7 +288,7 @@ TEST(Dbase, OlderCurrentSchemasAreRepairedAfterReading)
 
     // A current image is read as it is.
     prompt.messages.clear();
-    const Dbase current = ReadBack(9, StoreDbase(9, read));
+    const Dbase current = ReadDbase(9, StoreDbase(9, read));
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(current.m_bAccountsDropped);
 }
@@ -311,7 +302,7 @@ TEST(Dbase, OnlyASchema5ReadClearsUnfitCrossBusyEntries)
     for (const std::uint32_t schema : {5u, 6u}) {
         SCOPED_TRACE(schema);
         RecordingPrompt prompt;
-        Dbase read = ReadBack(schema, StoreDbase(schema, dbase));
+        Dbase read = ReadDbase(schema, StoreDbase(schema, dbase));
         const bool cleared = read.m_RadXBusy.m_aEntries[0] != dbase.m_RadXBusy.m_aEntries[0];
         EXPECT_EQ(cleared, schema == 5);
         if (schema == 5) {

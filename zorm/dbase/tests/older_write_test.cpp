@@ -19,27 +19,10 @@ std::uint32_t ListRecord(const Bytes& image, std::uint32_t root, std::uint32_t n
     return Named(image, Named(image, 4 * root) + 4 * n);
 }
 
-Bytes Counted(std::uint32_t schema, Dbase& dbase)
-{
-    std::int32_t length = 0;
-    Bytes image = StoreDbase(schema, dbase, &length);
-    image.resize(static_cast<std::size_t>(length));
-    return image;
-}
-
-Dbase Read(std::uint32_t schema, const Bytes& image)
-{
-    Buffer buffer;
-    LoadImage(buffer, schema, image);
-    Dbase dbase;
-    buffer.LoadDbase(dbase);
-    return dbase;
-}
-
 TEST(OlderWrite, AConvertedDatabaseIsWrittenAsItsListsAndReadBackIntoItsSlots)
 {
     Dbase dbase = ConvertibleDbase();
-    const Bytes image = Counted(4, dbase);
+    const Bytes image = CountedImage(4, dbase);
     EXPECT_EQ(image.size(), 31487u);
     EXPECT_EQ(Slice(image, 0, 4), (Bytes{6, 0, 0x7A, 0xFE}));
     const Bytes file = DbFileOf(4, image);
@@ -61,7 +44,7 @@ TEST(OlderWrite, AConvertedDatabaseIsWrittenAsItsListsAndReadBackIntoItsSlots)
     EXPECT_EQ(Slice(image, ListRecord(image, 3, 0), 4), (Bytes{0, 1, 0, 1}));
     EXPECT_EQ(Slice(image, ListRecord(image, 3, 1), 4), (Bytes{0, 0, 0, 0}));
 
-    const Dbase read = Read(4, image);
+    const Dbase read = ReadDbase(4, image);
     EXPECT_EQ(read.m_CslsAr[2].m_strName.GetCString(), "North   ");
     EXPECT_EQ(read.m_CslsAr[5].m_strName.GetCString(), "South   ");
     EXPECT_EQ(read.m_CslsAr.GetNumDefined(), 2u);
@@ -80,20 +63,20 @@ TEST(OlderWrite, ARefusedConversionWritesNothingAndLeavesTheDatabase)
     RecordingPrompt prompt;
     Dbase dbase = ConvertibleDbase();
     dbase.m_CustomLabelAr[100].m_bUsed = 1;
-    const Bytes before = Counted(9, dbase);
+    const Bytes before = CountedImage(9, dbase);
     Buffer buffer;
     buffer.SetDbSchema(4);
     EXPECT_EQ(TypeThrown([&] { buffer.StoreDbase(dbase); }), DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY);
     EXPECT_EQ(buffer.Detach(), Bytes(Buffer::ImageSizeOf(4), 0xFF));
-    EXPECT_EQ(Counted(9, dbase), before);
+    EXPECT_EQ(CountedImage(9, dbase), before);
     ASSERT_EQ(prompt.messages.size(), 1u);
 }
 
 TEST(OlderWrite, TheLegacyCrossMuteMatrixGoesBackAsItCame)
 {
     const HandImage hand = ComposeOlderImage();
-    Dbase read = Read(3, hand.bytes);
-    const Bytes saved = Counted(3, read);
+    Dbase read = ReadDbase(3, hand.bytes);
+    const Bytes saved = CountedImage(3, read);
     const std::uint32_t matrixIn = Named(hand.bytes, 4 * 10);
     const std::uint32_t matrixOut = Named(saved, 4 * 10);
     EXPECT_EQ(Slice(saved, matrixOut, 16256), Slice(hand.bytes, matrixIn, 16256));
@@ -104,17 +87,17 @@ TEST(OlderWrite, EachSchemasOwnImagesComeBackAlike)
     for (std::uint32_t schema = 2; schema <= 9; ++schema) {
         SCOPED_TRACE(schema);
         Dbase start = schema <= 4 ? ConvertibleDbase(true) : RichDbase();
-        const Bytes first = Counted(schema, start);
-        Dbase read = Read(schema, first);
-        const Bytes second = Counted(schema, read);
-        Dbase again = Read(schema, second);
-        EXPECT_EQ(Counted(schema, again), second);
+        const Bytes first = CountedImage(schema, start);
+        Dbase read = ReadDbase(schema, first);
+        const Bytes second = CountedImage(schema, read);
+        Dbase again = ReadDbase(schema, second);
+        EXPECT_EQ(CountedImage(schema, again), second);
     }
     // Through an older schema and back: consoles, plans and labels keep their numbered slots.
     for (std::uint32_t schema = 2; schema <= 4; ++schema) {
         SCOPED_TRACE(schema);
         Dbase start = ConvertibleDbase(true);
-        Dbase back = Read(schema, Counted(schema, start));
+        Dbase back = ReadDbase(schema, CountedImage(schema, start));
         for (std::uint32_t n = 0; n < 36; ++n)
             EXPECT_EQ(back.m_CslsAr[n].m_bIsDefined, start.m_CslsAr[n].m_bIsDefined) << n;
         EXPECT_TRUE(back.m_TonePlanAr[6].m_bIsDefined);
