@@ -39,66 +39,6 @@ Folders& folders()
     return instance;
 }
 
-// The machine's common application data folder.
-std::string common_data_folder()
-{
-    const char* value = std::getenv("ALLUSERSPROFILE");
-    return value && *value ? value : "/var/lib";
-}
-
-// The folder of the program file itself; never the current directory, so images, language files
-// and libraries cannot be picked up from wherever the program was started.
-std::string program_folder()
-{
-    std::string program;
-    if (platform::ProgramPath(program) != 0 || !fs::path(program).has_parent_path()) {
-        SYSERR_PRINT(4, "Unable to retrieve the executable path.");
-        return {};
-    }
-    return fs::path(program).parent_path().string();
-}
-
-// Every "%ALLUSERSPROFILE%", in any case (variable names never were case-sensitive where the
-// common file is written), replaced by the common data folder. No other variable is expanded:
-// the root comes from a file, which must not reach into the program's environment.
-std::string expand_all_users_profile(std::string text, const std::string& folder)
-{
-    const std::string name = to_lower(kAllUsersProfile);
-    for (std::size_t from = 0;;) {
-        const std::size_t at = to_lower(text).find(name, from);
-        if (at == std::string::npos)
-            return text;
-        text.replace(at, name.size(), folder);
-        from = at + folder.size();
-    }
-}
-
-// The output root named by the common file, or the default root when the file or its key is
-// missing or names no absolute folder.
-std::string output_root(const std::string& commonFile, const std::string& dataFolder)
-{
-    std::string outputPathValue;
-    ConfigParser configparser(false);
-    if (configparser.read(commonFile)) {
-        // Without the key the default root serves; an empty value would put the logs in
-        // whatever folder the program was started from.
-        if (!SYSERR_ASSERT(configparser.get("OUTPUT", "root", outputPathValue)))
-            outputPathValue = kDefaultOutputRoot;
-    } else {
-        SYSERR_PRINT(3, "Unable to parse %s", commonFile.c_str());
-        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", kDefaultOutputRoot);
-        outputPathValue = kDefaultOutputRoot;
-    }
-    std::replace(outputPathValue.begin(), outputPathValue.end(), '\\', '/');
-    std::string root = expand_all_users_profile(outputPathValue, dataFolder);
-    if (!fs::path(root).is_absolute()) {
-        SYSERR_PRINT(3, "Output root [%s] is not an absolute path", root.c_str());
-        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", kDefaultOutputRoot);
-        root = expand_all_users_profile(kDefaultOutputRoot, dataFolder);
-    }
-    return root;
-}
-
 // The text of the exception being handled.
 std::string current_exception_text()
 {
@@ -113,28 +53,97 @@ std::string current_exception_text()
 
 }  // namespace
 
+std::string common_data_folder()
+{
+    const char* value = std::getenv("ALLUSERSPROFILE");
+    return value && *value ? value : "/var/lib";
+}
+
+std::string qvs_data_root()
+{
+    return append_sub_dir(common_data_folder(), kDataSubFolder);
+}
+
+std::string common_file_path()
+{
+    return append_sub_dir(qvs_data_root(), "Config/AppCmn.ini");
+}
+
+std::string program_folder()
+{
+    std::string program;
+    if (platform::ProgramPath(program) != 0 || !fs::path(program).has_parent_path()) {
+        SYSERR_PRINT(4, "Unable to retrieve the executable path.");
+        return {};
+    }
+    return fs::path(program).parent_path().string();
+}
+
+// Any case: variable names never were case-sensitive where the common file is written.
+std::string expand_all_users_profile(std::string text, const std::string& folder)
+{
+    const std::string name = to_lower(kAllUsersProfile);
+    for (std::size_t from = 0;;) {
+        const std::size_t at = to_lower(text).find(name, from);
+        if (at == std::string::npos)
+            return text;
+        text.replace(at, name.size(), folder);
+        from = at + folder.size();
+    }
+}
+
+std::string read_output_root(const std::string& commonFile, const std::string& dataFolder,
+                             const std::string& defaultRoot)
+{
+    std::string outputPathValue;
+    ConfigParser configparser(false);
+    if (configparser.read(commonFile)) {
+        // Without the key the default root serves; an empty value would put the logs in
+        // whatever folder the program was started from.
+        if (!SYSERR_ASSERT(configparser.get("OUTPUT", "root", outputPathValue)))
+            outputPathValue = defaultRoot;
+    } else {
+        SYSERR_PRINT(3, "Unable to parse %s", commonFile.c_str());
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", defaultRoot.c_str());
+        outputPathValue = defaultRoot;
+    }
+    std::replace(outputPathValue.begin(), outputPathValue.end(), '\\', '/');
+    std::string root = expand_all_users_profile(outputPathValue, dataFolder);
+    if (!fs::path(root).is_absolute()) {
+        SYSERR_PRINT(3, "Output root [%s] is not an absolute path", root.c_str());
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", defaultRoot.c_str());
+        root = expand_all_users_profile(defaultRoot, dataFolder);
+    }
+    return root;
+}
+
+bool create_output_folder(const std::string& path, const std::string& group, std::error_code& error)
+{
+    // Only a folder made here gets its rights set: an administrator's choice for an existing
+    // folder is never overridden. The folders made above it are open to every user to read,
+    // whatever the umask, and to nobody else to write.
+    const bool created = create_folders(path, kParentFolderMode, error);
+    if (created)
+        grant_access_by_name(path, group, kOutputFolderMode);
+    return created;
+}
+
 void InitConsoleDataFolders()
 {
     Folders& f = folders();
     f.program = program_folder();
 
-    const std::string dataFolder = common_data_folder();
-    const std::string dataRoot = append_sub_dir(dataFolder, kDataSubFolder);
-    const std::string commonFile = append_sub_dir(dataRoot, "Config/AppCmn.ini");
+    const std::string dataRoot = qvs_data_root();
     f.config = append_sub_dir(dataRoot, "Config/Dispatch_Console");
     f.backup = append_sub_dir(dataRoot, "Backup");
     f.imageData = append_sub_dir(dataRoot, "Emf/Dispatch_Console");
 
-    f.output = append_sub_dir(output_root(commonFile, dataFolder), "Dispatch_Console");
-    // Only a folder made here gets its rights set: an administrator's choice for an existing
-    // folder is never overridden. The folders made above it are open to every user to read,
-    // whatever the umask, and to nobody else to write.
+    f.output = append_sub_dir(read_output_root(common_file_path(), common_data_folder(), kDefaultOutputRoot),
+                              "Dispatch_Console");
     std::error_code error;
-    const bool created = create_folders(f.output, kParentFolderMode, error);
+    create_output_folder(f.output, supervisor_group_name(), error);
     if (error)
         throw fs::filesystem_error("Unable to create the output folder", f.output, error);
-    if (created)
-        grant_access_by_name(f.output, supervisor_group_name(), kOutputFolderMode);
 }
 
 std::string GetConsoleDataFolder(int type)

@@ -31,6 +31,10 @@ std::string temp_root();
 std::string read_file(const std::string& path);
 // Replaces the file's contents; throws when it cannot be written.
 void write_file(const std::string& path, const std::string& contents);
+// The permission bits of a file or folder (setgid and sticky bits included), or -1 when it
+// cannot be looked at.
+int file_mode(const std::string& path);
+
 // The names in a folder, sorted.
 std::vector<std::string> folder_entries(const std::filesystem::path& folder);
 

@@ -21,20 +21,13 @@ using test_util::ScopedEnv;
 
 namespace {
 
-mode_t mode_of(const std::string& path)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
 // A new output folder is writable by the supervisors' group where that group exists; on a machine
 // without it only the owner may write.
-mode_t new_output_mode()
+int new_output_mode()
 {
     unsigned gid = 0;
     int error = 0;
-    return lookup_group_id("QVS_9700_Supervisors", gid, error) ? 02775u : 02755u;
+    return lookup_group_id("QVS_9700_Supervisors", gid, error) ? 02775 : 02755;
 }
 
 // Each test starts the program afresh under a common data folder of its own.
@@ -87,7 +80,7 @@ TEST_F(DataFoldersTest, EveryFileTypeHasItsFolder)
     EXPECT_TRUE(log.contains("Unable to parse " + data("Config/AppCmn.ini")));
     EXPECT_TRUE(log.contains("Will use Defaul Program Output path %ALLUSERSPROFILE%/Kestrova/QVS 9700/Output"));
     EXPECT_TRUE(fs::is_directory(output));
-    EXPECT_EQ(mode_of(output), new_output_mode()) << "a new output folder is group-writable and passes its group on";
+    EXPECT_EQ(test_util::file_mode(output), new_output_mode()) << "a new output folder is group-writable and passes its group on";
 }
 
 TEST_F(DataFoldersTest, TypeOutsideTheTableIsLoggedAndGivesNothing)
@@ -136,24 +129,24 @@ TEST_F(DataFoldersTest, NewFoldersGetTheirModesWhateverTheUmask)
     const std::string output = GetConsoleDataFolder(6);
     ASSERT_EQ(output, data("Output/Dispatch_Console"));
     for (const std::string& parent : {m_root / "Kestrova", data(""), data("Output")})
-        EXPECT_EQ(mode_of(parent), 0755u) << parent;
-    EXPECT_EQ(mode_of(output), new_output_mode());
+        EXPECT_EQ(test_util::file_mode(parent), 0755) << parent;
+    EXPECT_EQ(test_util::file_mode(output), new_output_mode());
 }
 
 TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
 {
     const std::string output = GetConsoleDataFolder(6);
-    ASSERT_EQ(mode_of(output), new_output_mode());
+    ASSERT_EQ(test_util::file_mode(output), new_output_mode());
     ASSERT_EQ(::chmod(output.c_str(), 0750), 0);
     EXPECT_EQ(restart_output_folder(), output);
-    EXPECT_EQ(mode_of(output), 0750u) << "a second start leaves the administrator's rights alone";
+    EXPECT_EQ(test_util::file_mode(output), 0750) << "a second start leaves the administrator's rights alone";
 
     const std::string made = m_root / "admin/Dispatch_Console";
     fs::create_directories(made);
     ASSERT_EQ(::chmod(made.c_str(), 0700), 0);
     write_common_file("[OUTPUT]\nroot=" + (m_root / "admin") + "\n");
     EXPECT_EQ(restart_output_folder(), made);
-    EXPECT_EQ(mode_of(made), 0700u) << "a folder the program did not create is never changed";
+    EXPECT_EQ(test_util::file_mode(made), 0700) << "a folder the program did not create is never changed";
 }
 
 TEST_F(DataFoldersTest, FileInThePlaceOfTheOutputFolderFailsTheFirstCall)

@@ -44,6 +44,7 @@ const std::vector<Folder>& Layers()
         // The configuration database manager.
         {"zorm/dbase", {"libs/support"}},
         {"zorm/shell/core", {"zorm/dbase", "libs/communication"}},
+        {"zorm/shell/core/testing", {"zorm/shell/core", "libs/testing"}, false, Folder::ForFoldersAbove},
         {"zorm/shell/controls", {"zorm/shell/core", "libs/support/widgets"}, true},
         {"zorm/shell", {"zorm/shell/controls"}, true},
         {"zorm/editors/channel", {"zorm/shell"}, true},

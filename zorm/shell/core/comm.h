@@ -1,0 +1,120 @@
+// The link to the central processor: the endpoint `Comm` on the serial port, the frame `CommMsg`
+// that travels on it, and the table of the handlers of received frames.
+//
+// A frame is [type][0][payload length n][n payload bytes]. The endpoint's callbacks run on its
+// session thread and only post to the main window: WM_APP_COMM_CONNECT, WM_APP_COMM_DISCONNECT,
+// and WM_APP_COMM_DATA with a heap copy of each received frame, which the receiver frees. Every
+// decoding and every answer happens on the user-interface thread, in the order the frames came.
+#pragma once
+
+#include "communication/strand.h"
+#include "platform/message_target.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class Clock;
+}
+
+class CommMsg;
+
+// No frame longer than this is written to the link.
+inline constexpr int MAX_MSG_SIZE = 192;
+// The largest payload of a frame built for sending.
+inline constexpr int MAX_MSG_PAYLOAD = 187;
+// Received frame types that may reach a handler.
+inline constexpr int kFirstZurMsgType = 4;
+inline constexpr int kLastZurMsgType = 114;
+
+// A handler of one received frame type: the frame from its type byte on and its whole length;
+// 0 reports a failure. The frame's length byte always agrees with its length.
+using ZurMsgHandler = int (*)(const std::uint8_t* frame, int length);
+// Indexed by frame type; an empty entry ignores the frame.
+extern ZurMsgHandler g_ZurMsgHandlers[kLastZurMsgType + 1];
+
+class Comm : public Strand {
+public:
+    static constexpr std::int32_t kMaxMessageSize = 800;
+    // The database manager's framing on the serial port COM1, 8 data bits, no parity, one stop bit,
+    // 115200 bit/s.
+    static constexpr std::int32_t kLinkProtocol = 22;
+    static constexpr std::int32_t kSerialMedium = 0;
+    static constexpr const char* kAddress = "1 8 0 0 115200";
+    // Connections follow each other at least this far apart, so that a port that fails at once
+    // cannot make the program spin.
+    static constexpr std::int64_t kConnectSpacingMs = 1000;
+
+    Comm();
+    ~Comm() override;
+
+    // The window that receives the notifications; set before connecting.
+    void SetWindow(platform::MessageTarget* window) { m_window = window; }
+    platform::MessageTarget* Window() const { return m_window; }
+
+    // Connects with the link's fixed arguments and remembers when; a failure is logged with its
+    // result, which is answered.
+    std::int32_t ConnectLink();
+    // How long the next ConnectLink must wait to keep its distance from the previous one.
+    std::int64_t ConnectDelayMs();
+    // The clock that spaces the connections (the steady clock unless a test gives another).
+    void SetConnectClock(platform::Clock& clock) { m_connectClock = &clock; }
+
+    // Writes an outbound frame: 0 when it is longer than MAX_MSG_SIZE, else 1 (a refused write is
+    // logged; the frame is lost).
+    int SendMsg(const CommMsg& msg);
+
+    void OnReceive(std::int32_t size) override;
+    void OnConnect() override;
+    void OnDisconnect() override;
+
+private:
+    void PostSignal(std::uint32_t message, const char* call);
+
+    std::atomic<platform::MessageTarget*> m_window{nullptr};
+    platform::Clock* m_connectClock;
+    std::int64_t m_lastConnectMs = 0;
+    bool m_connectedBefore = false;
+};
+
+// The wait before a connection whose previous one was made at `lastConnectMs`.
+std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs);
+
+class CommMsg {
+public:
+    // A frame to send: [type][0][payloadLength][payload]. A payload longer than MAX_MSG_PAYLOAD,
+    // or missing while its length is not 0, leaves the frame empty.
+    CommMsg(int payloadLength, std::uint8_t type, const std::uint8_t* payload);
+    // A received frame, copied. A block that is empty, whose type is outside 4 to 114, or whose
+    // length byte does not give its length leaves the frame empty.
+    CommMsg(int length, const std::uint8_t* received);
+    virtual ~CommMsg() = default;
+    CommMsg(const CommMsg&) = delete;
+    CommMsg& operator=(const CommMsg&) = delete;
+
+    // Sends the frame through the link that SetLink named: 0 when the frame is a received one,
+    // empty, too long, or when there is no link on this thread; else 1.
+    int SendToZur() const;
+    // Calls the handler of a received frame's type and answers its result; an empty entry
+    // answers 1. 0 for a frame built to be sent, or an empty one.
+    int ProcessMsg() const;
+
+    // The link that SendToZur writes to, and the thread that may use it: the calling one. Null
+    // forgets the link.
+    static void SetLink(Comm* link);
+
+    int m_bToZur = 0;
+    int m_nLength = 0;
+    std::unique_ptr<std::uint8_t[]> m_lpMsg;
+};
+
+// The main window's handler of WM_APP_COMM_DATA: dispatches the received frame and frees its
+// buffer.
+void OnCommData(platform::WPARAM length, platform::LPARAM buffer);
+
+// The link kept up from the user-interface thread: connects when the previous connection is far
+// enough back and otherwise, or when the connection fails, runs the main frame's retry timer; the
+// timer's expiry is OnLinkRetryTimer.
+void ConnectLinkWhenDue(Comm& comm);
+void OnLinkRetryTimer(Comm& comm);

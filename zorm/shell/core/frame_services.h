@@ -1,0 +1,75 @@
+// What the configuration manager's core (link, message handlers, document, transfers, logs,
+// settings) uses of the windows above it: the main window as a receiver of posted messages, its
+// timers and the program's message boxes. The program fills the holder with its main frame; a
+// test fills it with a recording fake. Unset, every call does nothing and answers "nothing
+// there". The holder owns nothing. User-interface thread only.
+#pragma once
+
+#include "support/message_box_codes.h"
+#include "zorm/dbase/dbase_prompt.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace platform {
+class MessageTarget;
+}
+
+class CZORMWinDoc;
+
+// The main frame's timers that the core sets and whose expiry calls back into it.
+inline constexpr int kDownloadWatchdogTimer = 2;  // 12000 ms
+inline constexpr int kUploadRoundTimer = 5;       // 10000 ms
+// Retries a connection of the link that could not be made, or that would come too soon after the
+// previous one.
+inline constexpr int kLinkRetryTimer = 6;
+
+class FrameServices {
+public:
+    virtual ~FrameServices() = default;
+
+    // The main frame as the receiver of the link's posted messages; null without a frame.
+    virtual platform::MessageTarget* MainWindow() { return nullptr; }
+
+    // Starts (or restarts) one of the frame's timers; its expiry comes back through the core
+    // function that the timer's owner names.
+    virtual void SetTimer(int /*id*/, int /*periodMs*/) {}
+    virtual void KillTimer(int /*id*/) {}
+
+    // The program's message boxes: the id of the button that closed the box, 0 when no box could
+    // be shown. A null caption is the program's name.
+    virtual int ShowMessageBox(const std::string& /*text*/, unsigned /*type*/, int /*autoResult*/,
+                               const char* /*caption*/ = nullptr)
+    {
+        return 0;
+    }
+    virtual int ShowMessageBoxFromId(unsigned /*stringId*/, unsigned /*type*/, int /*autoResult*/,
+                                     int /*timeoutSeconds*/ = 0)
+    {
+        return 0;
+    }
+};
+
+// The plain members of the main frame and of the application that the core reads and writes.
+struct MainFrameState {
+    bool m_bLinkUp = false;                      // the link to the central processor is up
+    std::optional<std::time_t> m_pConsoleTime;   // the clock the status bar shows
+    bool m_bLiveUpdateAllowed = true;            // the central processor takes live updates
+    bool m_bLiveBeforeSwUpload = false;          // live update mode was on when a software upload began
+    CZORMWinDoc* m_pDoc = nullptr;               // the application's one document
+    int m_nAccessLevel = 0;                      // 0 logged out, 1 supervisor, 2 administrator
+};
+
+class ZormFrame {
+public:
+    static FrameServices& Services();
+    // The state of the frame that is set, else a spare one that nothing else looks at.
+    static MainFrameState& State();
+
+    // Null puts the do-nothing service (or the spare state) back.
+    static void SetServices(FrameServices* services);
+    static void SetState(MainFrameState* state);
+    static void Clear();
+};

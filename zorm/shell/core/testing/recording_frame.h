@@ -1,0 +1,59 @@
+// A main frame for the core's tests: it keeps the link's posted messages in a queue that the test
+// pumps, records the timers and the message boxes, and answers boxes from a script. Made, it
+// fills the frame holder with itself and a state of its own; gone, it empties the holder.
+#pragma once
+
+#include "platform/message_target.h"
+#include "zorm/shell/core/frame_services.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+class RecordingFrame : public FrameServices {
+public:
+    struct Box {
+        std::string text;       // the text, or empty for a box from the string table
+        unsigned stringId = 0;  // the string id of a box from the string table
+        unsigned type = 0;
+        int autoResult = 0;
+        int timeoutSeconds = 0;
+        std::string caption;
+    };
+
+    RecordingFrame();
+    ~RecordingFrame() override;
+    RecordingFrame(const RecordingFrame&) = delete;
+    RecordingFrame& operator=(const RecordingFrame&) = delete;
+
+    platform::MessageTarget* MainWindow() override { return &m_window; }
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption) override;
+    int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
+
+    // The messages posted to the main window.
+    platform::QueueMessageTarget& Window() { return m_window; }
+    MainFrameState& State() { return m_state; }
+
+    // The period of a running timer, or -1 when it does not run.
+    int TimerPeriod(int id) const;
+    // Every SetTimer call so far, in order: {id, period}.
+    const std::vector<std::pair<int, int>>& TimerCalls() const { return m_timerCalls; }
+
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    void ClearBoxes() { m_boxes.clear(); }
+    // The answers of the next boxes, in order; a box without one answers its automatic result.
+    void AnswerBoxes(std::deque<int> answers) { m_answers = std::move(answers); }
+
+private:
+    int Answer(int autoResult);
+
+    platform::QueueMessageTarget m_window;
+    MainFrameState m_state;
+    std::map<int, int> m_timers;
+    std::vector<std::pair<int, int>> m_timerCalls;
+    std::vector<Box> m_boxes;
+    std::deque<int> m_answers;
+};
