@@ -26,4 +26,17 @@ public:
 // The process-wide steady clock, the default of every user.
 Clock& DefaultClock();
 
+// The calendar time, in seconds since 1970-01-01 00:00 UTC, for whatever depends on today's date
+// (daily files). Everything reads the process-wide one, which a test may replace.
+class CalendarClock {
+public:
+    virtual ~CalendarClock() = default;
+    virtual std::int64_t NowSeconds() = 0;
+};
+
+// The clock in use: the system's, unless SetCalendarClock named another (null puts the system's
+// back). The caller keeps a clock it sets alive while it is set.
+CalendarClock& Calendar();
+void SetCalendarClock(CalendarClock* clock);
+
 }  // namespace platform

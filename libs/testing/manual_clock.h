@@ -53,4 +53,20 @@ private:
     std::atomic<int> m_readings{0};
 };
 
+// A calendar the test sets: while it lives it is the process's calendar clock, at the time the
+// test gives it.
+class FixedCalendar : public platform::CalendarClock {
+public:
+    explicit FixedCalendar(std::int64_t seconds) : m_now(seconds) { platform::SetCalendarClock(this); }
+    ~FixedCalendar() override { platform::SetCalendarClock(nullptr); }
+    FixedCalendar(const FixedCalendar&) = delete;
+    FixedCalendar& operator=(const FixedCalendar&) = delete;
+
+    std::int64_t NowSeconds() override { return m_now; }
+    void Set(std::int64_t seconds) { m_now = seconds; }
+
+private:
+    std::atomic<std::int64_t> m_now;
+};
+
 }  // namespace test_util

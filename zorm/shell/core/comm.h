@@ -10,6 +10,7 @@
 #include "communication/strand.h"
 #include "platform/message_target.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ inline constexpr int kLastZurMsgType = 114;
 // 0 reports a failure. The frame's length byte always agrees with its length.
 using ZurMsgHandler = int (*)(const std::uint8_t* frame, int length);
 // Indexed by frame type; an empty entry ignores the frame.
-extern ZurMsgHandler g_ZurMsgHandlers[kLastZurMsgType + 1];
+extern std::array<ZurMsgHandler, kLastZurMsgType + 1> g_ZurMsgHandlers;
 
 class Comm : public Strand {
 public:

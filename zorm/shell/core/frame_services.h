@@ -6,10 +6,12 @@
 #pragma once
 
 #include "support/message_box_codes.h"
+#include "zorm/dbase/db_system.h"
 #include "zorm/dbase/dbase_prompt.h"
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,10 +40,17 @@ public:
     virtual void SetTimer(int /*id*/, int /*periodMs*/) {}
     virtual void KillTimer(int /*id*/) {}
 
+    // One row of the logs pane: date, time, origin and text as shown.
+    virtual void AddLogRow(const std::string& /*date*/, const std::string& /*time*/, const std::string& /*origin*/,
+                           const std::string& /*text*/)
+    {
+    }
+
     // The program's message boxes: the id of the button that closed the box, 0 when no box could
-    // be shown. A null caption is the program's name.
+    // be shown. A null caption is the program's name; a box with a time-out closes itself with its
+    // automatic result after that many seconds.
     virtual int ShowMessageBox(const std::string& /*text*/, unsigned /*type*/, int /*autoResult*/,
-                               const char* /*caption*/ = nullptr)
+                               const char* /*caption*/ = nullptr, int /*timeoutSeconds*/ = 0)
     {
         return 0;
     }
@@ -55,6 +64,9 @@ public:
 // The plain members of the main frame and of the application that the core reads and writes.
 struct MainFrameState {
     bool m_bLinkUp = false;                      // the link to the central processor is up
+    // The system database's system record, while it is valid (its clock source decides who
+    // sets the time).
+    std::unique_ptr<DbSysFeature> m_pSysSystemDb;
     std::optional<std::time_t> m_pConsoleTime;   // the clock the status bar shows
     bool m_bLiveUpdateAllowed = true;            // the central processor takes live updates
     bool m_bLiveBeforeSwUpload = false;          // live update mode was on when a software upload began

@@ -36,9 +36,10 @@ int RecordingFrame::TimerPeriod(int id) const
     return found == m_timers.end() ? -1 : found->second;
 }
 
-int RecordingFrame::ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption)
+int RecordingFrame::ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
+                                   int timeoutSeconds)
 {
-    m_boxes.push_back({text, 0, type, autoResult, 0, caption ? caption : ""});
+    m_boxes.push_back({text, 0, type, autoResult, timeoutSeconds, caption ? caption : ""});
     return Answer(autoResult);
 }
 

@@ -30,7 +30,13 @@ public:
     platform::MessageTarget* MainWindow() override { return &m_window; }
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
-    int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption) override;
+    void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
+                   const std::string& text) override
+    {
+        m_logRows.push_back({date, time, origin, text});
+    }
+    int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
+                       int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
 
     // The messages posted to the main window.
@@ -41,6 +47,13 @@ public:
     int TimerPeriod(int id) const;
     // Every SetTimer call so far, in order: {id, period}.
     const std::vector<std::pair<int, int>>& TimerCalls() const { return m_timerCalls; }
+
+    // The rows of the logs pane: {date, time, origin, text}.
+    struct LogRow {
+        std::string date, time, origin, text;
+        bool operator==(const LogRow&) const = default;
+    };
+    const std::vector<LogRow>& LogRows() const { return m_logRows; }
 
     const std::vector<Box>& Boxes() const { return m_boxes; }
     void ClearBoxes() { m_boxes.clear(); }
@@ -55,5 +68,6 @@ private:
     std::map<int, int> m_timers;
     std::vector<std::pair<int, int>> m_timerCalls;
     std::vector<Box> m_boxes;
+    std::vector<LogRow> m_logRows;
     std::deque<int> m_answers;
 };

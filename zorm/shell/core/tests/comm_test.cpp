@@ -30,12 +30,12 @@ class RecordingHandlers {
 public:
     RecordingHandlers()
     {
-        std::memcpy(m_saved, g_ZurMsgHandlers, sizeof m_saved);
+        m_saved = g_ZurMsgHandlers;
         for (int type = kFirstZurMsgType; type <= kLastZurMsgType; ++type)
             g_ZurMsgHandlers[type] = &Record;
         Calls().clear();
     }
-    ~RecordingHandlers() { std::memcpy(g_ZurMsgHandlers, m_saved, sizeof m_saved); }
+    ~RecordingHandlers() { g_ZurMsgHandlers = m_saved; }
 
     static std::vector<Bytes>& Calls()
     {
@@ -56,7 +56,7 @@ private:
         return Result();
     }
 
-    ZurMsgHandler m_saved[kLastZurMsgType + 1];
+    std::array<ZurMsgHandler, kLastZurMsgType + 1> m_saved{};
 };
 
 // Posts a heap copy of the block as the link does and hands it to the main window's handler.
@@ -169,7 +169,7 @@ TEST(CommMsgTest, MainWindowHandlerDispatchesAndReportsFailures)
     }
     {
         // A type without a handler is consumed without a word.
-        std::memset(g_ZurMsgHandlers, 0, sizeof g_ZurMsgHandlers);
+        g_ZurMsgHandlers.fill(nullptr);
         test_util::LogCapture log;
         Deliver({7, 0, 1, 1});
         EXPECT_TRUE(log.texts().empty());

@@ -1,0 +1,269 @@
+// The configuration manager's one document: the application database that the user edits and
+// keeps in ".db" files, the system database (the copy of what the central processor runs), the
+// transfer state of downloads and uploads, the change log and the central processor's version.
+// Editors read a table as a private copy (a getter answers a new object that the caller owns)
+// and hand it back through a setter, which marks the document modified.
+#pragma once
+
+#include "zorm/dbase/dbase.h"
+#include "zorm/dbase/dbase_prompt.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LogError;
+
+// The hardware resource tree of a configuration (consoles, their VIKs with audio ports and radio
+// circuits, relays and optos), built from the application database. The program installs the
+// factory of the real tree; without one the document keeps none.
+class ResourceModel {
+public:
+    virtual ~ResourceModel() = default;
+    virtual void Build(const Dbase& dbase) = 0;
+    virtual std::unique_ptr<ResourceModel> Clone() const = 0;
+};
+using ResourceModelFactory = std::function<std::unique_ptr<ResourceModel>()>;
+void SetResourceModelFactory(ResourceModelFactory factory);
+
+// What the document asks of the statistics and the call-event printer. Unset, nothing happens.
+class DiagnosticsServices {
+public:
+    virtual ~DiagnosticsServices() = default;
+    // The statistics object exists from the first new document on.
+    virtual void CreateStatistics() {}
+    // Fresh copies of the system database's consoles, lines or channels for the statistics, which
+    // rebuild their tables when asked.
+    virtual void RefreshStatisticsConsoles(const DbRArray<DbConsole>& /*consoles*/, bool /*rebuild*/) {}
+    virtual void RefreshStatisticsLines(const DbRArray<DbLine>& /*lines*/, bool /*rebuild*/) {}
+    virtual void RefreshStatisticsChannels(const DbRArray<DbChannel>& /*channels*/, bool /*rebuild*/) {}
+    // The call-event printer made anew (this PC is the logging host), or deleted.
+    virtual void RecreateCallEventPrinter() {}
+    virtual void DeleteCallEventPrinter() {}
+};
+DiagnosticsServices& Diagnostics();
+void SetDiagnosticsServices(DiagnosticsServices* services);
+
+// The document's own texts, where the application framework had its standard ones.
+inline constexpr const char* kSaveChangesText = "Save changes to %s?";
+inline constexpr const char* kUnableToOpenText = "Unable to open %s.";
+inline constexpr const char* kUnableToSaveText = "Unable to save %s.";
+inline constexpr const char* kInvalidFileTypeText = "Invalid file type! The operation has been cancelled.";
+inline constexpr const char* kInvalidDatabaseText =
+    "Opening an invalid configuration database!\nThe previous database will be reinstated.";
+inline constexpr const char* kIncompatibleInstallationText =
+    "The Database is not compatible with the current ZORM installation package";
+inline constexpr const char* kNonOfficialFormatText =
+    "You are opening a non-officially supported database format. You should follow\n"
+    "the System Upgrade Methodologies document. Do you want to continue ?";
+inline constexpr const char* kPreviousFormatOpenedText =
+    "This database was saved in a previous format.\nDefault or modified values will be used for new fields.";
+inline constexpr const char* kPreviousFormatSaveText =
+    "You are saving to a previous database format.\n"
+    "Some data in the file may be lost or modified to compensate for unsupported features. ";
+inline constexpr const char* kDatabaseTooLargeText =
+    "The database size exceeds the maximum size allowed. The database could not be saved.\n"
+    "Please remove some data before saving again.";
+// The title of a new document and of the system database shown as the application's.
+inline constexpr const char* kNewDocumentTitle = "NEW";
+inline constexpr const char* kSystemDbaseTitle = "SYSTEM DBASE";
+
+// The recent-file list: four paths under HKCU "Software\VRN\ZORM\Recent File List", File1 first.
+class RecentFileList {
+public:
+    static constexpr int kSize = 4;
+    void Load();
+    // The path moves to the front (once); the list is saved.
+    void Add(const std::string& path);
+    void Remove(const std::string& path);
+    const std::vector<std::string>& Paths() const { return m_paths; }
+
+private:
+    void Save() const;
+    std::vector<std::string> m_paths;
+};
+
+class CZORMWinDoc : public DbasePrompt {
+public:
+    // Registers itself as the application's document (and as the database model's prompt).
+    CZORMWinDoc();
+    ~CZORMWinDoc() override;
+    CZORMWinDoc(const CZORMWinDoc&) = delete;
+    CZORMWinDoc& operator=(const CZORMWinDoc&) = delete;
+
+    // The database model's prompt: boxes through the main frame; comparing while a checksum or a
+    // comparison serialises the application database.
+    int ShowMessage(const std::string& text, unsigned type, int autoResult, int timeoutSeconds) override;
+    bool IsComparing() const override { return m_bComparing; }
+    void SetComparing(bool comparing) { m_bComparing = comparing; }
+
+    // Framework operations.
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    void OnCloseDocument();
+    // True when the document may go: not modified, or the user answered No, or Yes and the save
+    // succeeded.
+    bool SaveModified();
+    void DeleteContents();
+    void SetPathName(const std::string& path, bool addToRecent = true);
+    const std::string& GetPathName() const { return m_path; }
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    RecentFileList& RecentFiles() { return m_recentFiles; }
+    // The caption of the main frame and the root of the configuration tree; the frame reads it.
+    const std::string& GetTreeRoot() const { return m_treeRoot; }
+
+    // Databases: the application database (application flag non-zero) or the system database; null
+    // (logged) when it does not exist.
+    Dbase* GetDbase(int application);
+    std::unique_ptr<Dbase> GetAppDbase() const;
+    std::unique_ptr<Dbase> GetSysDbase() const;
+    void SetAppDbase(const Dbase& dbase);
+    void SyncSysDbaseWithAppDbase();
+    void ReallocAppDbase();
+    void ReallocSysDbase();
+    bool IsSysDbaseLoaded() const;
+    bool IsSysFeatureValid() const;
+    int GetAppSchema() const { return m_nAppSchema; }
+    void SetAppSchema(int schema) { m_nAppSchema = schema; }
+
+    // Tables. Getters take the source (1 application, 0 system) and answer a copy, the default
+    // table when that database does not exist; setters copy into the application database and
+    // mark the document modified.
+    std::unique_ptr<DbSysFeature> GetSysFeature(int source) const;
+    void SetSysFeature(const DbSysFeature& value);
+    std::unique_ptr<DbRArray<DbConsole>> GetConsoles(int source) const;
+    void SetConsoles(const DbRArray<DbConsole>& value);
+    std::unique_ptr<DbConsole> GetConsole(int index) const;
+    // Destination 1: the application database, marked modified; 0: the system database.
+    void SetConsole(int index, const DbConsole& value, int destination);
+    void SetConsoleExtPager(int index, const DbExtPager& value);
+    std::unique_ptr<DbClockSync> GetClockSync() const;
+    void SetClockSync(const DbClockSync& value);
+    std::unique_ptr<DbChnAccess> GetChnAccess() const;
+    void SetChnAccess(const DbChnAccess& value, int destination);
+    std::unique_ptr<DbStatistic> GetStatistic(int source) const;
+    void SetStatistic(const DbStatistic& value);
+    std::unique_ptr<DbCslXMute> GetCslXMute(int source) const;
+    void SetCslXMute(const DbCslXMute& value);
+    std::unique_ptr<DbRArray<DbChannel>> GetChannels(int source) const;
+    void SetChannels(const DbRArray<DbChannel>& value);
+    std::unique_ptr<DbRadXMute> GetRadXMute(int source) const;
+    void SetRadXMute(const DbRadXMute& value);
+    std::unique_ptr<DbRadXBusy> GetRadXBusy(int source) const;
+    void SetRadXBusy(const DbRadXBusy& value);
+    std::unique_ptr<DbEArray<DbRadMSel>> GetRadMSel(int source) const;
+    void SetRadMSel(const DbEArray<DbRadMSel>& value);
+    std::unique_ptr<DbRArray<DbInput>> GetInputs(int source) const;
+    void SetInputs(const DbRArray<DbInput>& value);
+    std::unique_ptr<DbInput> GetInput(int index) const;
+    std::unique_ptr<DbRArray<DbOutput>> GetOutputs(int source) const;
+    void SetOutputs(const DbRArray<DbOutput>& value);
+    std::unique_ptr<DbOutput> GetOutput(int index) const;
+    std::unique_ptr<DbRArray<DbTonePlan>> GetTonePlans(int source) const;
+    void SetTonePlans(const DbRArray<DbTonePlan>& value);
+    void SetTonePlan(int index, const DbTonePlan& value);
+    std::unique_ptr<DbRArray<DbDCPlan>> GetDCPlans(int source) const;
+    void SetDCPlans(const DbRArray<DbDCPlan>& value);
+    std::unique_ptr<DbDCPlan> GetDCPlan(int index) const;
+    std::unique_ptr<DbRArray<DbSpeaker>> GetSpeakers(int source) const;
+    void SetSpeakers(const DbRArray<DbSpeaker>& value);
+    std::unique_ptr<DbSpeaker> GetSpeaker(int index) const;
+    std::unique_ptr<DbRArray<DbLine>> GetLines(int source) const;
+    void SetLines(const DbRArray<DbLine>& value);
+    std::unique_ptr<DbRArray<DbPA>> GetPAs(int source) const;
+    void SetPAs(const DbRArray<DbPA>& value);
+    std::unique_ptr<DbRArray<DbPageFormat>> GetPageFormats(int source) const;
+    void SetPageFormats(const DbRArray<DbPageFormat>& value);
+    std::unique_ptr<DbPageFormat> GetPageFormat(int index) const;
+    std::unique_ptr<DbRArray<DbCusPageFormat>> GetCusPageFormats(int source) const;
+    void SetCusPageFormats(const DbRArray<DbCusPageFormat>& value);
+    void SetCusPageFormat(int index, const DbCusPageFormat& value);
+    std::unique_ptr<DbRArray<DbCustomLabel>> GetCustomLabels(int source) const;
+    void SetCustomLabels(const DbRArray<DbCustomLabel>& value);
+    std::unique_ptr<DbEArray<DbAlertTone>> GetAlertTones(int source) const;
+    void SetAlertTones(const DbEArray<DbAlertTone>& value);
+    std::unique_ptr<DbEArray<DbLinePool>> GetLinePools(int source) const;
+    void SetLinePools(const DbEArray<DbLinePool>& value);
+    std::unique_ptr<DbEArray<DbReceiverCell>> GetReceiverCells(int source) const;
+    void SetReceiverCells(const DbEArray<DbReceiverCell>& value);
+    std::unique_ptr<DbEArray<DbFireAmp>> GetFireAmps(int source) const;
+    void SetFireAmps(const DbEArray<DbFireAmp>& value);
+    std::unique_ptr<DbFireAmp> GetFireAmp(int index) const;
+    std::unique_ptr<DbEArray<DbNetAudioTs>> GetNetAudioTs(int source) const;
+    void SetNetAudioTs(const DbEArray<DbNetAudioTs>& value);
+    std::unique_ptr<DbEArray<AuxIOInfo>> GetAuxIOInfos(int source) const;
+    void SetAuxIOInfos(const DbEArray<AuxIOInfo>& value);
+    std::unique_ptr<AuxIOInfo> GetAuxIOInfo(int index) const;
+
+    // Timeslot helpers on a copy of the timeslot table.
+    // The owner in the first free slot: its index, or -1 (logged) when all 360 are taken.
+    int AddNetAudioTs(DbEArray<DbNetAudioTs>& table, int ownerId, int kind) const;
+    void RemoveNetAudioTs(DbEArray<DbNetAudioTs>& table, int ownerId, int kind) const;
+    int FindNetAudioTs(const DbEArray<DbNetAudioTs>& table, int ownerId, int kind) const;
+    // Whether the defined slots reach the system link's limit: 360 on "Extended T3" (the
+    // application database's system link 1), else 168.
+    bool IsNetAudioTsFull(const DbEArray<DbNetAudioTs>& table) const;
+
+    // The hardware resource tree: a copy, or null without one.
+    std::unique_ptr<ResourceModel> GetResourceInfo() const;
+    void SetResourceInfo(const ResourceModel& resources);
+
+    // Statistics and the call-event printer from the system database.
+    void RefreshStatisticsConsoles(bool rebuild);
+    void RefreshStatisticsLines(bool rebuild);
+    void RefreshStatisticsChannels(bool rebuild);
+    void UpdateCallEventPrinter();
+
+    // After the system database changed: with a loaded system database the change log exists and
+    // names consoles from a fresh copy of its consoles, without one it goes. The main frame's
+    // copy of the system record is dropped and, when asked and valid, taken afresh.
+    void ReinitialiseState(bool giveFrameSysFeature);
+
+    // The change log, null until made; EnsureChangeLog makes it when missing.
+    LogError* GetChangeLog() { return m_pLogError.get(); }
+    LogError& EnsureChangeLog();
+
+private:
+    std::unique_ptr<ResourceModel> BuildResources() const;
+    void RebuildResources();
+    // Reopens what was there before a file that could not be opened.
+    void ReloadPreviousDatabase(const std::string& failedPath);
+    bool CheckExtension(const std::string& path);
+    int Box(const std::string& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, int autoResult = 1);
+
+public:
+    // Transfer state (downloads and uploads).
+    int m_nTransferMode = 0;  // 0 none, 1 download, 2 upload
+    std::unique_ptr<std::uint8_t[]> m_pTransferImage;
+    int m_nImageLength = 0;
+    int m_nSysDbaseLength = 0;
+    int m_nSysSchema = 0;
+    int m_nPosition = 0;
+    int m_nRequestPurpose = 1;
+    int m_nLastCompletedPurpose = 1;
+    int m_bEnterLive = 0;
+    std::uint8_t m_byRetryCounter = 0;
+    int m_nZurSoftwareVersion = 0;
+    std::uint8_t m_byVersionReported = 0;
+
+private:
+    int m_nAppSchema = 9;
+    std::unique_ptr<Dbase> m_pAppDbase;
+    std::unique_ptr<Dbase> m_pSysDbase;
+    std::string m_previousPath;
+    bool m_bComparing = false;
+    std::unique_ptr<LogError> m_pLogError;
+    std::unique_ptr<ResourceModel> m_pResources;
+
+    std::string m_path;
+    std::string m_title;
+    std::string m_treeRoot;
+    bool m_bModified = false;
+    RecentFileList m_recentFiles;
+};

@@ -1,0 +1,291 @@
+#include "zorm/shell/core/log_error.h"
+
+#include "platform/clock.h"
+#include "support/codepage.h"
+#include "support/message_box_codes.h"
+#include "support/syserrx.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+#include "zorm/shell/core/zorm_strings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kOrigin = "ZORM";
+constexpr const char* kDashes =
+    "------------------------------------------------------------------------------------------";
+constexpr const char* kColumns =
+    "DATE  TIME     ORIGIN   LOG STRING                                    FILE NAME  FILE LINE";
+
+// Where the fields lie in a record frame.
+constexpr int kConsoleOffset = 3;
+constexpr int kYearOffset = 4;
+constexpr int kFileNameOffset = 11;
+constexpr int kFileNameWidth = 10;
+constexpr int kFileLineOffset = 21;
+constexpr int kEventTextOffset = 23;
+constexpr int kEventTextWidth = 45;
+constexpr int kStringIdOffset = 23;
+constexpr int kVikOffset = 25;
+
+// The string ids of the diagnostic records: VIK events, and events with a source file and line.
+constexpr unsigned kFirstVikEventId = 11000;
+constexpr unsigned kLastVikEventId = 11999;
+constexpr unsigned kFirstSourceEventId = 12000;
+constexpr unsigned kLastSourceEventId = 14999;
+
+std::string Format(const std::tm& stamp, const char* format)
+{
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &stamp);
+    return std::string(text, length);
+}
+
+// The pane's time follows the clock format the user chose; the file always has the locale's.
+std::string PaneTime(const std::tm& stamp)
+{
+    return Format(stamp, sZORMSettings.timeFormat ? "%I:%M:%S %p" : "%X");
+}
+
+std::string PaneDate(const std::tm& stamp)
+{
+    return Format(stamp, "%b %d");
+}
+
+std::string FileTime(const std::tm& stamp)
+{
+    return Format(stamp, "%X");
+}
+
+std::string FileDate(const std::tm& stamp)
+{
+    return Format(stamp, "%m/%d");
+}
+
+std::string ConsoleId(int console)
+{
+    return "Csl ID " + std::to_string(console);
+}
+
+unsigned Word(const std::uint8_t* bytes)
+{
+    return static_cast<unsigned>(bytes[0]) << 8 | bytes[1];
+}
+
+// A fixed-width text of a record: Windows-1252 bytes, ending early at a zero byte.
+std::string RecordText(const std::uint8_t* bytes, int width)
+{
+    std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(width));
+    text = text.substr(0, text.find('\0'));
+    return cp1252_to_utf8(text);
+}
+
+// The text padded with blanks to `width` characters, as "%-*s" pads the 8-bit text in the file.
+std::string PadRight(const std::string& text, std::size_t width)
+{
+    std::size_t characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    std::string padded = text;
+    if (characters < width)
+        padded.append(width - characters, ' ');
+    return padded;
+}
+
+std::string TrimRight(const std::string& text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// The box of a line that could not be written, by the cause (the texts are the program's own,
+// spelling included).
+const char* WriteErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "Disk I/O error. File not found.";
+    case EACCES:
+    case EPERM:
+        return "Disk I/O error. Acess denied.";
+    case ENOSPC:
+    case EDQUOT:
+        return "Disk I/O error. Disk full.";
+    default:
+        return "Error writing to \"Log\" file.";
+    }
+}
+
+}  // namespace
+
+LogError::LogError() : m_pMainWnd(ZormFrame::Services().MainWindow())
+{
+    std::tm today{};
+    const std::string path = TodaysPath(today);
+    OpenFile(path, today);
+}
+
+LogError::~LogError()
+{
+    if (!m_bFileOpen)
+        return;
+    const bool flushed = m_file.Flush();
+    m_file.Close();
+    if (!flushed)
+        ShowBox("Error closing Log File");
+}
+
+std::string LogError::TodaysPath(std::tm& today)
+{
+    const std::time_t now = static_cast<std::time_t>(platform::Calendar().NowSeconds());
+    if (!SYSERR_VERIFY(::localtime_r(&now, &today)))
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "%d%.2d%.2d%s", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday, ".log");
+    return GetDataFolder(kLogsFolder) + name;
+}
+
+void LogError::OpenFile(const std::string& path, const std::tm& today)
+{
+    m_path = path;
+    m_bFileOpen = 0;
+    int error = 0;
+    if (path.empty() ||
+        !m_file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone,
+                     &error)) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "Cannot open the log file [%s]", path.c_str());
+        if (m_pMainWnd)
+            ShowBox("Error opening log file!");
+        return;
+    }
+    m_bFileOpen = 1;
+    char title[64];
+    std::snprintf(title, sizeof title, "\nZORM log file for the %.2d/%.2d/%d.\n", today.tm_mon + 1, today.tm_mday,
+                  today.tm_year + 1900);
+    WriteToFile(std::string(title) + "\n" + kDashes + "\n" + kColumns + "\n" + kDashes + "\n\n");
+}
+
+bool LogError::WriteToFile(const std::string& text)
+{
+    if (m_file.SeekToEnd() >= 0 && m_file.WriteString(text) && m_file.Flush())
+        return true;
+    ShowBox(WriteErrorText(errno));
+    return false;
+}
+
+void LogError::ShowBox(const std::string& text)
+{
+    ZormFrame::Services().ShowMessageBox(text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+}
+
+void LogError::WriteLine(const std::string& line)
+{
+    std::tm today{};
+    const std::string path = TodaysPath(today);
+    if (path != m_path) {
+        if (m_bFileOpen)
+            m_file.Close();
+        OpenFile(path, today);
+    }
+    if (m_bFileOpen)
+        WriteToFile(line);
+}
+
+void LogError::LogMessage(const std::string& text)
+{
+    const std::optional<std::time_t>& clock = ZormFrame::State().m_pConsoleTime;
+    if (!m_pMainWnd || !clock)
+        return;
+    std::tm stamp{};
+    if (!SYSERR_VERIFY(::localtime_r(&*clock, &stamp)))
+        return;
+    ZormFrame::Services().AddLogRow(PaneDate(stamp), PaneTime(stamp), kOrigin, text);
+    WriteLine(FileDate(stamp) + " " + FileTime(stamp) + " " + PadRight(kOrigin, 8) + " " + text + "\n");
+}
+
+bool LogError::ReadRecordHead(const std::uint8_t* frame, int length, int recordLength)
+{
+    m_date.clear();
+    m_time.clear();
+    m_origin.clear();
+    m_logString.clear();
+    m_fileName.clear();
+    m_fileLine.clear();
+    m_paneDate.clear();
+    m_paneTime.clear();
+    if (!SYSERR_VERIFY(frame && length >= recordLength))
+        return false;
+
+    const std::uint8_t* when = frame + kYearOffset;
+    std::tm stamp{};
+    stamp.tm_year = static_cast<int>(Word(when)) - 1900;
+    stamp.tm_mon = when[2] - 1;
+    stamp.tm_mday = when[3];
+    stamp.tm_hour = when[4];
+    stamp.tm_min = when[5];
+    stamp.tm_sec = when[6];
+    stamp.tm_isdst = -1;  // the run time decides whether daylight saving applies
+    const std::time_t value = std::mktime(&stamp);
+    if (SYSERR_VERIFY(value != static_cast<std::time_t>(-1)) && SYSERR_VERIFY(::localtime_r(&value, &stamp))) {
+        m_date = FileDate(stamp);
+        m_time = FileTime(stamp);
+        m_paneDate = PaneDate(stamp);
+        m_paneTime = PaneTime(stamp);
+    }
+    SetOrigin(frame[kConsoleOffset] & 0x3F);
+    return true;
+}
+
+void LogError::SetOrigin(int console)
+{
+    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    std::unique_ptr<DbRArray<DbConsole>> consoles = doc ? doc->GetConsoles(0) : nullptr;
+    if (!consoles || consoles->IsEmpty() || console >= static_cast<int>(consoles->GetNumOfObjs())) {
+        m_origin = ConsoleId(console);
+        return;
+    }
+    m_pConsoles = std::move(consoles);
+    const DbConsole& entry = (*m_pConsoles)[static_cast<std::uint32_t>(console)];
+    m_origin = entry.m_bIsDefined ? TrimRight(entry.m_strName.GetCString()) : ConsoleId(console);
+}
+
+void LogError::LogZurEvent(const std::uint8_t* frame, int length)
+{
+    if (!ReadRecordHead(frame, length, kEventRecordLength))
+        return;
+    m_fileName = RecordText(frame + kFileNameOffset, kFileNameWidth);
+    m_fileLine = std::to_string(Word(frame + kFileLineOffset));
+    m_logString = RecordText(frame + kEventTextOffset, kEventTextWidth);
+
+    WriteLine(PadRight(m_date, 5) + " " + PadRight(m_time, 8) + " " + PadRight(m_origin, 8) + " " +
+              PadRight(m_logString, kEventTextWidth) + " " + PadRight(m_fileName, kFileNameWidth) + " " + m_fileLine +
+              "\n");
+    ZormFrame::Services().AddLogRow(m_paneDate, m_paneTime, m_origin, m_logString);
+}
+
+void LogError::LogZurDiagnostic(const std::uint8_t* frame, int length)
+{
+    if (!ReadRecordHead(frame, length, kDiagnosticRecordLength))
+        return;
+    const unsigned id = Word(frame + kStringIdOffset);
+    const int vik = frame[kVikOffset] & 0x0F;
+    const bool dual = (frame[kVikOffset] & 0x80) != 0;
+    if (id >= kFirstVikEventId && id <= kLastVikEventId && vik >= 1 && vik <= 3) {
+        m_origin += (dual ? " (DUAL VIK " : " (VIK ") + std::to_string(vik) + ")";
+        m_logString = ZormString(id);
+    } else if (id >= kFirstSourceEventId && id <= kLastSourceEventId) {
+        m_fileName = RecordText(frame + kFileNameOffset, kFileNameWidth);
+        m_logString = ZormString(id);
+        m_fileLine = std::to_string(Word(frame + kFileLineOffset));
+    }
+
+    WriteLine(m_date + " " + m_time + " " + m_origin + " " + m_logString + " " + m_fileName + " " + m_fileLine + "\n");
+    ZormFrame::Services().AddLogRow(m_paneDate, m_paneTime, m_origin, m_logString);
+}

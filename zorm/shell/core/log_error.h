@@ -1,0 +1,89 @@
+// The configuration manager's event and change log. Every noteworthy event of the program
+// (transfers, live updates, logins, alarms, each change an editor applies) and every log record
+// the central processor sends is written twice: as a row of the logs pane and as a line of a
+// daily text file "YYYYMMDD.log" in the Logs folder. The file is 8-bit text with CR LF line ends;
+// it stays open between lines and is replaced by the next day's at the first line of that day.
+// Each opening writes the file's header, so two starts on one day leave two headers in it.
+// Logging never stops the program: a file that cannot be opened leaves only the pane, and each
+// line that cannot be written is shown in a box and lost. User-interface thread only.
+#pragma once
+
+#include "support/stdiofile.h"
+#include "zorm/dbase/db_array.h"
+#include "zorm/dbase/db_console.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace platform {
+class MessageTarget;
+}
+
+class LogError {
+public:
+    // The frames of the central processor's records, from the type byte on.
+    static constexpr int kEventRecordLength = 68;
+    static constexpr int kDiagnosticRecordLength = 26;
+
+    // Opens today's file (a box says so when it cannot be opened while there is a main window).
+    LogError();
+    // Closes the file; a box says so when that fails.
+    virtual ~LogError();
+    LogError(const LogError&) = delete;
+    LogError& operator=(const LogError&) = delete;
+
+    // A line of the program, stamped with the main frame's clock: "MM/DD HH:MM:SS ZORM     text".
+    // Nothing is logged when there was no main window at construction or the clock has no value.
+    void LogMessage(const std::string& text);
+    // An event record of the central processor (message 16, 68 bytes): its console, date and
+    // time, source file name and line, and a 45-character text.
+    void LogZurEvent(const std::uint8_t* frame, int length);
+    // A diagnostic record of the central processor (message 17, 26 bytes): the text of its string
+    // id, with the VIK that reported a VIK event, or the source file name and line of the others.
+    void LogZurDiagnostic(const std::uint8_t* frame, int length);
+    // Appends one line (its line end included) to today's file, opening that file first when the
+    // day has changed.
+    void WriteLine(const std::string& line);
+
+    // The copy of the system database's consoles that names the consoles of the records; the log
+    // owns it. Each record with a console name takes a fresh copy.
+    void SetConsoles(std::unique_ptr<DbRArray<DbConsole>> consoles) { m_pConsoles = std::move(consoles); }
+    bool HasConsoles() const { return m_pConsoles != nullptr; }
+
+private:
+    // The daily file of the calendar date now (`today`), in the Logs folder; empty (logged) when
+    // the date cannot be had.
+    static std::string TodaysPath(std::tm& today);
+    // Opens the day's file for appending, creating it when missing, and writes the header; a
+    // file that cannot be opened is shown in a box when there is a main window.
+    void OpenFile(const std::string& path, const std::tm& today);
+    // Writes at the end of the open file; a failure is shown in a box by its cause.
+    bool WriteToFile(const std::string& text);
+    void ShowBox(const std::string& text);
+
+    // Every field emptied, then the console, date and time that begin both record kinds; false
+    // (logged) for a frame shorter than the record.
+    bool ReadRecordHead(const std::uint8_t* frame, int length, int recordLength);
+    // The console's name from a fresh copy of the system database's consoles, or "Csl ID n".
+    void SetOrigin(int console);
+
+    std::unique_ptr<DbRArray<DbConsole>> m_pConsoles;
+    CStdioFile m_file;
+    // The fields of the line being built, as they are shown.
+    std::string m_date;
+    std::string m_time;
+    std::string m_origin;
+    std::string m_logString;
+    std::string m_fileName;
+    std::string m_fileLine;
+    // The record's date and time as the pane shows them.
+    std::string m_paneDate;
+    std::string m_paneTime;
+    std::string m_path;
+    int m_bFileOpen = 0;
+    // The main window at construction; null when there was none.
+    platform::MessageTarget* m_pMainWnd = nullptr;
+};

@@ -1,0 +1,376 @@
+#include "zorm/shell/core/log_error.h"
+
+#include "zorm/shell/core/testing/recording_frame.h"
+
+#include "support/syserrx.h"
+#include "zorm/shell/core/comm.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+#include "zorm/shell/core/zorm_strings.h"
+
+#include "testing/log_capture.h"
+#include "testing/manual_clock.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+using test_util::read_file;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int64_t kStart = 1927893909;         // 2031-02-03 14:05:09 UTC
+constexpr std::int64_t kPastMidnight = 1927929601;  // 2031-02-04 00:00:01 UTC
+
+// The header of a daily file as it lies on disk.
+std::string Header(const std::string& date)
+{
+    const std::string dashes(90, '-');
+    return "\r\nZORM log file for the " + date + ".\r\n\r\n" + dashes + "\r\n" +
+           "DATE  TIME     ORIGIN   LOG STRING                                    FILE NAME  FILE LINE\r\n" + dashes +
+           "\r\n\r\n";
+}
+
+// A fixed-width text of a record, blank-padded.
+void Append(Bytes& frame, const std::string& text, std::size_t width)
+{
+    std::string padded = text;
+    padded.resize(width, ' ');
+    frame.insert(frame.end(), padded.begin(), padded.end());
+}
+
+// The head both record kinds share: type, length, console byte, 2031-02-03 14:05:09, file name
+// "tsmmain.c " and line 420.
+Bytes RecordHead(std::uint8_t type, std::uint8_t console)
+{
+    Bytes frame = {type, 0x00, 0x00, console, 0x07, 0xEF, 0x02, 0x03, 0x0E, 0x05, 0x09};
+    Append(frame, "tsmmain.c", 10);
+    frame.insert(frame.end(), {0x01, 0xA4});
+    return frame;
+}
+
+Bytes EventRecord(std::uint8_t console, const std::string& text, std::size_t textWidth = 45)
+{
+    Bytes frame = RecordHead(0x10, console);
+    Append(frame, text, textWidth);
+    frame[2] = static_cast<std::uint8_t>(frame.size() - 3);
+    return frame;
+}
+
+Bytes DiagnosticRecord(std::uint8_t console, unsigned stringId, std::uint8_t vik)
+{
+    Bytes frame = RecordHead(0x11, console);
+    frame.insert(frame.end(), {static_cast<std::uint8_t>(stringId >> 8), static_cast<std::uint8_t>(stringId), vik});
+    frame[2] = static_cast<std::uint8_t>(frame.size() - 3);
+    return frame;
+}
+
+// The frame handed to its handler as the link's dispatch does.
+int Dispatch(const Bytes& frame)
+{
+    return CommMsg(static_cast<int>(frame.size()), frame.data()).ProcessMsg();
+}
+
+// The program's folders under a scratch root, the C locale in UTC, a main frame whose clock and
+// the calendar both stand at 2031-02-03 14:05:09, and the 12-hour pane.
+class LogErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedLocale = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "");
+        ::tzset();
+        zorm_folders_detail::reset();
+        m_savedSettings = sZORMSettings;
+        sZORMSettings.timeFormat = true;
+        LoadZormStrings();
+        m_frame.State().m_pConsoleTime = static_cast<std::time_t>(kStart);
+    }
+    void TearDown() override
+    {
+        sZORMSettings = m_savedSettings;
+        zorm_folders_detail::reset();
+        std::setlocale(LC_ALL, m_savedLocale.c_str());
+    }
+
+    std::string LogFile(const std::string& name) const { return GetDataFolder(kLogsFolder) + name; }
+    // Both clocks moved to the same moment.
+    void SetTime(std::int64_t seconds)
+    {
+        m_calendar.Set(seconds);
+        m_frame.State().m_pConsoleTime = static_cast<std::time_t>(seconds);
+    }
+
+    test_util::ScratchFolder m_root;
+    test_util::ScopedEnv m_profile{"ALLUSERSPROFILE", m_root.path().string()};
+    // Puts the time zone back once TZ is restored, which happens just before.
+    struct ZoneReset {
+        ~ZoneReset() { ::tzset(); }
+    } m_zoneReset;
+    test_util::ScopedEnv m_language{"LC_ALL", "C"};
+    test_util::ScopedEnv m_zone{"TZ", "UTC"};
+    test_util::FixedCalendar m_calendar{kStart};
+    RecordingFrame m_frame;
+    std::string m_savedLocale;
+    ZORMSettings m_savedSettings;
+};
+
+TEST_F(LogErrorTest, ProgramMessagesGoToThePaneAndTheDailyFile)
+{
+    const std::string today = LogFile("20310203.log");
+    LogError log;
+    ASSERT_EQ(read_file(today), Header("02/03/2031"));
+    ASSERT_EQ(Header("02/03/2031").size(), 317u);
+
+    log.LogMessage("System Database Loaded.");
+    const std::string firstLine = "02/03 14:05:09 ZORM     System Database Loaded.\r\n";
+    EXPECT_EQ(read_file(today), Header("02/03/2031") + firstLine);
+    ASSERT_EQ(m_frame.LogRows().size(), 1u);
+    EXPECT_EQ(m_frame.LogRows()[0],
+              (RecordingFrame::LogRow{"Feb 03", "02:05:09 PM", "ZORM", "System Database Loaded."}));
+
+    // The 24-hour setting changes the pane only: the file always has the locale's time.
+    sZORMSettings.timeFormat = false;
+    log.LogMessage("Switching to Classic Mode");
+    EXPECT_EQ(m_frame.LogRows().back().time, "14:05:09");
+    const std::string todays =
+        Header("02/03/2031") + firstLine + "02/03 14:05:09 ZORM     Switching to Classic Mode\r\n";
+    EXPECT_EQ(read_file(today), todays);
+
+    // The first line of a new day opens that day's file, its header first.
+    SetTime(kPastMidnight);
+    log.LogMessage("ALARM ON");
+    EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM ON\r\n");
+    EXPECT_EQ(read_file(today), todays) << "yesterday's file is left alone";
+
+    // Without a clock value nothing is logged anywhere.
+    m_frame.State().m_pConsoleTime.reset();
+    log.LogMessage("lost");
+    EXPECT_EQ(m_frame.LogRows().size(), 3u);
+    EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM ON\r\n");
+    EXPECT_TRUE(m_frame.Boxes().empty());
+}
+
+TEST_F(LogErrorTest, EachStartAppendsAHeaderToTheDaysFile)
+{
+    {
+        LogError log;
+        log.LogMessage("ZORM-ZUR Link Operational");
+    }
+    LogError log;
+    log.LogMessage("ZORM-ZUR Link Failure");
+    EXPECT_EQ(read_file(LogFile("20310203.log")), Header("02/03/2031") +
+                                                      "02/03 14:05:09 ZORM     ZORM-ZUR Link Operational\r\n" +
+                                                      Header("02/03/2031") +
+                                                      "02/03 14:05:09 ZORM     ZORM-ZUR Link Failure\r\n");
+    EXPECT_TRUE(m_frame.Boxes().empty());
+}
+
+TEST_F(LogErrorTest, WithoutAMainWindowAtStartProgramMessagesAreNotLogged)
+{
+    ZormFrame::SetServices(nullptr);
+    LogError log;
+    ZormFrame::SetServices(&m_frame);
+    log.LogMessage("System Database Loaded.");
+    EXPECT_EQ(read_file(LogFile("20310203.log")), Header("02/03/2031"));
+    EXPECT_TRUE(m_frame.LogRows().empty());
+}
+
+TEST_F(LogErrorTest, WriteErrorShowsOneBoxPerLineAndLoggingGoesOn)
+{
+    fs::create_directories(GetDataFolder(kLogsFolder));
+    fs::create_symlink("/dev/full", LogFile("20310203.log"));
+    LogError log;
+    // The header is written like a line.
+    ASSERT_EQ(m_frame.Boxes().size(), 1u);
+    EXPECT_EQ(m_frame.Boxes()[0].text, "Disk I/O error. Disk full.");
+    EXPECT_EQ(m_frame.Boxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_frame.Boxes()[0].autoResult, IDOK);
+
+    for (const char* text : {"Uploading Database...", "Downloading System Database..."}) {
+        m_frame.ClearBoxes();
+        log.LogMessage(text);
+        ASSERT_EQ(m_frame.Boxes().size(), 1u) << text;
+        EXPECT_EQ(m_frame.Boxes()[0].text, "Disk I/O error. Disk full.");
+        EXPECT_EQ(m_frame.LogRows().back().text, text);
+    }
+
+    m_frame.ClearBoxes();
+    SetTime(kPastMidnight);
+    log.LogMessage("ALARM OFF");
+    EXPECT_TRUE(m_frame.Boxes().empty());
+    EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM OFF\r\n");
+}
+
+TEST_F(LogErrorTest, FileThatCannotBeOpenedLeavesThePane)
+{
+    fs::create_directories(LogFile("20310203.log"));
+    LogError log;
+    ASSERT_EQ(m_frame.Boxes().size(), 1u);
+    EXPECT_EQ(m_frame.Boxes()[0].text, "Error opening log file!");
+    EXPECT_EQ(m_frame.Boxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
+
+    m_frame.ClearBoxes();
+    log.LogMessage("ALARM ACK");
+    EXPECT_EQ(m_frame.LogRows().size(), 1u);
+    EXPECT_TRUE(m_frame.Boxes().empty()) << "the day's file is tried once";
+
+    SetTime(kPastMidnight);
+    log.LogMessage("ALARM OFF");
+    EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM OFF\r\n");
+}
+
+// The system database's consoles as the records' origins find them.
+class ZurRecordTest : public LogErrorTest {
+protected:
+    // A system database whose console 4 is "North".
+    void LoadSystemConsoles()
+    {
+        m_doc.ReallocSysDbase();
+        DbConsole north;
+        north.m_strName = "North";
+        north.m_bIsDefined = true;
+        m_doc.GetDbase(0)->m_CslsAr.SetAt(4, north);
+    }
+    std::string TodaysLines() const
+    {
+        const std::string file = read_file(LogFile("20310203.log"));
+        return file.substr(std::min(file.size(), Header("02/03/2031").size()));
+    }
+
+    CZORMWinDoc m_doc;
+};
+
+TEST_F(ZurRecordTest, EventRecordNamesItsConsole)
+{
+    const std::string text = "Channel 12 keyed by console 4";
+    const std::string north = "02/03 14:05:09 North    " + text + std::string(16, ' ') + " tsmmain.c  420\r\n";
+    ASSERT_EQ(north.size(), 86u);
+    LoadSystemConsoles();
+    ASSERT_EQ(m_doc.GetChangeLog(), nullptr);
+
+    EXPECT_EQ(Dispatch(EventRecord(0xC4, text)), 1) << "the console is the low 6 bits";
+    ASSERT_NE(m_doc.GetChangeLog(), nullptr) << "the first record makes the change log";
+    EXPECT_TRUE(m_doc.GetChangeLog()->HasConsoles());
+    EXPECT_EQ(TodaysLines(), north);
+    ASSERT_EQ(m_frame.LogRows().size(), 1u);
+    EXPECT_EQ(m_frame.LogRows()[0],
+              (RecordingFrame::LogRow{"Feb 03", "02:05:09 PM", "North", text + std::string(16, ' ')}));
+
+    // The older 59-byte record ends 9 characters early; blanks make up the rest.
+    const Bytes shortRecord = EventRecord(0x04, text, 36);
+    ASSERT_EQ(shortRecord.size(), 59u);
+    EXPECT_EQ(Dispatch(shortRecord), 1);
+    EXPECT_EQ(TodaysLines(), north + north);
+
+    // A console that is not defined, or beyond the 36, is named by its number.
+    EXPECT_EQ(Dispatch(EventRecord(0x05, "Console 5 record")), 1);
+    EXPECT_EQ(Dispatch(EventRecord(0x28, "Console 40 record")), 1);
+    const std::string tail = " tsmmain.c  420\r\n";
+    EXPECT_EQ(TodaysLines(), north + north + "02/03 14:05:09 Csl ID 5 Console 5 record" + std::string(29, ' ') + tail +
+                                 "02/03 14:05:09 Csl ID 40 Console 40 record" + std::string(28, ' ') + tail);
+}
+
+TEST_F(ZurRecordTest, WithoutSystemConsolesTheOriginIsTheNumber)
+{
+    // No system database at all, then one whose consoles are all free.
+    for (const bool loaded : {false, true}) {
+        if (loaded) {
+            m_doc.ReallocSysDbase();
+            m_doc.GetDbase(0)->m_CslsAr.RemoveAt(0);
+        }
+        Dispatch(EventRecord(0x04, "Channel 12 keyed by console 4"));
+        EXPECT_EQ(m_frame.LogRows().back().origin, "Csl ID 4") << loaded;
+    }
+}
+
+TEST_F(ZurRecordTest, DiagnosticRecordsShowTheirStringAndNothingOfThePrevious)
+{
+    LoadSystemConsoles();
+    struct Case {
+        std::uint8_t console;
+        unsigned stringId;
+        std::uint8_t vik;
+        std::string line;  // without date, time and line end
+    };
+    const Case cases[] = {
+        {0x04, 11005, 0x83, "North (DUAL VIK 3) VIK port 2 DIU Tx Q full: message loss  "},
+        {0x28, 15000, 0x83, "Csl ID 40   "},
+        {0x04, 12000, 0x00, "North Undefined tsmmain.c  420"},
+        {0x04, 11003, 0x02, "North (VIK 2) VIK port 4 mobile Tx Q full: message loss  "},
+        {0x04, 13000, 0x01, "North  tsmmain.c  420"},
+        // A VIK event from no VIK 1 to 3 says nothing but its origin.
+        {0x04, 11013, 0x84, "North   "},
+        {0x04, 11014, 0x30, "North   "},
+        {0x04, 11012, 0x01, "North (VIK 1) VIK port 1 mobile radio not responding: radio reset  "},
+        {0x04, 10000, 0x01, "North   "},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Dispatch(DiagnosticRecord(c.console, c.stringId, c.vik)), 1) << c.stringId;
+        expected += "02/03 14:05:09 " + c.line + "\r\n";
+        EXPECT_EQ(TodaysLines(), expected) << c.stringId;
+        EXPECT_EQ(m_frame.LogRows().back().date, "Feb 03");
+        EXPECT_EQ(m_frame.LogRows().back().time, "02:05:09 PM");
+    }
+    EXPECT_EQ(m_frame.LogRows()[0].origin, "North (DUAL VIK 3)");
+    EXPECT_EQ(m_frame.LogRows()[0].text, "VIK port 2 DIU Tx Q full: message loss");
+}
+
+TEST_F(ZurRecordTest, RecordTextsAreEightBitCharacters)
+{
+    // 0xE9 is "é" in the frame, in the pane and, as the same byte again, in the file.
+    const Bytes frame = EventRecord(0x04, "Caf\xE9 ferm\xE9");
+    Dispatch(frame);
+    EXPECT_EQ(m_frame.LogRows().back().text, "Caf\u00e9 ferm\u00e9" + std::string(35, ' '));
+    EXPECT_EQ(TodaysLines(), "02/03 14:05:09 Csl ID 4 Caf\xE9 ferm\xE9" + std::string(35, ' ') + " tsmmain.c  420\r\n");
+}
+
+TEST_F(ZurRecordTest, FramesOfAnotherLengthAreIgnored)
+{
+    struct Case {
+        Bytes frame;
+        std::string logged;
+    };
+    Bytes longEvent = EventRecord(0x04, "x", 46);
+    Bytes shortDiagnostic = DiagnosticRecord(0x04, 11005, 0x83);
+    shortDiagnostic.pop_back();
+    shortDiagnostic[2] = static_cast<std::uint8_t>(shortDiagnostic.size() - 3);
+    const Case cases[] = {
+        {longEvent, "Event record of an unexpected length ignored. Value=69"},
+        {EventRecord(0x04, "x", 10), "Event record of an unexpected length ignored. Value=33"},
+        {shortDiagnostic, "Diagnostic record of an unexpected length ignored. Value=25"},
+    };
+    for (const Case& c : cases) {
+        test_util::LogCapture log;
+        EXPECT_EQ(Dispatch(c.frame), 1) << "answered as handled, so the dispatch adds no failure of its own";
+        EXPECT_EQ(log.texts(), std::vector<std::string>{c.logged});
+        EXPECT_EQ(syserr_detail::kept_record(0).flags & 7, 4u) << c.logged;
+    }
+    EXPECT_EQ(m_doc.GetChangeLog(), nullptr);
+    EXPECT_TRUE(m_frame.LogRows().empty());
+}
+
+TEST_F(LogErrorTest, RecordsWithoutADocumentAreRefused)
+{
+    for (const Bytes& frame : {EventRecord(0x04, "x"), DiagnosticRecord(0x04, 11005, 0x83)}) {
+        test_util::LogCapture log;
+        EXPECT_EQ(Dispatch(frame), 0);
+        EXPECT_TRUE(log.contains("verify(doc) failure"));
+    }
+    EXPECT_TRUE(m_frame.LogRows().empty());
+}
+
+}  // namespace

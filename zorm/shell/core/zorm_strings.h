@@ -1,0 +1,14 @@
+// The configuration manager's own texts (messages, button captions and the texts of the central
+// processor's diagnostic records) by string id.
+#pragma once
+
+#include <string>
+
+// The diagnostic texts: VIK events from 11000 on, and the two "Undefined" texts.
+inline constexpr unsigned kUndefinedEventId = 10000;
+inline constexpr unsigned kUndefinedDiagnosticId = 12000;
+
+// Adds them to the program's string table (support/string_table.h).
+void LoadZormStrings();
+// The text of a string id in the program's table; empty when it has none.
+std::string ZormString(unsigned id);
