@@ -72,6 +72,15 @@ int SetLocalTime(const LocalTime& time)
         return -EINVAL;
     if (!MaySetSystemClock())
         return -EPERM;
+    long long seconds = 0;
+    if (!ToCalendarTime(time, seconds))
+        return -EINVAL;
+    const timespec value{static_cast<std::time_t>(seconds), static_cast<long>(time.millisecond) * 1000000L};
+    return clock_settime(CLOCK_REALTIME, &value) == 0 ? 0 : -errno;
+}
+
+bool ToCalendarTime(const LocalTime& time, long long& seconds)
+{
     std::tm local{};
     local.tm_year = time.year - 1900;
     local.tm_mon = time.month - 1;
@@ -80,11 +89,11 @@ int SetLocalTime(const LocalTime& time)
     local.tm_min = time.minute;
     local.tm_sec = time.second;
     local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == static_cast<std::time_t>(-1))
-        return -EINVAL;
-    const timespec value{seconds, static_cast<long>(time.millisecond) * 1000000L};
-    return clock_settime(CLOCK_REALTIME, &value) == 0 ? 0 : -errno;
+    const std::time_t converted = std::mktime(&local);
+    if (converted == static_cast<std::time_t>(-1))
+        return false;
+    seconds = static_cast<long long>(converted);
+    return true;
 }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ bool IsValidLocalTime(const LocalTime& time);
 
 int ReadLocalTime(LocalTime& time);
 
+// The calendar time (seconds since 1970 UTC) of a local time, daylight saving as the time zone
+// has it then; false when the run time cannot convert it. The milliseconds are not counted.
+bool ToCalendarTime(const LocalTime& time, long long& seconds);
+
 // Whether the process may set the system clock (it holds CAP_SYS_TIME in its effective set).
 bool MaySetSystemClock();
 

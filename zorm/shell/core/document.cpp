@@ -8,6 +8,8 @@
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/log_error.h"
 
+#include <zlib.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,8 +110,8 @@ void RecentFileList::Load()
 {
     m_paths.clear();
     for (int i = 1; i <= kSize; ++i) {
-        const auto path =
-            support::Registry::ReadString(support::RegistryRoot::CurrentUser, kRecentFilesKey, "File" + std::to_string(i));
+        const std::string name = "File" + std::to_string(i);
+        const auto path = support::Registry::ReadString(support::RegistryRoot::CurrentUser, kRecentFilesKey, name);
         if (path && !path->empty())
             m_paths.push_back(*path);
     }
@@ -652,6 +654,107 @@ void CZORMWinDoc::UpdateCallEventPrinter()
         Diagnostics().RecreateCallEventPrinter();
     else
         Diagnostics().DeleteCallEventPrinter();
+}
+
+// Transfers ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The application database serialised in the schema into the buffer; false, with the box a
+// database too large for the image gets, when it does not fit.
+bool SerialiseInSchema(const Dbase& dbase, int schema, Buffer& buffer, const char* tooLargeText, CZORMWinDoc& doc)
+{
+    if (!SYSERR_ASSERT(schema >= static_cast<int>(MIN_DBASE_SCHEMA)) ||
+        !SYSERR_ASSERT(schema <= static_cast<int>(MAX_DBASE_SCHEMA)))
+        return false;
+    buffer.SetDbSchema(static_cast<std::uint32_t>(schema));
+    Dbase copy = dbase;
+    try {
+        buffer.StoreDbase(copy);
+    } catch (const DbaseException& e) {
+        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
+            doc.ShowMessage(tooLargeText, MB_OK | MB_ICONEXCLAMATION, IDOK, 0);
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* kUploadTooLargeText =
+    "The database size exceeds the maximum size allowed. The database could not be uploaded.\n"
+    "Please remove some data before uploading again.";
+
+}  // namespace
+
+std::uint32_t CZORMWinDoc::ComputeAppDbaseCrc()
+{
+    if (!m_pAppDbase) {
+        SYSERR_PRINT_VALUE(4, 0, "ComputeAppDbaseCrc: Invalid m_pAppDbase");
+        return 0;
+    }
+    Buffer buffer;
+    m_bComparing = true;
+    const bool stored = SerialiseInSchema(*m_pAppDbase, m_nSysSchema, buffer, kDatabaseTooLargeText, *this);
+    m_bComparing = false;
+    if (!stored)
+        return 0;
+    const std::vector<std::uint8_t>& image = buffer.Image();
+    return static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size())));
+}
+
+int CZORMWinDoc::BuildUploadImage()
+{
+    m_pTransferImage.reset();
+    m_nImageLength = 0;
+    if (!m_pAppDbase) {
+        SYSERR_PRINT_VALUE(4, 0, "BuildUploadImage: Invalid m_pAppDbase");
+        return 0;
+    }
+    Buffer buffer;
+    if (!SerialiseInSchema(*m_pAppDbase, m_nSysSchema, buffer, kUploadTooLargeText, *this))
+        return 0;
+    // The whole allocation: an image of schemas 2 to 4 ends before it, and the central processor
+    // counts all of it.
+    const std::vector<std::uint8_t> image = buffer.Detach();
+    m_pTransferImage = std::make_unique<std::uint8_t[]>(image.size());
+    std::copy(image.begin(), image.end(), m_pTransferImage.get());
+    m_nImageLength = static_cast<int>(image.size());
+    return m_nImageLength;
+}
+
+void CZORMWinDoc::StartDownload(int size)
+{
+    m_pTransferImage.reset();
+    const std::size_t bytes = static_cast<std::size_t>(std::max(size, 0));
+    m_pTransferImage = std::make_unique<std::uint8_t[]>(bytes);
+    std::fill_n(m_pTransferImage.get(), bytes, 0xFF);
+    m_nSysDbaseLength = size;
+    m_nPosition = 0;
+}
+
+void CZORMWinDoc::EndTransfer(bool keepMode)
+{
+    FrameServices& frame = ZormFrame::Services();
+    m_nPosition = 0;
+    m_pTransferImage.reset();
+    frame.KillTimer(kUploadRoundTimer);
+    frame.CloseTransferDialog();
+    if (!keepMode) {
+        SetTransferMode(0);
+        frame.KillTimer(kDownloadWatchdogTimer);
+    }
+}
+
+void CZORMWinDoc::SetTransferMode(int mode)
+{
+    m_nTransferMode = mode;
+    ZormFrame::Services().RefreshTitleAndMenus();
+}
+
+void CZORMWinDoc::ShowAsSystemDbase()
+{
+    m_title = kSystemDbaseTitle;
+    m_treeRoot = kSystemDbaseTitle;
+    ZormFrame::Services().RefreshTitleAndMenus();
 }
 
 void CZORMWinDoc::ReinitialiseState(bool giveFrameSysFeature)

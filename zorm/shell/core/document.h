@@ -7,6 +7,7 @@
 
 #include "zorm/dbase/dbase.h"
 #include "zorm/dbase/dbase_prompt.h"
+#include "zorm/shell/core/versioning.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     virtual void RefreshStatisticsConsoles(const DbRArray<DbConsole>& /*consoles*/, bool /*rebuild*/) {}
     virtual void RefreshStatisticsLines(const DbRArray<DbLine>& /*lines*/, bool /*rebuild*/) {}
     virtual void RefreshStatisticsChannels(const DbRArray<DbChannel>& /*channels*/, bool /*rebuild*/) {}
+    // The statistics period timer starts when it does not run.
+    virtual void StartStatisticsPeriodTimer() {}
     // The call-event printer made anew (this PC is the logging host), or deleted.
     virtual void RecreateCallEventPrinter() {}
     virtual void DeleteCallEventPrinter() {}
@@ -225,6 +228,21 @@ public:
     // copy of the system record is dropped and, when asked and valid, taken afresh.
     void ReinitialiseState(bool giveFrameSysFeature);
 
+    // Transfers. The CRC-32 of the application database serialised in the system schema (0,
+    // with a box, when it does not fit); the upload image of the application database in the
+    // system schema, kept as the transfer image (its length, 0 when it could not be built; an
+    // image of schemas 2 to 4 is its whole 390,144-byte allocation).
+    std::uint32_t ComputeAppDbaseCrc();
+    int BuildUploadImage();
+    // A fresh transfer image of `size` bytes (0xFF), the system database length, position 0.
+    void StartDownload(int size);
+    // Ends the transfer: position 0, image freed, timer 5 stopped, the transfer dialog closed and,
+    // unless the mode is kept, transfer mode 0 and timer 2 stopped.
+    void EndTransfer(bool keepMode = false);
+    void SetTransferMode(int mode);
+    // The title, caption and tree root of the system database taken as the application database.
+    void ShowAsSystemDbase();
+
     // The change log, null until made; EnsureChangeLog makes it when missing.
     LogError* GetChangeLog() { return m_pLogError.get(); }
     LogError& EnsureChangeLog();
@@ -251,6 +269,8 @@ public:
     std::uint8_t m_byRetryCounter = 0;
     int m_nZurSoftwareVersion = 0;
     std::uint8_t m_byVersionReported = 0;
+    // The central processor's version and capabilities.
+    Versioning m_versioning;
 
 private:
     int m_nAppSchema = 9;

@@ -40,6 +40,24 @@ public:
     virtual void SetTimer(int /*id*/, int /*periodMs*/) {}
     virtual void KillTimer(int /*id*/) {}
 
+    // The views of the document learn that the update mode changed (WM_APP_UPDATE_MODE_CHANGED):
+    // every view but the status, configuration and statistics period views, and of the editors
+    // only those without changes unless `includeModified`.
+    virtual void NotifyUpdateModeChanged(bool /*includeModified*/) {}
+
+    // The transfer dialog of a download (mode 1) or upload (mode 2) of `size` bytes; progress by
+    // amounts; closed at the end of the transfer.
+    virtual void OpenTransferDialog(int /*mode*/, int /*size*/) {}
+    virtual void UpdateTransferProgress(int /*amount*/) {}
+    virtual void CloseTransferDialog() {}
+
+    // Closes the open editor dialogs and views before a system database download replaces what
+    // they show; false when one of them refused.
+    virtual bool CloseWindowsForDownload() { return true; }
+    virtual bool CloseAllViews() { return true; }
+    // The document's title or the menus changed: the caption, the tree root and the menus follow.
+    virtual void RefreshTitleAndMenus() {}
+
     // One row of the logs pane: date, time, origin and text as shown.
     virtual void AddLogRow(const std::string& /*date*/, const std::string& /*time*/, const std::string& /*origin*/,
                            const std::string& /*text*/)

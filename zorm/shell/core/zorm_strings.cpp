@@ -24,6 +24,7 @@ void LoadZormStrings()
         {690, "Discarding configuration changes."},
         {750, "Call event log was lost."},
         {761, "Modifying entity [%s] of the [%s] window."},
+        {kZurDateTimeErrorId, "Error reading Date and Time Msg from ZUR!"},
         {kUndefinedEventId, "Undefined"},
         // The VIK events of the central processor's diagnostic records.
         {11000, "VIK port 1 mobile Tx Q full: message loss"},

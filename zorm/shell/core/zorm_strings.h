@@ -7,6 +7,8 @@
 // The diagnostic texts: VIK events from 11000 on, and the two "Undefined" texts.
 inline constexpr unsigned kUndefinedEventId = 10000;
 inline constexpr unsigned kUndefinedDiagnosticId = 12000;
+// The central processor's date and time message held a time format other than 12- and 24-hour.
+inline constexpr unsigned kZurDateTimeErrorId = 800;
 
 // Adds them to the program's string table (support/string_table.h).
 void LoadZormStrings();

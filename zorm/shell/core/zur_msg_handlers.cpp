@@ -1,13 +1,25 @@
 #include "zorm/shell/core/comm.h"
+#include "zorm/shell/core/download.h"
 #include "zorm/shell/core/zur_log_handlers.h"
+#include "zorm/shell/core/zur_version_handlers.h"
 
 namespace {
 
 std::array<ZurMsgHandler, kLastZurMsgType + 1> HandlerTable()
 {
     std::array<ZurMsgHandler, kLastZurMsgType + 1> table{};
+    table[4] = OnZurDateTime;
     table[16] = OnZurEventRecord;
     table[17] = OnZurDiagnosticRecord;
+    table[34] = OnZurOlderVersion;
+    table[48] = OnZurDownloadChunk;
+    table[49] = OnZurChunkPoll;
+    table[50] = OnZurDownloadEnd;
+    table[52] = OnZurSystemDbaseChanged;
+    table[55] = OnZurDownloadSize;
+    table[57] = OnZurSystemDbaseCrc;
+    table[111] = OnZurReady;
+    table[114] = OnZurVersionReport;
     return table;
 }
 

@@ -30,6 +30,27 @@ public:
     platform::MessageTarget* MainWindow() override { return &m_window; }
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
+    void NotifyUpdateModeChanged(bool includeModified) override
+    {
+        m_calls.push_back(includeModified ? "update mode changed, all views" : "update mode changed");
+    }
+    void OpenTransferDialog(int mode, int size) override
+    {
+        m_calls.push_back("transfer dialog " + std::to_string(mode) + " " + std::to_string(size));
+    }
+    void UpdateTransferProgress(int amount) override { m_transferProgress += amount; }
+    void CloseTransferDialog() override { m_calls.push_back("transfer dialog closed"); }
+    bool CloseWindowsForDownload() override
+    {
+        m_calls.push_back("close windows for download");
+        return m_windowsClose;
+    }
+    bool CloseAllViews() override
+    {
+        m_calls.push_back("close all views");
+        return m_windowsClose;
+    }
+    void RefreshTitleAndMenus() override { m_calls.push_back("title and menus"); }
     void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
                    const std::string& text) override
     {
@@ -47,6 +68,14 @@ public:
     int TimerPeriod(int id) const;
     // Every SetTimer call so far, in order: {id, period}.
     const std::vector<std::pair<int, int>>& TimerCalls() const { return m_timerCalls; }
+
+    // The window operations called, in order (timers, boxes and log rows apart).
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    void ClearCalls() { m_calls.clear(); }
+    // Whether the windows agree to close.
+    void SetWindowsClose(bool close) { m_windowsClose = close; }
+    // The amounts given to the transfer dialog so far.
+    int TransferProgress() const { return m_transferProgress; }
 
     // The rows of the logs pane: {date, time, origin, text}.
     struct LogRow {
@@ -69,5 +98,8 @@ private:
     std::vector<std::pair<int, int>> m_timerCalls;
     std::vector<Box> m_boxes;
     std::vector<LogRow> m_logRows;
+    std::vector<std::string> m_calls;
+    bool m_windowsClose = true;
+    int m_transferProgress = 0;
     std::deque<int> m_answers;
 };

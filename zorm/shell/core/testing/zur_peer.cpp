@@ -2,13 +2,17 @@
 
 #include "communication/checksum.h"
 #include "support/registry.h"
+#include "testing/bytes.h"
 #include "testing/eventually.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace {
 
@@ -25,9 +29,23 @@ std::int64_t NowMs()
 
 }  // namespace
 
-ZurPeer::ZurPeer()
+ZurPeer::ZurPeer(std::int64_t bytesPerSecond)
 {
-    if (m_terminal.IsValid())
+    if (bytesPerSecond > 0) {
+        m_cable = std::make_unique<test_util::NullModem>(bytesPerSecond);
+        if (m_cable->IsValid()) {
+            m_devicePath = m_cable->SlavePath(0);
+            m_fd = ::open(m_cable->SlavePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            m_ownsFd = true;
+        }
+    } else {
+        m_terminal = std::make_unique<test_util::PseudoTerminal>();
+        if (m_terminal->IsValid()) {
+            m_devicePath = m_terminal->SlavePath();
+            m_fd = m_terminal->Master();
+        }
+    }
+    if (m_fd >= 0)
         m_thread = std::thread([this] { Run(); });
 }
 
@@ -36,6 +54,103 @@ ZurPeer::~ZurPeer()
     m_run = false;
     if (m_thread.joinable())
         m_thread.join();
+    if (m_ownsFd && m_fd >= 0)
+        ::close(m_fd);
+}
+
+void ZurPeer::ServeImage(ServedImage served)
+{
+    {
+        std::lock_guard lock(m_serveLock);
+        if (!served.crc)
+            served.crc = test_util::Crc32(std::string_view(reinterpret_cast<const char*>(served.image.data()),
+                                                           served.image.size()));
+        m_served = std::move(served);
+        m_servedOffset = 0;
+    }
+    const auto checkValue = [this](const Frame&) {
+        std::lock_guard lock(m_serveLock);
+        const std::uint32_t crc = *m_served.crc;
+        return std::vector<Frame>{{57,
+                                   {0, 0, m_served.package, static_cast<std::uint8_t>(crc >> 24),
+                                    static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 8),
+                                    static_cast<std::uint8_t>(crc)}}};
+    };
+    Answer(48, checkValue);
+    Answer(53, checkValue);
+    Answer(54, [this](const Frame& answer) {
+        if (answer.payload.size() < 2 || !(answer.payload[1] & 1))
+            return std::vector<Frame>{};
+        std::uint32_t size = 0;
+        {
+            std::lock_guard lock(m_serveLock);
+            m_servedOffset = 0;
+            size = static_cast<std::uint32_t>(m_served.image.size());
+            if (m_served.abort == Abort::WrongSize)
+                ++size;
+        }
+        std::vector<Frame> frames{{55,
+                                   {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                                    static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)}}};
+        const std::vector<Frame> stretch = NextStretch();
+        frames.insert(frames.end(), stretch.begin(), stretch.end());
+        return frames;
+    });
+    Answer(49, [this](const Frame& echo) {
+        {
+            std::lock_guard lock(m_serveLock);
+            const Bytes& p = echo.payload;
+            if (p.size() < 4)
+                return std::vector<Frame>{};
+            const std::uint32_t offset = static_cast<std::uint32_t>(p[0]) << 24 |
+                                         static_cast<std::uint32_t>(p[1]) << 16 |
+                                         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+            if (offset != static_cast<std::uint32_t>(m_servedOffset))
+                return std::vector<Frame>{};
+        }
+        return NextStretch();
+    });
+}
+
+std::vector<ZurPeer::Frame> ZurPeer::NextStretch()
+{
+    std::lock_guard lock(m_serveLock);
+    std::vector<Frame> frames;
+    const auto be32 = [](std::uint32_t value) {
+        return Bytes{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                     static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    };
+    const int total = static_cast<int>(m_served.image.size());
+    for (int chunk = 0; chunk < kChunksPerPoll && m_servedOffset < total; ++chunk) {
+        if (m_served.abort != Abort::None && m_served.abort != Abort::WrongSize &&
+            m_served.abort != Abort::WrongTotal && m_chunksSent >= m_served.afterChunks) {
+            if (m_served.abort == Abort::DropLink)
+                m_acking = false;
+            if (m_served.abort != Abort::WrongOffset)
+                return frames;
+        }
+        const int count = std::min(kChunkBytes, total - m_servedOffset);
+        std::uint32_t offset = static_cast<std::uint32_t>(m_servedOffset);
+        if (m_served.abort == Abort::WrongOffset && m_chunksSent == m_served.afterChunks)
+            ++offset;
+        Bytes payload = be32(offset);
+        payload.insert(payload.end(), m_served.image.begin() + m_servedOffset,
+                       m_served.image.begin() + m_servedOffset + count);
+        frames.push_back({48, std::move(payload)});
+        m_servedOffset += count;
+        ++m_chunksSent;
+    }
+    if (m_servedOffset < total) {
+        frames.push_back({49, be32(static_cast<std::uint32_t>(m_servedOffset))});
+    } else {
+        const std::uint32_t reported =
+            static_cast<std::uint32_t>(total) + (m_served.abort == Abort::WrongTotal ? 1u : 0u);
+        Bytes end = be32(0);
+        const Bytes totalBytes = be32(reported);
+        end.insert(end.end(), totalBytes.begin(), totalBytes.end());
+        frames.push_back({50, std::move(end)});
+    }
+    return frames;
 }
 
 bool ZurPeer::MapCom1() const
@@ -94,9 +209,9 @@ void ZurPeer::Run()
 {
     std::uint8_t buffer[512];
     while (m_run) {
-        pollfd watched{m_terminal.Master(), POLLIN, 0};
+        pollfd watched{m_fd, POLLIN, 0};
         if (::poll(&watched, 1, 10) > 0) {
-            const ssize_t count = ::read(m_terminal.Master(), buffer, sizeof buffer);
+            const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
             for (ssize_t i = 0; i < count; ++i)
                 ParseByte(buffer[i]);
         }
@@ -206,5 +321,19 @@ void ZurPeer::WriteFrame(std::uint8_t type, std::uint8_t sequence, const Bytes& 
     for (const char c : wire)
         check = crc8_update(check, static_cast<std::uint8_t>(c));
     wire.push_back(static_cast<char>(check));
-    m_terminal.WriteMaster(wire);
+    WriteAll(wire);
+}
+
+void ZurPeer::WriteAll(const std::string& wire)
+{
+    std::size_t done = 0;
+    while (done < wire.size() && m_run) {
+        const ssize_t n = ::write(m_fd, wire.data() + done, wire.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else {
+            pollfd out{m_fd, POLLOUT, 0};
+            ::poll(&out, 1, 10);
+        }
+    }
 }

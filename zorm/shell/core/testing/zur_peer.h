@@ -4,7 +4,12 @@
 // adds their check byte and sends each only after the one before was acknowledged (resending a
 // frame that is not, at most five times). It records what the program sends and answers by
 // script. Unlike a second program-side endpoint, it never sends the opening and time frames that
-// only the program sends.
+// only the program sends. Given a rate, the peer sits at the far end of a null-modem cable of two
+// pseudo-terminals that carries at most that many bytes a second each way, as a serial line does.
+//
+// It can serve a system database image as the central processor does: the check value (57) on
+// each request (48, 53); on a download answer with the send bit (54): the size (55), chunks of
+// 184 image bytes (48), after every 16 chunks a poll (49) whose echo it awaits, and the end (50).
 #pragma once
 
 #include "testing/pseudo_terminal.h"
@@ -15,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,13 +38,14 @@ public:
     // The frames that answer one received frame.
     using Script = std::function<std::vector<Frame>(const Frame&)>;
 
-    ZurPeer();
+    explicit ZurPeer(std::int64_t bytesPerSecond = 0);
     ~ZurPeer();
     ZurPeer(const ZurPeer&) = delete;
     ZurPeer& operator=(const ZurPeer&) = delete;
 
-    bool IsValid() const { return m_terminal.IsValid(); }
-    const std::string& DevicePath() const { return m_terminal.SlavePath(); }
+    bool IsValid() const { return m_fd >= 0; }
+    // The device that stands for COM1.
+    const std::string& DevicePath() const { return m_devicePath; }
     // Points COM1 of the registry store (which the test has moved to a scratch folder) at the
     // peer's device.
     bool MapCom1() const;
@@ -60,14 +67,50 @@ public:
     // The program's acknowledgements of the peer's frames so far.
     int AcksReceived() const { return m_acksReceived; }
 
+    // Where a served download goes wrong: after `afterChunks` chunks the peer stops answering,
+    // drops the link (stops acknowledging), sends the next chunk at a wrong offset, ends with a
+    // wrong total, or (at the start) announces a wrong size.
+    enum class Abort { None, Stop, DropLink, WrongOffset, WrongTotal, WrongSize };
+    struct ServedImage {
+        Bytes image;
+        std::uint8_t package = 0;
+        // The check value; the image's CRC-32 unless given.
+        std::optional<std::uint32_t> crc;
+        Abort abort = Abort::None;
+        int afterChunks = 0;
+    };
+    static constexpr int kChunkBytes = 184;
+    static constexpr int kChunksPerPoll = 16;
+    void ServeImage(ServedImage served);
+    void ServeImage(Bytes image)
+    {
+        ServedImage served;
+        served.image = std::move(image);
+        ServeImage(std::move(served));
+    }
+    // Chunks sent in the served downloads so far.
+    int ChunksSent() const { return m_chunksSent; }
+
 private:
+    // The frames of the next stretch of a served download: chunks up to the next poll, or the end.
+    std::vector<Frame> NextStretch();
+    void WriteAll(const std::string& wire);
     void Run();
     void ParseByte(std::uint8_t byte);
     void HandleFrame(std::uint8_t type, std::uint8_t sequence, const Bytes& payload);
     void SendStep(std::int64_t now);
     void WriteFrame(std::uint8_t type, std::uint8_t sequence, const Bytes& payload);
 
-    test_util::PseudoTerminal m_terminal;
+    std::unique_ptr<test_util::PseudoTerminal> m_terminal;
+    std::unique_ptr<test_util::NullModem> m_cable;
+    int m_fd = -1;
+    bool m_ownsFd = false;
+    std::string m_devicePath;
+
+    std::mutex m_serveLock;
+    ServedImage m_served;
+    int m_servedOffset = 0;
+    std::atomic<int> m_chunksSent{0};
     std::atomic<bool> m_run{true};
     std::atomic<bool> m_acking{true};
     std::atomic<int> m_acksReceived{0};

@@ -144,7 +144,8 @@ TEST_F(DataFoldersTest, ExistingOutputFolderKeepsItsMode)
     ASSERT_EQ(::chmod(logs.c_str(), 0750), 0);
     EXPECT_EQ(GetDataFolder(kLogsFolder), logs + "/");
     EXPECT_EQ(test_util::file_mode(logs), 0750) << "an administrator's rights are never overridden";
-    EXPECT_EQ(test_util::file_mode(data("Output/ZORM/Statistics")), new_output_mode()) << "a folder made now gets its rights";
+    EXPECT_EQ(test_util::file_mode(data("Output/ZORM/Statistics")), new_output_mode())
+        << "a folder made now gets its rights";
 }
 
 TEST_F(DataFoldersTest, CheckDataFoldersNamesTheFirstFolderThatCannotBeUsed)
