@@ -6,9 +6,10 @@
 #include "support/syserrx.h"
 #include "zorm/dbase/buffer.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/comm.h"
+#include "zorm/shell/core/live_update.h"
 #include "zorm/shell/core/log_error.h"
-
-#include <zlib.h>
+#include "zorm/shell/core/upload.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -698,7 +699,7 @@ std::uint32_t CZORMWinDoc::ComputeAppDbaseCrc()
     if (!stored)
         return 0;
     const std::vector<std::uint8_t>& image = buffer.Image();
-    return static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size())));
+    return ImageCrc32(image.data(), image.size());
 }
 
 int CZORMWinDoc::BuildUploadImage()
@@ -734,6 +735,7 @@ void CZORMWinDoc::StartDownload(int size)
 void CZORMWinDoc::EndTransfer(bool keepMode)
 {
     FrameServices& frame = ZormFrame::Services();
+    g_DbLiveUpdate.Clear();
     m_nPosition = 0;
     m_pTransferImage.reset();
     frame.KillTimer(kUploadRoundTimer);
@@ -742,6 +744,61 @@ void CZORMWinDoc::EndTransfer(bool keepMode)
         SetTransferMode(0);
         frame.KillTimer(kDownloadWatchdogTimer);
     }
+}
+
+void CZORMWinDoc::BeginUpload()
+{
+    if (m_versioning.GetCapability(Versioning::kCapabilityNewTransfer) == 0) {
+        DoUploadWithOldZur();
+        return;
+    }
+    g_DbLiveUpdate.Begin();
+    LiveUpdateRegion whole;
+    whole.kind = kRegionWholeImage;
+    whole.length = m_nImageLength;
+    if (!QueueLiveUpdate(whole)) {
+        EndTransfer(true);
+        return;
+    }
+    g_DbLiveUpdate.ResetSentCount();
+    SendLiveUpdateCommands();
+}
+
+void CZORMWinDoc::ContinueUpload()
+{
+    // An unknown capability counts as present: only a central processor that says 0 gets blocks.
+    if (m_versioning.GetCapability(Versioning::kCapabilityNewTransfer) == 0)
+        DoUploadWithOldZur();
+    else
+        SendLiveUpdateCommands();
+}
+
+void CZORMWinDoc::StartUploadTimer()
+{
+    ZormFrame::Services().SetTimer(kUploadRoundTimer, kUploadRoundMs);
+    m_byRetryCounter = 0;
+}
+
+void CZORMWinDoc::OnUploadRoundTimeout()
+{
+    ZormFrame::Services().KillTimer(kUploadRoundTimer);
+    ++m_byRetryCounter;
+    if (m_byRetryCounter > 5) {
+        AbortUpload();
+        return;
+    }
+    const CommMsg msg(0, 51, nullptr);
+    if (!msg.SendToZur())
+        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    ZormFrame::Services().SetTimer(kUploadRoundTimer, kUploadRoundMs);
+}
+
+void CZORMWinDoc::AbortUpload()
+{
+    EndTransfer();
+    if (m_pLogError)
+        m_pLogError->LogMessage("Error occurred during upload, process aborted");
+    Box("An error was encountered during upload. The process was aborted.", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CZORMWinDoc::SetTransferMode(int mode)

@@ -240,6 +240,16 @@ public:
     // unless the mode is kept, transfer mode 0 and timer 2 stopped.
     void EndTransfer(bool keepMode = false);
     void SetTransferMode(int mode);
+    // Uploads: the first round (the block protocol for a central processor without the new
+    // transfer, else the live-update sender with the whole image), the next round on each
+    // acknowledgement, the round timer and its expiry (five resends of 51, then the upload is
+    // abandoned with its error).
+    void BeginUpload();
+    void ContinueUpload();
+    void StartUploadTimer();
+    void OnUploadRoundTimeout();
+    // Ends a running upload with its error line and box.
+    void AbortUpload();
     // The title, caption and tree root of the system database taken as the application database.
     void ShowAsSystemDbase();
 

@@ -189,9 +189,9 @@ void DoDownload(int offset, int length, const std::uint8_t* bytes)
     if (!doc || doc->m_nTransferMode == 0 || !doc->m_pTransferImage)
         return;
     std::memcpy(doc->m_pTransferImage.get() + offset, bytes, static_cast<std::size_t>(length));
-    ZormFrame::Services().UpdateTransferProgress(length);
-    ZormFrame::Services().SetTimer(kDownloadWatchdogTimer, kDownloadWatchdogMs);
     doc->m_nPosition += length;
+    ZormFrame::Services().UpdateTransferProgress(doc->m_nPosition);
+    ZormFrame::Services().SetTimer(kDownloadWatchdogTimer, kDownloadWatchdogMs);
 }
 
 void DownloadComplete()

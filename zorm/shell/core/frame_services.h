@@ -45,10 +45,20 @@ public:
     // only those without changes unless `includeModified`.
     virtual void NotifyUpdateModeChanged(bool /*includeModified*/) {}
 
-    // The transfer dialog of a download (mode 1) or upload (mode 2) of `size` bytes; progress by
-    // amounts; closed at the end of the transfer.
+    // Posts a message to every view of the document, or to the first open view of a class (the
+    // class names are the views' own: "FViewRChanGen", "FViewNetworkStatus", ...).
+    virtual void PostToViews(std::uint32_t /*message*/, std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/) {}
+    virtual void PostToFirstView(const std::string& /*className*/, std::uint32_t /*message*/,
+                                 std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/)
+    {
+    }
+    // The open console views learn that the central processor enabled or disabled a console.
+    virtual void NotifyConsoleEnabled(int /*console*/, bool /*enabled*/) {}
+
+    // The transfer dialog of a download (mode 1) or upload (mode 2) of `size` bytes, the bytes
+    // done so far, closed at the end of the transfer. The core drives the transfer itself.
     virtual void OpenTransferDialog(int /*mode*/, int /*size*/) {}
-    virtual void UpdateTransferProgress(int /*amount*/) {}
+    virtual void UpdateTransferProgress(int /*bytesDone*/) {}
     virtual void CloseTransferDialog() {}
 
     // Closes the open editor dialogs and views before a system database download replaces what

@@ -1,5 +1,7 @@
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/download.h"
+#include "zorm/shell/core/upload.h"
+#include "zorm/shell/core/zur_enable_handlers.h"
 #include "zorm/shell/core/zur_log_handlers.h"
 #include "zorm/shell/core/zur_version_handlers.h"
 
@@ -15,9 +17,14 @@ std::array<ZurMsgHandler, kLastZurMsgType + 1> HandlerTable()
     table[48] = OnZurDownloadChunk;
     table[49] = OnZurChunkPoll;
     table[50] = OnZurDownloadEnd;
+    table[51] = OnZurRoundAcknowledged;
     table[52] = OnZurSystemDbaseChanged;
     table[55] = OnZurDownloadSize;
     table[57] = OnZurSystemDbaseCrc;
+    table[58] = OnZurUpdateResult;
+    table[59] = OnZurConsoleEnabled;
+    table[60] = OnZurChannelEnabled;
+    table[61] = OnZurChannelNotice;
     table[111] = OnZurReady;
     table[114] = OnZurVersionReport;
     return table;

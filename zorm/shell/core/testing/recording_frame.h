@@ -6,6 +6,7 @@
 #include "platform/message_target.h"
 #include "zorm/shell/core/frame_services.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -34,11 +35,25 @@ public:
     {
         m_calls.push_back(includeModified ? "update mode changed, all views" : "update mode changed");
     }
+    void PostToViews(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override
+    {
+        m_calls.push_back("views " + Hex(message) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
+    }
+    void PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
+                         std::intptr_t lparam) override
+    {
+        m_calls.push_back("first " + className + " " + Hex(message) + " " + std::to_string(wparam) + " " +
+                          std::to_string(lparam));
+    }
+    void NotifyConsoleEnabled(int console, bool enabled) override
+    {
+        m_calls.push_back("console " + std::to_string(console) + (enabled ? " enabled" : " disabled"));
+    }
     void OpenTransferDialog(int mode, int size) override
     {
         m_calls.push_back("transfer dialog " + std::to_string(mode) + " " + std::to_string(size));
     }
-    void UpdateTransferProgress(int amount) override { m_transferProgress += amount; }
+    void UpdateTransferProgress(int bytesDone) override { m_transferProgress = bytesDone; }
     void CloseTransferDialog() override { m_calls.push_back("transfer dialog closed"); }
     bool CloseWindowsForDownload() override
     {
@@ -74,7 +89,7 @@ public:
     void ClearCalls() { m_calls.clear(); }
     // Whether the windows agree to close.
     void SetWindowsClose(bool close) { m_windowsClose = close; }
-    // The amounts given to the transfer dialog so far.
+    // The bytes done that the transfer dialog was last told.
     int TransferProgress() const { return m_transferProgress; }
 
     // The rows of the logs pane: {date, time, origin, text}.
@@ -91,6 +106,14 @@ public:
 
 private:
     int Answer(int autoResult);
+    static std::string Hex(std::uint32_t value)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string text = "0x";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            text += digits[(value >> shift) & 0xF];
+        return text;
+    }
 
     platform::QueueMessageTarget m_window;
     MainFrameState m_state;
