@@ -9,7 +9,9 @@
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/live_update.h"
 #include "zorm/shell/core/log_error.h"
+#include "zorm/shell/core/status_monitors.h"
 #include "zorm/shell/core/upload.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,9 +36,6 @@ ResourceModelFactory& ResourceFactory()
     static ResourceModelFactory factory;
     return factory;
 }
-
-DiagnosticsServices g_noDiagnostics;
-DiagnosticsServices* g_diagnostics = nullptr;
 
 // The tables a database has before anything is defined: every slot free.
 const Dbase& EmptyTables()
@@ -95,16 +94,6 @@ bool SetEntry(Dbase* dbase, Table Dbase::*member, int index, const typename Tabl
 void SetResourceModelFactory(ResourceModelFactory factory)
 {
     ResourceFactory() = std::move(factory);
-}
-
-DiagnosticsServices& Diagnostics()
-{
-    return g_diagnostics ? *g_diagnostics : g_noDiagnostics;
-}
-
-void SetDiagnosticsServices(DiagnosticsServices* services)
-{
-    g_diagnostics = services;
 }
 
 void RecentFileList::Load()
@@ -197,6 +186,9 @@ bool CZORMWinDoc::OnNewDocument()
     DeleteContents();
     m_path.clear();
     m_bModified = false;
+    m_alarmManager.SetListener(
+        [](int state, void* user) { static_cast<CZORMWinDoc*>(user)->OnAlarmStateChanged(state); }, this);
+    m_alarmManager.SetAlarmType(sZORMSettings.alarmType);
     ReallocAppDbase();
     m_nAppSchema = kCurrentSchema;
     m_title = kNewDocumentTitle;
@@ -816,10 +808,15 @@ void CZORMWinDoc::ShowAsSystemDbase()
 
 void CZORMWinDoc::ReinitialiseState(bool giveFrameSysFeature)
 {
-    if (IsSysDbaseLoaded())
+    if (IsSysDbaseLoaded()) {
+        EnsureNetworkStatus().SetConsoles(GetConsoles(0));
+        EnsureHardwareStatus().SetConsoles(GetConsoles(0));
         EnsureChangeLog().SetConsoles(GetConsoles(0));
-    else
+    } else {
+        m_pNetworkStatus.reset();
+        m_pHardwareStatus.reset();
         m_pLogError.reset();
+    }
     MainFrameState& frame = ZormFrame::State();
     frame.m_pSysSystemDb.reset();
     if (giveFrameSysFeature && IsSysFeatureValid())
@@ -831,4 +828,61 @@ LogError& CZORMWinDoc::EnsureChangeLog()
     if (!m_pLogError)
         m_pLogError = std::make_unique<LogError>();
     return *m_pLogError;
+}
+
+// Status and alarm ------------------------------------------------------------------------------
+
+NetworkStatus& CZORMWinDoc::EnsureNetworkStatus()
+{
+    if (!m_pNetworkStatus) {
+        m_pNetworkStatus = std::make_unique<NetworkStatus>();
+        m_pNetworkStatus->SetConsoles(GetConsoles(0));
+    }
+    return *m_pNetworkStatus;
+}
+
+HardwareStatus& CZORMWinDoc::EnsureHardwareStatus()
+{
+    if (!m_pHardwareStatus) {
+        m_pHardwareStatus = std::make_unique<HardwareStatus>();
+        m_pHardwareStatus->SetConsoles(GetConsoles(0));
+    }
+    return *m_pHardwareStatus;
+}
+
+void CZORMWinDoc::UpdateConsoleAlarms()
+{
+    if (!m_pNetworkStatus || !m_pHardwareStatus || !m_pHardwareStatus->GetConsoles())
+        return;
+    const DbRArray<DbConsole>& consoles = *m_pHardwareStatus->GetConsoles();
+    const int count = std::min<int>(AlarmManager::kConsoles, static_cast<int>(consoles.GetNumOfObjs()));
+    bool allHardwareOk = true;
+    bool allNetworkOk = true;
+    for (int console = 0; console < count; ++console) {
+        if (!consoles[static_cast<std::uint32_t>(console)].m_bIsDefined)
+            continue;
+        // Both results are taken for every console: the hardware holder keeps its result as the
+        // console's flag.
+        const bool hardwareOk = m_pHardwareStatus->IsConsoleOk(console);
+        const bool networkOk = m_pNetworkStatus->IsConsoleOk(console);
+        allHardwareOk = allHardwareOk && hardwareOk;
+        allNetworkOk = allNetworkOk && networkOk;
+        const bool inNetwork = m_pNetworkStatus->GetEntry(console).mode == NetworkStatus::kNetworkMode;
+        m_alarmManager.SetConsoleOk(networkOk && inNetwork && hardwareOk, console);
+    }
+    if (!allHardwareOk && !allNetworkOk)
+        m_pHardwareStatus->PostUpdate(UPD_CUR_SELECTION);
+}
+
+void CZORMWinDoc::OnAlarmStateChanged(int state)
+{
+    // The pane's text for each state, and the change log's.
+    static constexpr const char* kPaneTexts[] = {"ALARM", "   ACK", "      "};
+    static constexpr const char* kLogTexts[] = {"ALARM ON", "ALARM ACK", "ALARM OFF"};
+    if (state < AlarmManager::kAlarmOn || state > AlarmManager::kAlarmOff) {
+        SYSERR_PRINT_VALUE(4, state, "Invalid alarm status");
+        return;
+    }
+    ZormFrame::Services().SetAlarmPane(kPaneTexts[state]);
+    EnsureChangeLog().LogMessage(kLogTexts[state]);
 }

@@ -7,6 +7,8 @@
 
 #include "zorm/dbase/dbase.h"
 #include "zorm/dbase/dbase_prompt.h"
+#include "zorm/shell/core/alarm_manager.h"
+#include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/versioning.h"
 
 #include <cstdint>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+class HardwareStatus;
 class LogError;
+class NetworkStatus;
 
 // The hardware resource tree of a configuration (consoles, their VIKs with audio ports and radio
 // circuits, relays and optos), built from the application database. The program installs the
@@ -29,25 +33,6 @@ public:
 using ResourceModelFactory = std::function<std::unique_ptr<ResourceModel>()>;
 void SetResourceModelFactory(ResourceModelFactory factory);
 
-// What the document asks of the statistics and the call-event printer. Unset, nothing happens.
-class DiagnosticsServices {
-public:
-    virtual ~DiagnosticsServices() = default;
-    // The statistics object exists from the first new document on.
-    virtual void CreateStatistics() {}
-    // Fresh copies of the system database's consoles, lines or channels for the statistics, which
-    // rebuild their tables when asked.
-    virtual void RefreshStatisticsConsoles(const DbRArray<DbConsole>& /*consoles*/, bool /*rebuild*/) {}
-    virtual void RefreshStatisticsLines(const DbRArray<DbLine>& /*lines*/, bool /*rebuild*/) {}
-    virtual void RefreshStatisticsChannels(const DbRArray<DbChannel>& /*channels*/, bool /*rebuild*/) {}
-    // The statistics period timer starts when it does not run.
-    virtual void StartStatisticsPeriodTimer() {}
-    // The call-event printer made anew (this PC is the logging host), or deleted.
-    virtual void RecreateCallEventPrinter() {}
-    virtual void DeleteCallEventPrinter() {}
-};
-DiagnosticsServices& Diagnostics();
-void SetDiagnosticsServices(DiagnosticsServices* services);
 
 // The document's own texts, where the application framework had its standard ones.
 inline constexpr const char* kSaveChangesText = "Save changes to %s?";
@@ -223,9 +208,9 @@ public:
     void RefreshStatisticsChannels(bool rebuild);
     void UpdateCallEventPrinter();
 
-    // After the system database changed: with a loaded system database the change log exists and
-    // names consoles from a fresh copy of its consoles, without one it goes. The main frame's
-    // copy of the system record is dropped and, when asked and valid, taken afresh.
+    // After the system database changed: with a loaded system database the change log and the
+    // status holders exist and hold a fresh copy of its consoles, without one they go. The main
+    // frame's copy of the system record is dropped and, when asked and valid, taken afresh.
     void ReinitialiseState(bool giveFrameSysFeature);
 
     // Transfers. The CRC-32 of the application database serialised in the system schema (0,
@@ -256,6 +241,24 @@ public:
     // The change log, null until made; EnsureChangeLog makes it when missing.
     LogError* GetChangeLog() { return m_pLogError.get(); }
     LogError& EnsureChangeLog();
+
+    // The consoles' status holders, null until made; the Ensure forms make one when missing and
+    // give it a copy of the system database's consoles.
+    NetworkStatus* GetNetworkStatus() { return m_pNetworkStatus.get(); }
+    NetworkStatus& EnsureNetworkStatus();
+    HardwareStatus* GetHardwareStatus() { return m_pHardwareStatus.get(); }
+    HardwareStatus& EnsureHardwareStatus();
+
+    // The audible alarm. Its listener is the document from the first new document on.
+    AlarmManager& GetAlarmManager() { return m_alarmManager; }
+    // After each status report: every console that the hardware holder's console table defines
+    // gets its alarm flag, OK when both its network and its circuits are; the hardware status
+    // view is asked to look again at its selection when neither the network nor the circuits of
+    // every console are OK. Nothing unless both holders and the console table exist.
+    void UpdateConsoleAlarms();
+    // The alarm manager's listener: the alarm pane shows the state (0 on, 1 acknowledged, 2 off)
+    // and the change log says so.
+    void OnAlarmStateChanged(int state);
 
 private:
     std::unique_ptr<ResourceModel> BuildResources() const;
@@ -288,6 +291,10 @@ private:
     std::unique_ptr<Dbase> m_pSysDbase;
     std::string m_previousPath;
     bool m_bComparing = false;
+    // Made before the holders, gone after them.
+    AlarmManager m_alarmManager{MakeSystemBeeper()};
+    std::unique_ptr<NetworkStatus> m_pNetworkStatus;
+    std::unique_ptr<HardwareStatus> m_pHardwareStatus;
     std::unique_ptr<LogError> m_pLogError;
     std::unique_ptr<ResourceModel> m_pResources;
 

@@ -9,6 +9,7 @@
 #include "zorm/dbase/db_system.h"
 #include "zorm/dbase/dbase_prompt.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -48,10 +49,15 @@ public:
     // Posts a message to every view of the document, or to the first open view of a class (the
     // class names are the views' own: "FViewRChanGen", "FViewNetworkStatus", ...).
     virtual void PostToViews(std::uint32_t /*message*/, std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/) {}
-    virtual void PostToFirstView(const std::string& /*className*/, std::uint32_t /*message*/,
+    // The first: false when no view of the class is open or the post failed.
+    virtual bool PostToFirstView(const std::string& /*className*/, std::uint32_t /*message*/,
                                  std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/)
     {
+        return false;
     }
+    virtual bool IsViewOpen(const std::string& /*className*/) { return false; }
+    // Whether the hardware status view shows that console and board.
+    virtual bool IsHardwareViewShowing(int /*console*/, int /*boardType*/) { return false; }
     // The open console views learn that the central processor enabled or disabled a console.
     virtual void NotifyConsoleEnabled(int /*console*/, bool /*enabled*/) {}
 
@@ -67,6 +73,9 @@ public:
     virtual bool CloseAllViews() { return true; }
     // The document's title or the menus changed: the caption, the tree root and the menus follow.
     virtual void RefreshTitleAndMenus() {}
+
+    // The alarm pane of the status bar: the alarm state's text.
+    virtual void SetAlarmPane(const std::string& /*text*/) {}
 
     // One row of the logs pane: date, time, origin and text as shown.
     virtual void AddLogRow(const std::string& /*date*/, const std::string& /*time*/, const std::string& /*origin*/,
@@ -90,6 +99,16 @@ public:
 };
 
 // The plain members of the main frame and of the application that the core reads and writes.
+// What the memory tools ask of the central processor's memory answers: the read mode (1 or 2
+// while a tool reads, 0 otherwise), where the reading stands, and the 16 bytes of the last answer.
+struct MemoryToolState {
+    int readMode = 0;
+    int currentIndex = 0;
+    std::uint32_t startAddress = 0;
+    std::uint32_t endAddress = 0;
+    std::array<std::uint8_t, 16> buffer{};
+};
+
 struct MainFrameState {
     bool m_bLinkUp = false;                      // the link to the central processor is up
     // The system database's system record, while it is valid (its clock source decides who
@@ -100,6 +119,7 @@ struct MainFrameState {
     bool m_bLiveBeforeSwUpload = false;          // live update mode was on when a software upload began
     CZORMWinDoc* m_pDoc = nullptr;               // the application's one document
     int m_nAccessLevel = 0;                      // 0 logged out, 1 supervisor, 2 administrator
+    MemoryToolState m_memory;
 };
 
 class ZormFrame {

@@ -79,7 +79,11 @@ void DoUploadWithOldZur()
     const std::uint8_t* image = doc->m_pTransferImage.get();
     if (!image) {
         SYSERR_PRINT(4, "Check failed [%s]. %s", "m_pbyBuffer", "DoUploadWithOldZur: Invalid m_pbyBuffer");
-        doc->AbortUpload();
+        // Blocks without their image would be wrong bytes in the central processor's database:
+        // an upload under way ends with its error. An acknowledgement after the last round (the
+        // image is freed once message 52 went) has nothing to continue.
+        if (doc->m_nPosition > 0)
+            doc->AbortUpload();
         return;
     }
     const int length = doc->m_nImageLength;
@@ -135,10 +139,14 @@ int OnZurUpdateResult(const std::uint8_t* frame, int length)
     const bool success = (frame[kHeader + 1] & kResultBits) == 0;
     if (g_bLiveUpdatePending) {
         const Dbase* snapshot = g_DbLiveUpdate.GetSnapshotDbase();
-        if (success && ZormFrame::State().m_bLinkUp)
+        if (success && ZormFrame::State().m_bLinkUp) {
             doc->SyncSysDbaseWithAppDbase();
-        else if (!success && snapshot)
-            doc->SetAppDbase(*snapshot);
+        } else if (!success) {
+            // The central processor refused the update: its remaining rounds are not sent.
+            doc->EndTransfer(true);
+            if (snapshot)
+                doc->SetAppDbase(*snapshot);
+        }
         services.PostToViews(WM_APP_LIVE_UPDATE_RESULT, success ? 1 : 0, 0);
     } else if (doc->m_nTransferMode != 0 && !success) {
         doc->AbortUpload();

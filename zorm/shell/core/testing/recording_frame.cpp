@@ -1,11 +1,16 @@
 #include "zorm/shell/core/testing/recording_frame.h"
 
 #include "zorm/shell/core/window_messages.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
 
 #include <cstdint>
 
 RecordingFrame::RecordingFrame()
 {
+    // The program's settings at their defaults, but with a silent alarm: a test never sounds the
+    // PC's speaker unless it asks for an alarm type itself.
+    sZORMSettings = ZORMSettings{};
+    sZORMSettings.alarmType = 0;
     ZormFrame::SetServices(this);
     ZormFrame::SetState(&m_state);
 }

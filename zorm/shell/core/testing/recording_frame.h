@@ -39,11 +39,25 @@ public:
     {
         m_calls.push_back("views " + Hex(message) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
     }
-    void PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
+    bool PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
                          std::intptr_t lparam) override
     {
+        if (!IsViewOpen(className))
+            return false;
         m_calls.push_back("first " + className + " " + Hex(message) + " " + std::to_string(wparam) + " " +
                           std::to_string(lparam));
+        return true;
+    }
+    bool IsViewOpen(const std::string& className) override
+    {
+        for (const auto& view : m_openViews)
+            if (view == className)
+                return true;
+        return false;
+    }
+    bool IsHardwareViewShowing(int console, int boardType) override
+    {
+        return IsViewOpen("FViewHardwareStatus") && console == m_shownConsole && boardType == m_shownBoard;
     }
     void NotifyConsoleEnabled(int console, bool enabled) override
     {
@@ -66,6 +80,7 @@ public:
         return m_windowsClose;
     }
     void RefreshTitleAndMenus() override { m_calls.push_back("title and menus"); }
+    void SetAlarmPane(const std::string& text) override { m_calls.push_back("alarm pane " + text); }
     void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
                    const std::string& text) override
     {
@@ -87,6 +102,13 @@ public:
     // The window operations called, in order (timers, boxes and log rows apart).
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
+    // The classes of the views that are open, and what the hardware status view shows.
+    void OpenView(const std::string& className) { m_openViews.push_back(className); }
+    void ShowHardware(int console, int boardType)
+    {
+        m_shownConsole = console;
+        m_shownBoard = boardType;
+    }
     // Whether the windows agree to close.
     void SetWindowsClose(bool close) { m_windowsClose = close; }
     // The bytes done that the transfer dialog was last told.
@@ -123,6 +145,9 @@ private:
     std::vector<LogRow> m_logRows;
     std::vector<std::string> m_calls;
     bool m_windowsClose = true;
+    std::vector<std::string> m_openViews;
+    int m_shownConsole = -1;
+    int m_shownBoard = -1;
     int m_transferProgress = 0;
     std::deque<int> m_answers;
 };

@@ -4,6 +4,8 @@
 #include "support/registry.h"
 #include "testing/bytes.h"
 #include "testing/eventually.h"
+#include "zorm/shell/core/download.h"
+#include "zorm/shell/core/window_messages.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +20,16 @@ namespace {
 
 constexpr std::uint8_t kTypeAck = 1;
 constexpr std::uint8_t kTypeKeepAlive = 2;
+// An upload's messages from the program, and the peer's answers.
+constexpr std::uint8_t kTypeBlock = 50;
+constexpr std::uint8_t kTypeEndOfRound = 51;
+constexpr std::uint8_t kTypeBlockCrcs = 52;
+constexpr std::uint8_t kTypeRegion = 55;
+constexpr std::uint8_t kTypeUpdateResult = 58;
+constexpr std::size_t kRegionHeader = 10;
+constexpr std::size_t kEndOfRegions = 15;
+constexpr std::size_t kCrcBlocks = 15;
+constexpr std::size_t kCrcBlockBytes = 2048;
 constexpr std::int64_t kAckWaitMs = 800;
 constexpr int kMaxResends = 5;
 
@@ -25,6 +37,12 @@ std::int64_t NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 }  // namespace
@@ -153,6 +171,89 @@ std::vector<ZurPeer::Frame> ZurPeer::NextStretch()
     return frames;
 }
 
+void ZurPeer::ReceiveImage(ReceivedUpload upload)
+{
+    {
+        std::lock_guard lock(m_uploadLock);
+        m_upload = std::move(upload);
+        m_roundEnds = 0;
+    }
+    Answer(kTypeBlock, [this](const Frame& block) {
+        if (block.payload.size() > 4)
+            StoreUploaded(block.payload.data(), block.payload.data() + 4, block.payload.size() - 4);
+        return std::vector<Frame>{};
+    });
+    Answer(kTypeEndOfRound, [this](const Frame&) { return EndOfRound(std::nullopt); });
+    Answer(kTypeBlockCrcs, [this](const Frame& values) {
+        Bytes expected;
+        for (const std::uint16_t crc : BlockCrcs(UploadedImage()))
+            expected.insert(expected.end(), {static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)});
+        return EndOfRound(values.payload == expected);
+    });
+    Answer(kTypeRegion, [this](const Frame& region) {
+        const Bytes& p = region.payload;
+        if (p.size() == kEndOfRegions && p[1] == 0) {
+            const Bytes image = UploadedImage();
+            const std::uint32_t crc =
+                test_util::Crc32(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+            return EndOfRound(BigEndian32(p.data() + 11) == crc);
+        }
+        if (p.size() > kRegionHeader)
+            StoreUploaded(p.data() + 6, p.data() + kRegionHeader, p.size() - kRegionHeader);
+        return std::vector<Frame>{};
+    });
+}
+
+ZurPeer::Bytes ZurPeer::UploadedImage() const
+{
+    std::lock_guard lock(m_uploadLock);
+    return m_upload.image;
+}
+
+int ZurPeer::RoundEnds() const
+{
+    std::lock_guard lock(m_uploadLock);
+    return m_roundEnds;
+}
+
+std::vector<std::uint16_t> ZurPeer::BlockCrcs(const Bytes& image)
+{
+    std::vector<std::uint16_t> crcs;
+    for (std::size_t block = 0; block < kCrcBlocks; ++block) {
+        std::uint16_t crc = 0xFFFF;
+        const std::size_t from = block * kCrcBlockBytes;
+        for (std::size_t i = from; i < from + kCrcBlockBytes && i < image.size(); ++i)
+            crc = crc16_update(crc, image[i]);
+        crcs.push_back(crc);
+    }
+    return crcs;
+}
+
+void ZurPeer::StoreUploaded(const std::uint8_t* offset, const std::uint8_t* data, std::size_t length)
+{
+    std::lock_guard lock(m_uploadLock);
+    const std::size_t at = BigEndian32(offset);
+    Bytes& image = m_upload.image;
+    if (at >= image.size())
+        return;
+    std::copy_n(data, std::min(length, image.size() - at), image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::vector<ZurPeer::Frame> ZurPeer::EndOfRound(std::optional<bool> closingMatches)
+{
+    std::lock_guard lock(m_uploadLock);
+    const int round = m_roundEnds++;
+    // From the stop round on nothing more is answered, but the failure of the stop round itself.
+    if (m_upload.stop != Stop::None && round >= m_upload.afterRounds) {
+        if (m_upload.stop == Stop::Fail && round == m_upload.afterRounds)
+            return {{kTypeUpdateResult, {0, kUpdateFailed}}};
+        return {};
+    }
+    if (!closingMatches)
+        return {{kTypeEndOfRound, {}}};
+    return {{kTypeUpdateResult, {0, *closingMatches ? std::uint8_t{0} : kUpdateFailed}}};
+}
+
 bool ZurPeer::MapCom1() const
 {
     return support::Registry::WriteString(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports", "COM1",
@@ -171,10 +272,34 @@ void ZurPeer::Send(std::uint8_t type, const Bytes& payload)
     m_outgoing.push_back({type, payload});
 }
 
+void ZurPeer::SendVersionReport(int schema, bool newTransfer, bool liveUpdate)
+{
+    // The database format numbers the schemas from 199 on.
+    const auto format = static_cast<std::uint32_t>(199 + schema);
+    Bytes report{0, 0, 0, 0, 0, 138, 0, 0, 0, 93};
+    const std::string_view text = "ZURMAIN 138     ";
+    report.insert(report.end(), text.begin(), text.end());
+    report.insert(report.end(), {static_cast<std::uint8_t>(format >> 24), static_cast<std::uint8_t>(format >> 16),
+                                 static_cast<std::uint8_t>(format >> 8), static_cast<std::uint8_t>(format)});
+    report.insert(report.end(), {0, 1, 0, static_cast<std::uint8_t>(newTransfer ? 1 : 0), 0, 2, 0,
+                                 static_cast<std::uint8_t>(liveUpdate ? 1 : 0), 0, 0, 0, 0});
+    Send(114, report);
+}
+
 std::vector<ZurPeer::Frame> ZurPeer::Received() const
 {
     std::lock_guard lock(m_lock);
     return m_received;
+}
+
+std::vector<ZurPeer::Frame> ZurPeer::Received(std::initializer_list<std::uint8_t> types) const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<Frame> frames;
+    for (const Frame& frame : m_received)
+        if (std::find(types.begin(), types.end(), frame.type) != types.end())
+            frames.push_back(frame);
+    return frames;
 }
 
 std::optional<ZurPeer::Frame> ZurPeer::WaitFor(std::uint8_t type, const std::function<void()>& pump)
@@ -268,14 +393,14 @@ void ZurPeer::HandleFrame(std::uint8_t type, std::uint8_t sequence, const Bytes&
     Script script;
     {
         std::lock_guard lock(m_lock);
-        m_received.push_back(frame);
         if (const auto found = m_scripts.find(type); found != m_scripts.end())
             script = found->second;
     }
-    if (!script)
-        return;
-    const std::vector<Frame> answers = script(frame);
+    const std::vector<Frame> answers = script ? script(frame) : std::vector<Frame>{};
+    // A frame shows in Received() together with its answers: whatever a test queues once it saw
+    // the frame goes out after them.
     std::lock_guard lock(m_lock);
+    m_received.push_back(frame);
     m_outgoing.insert(m_outgoing.end(), answers.begin(), answers.end());
 }
 
@@ -336,4 +461,39 @@ void ZurPeer::WriteAll(const std::string& wire)
             ::poll(&out, 1, 10);
         }
     }
+}
+
+ZurLink::~ZurLink()
+{
+    m_comm.Shutdown();
+    CommMsg::SetLink(nullptr);
+}
+
+bool ZurLink::Connect()
+{
+    if (!m_peer.IsValid() || !m_peer.MapCom1())
+        return false;
+    CommMsg::SetLink(&m_comm);
+    ConnectLinkWhenDue(m_comm);
+    return PumpUntil([&] { return m_connected; });
+}
+
+bool ZurLink::PumpUntil(const std::function<bool()>& condition)
+{
+    return test_util::Eventually([&] {
+        while (auto message = m_window.Take(2)) {
+            if (message->id == WM_APP_COMM_CONNECT)
+                m_connected = true;
+            if (message->id == WM_APP_COMM_DATA)
+                OnCommData(message->wparam, message->lparam);
+        }
+        return condition();
+    });
+}
+
+bool ZurLink::Settle()
+{
+    g_bZurReady = 0;
+    m_peer.Send(111, {1});
+    return PumpUntil([] { return g_bZurReady == 1; });
 }

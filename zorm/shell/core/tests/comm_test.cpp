@@ -1,3 +1,4 @@
+#include "core_fixture.h"
 #include "platform/message_target.h"
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "support/registry.h"
@@ -13,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using core_test::Bytes;
+using core_test::Deliver;
 
 Bytes FrameOf(const CommMsg& msg)
 {
@@ -58,14 +59,6 @@ private:
 
     std::array<ZurMsgHandler, kLastZurMsgType + 1> m_saved{};
 };
-
-// Posts a heap copy of the block as the link does and hands it to the main window's handler.
-void Deliver(const Bytes& block)
-{
-    auto* buffer = new std::uint8_t[block.size()];
-    std::memcpy(buffer, block.data(), block.size());
-    OnCommData(block.size(), reinterpret_cast<platform::LPARAM>(buffer));
-}
 
 TEST(CommMsgTest, FramesBuiltForSending)
 {

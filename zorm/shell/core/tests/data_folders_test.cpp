@@ -1,5 +1,6 @@
 #include "zorm/shell/core/data_folders.h"
 
+#include "core_fixture.h"
 #include "zorm/shell/core/testing/recording_frame.h"
 
 #include "support/registry.h"
@@ -49,9 +50,6 @@ int logged_level(const std::string& fragment)
 // Each test starts the program afresh under a common data folder of its own.
 class DataFoldersTest : public ::testing::Test {
 protected:
-    void SetUp() override { zorm_folders_detail::reset(); }
-    void TearDown() override { zorm_folders_detail::reset(); }
-
     std::string data(const std::string& sub) const { return m_root / ("Kestrova/QVS 9700/" + sub); }
     void write_common_file(const std::string& contents) const
     {
@@ -65,8 +63,7 @@ protected:
         fs::create_directories(data("Config/ZORM"));
     }
 
-    test_util::ScratchFolder m_root;
-    ScopedEnv m_profile{"ALLUSERSPROFILE", m_root.path().string()};
+    core_test::DataFolders m_root;
 };
 
 TEST_F(DataFoldersTest, EveryKindHasItsFolder)

@@ -1,10 +1,10 @@
+#include "core_fixture.h"
+
 #include "support/message_box_codes.h"
 #include "support/registry.h"
 #include "testing/log_capture.h"
-#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "zorm/dbase/buffer.h"
-#include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/log_error.h"
 #include "zorm/shell/core/testing/recording_frame.h"
@@ -19,6 +19,9 @@
 
 namespace {
 
+using core_test::ImageOf;
+using core_test::Named;
+
 // A database file of the schema holding the database.
 void WriteDatabase(const std::string& path, Dbase dbase, std::uint32_t schema)
 {
@@ -29,22 +32,6 @@ void WriteDatabase(const std::string& path, Dbase dbase, std::uint32_t schema)
     ASSERT_GE(fd, 0) << path;
     buffer.WriteDbFile(fd);
     ::close(fd);
-}
-
-// The database's image, to compare databases by.
-std::vector<std::uint8_t> ImageOf(Dbase dbase)
-{
-    Buffer buffer;
-    buffer.SetDbSchema(9);
-    buffer.StoreDbase(dbase);
-    return buffer.Image();
-}
-
-Dbase Named(const std::string& consoleName)
-{
-    Dbase dbase;
-    dbase.m_CslsAr[0].m_strName = consoleName;
-    return dbase;
 }
 
 std::string Trimmed(const String& text)
@@ -73,14 +60,7 @@ protected:
     }
 
     // The data folders, the change log's among them, lie in the test's own folder.
-    struct Folders {
-        Folders() { zorm_folders_detail::reset(); }
-        ~Folders() { zorm_folders_detail::reset(); }
-    };
-
-    test_util::ScratchFolder scratch;
-    test_util::ScopedEnv dataRoot{"ALLUSERSPROFILE", scratch.path().string()};
-    Folders folders;
+    core_test::DataFolders scratch;
     RecordingFrame frame;
     CZORMWinDoc doc;
 };

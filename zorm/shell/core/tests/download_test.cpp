@@ -1,10 +1,8 @@
+#include "core_fixture.h"
+
 #include "testing/eventually.h"
-#include "testing/manual_clock.h"
-#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
-#include "zorm/dbase/buffer.h"
 #include "zorm/shell/core/comm.h"
-#include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/log_error.h"
@@ -15,46 +13,19 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ImageOf(Dbase dbase, std::uint32_t schema = 9)
-{
-    Buffer buffer;
-    buffer.SetDbSchema(schema);
-    buffer.StoreDbase(dbase);
-    return buffer.Image();
-}
-
-Dbase Named(const std::string& consoleName)
-{
-    Dbase dbase;
-    dbase.m_CslsAr[0].m_strName = consoleName;
-    return dbase;
-}
-
-// 2031-02-03 14:05:09 UTC.
-constexpr std::int64_t kClock = 1927893909;
+using core_test::Bytes;
+using core_test::ImageOf;
 
 // The program's end of the link, the document and the settings, with the central processor played
 // over a pseudo-terminal.
 class DownloadOverTerminal : public ::testing::Test {
 protected:
-    struct Folders {
-        Folders() { zorm_folders_detail::reset(); }
-        ~Folders() { zorm_folders_detail::reset(); }
-    };
-
     void SetUp() override
     {
-        ::tzset();
         ASSERT_TRUE(peer.IsValid());
         ASSERT_TRUE(peer.MapCom1());
-        g_pConfigParser = &settings;
-        sZORMSettings = ZORMSettings{};
         sZORMSettings.updateBios = false;
         CommMsg::SetLink(&comm);
         ASSERT_TRUE(doc.OnNewDocument());
@@ -76,9 +47,6 @@ protected:
     {
         comm.Shutdown();
         CommMsg::SetLink(nullptr);
-        g_pConfigParser = nullptr;
-        ::unsetenv("TZ");
-        ::tzset();
     }
 
     // Pumps the main window's messages into their handlers until the condition holds.
@@ -104,12 +72,7 @@ protected:
         return frames;
     }
 
-    test_util::ScratchFolder scratch;
-    test_util::ScopedEnv timezone{"TZ", "UTC"};
-    test_util::ScopedEnv dataRoot{"ALLUSERSPROFILE", scratch.path().string()};
-    Folders folders;
-    test_util::FixedCalendar calendar{kClock};
-    ZORMSettingsParser settings{scratch / "ZORMSettings.INI", scratch / "ZORMStats.INI"};
+    core_test::CoreScratch scratch;
     ZurPeer peer;
     RecordingFrame frame;
     CZORMWinDoc doc;
@@ -119,9 +82,9 @@ protected:
 
 TEST_F(DownloadOverTerminal, ADifferentSystemDatabaseReplacesTheApplicationDatabase)
 {
-    const Bytes image = ImageOf(Named("Peer"));
+    const Bytes image = ImageOf(core_test::Named("Peer"));
     peer.ServeImage(image);
-    frame.State().m_pConsoleTime = kClock;
+    frame.State().m_pConsoleTime = core_test::kClock;
 
     doc.m_nRequestPurpose = kPurposeSynchronise;
     RequestDownload();
@@ -142,10 +105,7 @@ TEST_F(DownloadOverTerminal, ADifferentSystemDatabaseReplacesTheApplicationDatab
     EXPECT_EQ(doc.m_nTransferMode, 0);
     EXPECT_EQ(doc.m_pTransferImage, nullptr);
     EXPECT_EQ(frame.TimerPeriod(kDownloadWatchdogTimer), -1);
-    bool logged = false;
-    for (const auto& row : frame.LogRows())
-        logged = logged || row.text == "System Database Loaded.";
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(core_test::Logged(frame, "System Database Loaded."));
     EXPECT_TRUE(frame.Boxes().empty()) << "nobody logged in: no question";
 
     // The system database names this PC as the clock source: the central processor gets the time

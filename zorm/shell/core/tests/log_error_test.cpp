@@ -3,14 +3,13 @@
 #include "zorm/shell/core/testing/recording_frame.h"
 
 #include "support/syserrx.h"
-#include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
 
+#include "core_fixture.h"
 #include "testing/log_capture.h"
-#include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -29,9 +28,10 @@ using test_util::read_file;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using core_test::Bytes;
+using core_test::Dispatch;
 
-constexpr std::int64_t kStart = 1927893909;         // 2031-02-03 14:05:09 UTC
+constexpr std::int64_t kStart = core_test::kClock;  // 2031-02-03 14:05:09 UTC
 constexpr std::int64_t kPastMidnight = 1927929601;  // 2031-02-04 00:00:01 UTC
 
 // The header of a daily file as it lies on disk.
@@ -77,12 +77,6 @@ Bytes DiagnosticRecord(std::uint8_t console, unsigned stringId, std::uint8_t vik
     return frame;
 }
 
-// The frame handed to its handler as the link's dispatch does.
-int Dispatch(const Bytes& frame)
-{
-    return CommMsg(static_cast<int>(frame.size()), frame.data()).ProcessMsg();
-}
-
 // The program's folders under a scratch root, the C locale in UTC, a main frame whose clock and
 // the calendar both stand at 2031-02-03 14:05:09, and the 12-hour pane.
 class LogErrorTest : public ::testing::Test {
@@ -91,40 +85,24 @@ protected:
     {
         m_savedLocale = std::setlocale(LC_ALL, nullptr);
         std::setlocale(LC_ALL, "");
-        ::tzset();
-        zorm_folders_detail::reset();
-        m_savedSettings = sZORMSettings;
         sZORMSettings.timeFormat = true;
         LoadZormStrings();
         m_frame.State().m_pConsoleTime = static_cast<std::time_t>(kStart);
     }
-    void TearDown() override
-    {
-        sZORMSettings = m_savedSettings;
-        zorm_folders_detail::reset();
-        std::setlocale(LC_ALL, m_savedLocale.c_str());
-    }
+    void TearDown() override { std::setlocale(LC_ALL, m_savedLocale.c_str()); }
 
     std::string LogFile(const std::string& name) const { return GetDataFolder(kLogsFolder) + name; }
     // Both clocks moved to the same moment.
     void SetTime(std::int64_t seconds)
     {
-        m_calendar.Set(seconds);
+        m_root.SetCalendar(seconds);
         m_frame.State().m_pConsoleTime = static_cast<std::time_t>(seconds);
     }
 
-    test_util::ScratchFolder m_root;
-    test_util::ScopedEnv m_profile{"ALLUSERSPROFILE", m_root.path().string()};
-    // Puts the time zone back once TZ is restored, which happens just before.
-    struct ZoneReset {
-        ~ZoneReset() { ::tzset(); }
-    } m_zoneReset;
+    core_test::CoreScratch m_root{kStart};
     test_util::ScopedEnv m_language{"LC_ALL", "C"};
-    test_util::ScopedEnv m_zone{"TZ", "UTC"};
-    test_util::FixedCalendar m_calendar{kStart};
     RecordingFrame m_frame;
     std::string m_savedLocale;
-    ZORMSettings m_savedSettings;
 };
 
 TEST_F(LogErrorTest, ProgramMessagesGoToThePaneAndTheDailyFile)

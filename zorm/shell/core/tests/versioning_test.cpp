@@ -3,14 +3,13 @@
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "zorm/shell/core/testing/zur_peer.h"
 
+#include "core_fixture.h"
 #include "platform/system_time.h"
 #include "testing/eventually.h"
 #include "testing/log_capture.h"
 #include "testing/manual_clock.h"
-#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "zorm/shell/core/comm.h"
-#include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/live_mode.h"
@@ -32,30 +31,17 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using core_test::Bytes;
+using core_test::Dispatch;
 using Pairs = std::vector<std::pair<int, int>>;
 
-constexpr std::time_t kEarlier = 1900000000;        // 2030-03-17 17:46:40 UTC
-constexpr std::time_t kReportedTime = 1927893909;   // 2031-02-03 14:05:09 UTC
-
-Bytes Frame(std::uint8_t type, const Bytes& payload)
-{
-    Bytes frame{type, 0, static_cast<std::uint8_t>(payload.size())};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
-
-// The frame handed to its handler as the link's dispatch does.
-int Dispatch(std::uint8_t type, const Bytes& payload)
-{
-    const Bytes frame = Frame(type, payload);
-    return CommMsg(static_cast<int>(frame.size()), frame.data()).ProcessMsg();
-}
+constexpr std::time_t kEarlier = 1900000000;              // 2030-03-17 17:46:40 UTC
+constexpr std::time_t kReportedTime = core_test::kClock;  // 2031-02-03 14:05:09 UTC
 
 void AppendLong(Bytes& bytes, std::uint32_t value)
 {
-    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                               static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+    const Bytes big = core_test::BigEndian(value);
+    bytes.insert(bytes.end(), big.begin(), big.end());
 }
 
 void AppendText(Bytes& bytes, const std::string& text)
@@ -111,44 +97,23 @@ auto Fields(const platform::LocalTime& time)
     return std::make_tuple(time.year, time.month, time.day, time.hour, time.minute, time.second);
 }
 
-// A document with its change log and a main frame whose clock runs, in UTC; the data folders in
-// the test's own folder; every global the handlers touch put back afterwards.
+// A document with its change log and a main frame whose clock runs, in UTC; the data folders and
+// the settings files in the test's own folder; every global the handlers touch put back
+// afterwards.
 class ZurReportsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::tzset();
-        zorm_folders_detail::reset();
         LoadZormStrings();
-        m_savedSettings = sZORMSettings;
-        m_savedParser = g_pConfigParser;
-        m_savedReady = g_bZurReady;
-        g_bLiveUpdateMode = 0;
-        SetPcClockSetter(&PcClock::Set);
         PcClock::Calls().clear();
         PcClock::Result() = 0;
         frame.State().m_pConsoleTime = kEarlier;
         ASSERT_TRUE(doc.OnNewDocument());
         ASSERT_NE(doc.GetChangeLog(), nullptr);
     }
-    void TearDown() override
-    {
-        SetPcClockSetter(nullptr);
-        g_bLiveUpdateMode = 0;
-        g_bZurReady = m_savedReady;
-        g_pConfigParser = m_savedParser;
-        sZORMSettings = m_savedSettings;
-        zorm_folders_detail::reset();
-    }
 
     // The texts of the logs pane.
-    std::vector<std::string> LogTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& row : frame.LogRows())
-            texts.push_back(row.text);
-        return texts;
-    }
+    std::vector<std::string> LogTexts() const { return core_test::LogTexts(frame); }
     void StartInLiveMode()
     {
         EnterLiveUpdateMode();
@@ -156,18 +121,10 @@ protected:
         frame.ClearCalls();
     }
 
-    test_util::ScratchFolder scratch;
-    test_util::ScopedEnv dataRoot{"ALLUSERSPROFILE", scratch.path().string()};
-    // Puts the time zone back once TZ is restored, which happens just before.
-    struct ZoneReset {
-        ~ZoneReset() { ::tzset(); }
-    } zoneReset;
-    test_util::ScopedEnv zone{"TZ", "UTC"};
+    core_test::CoreScratch scratch;
     RecordingFrame frame;
     CZORMWinDoc doc;
-    ZORMSettings m_savedSettings;
-    ZORMSettingsParser* m_savedParser = nullptr;
-    int m_savedReady = 0;
+    core_test::HandlerGlobals globals{&PcClock::Set};
 };
 
 TEST_F(ZurReportsTest, VersionReportsAreEvaluated)
@@ -348,15 +305,7 @@ TEST_F(ZurReportsTest, TheReadyMessageKeepsItsByte)
 // The date and time message with its settings saved to scratch files.
 class ZurDateTimeTest : public ZurReportsTest {
 protected:
-    void SetUp() override
-    {
-        ZurReportsTest::SetUp();
-        g_pConfigParser = &parser;
-        sZORMSettings = ZORMSettings{};
-    }
     std::string SettingsFile() const { return test_util::read_file(scratch / "ZORMSettings.INI"); }
-
-    ZORMSettingsParser parser{scratch / "ZORMSettings.INI", scratch / "ZORMStats.INI"};
 };
 
 TEST_F(ZurDateTimeTest, TheProcessorsTimeSetsTheClocksAndTheFormat)

@@ -1,7 +1,7 @@
 #include "zorm/shell/core/zorm_settings_parser.h"
 
+#include "core_fixture.h"
 #include "testing/log_capture.h"
-#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using core_test::ScopedTimeZone;
+
 constexpr std::int64_t k1971 = 31536000;  // 1971-01-01 00:00 UTC
 constexpr std::int64_t kDay = 86400;
-
-// The time zone of a scope, in force at once and undone with it.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const std::string& zone) : m_env(std::in_place, "TZ", zone) { ::tzset(); }
-    ~ScopedTimeZone()
-    {
-        m_env.reset();
-        ::tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<test_util::ScopedEnv> m_env;
-};
 
 // The lines of an INI file as the parser writes them.
 std::string ini(std::initializer_list<std::string> lines)
