@@ -21,16 +21,13 @@
 #include "support/syserrx.h"
 #include "support/user_config_login_manager.h"
 #include "support/user_credentials.h"
+#include "support/widgets/end_signals.h"
 #include "support/widgets/messageboxdlg.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QSocketNotifier>
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -285,59 +282,9 @@ void EndProgramAtSignal()
         QCoreApplication::quit();
 }
 
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnEndSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// Turns SIGTERM and SIGHUP into a call on the user-interface thread.
-class EndSignals {
-public:
-    EndSignals()
-    {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
-            SYSERR_PRINT(4, "The program cannot watch for the signals that end it");
-            return;
-        }
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-            EndProgramAtSignal();
-        });
-        struct sigaction action {};
-        action.sa_handler = OnEndSignal;
-        ::sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
-        ::sigaction(SIGHUP, &action, nullptr);
-    }
-    ~EndSignals()
-    {
-        ::signal(SIGTERM, SIG_DFL);
-        ::signal(SIGHUP, SIG_DFL);
-        m_notifier.reset();
-        for (int& end : g_signalPipe) {
-            if (end >= 0)
-                ::close(end);
-            end = -1;
-        }
-    }
-
-private:
-    std::unique_ptr<QSocketNotifier> m_notifier;
-};
-
-}  // namespace
-
 int RunConsoleProgram(QApplication& application)
 {
-    EndSignals endSignals;
+    EndSignalWatcher endSignals(EndProgramAtSignal);
     CConsoleApp program(application.arguments());
     if (!program.InitInstance())
         return 1;
