@@ -88,9 +88,15 @@ const DialogTemplate& MessageBoxTemplate()
 
 MessageBoxDlg::MessageBoxDlg(const QString& text, const QString& caption, std::uint32_t style, int timeout,
                              QWidget* owner)
+    : MessageBoxDlg(MessageBoxTemplate(), text, caption, style, timeout, owner)
+{
+}
+
+MessageBoxDlg::MessageBoxDlg(const DialogTemplate& dialogTemplate, const QString& text, const QString& caption,
+                             std::uint32_t style, int timeout, QWidget* owner)
     : m_strCaption(caption), m_strMessage(text), m_uStyle(style), m_iTimeout(timeout), m_pOwner(owner)
 {
-    BuildDialog(*this, MessageBoxTemplate());
+    BuildDialog(*this, dialogTemplate);
     m_btnYes = FindControl<QPushButton>(*this, IDYES);
     m_btnNo = FindControl<QPushButton>(*this, IDNO);
     m_stIcon = FindControl<QLabel>(*this, IDC_ICON);
@@ -158,7 +164,8 @@ void MessageBoxDlg::InitDialog()
     if (m_iTimeout != 0 && m_iTimerId == -1) {
         const int id = m_iTimeout > 0 ? startTimer(m_iTimeout) : 0;
         if (SYSERR_VERIFY(id != 0)) {
-            m_iTimerId = id;
+            m_iTimerId = TimerIdFor(id);
+            m_iToolkitTimer = id;
             ++g_runningTimers;
         }
     }
@@ -235,10 +242,15 @@ void MessageBoxDlg::reject()
     done(EscapeResultOf(m_uStyle));
 }
 
+void MessageBoxDlg::TimedOut()
+{
+    done(TimeoutResultOf(m_uStyle));
+}
+
 void MessageBoxDlg::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_iTimerId && m_iTimerId != -1)
-        done(TimeoutResultOf(m_uStyle));
+    if (m_iTimerId != -1 && event->timerId() == m_iToolkitTimer)
+        TimedOut();
     QDialog::timerEvent(event);
 }
 
@@ -256,8 +268,9 @@ void MessageBoxDlg::StopTimer()
 {
     if (m_iTimerId == -1)
         return;
-    killTimer(m_iTimerId);
+    killTimer(m_iToolkitTimer);
     m_iTimerId = -1;
+    m_iToolkitTimer = 0;
     --g_runningTimers;
 }
 

@@ -54,6 +54,17 @@ public:
     void reject() override;
 
 protected:
+    // A box built from another program's variant of template 157 (its own size and caption, the
+    // same controls and ids).
+    MessageBoxDlg(const DialogTemplate& dialogTemplate, const QString& text, const QString& caption,
+                  std::uint32_t style, int timeout, QWidget* owner);
+
+    // What the expiry of the timeout does: ends the box with its default button.
+    virtual void TimedOut();
+    // The id the box reports for the timer the toolkit started as `toolkitId`: that id itself. A
+    // program that numbers its boxes' timers answers its own number.
+    virtual int TimerIdFor(int toolkitId) const { return toolkitId; }
+
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -77,6 +88,7 @@ private:
     std::uint32_t m_uStyle;
     int m_iTimeout;
     int m_iTimerId = -1;
+    int m_iToolkitTimer = 0;
     MessageBoxGeometry m_templateGeometry;
     // The owner is not the box's Qt parent: a box belongs to its caller, who deletes it, and
     // must outlive an owner that closes first.

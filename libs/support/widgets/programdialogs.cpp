@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,12 @@ std::array<QPointer<QWidget>, kDialogCount>& Dialogs()
 {
     static std::array<QPointer<QWidget>, kDialogCount> dialogs;
     return dialogs;
+}
+
+std::function<QWidget*()>& TopDialogFunction()
+{
+    static std::function<QWidget*()> function;
+    return function;
 }
 
 }  // namespace
@@ -30,8 +37,15 @@ QWidget* GetProgramDialog(ProgramDialog which)
 
 QWidget* GetTopProgramDialog()
 {
+    if (TopDialogFunction())
+        return TopDialogFunction()();
     for (const QPointer<QWidget>& dialog : Dialogs())
         if (dialog)
             return dialog.data();
     return nullptr;
+}
+
+void SetTopProgramDialogFunction(std::function<QWidget*()> function)
+{
+    TopDialogFunction() = std::move(function);
 }

@@ -6,6 +6,8 @@
 
 #include "support/program_dialog.h"
 
+#include <functional>
+
 class QWidget;
 
 
@@ -14,5 +16,9 @@ class QWidget;
 void SetProgramDialog(ProgramDialog which, QWidget* dialog);
 QWidget* GetProgramDialog(ProgramDialog which);
 
-// The first open dialog in the order above, or null when none is open.
+// The first open dialog in the order above, or null when none is open; or, while a program has
+// installed its own way of finding its top dialog, that one's answer.
 QWidget* GetTopProgramDialog();
+// For a program whose dialogs are not the ones above: the message boxes then ask it for the top
+// program dialog. An empty function puts the order above back.
+void SetTopProgramDialogFunction(std::function<QWidget*()> function);

@@ -876,13 +876,12 @@ void CZORMWinDoc::UpdateConsoleAlarms()
 
 void CZORMWinDoc::OnAlarmStateChanged(int state)
 {
-    // The pane's text for each state, and the change log's.
-    static constexpr const char* kPaneTexts[] = {"ALARM", "   ACK", "      "};
+    // The change log's text for each state; the frame's alarm pane shows the state its own way.
     static constexpr const char* kLogTexts[] = {"ALARM ON", "ALARM ACK", "ALARM OFF"};
     if (state < AlarmManager::kAlarmOn || state > AlarmManager::kAlarmOff) {
         SYSERR_PRINT_VALUE(4, state, "Invalid alarm status");
         return;
     }
-    ZormFrame::Services().SetAlarmPane(kPaneTexts[state]);
+    ZormFrame::Services().ShowAlarmState(state);
     EnsureChangeLog().LogMessage(kLogTexts[state]);
 }

@@ -74,8 +74,8 @@ public:
     // The document's title or the menus changed: the caption, the tree root and the menus follow.
     virtual void RefreshTitleAndMenus() {}
 
-    // The alarm pane of the status bar: the alarm state's text.
-    virtual void SetAlarmPane(const std::string& /*text*/) {}
+    // The alarm pane of the status bar shows the alarm state (0 on, 1 acknowledged, 2 off).
+    virtual void ShowAlarmState(int /*state*/) {}
 
     // One row of the logs pane: date, time, origin and text as shown.
     virtual void AddLogRow(const std::string& /*date*/, const std::string& /*time*/, const std::string& /*origin*/,

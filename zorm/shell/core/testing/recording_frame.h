@@ -80,7 +80,7 @@ public:
         return m_windowsClose;
     }
     void RefreshTitleAndMenus() override { m_calls.push_back("title and menus"); }
-    void SetAlarmPane(const std::string& text) override { m_calls.push_back("alarm pane " + text); }
+    void ShowAlarmState(int state) override { m_calls.push_back("alarm state " + std::to_string(state)); }
     void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
                    const std::string& text) override
     {

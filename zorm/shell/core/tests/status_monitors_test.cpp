@@ -177,7 +177,7 @@ TEST_F(StatusMonitorsTest, CircuitReportsSetTheSlotsAndTheAlarm)
     EXPECT_FALSE(alarm.IsConsoleOk(2));
     EXPECT_EQ(alarm.GetState(), AlarmManager::kAlarmOn);
     // The network of every console is still OK: no look at the current selection.
-    EXPECT_EQ(frame.Calls(), (std::vector<std::string>{"alarm pane ALARM", "first FViewHardwareStatus 0x8019 0 2"}));
+    EXPECT_EQ(frame.Calls(), (std::vector<std::string>{"alarm state 0", "first FViewHardwareStatus 0x8019 0 2"}));
 
     // The circuit passes again: the console is OK and the alarm ends.
     ASSERT_EQ(Dispatch(80, {0x02, 0x05, 0x01, 0x10, 0x00, 0x10, 0x09}), 1);
@@ -386,7 +386,7 @@ TEST_F(StatusMonitorsTest, AlarmStatesReachThePaneAndTheChangeLog)
     alarm.Acknowledge();
     alarm.SetConsoleOk(true, 4);
     EXPECT_EQ(frame.Calls(),
-              (std::vector<std::string>{"alarm pane ALARM", "alarm pane    ACK", "alarm pane       "}));
+              (std::vector<std::string>{"alarm state 0", "alarm state 1", "alarm state 2"}));
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{"ALARM ON", "ALARM ACK", "ALARM OFF"}));
 }
 
