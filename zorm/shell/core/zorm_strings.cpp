@@ -25,6 +25,7 @@ void LoadZormStrings()
         {750, "Call event log was lost."},
         {761, "Modifying entity [%s] of the [%s] window."},
         {kZurDateTimeErrorId, "Error reading Date and Time Msg from ZUR!"},
+        {kExitQuestionId, "Do you want to Exit the ZORM?"},
         {kUndefinedEventId, "Undefined"},
         // The VIK events of the central processor's diagnostic records.
         {11000, "VIK port 1 mobile Tx Q full: message loss"},

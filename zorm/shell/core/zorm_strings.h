@@ -9,6 +9,8 @@ inline constexpr unsigned kUndefinedEventId = 10000;
 inline constexpr unsigned kUndefinedDiagnosticId = 12000;
 // The central processor's date and time message held a time format other than 12- and 24-hour.
 inline constexpr unsigned kZurDateTimeErrorId = 800;
+// The main frame's question before the program ends.
+inline constexpr unsigned kExitQuestionId = 801;
 
 // Adds them to the program's string table (support/string_table.h).
 void LoadZormStrings();

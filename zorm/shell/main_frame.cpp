@@ -1,0 +1,489 @@
+#include "zorm/shell/main_frame.h"
+
+#include "support/syserrx.h"
+#include "zorm/shell/comm_status_dlg.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/alarm_manager.h"
+#include "zorm/shell/core/diagnostics_services.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/download.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/log_error.h"
+#include "zorm/shell/core/status_monitors.h"
+#include "zorm/shell/core/upload.h"
+#include "zorm/shell/core/window_messages.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/core/zur_time.h"
+#include "zorm/shell/dbase_transfer_dlg.h"
+#include "zorm/shell/dbase_upload_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+std::map<int, CommandOpener>& Openers()
+{
+    static std::map<int, CommandOpener> openers;
+    return openers;
+}
+
+CZORMWinDoc* Doc()
+{
+    return ZormFrame::State().m_pDoc;
+}
+
+QColor ColourOf(const PaneColour& colour, const QWidget& widget)
+{
+    return colour.buttonFace ? widget.palette().color(QPalette::Button)
+                             : QColor(colour.red, colour.green, colour.blue);
+}
+
+void ApplyPaneLook(QLabel& pane, const PaneLook& look)
+{
+    pane.setText(QString::fromStdString(look.text));
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::WindowText, ColourOf(look.foreground, pane));
+    palette.setColor(QPalette::Window, ColourOf(look.background, pane));
+    pane.setAutoFillBackground(true);
+    pane.setPalette(palette);
+}
+
+}  // namespace
+
+void SetCommandOpener(int command, CommandOpener opener)
+{
+    Openers()[command] = std::move(opener);
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    ZormFrame::SetServices(this);
+    ZormFrame::SetState(&m_state);
+    SetShellServices(&m_widgetServices);
+    CommMsg::SetLink(&m_comm);
+    setObjectName("ZORMWinMainFrame");
+    setWindowTitle(QStringLiteral("ZORM"));
+    m_mdi = new QMdiArea(this);
+    setCentralWidget(m_mdi);
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    SetDialogParentFunction({});
+    // The clock pane follows the clock each second.
+    SetFrameClockFromPc();
+    SetTimer(kClockTimer, kClockTickMs);
+    ShowAlarmState(AlarmManager::kAlarmOff);
+    ShowLinkState();
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
+    if (m_transferDlg)
+        m_transferDlg->reject();
+    if (m_linkDlg)
+        m_linkDlg->reject();
+    m_comm.Shutdown();
+    CommMsg::SetLink(nullptr);
+    if (&ZormFrame::Services() == this)
+        ZormFrame::Clear();
+    if (GetShellServices() == &m_widgetServices)
+        SetShellServices(nullptr);
+}
+
+void CMainFrame::ConnectLink()
+{
+    ConnectLinkWhenDue(m_comm);
+}
+
+// Menus, tool bar, status bar -------------------------------------------------------------------
+
+QAction* CMainFrame::MakeAction(int command)
+{
+    const auto found = m_actions.find(command);
+    if (found != m_actions.end())
+        return found->second;
+    auto* action = new QAction(this);
+    action->setObjectName(QString::number(command));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    m_actions[command] = action;
+    return action;
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    const auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::BuildMenus()
+{
+    menuBar()->clear();
+    const int menu = m_state.m_nAccessLevel != 0 ? kLoggedInMenu : kLoggedOutMenu;
+    std::function<void(QMenu&, const std::vector<MenuItem>&)> fill = [&](QMenu& target,
+                                                                         const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            switch (item.kind) {
+            case MenuItem::Kind::Separator:
+                target.addSeparator();
+                break;
+            case MenuItem::Kind::Popup:
+                fill(*target.addMenu(QString::fromStdString(item.text)), item.items);
+                break;
+            case MenuItem::Kind::RecentFiles:
+                break;  // the recent-file list comes with the document template
+            case MenuItem::Kind::Command: {
+                QAction* action = MakeAction(item.id);
+                action->setText(QString::fromStdString(item.text));
+                target.addAction(action);
+                break;
+            }
+            }
+        }
+    };
+    for (const MenuItem& popup : FrameMenu(menu)) {
+        QMenu* top = menuBar()->addMenu(QString::fromStdString(popup.text));
+        fill(*top, popup.items);
+        connect(top, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    }
+    for (const Accelerator& accelerator : kAccelerators) {
+        QAction* action = MakeAction(accelerator.command);
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        addAction(action);
+    }
+}
+
+void CMainFrame::BuildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    bar->setObjectName(QString::number(128));
+    for (const int command : kToolBarLayout) {
+        if (command == kToolBarSeparator)
+            bar->addSeparator();
+        else
+            bar->addAction(MakeAction(command));
+    }
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    const auto pane = [this](int id, const char* text) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setObjectName(QString::number(id));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    m_clockPane = pane(ID_INDICATOR_DATETIME, kClockPaneInitialText);
+    m_alarmPane = pane(ID_INDICATOR_ALARM, kAlarmPaneInitialText);
+    m_linkPane = pane(ID_INDICATOR_LINK, kLinkPaneInitialText);
+}
+
+void CMainFrame::UpdateCommands()
+{
+    const FrameCommandState state = CurrentCommandState(false, false);
+    for (auto& [command, action] : m_actions) {
+        const std::optional<CommandLook> look = CommandLookOf(command, state);
+        if (!look)
+            continue;
+        action->setEnabled(look->enabled);
+        action->setCheckable(look->checked);
+        action->setChecked(look->checked);
+        if (!look->text.empty())
+            action->setText(QString::fromStdString(look->text));
+    }
+}
+
+void CMainFrame::RefreshTitleAndMenus()
+{
+    if (CZORMWinDoc* doc = Doc()) {
+        const std::string& root = doc->GetTreeRoot();
+        setWindowTitle(root.empty() ? QStringLiteral("ZORM") : QStringLiteral("ZORM - ") + QString::fromStdString(root));
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::ShowAlarmState(int state)
+{
+    if (const std::optional<PaneLook> look = AlarmPaneLook(state))
+        ApplyPaneLook(*m_alarmPane, *look);
+}
+
+void CMainFrame::ShowLinkState()
+{
+    ApplyPaneLook(*m_linkPane, LinkPaneLook(m_state.m_bLinkUp));
+}
+
+// Timers ----------------------------------------------------------------------------------------
+
+void CMainFrame::SetTimer(int id, int periodMs)
+{
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(periodMs);
+}
+
+void CMainFrame::KillTimer(int id)
+{
+    const auto found = m_timers.find(id);
+    if (found != m_timers.end())
+        found->second->stop();
+}
+
+void CMainFrame::OnTimer(int id)
+{
+    switch (id) {
+    case kClockTimer:
+        OnClockTick();
+        break;
+    case kDownloadWatchdogTimer:
+        OnDownloadWatchdogTimer();
+        break;
+    case kUploadRoundTimer:
+        if (CZORMWinDoc* doc = Doc())
+            doc->OnUploadRoundTimeout();
+        break;
+    case kLinkRetryTimer:
+        OnLinkRetryTimer(m_comm);
+        break;
+    case NetworkStatus::kRequestTimer:
+        NetworkStatus::OnRequestTimer();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnClockTick()
+{
+    if (const std::optional<std::string> text = ::OnClockTick())
+        m_clockPane->setText(QString::fromStdString(*text));
+}
+
+// The link --------------------------------------------------------------------------------------
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
+        switch (message->Id()) {
+        case WM_APP_COMM_CONNECT:
+            OnCommConnect();
+            return true;
+        case WM_APP_COMM_DISCONNECT:
+            OnCommDisconnect();
+            return true;
+        case WM_APP_COMM_DATA:
+            OnCommData(message->WParam(), message->LParam());
+            return true;
+        case WM_APP_SHOW_MESSAGE:
+            ShowMessageBoxFromId(static_cast<unsigned>(message->WParam()), MB_ICONERROR, IDCANCEL, 0);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnCommConnect()
+{
+    m_state.m_bLinkUp = true;
+    ShowLinkStatus();
+    const std::uint8_t moduleRequest = 2;
+    const CommMsg msg(1, 112, &moduleRequest);
+    if (!msg.SendToZur())
+        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+}
+
+void CMainFrame::OnCommDisconnect()
+{
+    CZORMWinDoc* doc = Doc();
+    if (!SYSERR_VERIFY(doc))
+        return;
+    m_state.m_bLinkUp = false;
+    doc->EndTransfer();
+    doc->ReallocSysDbase();
+    if (Diagnostics().IsSoftwareUploadOpen())
+        Diagnostics().PostToSoftwareUpload(WM_APP_COMM_DISCONNECT, 0, 0);
+    ConnectLinkWhenDue(m_comm);
+    ShowLinkStatus();
+}
+
+void CMainFrame::ShowLinkStatus()
+{
+    UpdateCommands();
+    if (m_linkDlg) {
+        m_linkDlg->Update(m_state.m_bLinkUp);
+        ShowLinkState();
+        return;
+    }
+    auto* dialog = new CommStatusDlg(GetDialogParent());
+    m_linkDlg = dialog;
+    ShowLinkState();
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        ShowLinkState();
+        dialog->deleteLater();
+    });
+    dialog->open();
+}
+
+// Transfers -------------------------------------------------------------------------------------
+
+void CMainFrame::OpenTransferDialog(int mode, int size)
+{
+    CloseTransferDialog();
+    auto* dialog = new DbaseTransferDlg(mode == 2 ? DbaseTransferDlg::kUpload : DbaseTransferDlg::kDownload, size,
+                                        GetDialogParent());
+    m_transferDlg = dialog;
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+}
+
+void CMainFrame::UpdateTransferProgress(int bytesDone)
+{
+    if (m_transferDlg)
+        m_transferDlg->SetProgress(bytesDone);
+}
+
+void CMainFrame::CloseTransferDialog()
+{
+    if (m_transferDlg)
+        m_transferDlg->reject();
+}
+
+bool CMainFrame::CloseWindowsForDownload()
+{
+    CloseAllMessageBoxes();
+    return CloseAllViews();
+}
+
+bool CMainFrame::CloseAllViews()
+{
+    m_mdi->closeAllSubWindows();
+    return m_mdi->subWindowList().isEmpty();
+}
+
+int CMainFrame::ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
+                               int timeoutSeconds)
+{
+    return ::ShowMessageBox(QString::fromStdString(text), type, autoResult,
+                            caption ? QString::fromUtf8(caption) : QString(), nullptr, timeoutSeconds);
+}
+
+int CMainFrame::ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds)
+{
+    return ::ShowMessageBoxFromId(stringId, type, autoResult, timeoutSeconds);
+}
+
+// Commands --------------------------------------------------------------------------------------
+
+void CMainFrame::RunCommand(int command)
+{
+    CZORMWinDoc* doc = Doc();
+    const std::optional<CommandLook> look = CommandLookOf(command, CurrentCommandState(false, false));
+    if (look && !look->enabled)
+        return;
+    switch (command) {
+    case kCmdDownloadDatabase:
+        if (!SYSERR_VERIFY(doc))
+            return;
+        if (doc->m_nRequestPurpose != kPurposeSynchronise)
+            doc->m_nRequestPurpose = kPurposeUserDownload;
+        RequestDownload();
+        return;
+    case kCmdUploadDatabase:
+        OnUploadCommand();
+        return;
+    case kCmdToggleLiveUpdateMode:
+        OnToggleLiveUpdateMode();
+        return;
+    case kCmdAckAlarm:
+        if (SYSERR_VERIFY(doc))
+            doc->GetAlarmManager().Acknowledge();
+        return;
+    case kCmdExit:
+        close();
+        return;
+    default:
+        break;
+    }
+    const auto opener = Openers().find(command);
+    if (opener != Openers().end() && opener->second) {
+        opener->second();
+        return;
+    }
+    SYSERR_PRINT_VALUE(3, command, "No window opens for this command yet.");
+}
+
+void CMainFrame::OnUploadCommand()
+{
+    auto* dialog = new DbaseUploadDlg(GetDialogParent());
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+}
+
+void CMainFrame::OnToggleLiveUpdateMode()
+{
+    CZORMWinDoc* doc = Doc();
+    if (!doc)
+        return;
+    if (g_bLiveUpdateMode) {
+        LeaveLiveUpdateMode();
+        return;
+    }
+    if (doc->m_nRequestPurpose != kPurposeSynchronise && doc->m_nRequestPurpose != kPurposeUserDownload) {
+        doc->m_nRequestPurpose = kPurposeLiveEntry;
+        RequestLiveModeCheck();
+    }
+}
+
+void CMainFrame::EndWithoutQuestions()
+{
+    m_endingWithoutQuestions = true;
+    CloseAllMessageBoxes();
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_endingWithoutQuestions) {
+        if (CZORMWinDoc* doc = Doc())
+            doc->OnCloseDocument();
+        event->accept();
+        return;
+    }
+    if (ShowMessageBoxFromId(kExitQuestionId, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDCLOSE, 0) != IDYES) {
+        event->ignore();
+        return;
+    }
+    CZORMWinDoc* doc = Doc();
+    if (!CloseAllViews()) {
+        if (doc && doc->GetChangeLog())
+            doc->GetChangeLog()->LogMessage("Discarding configuration changes.");
+        event->ignore();
+        return;
+    }
+    if (doc && !doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    if (doc)
+        doc->OnCloseDocument();
+    event->accept();
+}

@@ -1,0 +1,135 @@
+// The database manager's main window: an MDI frame that owns the link to the central processor,
+// turns the link's window messages into calls of the core, shows the link, alarm and clock in its
+// status bar, sends the clock to the central processor once a minute, and carries the commands of
+// its menus, tool bar and accelerators. It is the core's FrameServices: the core reaches the
+// windows only through it. User-interface thread only.
+#pragma once
+
+#include "support/widgets/qtmessagetarget.h"
+#include "support/widgets/shellservices.h"
+#include "zorm/shell/core/comm.h"
+#include "zorm/shell/comm_status_dlg.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/dbase_transfer_dlg.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CZORMWinDoc;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+// The commands that open windows of the editors, diagnostics and hardware resources: the program
+// fills the registry as those windows exist; a command without an opener is logged.
+using CommandOpener = std::function<void()>;
+void SetCommandOpener(int command, CommandOpener opener);
+
+class CMainFrame : public QMainWindow, public FrameServices {
+    Q_OBJECT
+
+public:
+    // The status bar panes by their indicator ids.
+    static constexpr int ID_INDICATOR_DATETIME = 59143;
+    static constexpr int ID_INDICATOR_ALARM = 59144;
+    static constexpr int ID_INDICATOR_LINK = 59145;
+    static constexpr int kClockTimer = 1;
+    static constexpr int kClockTickMs = 1000;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The first connection of the link (the program makes it once the frame shows).
+    void ConnectLink();
+    Comm& Link() { return m_comm; }
+    QtMessageTarget& Target() { return m_target; }
+
+    // FrameServices.
+    platform::MessageTarget* MainWindow() override { return &m_target; }
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void OpenTransferDialog(int mode, int size) override;
+    void UpdateTransferProgress(int bytesDone) override;
+    void CloseTransferDialog() override;
+    bool CloseWindowsForDownload() override;
+    bool CloseAllViews() override;
+    void RefreshTitleAndMenus() override;
+    void ShowAlarmState(int state) override;
+    int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
+                       int timeoutSeconds) override;
+    int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
+
+    // Asked to end by the system: every open box ends by its automatic result and the frame closes
+    // without its questions.
+    void EndWithoutQuestions();
+
+    // The link pane from the link state.
+    void ShowLinkState();
+    // Runs a command as its menu item, button or accelerator does.
+    void RunCommand(int command);
+    // The enabled, checked and text of every command, from the frame's state now.
+    void UpdateCommands();
+
+    // The panes, for the tests.
+    QLabel* ClockPane() const { return m_clockPane; }
+    QLabel* AlarmPane() const { return m_alarmPane; }
+    QLabel* LinkPane() const { return m_linkPane; }
+    QAction* Action(int command) const;
+    DbaseTransferDlg* TransferDialog() const { return m_transferDlg; }
+    CommStatusDlg* LinkStatusDialog() const { return m_linkDlg; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* MakeAction(int command);
+    void OnTimer(int id);
+    void OnClockTick();
+    void OnCommConnect();
+    void OnCommDisconnect();
+    // The link status box: told the new state while open, else made and opened.
+    void ShowLinkStatus();
+    void OnUploadCommand();
+    void OnToggleLiveUpdateMode();
+
+    // What the shared widgets (the message box) need of the main window.
+    class WidgetServices : public ShellServices {
+    public:
+        explicit WidgetServices(CMainFrame& frame) : m_frame(frame) {}
+        QWidget* MainWindow() override { return &m_frame; }
+        QRect LastNormalRect() override { return m_frame.normalGeometry(); }
+        bool InModalState() override { return false; }
+        void EndModalState() override {}
+        void RepaintAfterMessageBox() override { m_frame.update(); }
+
+    private:
+        CMainFrame& m_frame;
+    };
+
+    Comm m_comm;
+    WidgetServices m_widgetServices{*this};
+    QtMessageTarget m_target{this};
+    QMdiArea* m_mdi = nullptr;
+    QMenu* m_menuBarMenus[2] = {nullptr, nullptr};
+    std::map<int, QAction*> m_actions;
+    std::map<int, QTimer*> m_timers;
+    QLabel* m_clockPane = nullptr;
+    QLabel* m_alarmPane = nullptr;
+    QLabel* m_linkPane = nullptr;
+    QPointer<DbaseTransferDlg> m_transferDlg;
+    QPointer<CommStatusDlg> m_linkDlg;
+    MainFrameState m_state;
+    bool m_endingWithoutQuestions = false;
+};

@@ -1,0 +1,145 @@
+#include "testing/eventually.h"
+#include "testing/manual_clock.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+#include "zorm/shell/comm_status_dlg.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/testing/zur_peer.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+#include "zorm/shell/main_frame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Pump()
+{
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::vector<ZurPeer::Frame> FramesOfType(const ZurPeer& peer, std::uint8_t type)
+{
+    std::vector<ZurPeer::Frame> frames;
+    for (const auto& frame : peer.Received())
+        if (frame.type == type)
+            frames.push_back(frame);
+    return frames;
+}
+
+// The main frame with its document, the program's folders in a scratch folder of their own, and
+// the central processor played over a pseudo-terminal standing for COM1.
+class MainFrameTest : public ::testing::Test {
+protected:
+    struct Folders {
+        Folders() { zorm_folders_detail::reset(); }
+        ~Folders() { zorm_folders_detail::reset(); }
+    };
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.IsValid());
+        ASSERT_TRUE(peer.MapCom1());
+        sZORMSettings = ZORMSettings{};
+        sZORMSettings.alarmType = 0;
+        doc = std::make_unique<CZORMWinDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+    }
+    void TearDown() override
+    {
+        CloseAllMessageBoxes();
+        doc.reset();
+    }
+
+    test_util::ScratchFolder scratch{"zorm-frame"};
+    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    Folders folders;
+    ZurPeer peer;
+    // The link's clock, which the tests may step; it outlives the frame's link.
+    test_util::JumpClock clock;
+    CMainFrame frame;
+    std::unique_ptr<CZORMWinDoc> doc;
+};
+
+TEST_F(MainFrameTest, PanesShowTheirStates)
+{
+    EXPECT_EQ(frame.ClockPane()->text(), "Jan 01, 2002  00:00:00 AM");
+    EXPECT_EQ(frame.LinkPane()->text(), "LINK DOWN");
+    EXPECT_EQ(frame.LinkPane()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(frame.LinkPane()->palette().color(QPalette::Window), QColor(255, 0, 0));
+    frame.ShowAlarmState(1);
+    EXPECT_EQ(frame.AlarmPane()->text(), "   ACK");
+    EXPECT_EQ(frame.AlarmPane()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(frame.AlarmPane()->palette().color(QPalette::Window), QColor(255, 255, 100));
+}
+
+TEST_F(MainFrameTest, TheLinkComesUpAndTheSystemDatabaseIsAskedFor)
+{
+    frame.ConnectLink();
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return !FramesOfType(peer, 112).empty();
+    }));
+    const auto received = peer.Received();
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(received[0].type, 111);
+    EXPECT_EQ(received[1].type, 4);
+    EXPECT_EQ(FramesOfType(peer, 112)[0].payload, (Bytes{2}));
+    EXPECT_EQ(frame.LinkPane()->text(), "   LINK UP");
+    ASSERT_NE(frame.LinkStatusDialog(), nullptr) << "the link status box shows";
+    // The box closes itself after 5 s and the program asks for the system database.
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return !FramesOfType(peer, 48).empty();
+    }));
+    EXPECT_EQ(FramesOfType(peer, 48)[0].payload, (Bytes{0, 1, 0}));
+}
+
+TEST_F(MainFrameTest, ALostLinkEmptiesTheSystemDatabaseAndConnectsAgain)
+{
+    frame.Link().SetClock(clock);
+    frame.ConnectLink();
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return frame.LinkPane()->text() == "   LINK UP";
+    }));
+    Dbase downloaded = *doc->GetAppDbase();
+    downloaded.m_CslsAr[0].m_strName = "Peer";
+    doc->SetAppDbase(downloaded);
+    doc->ReallocSysDbase();
+    doc->SyncSysDbaseWithAppDbase();
+    peer.SetAcking(false);
+    ASSERT_TRUE(test_util::Eventually([&] {
+        clock.Jump(1000);
+        Pump();
+        return frame.LinkPane()->text() == "LINK DOWN";
+    }));
+    EXPECT_EQ(doc->GetSysDbase()->m_CslsAr[0].m_strName, Dbase().m_CslsAr[0].m_strName)
+        << "the system database is emptied";
+    peer.SetAcking(true);
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return frame.LinkPane()->text() == "   LINK UP";
+    })) << "the program connects again";
+}
+
+TEST_F(MainFrameTest, NoToTheExitQuestionKeepsTheProgram)
+{
+    frame.show();
+    // The question ends by its automatic result, which is not Yes.
+    QTimer::singleShot(100, [] { CloseAllMessageBoxes(); });
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+}
+
+}  // namespace
