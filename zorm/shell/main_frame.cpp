@@ -345,7 +345,7 @@ void CMainFrame::ShowLinkStatus()
 
 // Transfers -------------------------------------------------------------------------------------
 
-void CMainFrame::OpenTransferDialog(int mode, int size)
+void CMainFrame::ShowTransferDialog(int mode, int size)
 {
     CloseTransferDialog();
     auto* dialog = new DbaseTransferDlg(mode == 2 ? DbaseTransferDlg::kUpload : DbaseTransferDlg::kDownload, size,

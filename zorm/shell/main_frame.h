@@ -56,7 +56,7 @@ public:
     platform::MessageTarget* MainWindow() override { return &m_target; }
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
-    void OpenTransferDialog(int mode, int size) override;
+    void ShowTransferDialog(int mode, int size) override;
     void UpdateTransferProgress(int bytesDone) override;
     void CloseTransferDialog() override;
     bool CloseWindowsForDownload() override;

@@ -371,7 +371,7 @@ int OnZurDownloadSize(const std::uint8_t* frame, int length)
     }
     doc->StartDownload(size);
     // The dialog runs the rest of the download; nothing of this handler follows it.
-    ZormFrame::Services().OpenTransferDialog(1, size);
+    ZormFrame::Services().ShowTransferDialog(1, size);
     return 1;
 }
 

@@ -63,7 +63,7 @@ public:
 
     // The transfer dialog of a download (mode 1) or upload (mode 2) of `size` bytes, the bytes
     // done so far, closed at the end of the transfer. The core drives the transfer itself.
-    virtual void OpenTransferDialog(int /*mode*/, int /*size*/) {}
+    virtual void ShowTransferDialog(int /*mode*/, int /*size*/) {}
     virtual void UpdateTransferProgress(int /*bytesDone*/) {}
     virtual void CloseTransferDialog() {}
 

@@ -46,7 +46,7 @@ bool StartUpload()
         return false;
     }
     doc->m_nPosition = 0;
-    ZormFrame::Services().OpenTransferDialog(2, length);
+    ZormFrame::Services().ShowTransferDialog(2, length);
     doc->BeginUpload();
     return true;
 }

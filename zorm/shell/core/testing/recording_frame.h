@@ -63,7 +63,7 @@ public:
     {
         m_calls.push_back("console " + std::to_string(console) + (enabled ? " enabled" : " disabled"));
     }
-    void OpenTransferDialog(int mode, int size) override
+    void ShowTransferDialog(int mode, int size) override
     {
         m_calls.push_back("transfer dialog " + std::to_string(mode) + " " + std::to_string(size));
     }
