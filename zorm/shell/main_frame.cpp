@@ -17,6 +17,7 @@
 #include "zorm/shell/core/zur_time.h"
 #include "zorm/shell/dbase_transfer_dlg.h"
 #include "zorm/shell/dbase_upload_dlg.h"
+#include "zorm/shell/setup_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,8 +273,12 @@ void CMainFrame::OnTimer(int id)
 
 void CMainFrame::OnClockTick()
 {
-    if (const std::optional<std::string> text = ::OnClockTick())
+    if (const std::optional<std::string> text = ::OnClockTick()) {
         m_clockPane->setText(QString::fromStdString(*text));
+        // The date and time dialog's shown time runs with the clock.
+        if (DlgSetup* setup = DlgSetup::Current())
+            setup->OnTick();
+    }
 }
 
 // The link --------------------------------------------------------------------------------------
@@ -370,6 +375,9 @@ void CMainFrame::CloseTransferDialog()
 bool CMainFrame::CloseWindowsForDownload()
 {
     CloseAllMessageBoxes();
+    // The date and time dialog asks whether its changes are kept before it goes.
+    if (DlgSetup* setup = DlgSetup::Current())
+        setup->OnCloseRequest();
     return CloseAllViews();
 }
 
@@ -419,6 +427,9 @@ void CMainFrame::RunCommand(int command)
         return;
     case kCmdExit:
         close();
+        return;
+    case kCmdDateAndTime:
+        DlgSetup::OpenOnce(GetDialogParent());
         return;
     default:
         break;

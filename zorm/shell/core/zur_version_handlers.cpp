@@ -105,6 +105,11 @@ void SetPcClockSetter(PcClockSetter setter)
     g_setPcClock = setter ? setter : &platform::SetLocalTime;
 }
 
+int SetPcClock(const platform::LocalTime& time)
+{
+    return g_setPcClock(time);
+}
+
 int OnZurDateTime(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = frame + kFrameHeaderLength;

@@ -27,3 +27,5 @@ int OnZurVersionReport(const std::uint8_t* frame, int length);
 // unless another was given (null gives it back). It answers 0 or a negative errno value.
 using PcClockSetter = int (*)(const platform::LocalTime& time);
 void SetPcClockSetter(PcClockSetter setter);
+// Sets the PC clock through the setter in use: 0 or a negative errno value.
+int SetPcClock(const platform::LocalTime& time);

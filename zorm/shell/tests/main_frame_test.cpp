@@ -9,6 +9,7 @@
 #include "zorm/shell/core/testing/zur_peer.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/setup_dlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -131,6 +132,20 @@ TEST_F(MainFrameTest, ALostLinkEmptiesTheSystemDatabaseAndConnectsAgain)
         Pump();
         return frame.LinkPane()->text() == "   LINK UP";
     })) << "the program connects again";
+}
+
+TEST_F(MainFrameTest, TheDateAndTimeCommandOpensOneDialog)
+{
+    frame.RunCommand(32819);
+    DlgSetup* setup = DlgSetup::Current();
+    ASSERT_NE(setup, nullptr);
+    frame.RunCommand(32819);
+    EXPECT_EQ(DlgSetup::Current(), setup) << "never two";
+    setup->reject();
+    ASSERT_TRUE(test_util::Eventually([] {
+        Pump();
+        return DlgSetup::Current() == nullptr;
+    }));
 }
 
 TEST_F(MainFrameTest, NoToTheExitQuestionKeepsTheProgram)
