@@ -1,6 +1,7 @@
 #include "zorm/shell/main_frame.h"
 
 #include "support/syserrx.h"
+#include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/alarm_manager.h"
@@ -430,6 +431,9 @@ void CMainFrame::RunCommand(int command)
         return;
     case kCmdDateAndTime:
         DlgSetup::OpenOnce(GetDialogParent());
+        return;
+    case kCmdAbout:
+        CAboutDlg::Run(GetDialogParent());
         return;
     default:
         break;

@@ -2,6 +2,7 @@
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,21 @@ TEST_F(MainFrameTest, TheDateAndTimeCommandOpensOneDialog)
     ASSERT_TRUE(test_util::Eventually([] {
         Pump();
         return DlgSetup::Current() == nullptr;
+    }));
+}
+
+TEST_F(MainFrameTest, TheAboutCommandOpensTheAboutBox)
+{
+    frame.RunCommand(57664);
+    QPointer<CAboutDlg> about;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<CAboutDlg*>(window); box && box->isVisible())
+            about = box;
+    ASSERT_TRUE(about);
+    about->reject();
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return about.isNull();
     }));
 }
 
