@@ -312,9 +312,7 @@ void CMainFrame::OnCommConnect()
     m_state.m_bLinkUp = true;
     ShowLinkStatus();
     const std::uint8_t moduleRequest = 2;
-    const CommMsg msg(1, 112, &moduleRequest);
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    SendZurFrame(112, 1, &moduleRequest);
 }
 
 void CMainFrame::OnCommDisconnect()

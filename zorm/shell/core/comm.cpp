@@ -218,6 +218,21 @@ int CommMsg::ProcessMsg() const
     return handler ? handler(m_lpMsg.get(), m_nLength) : 1;
 }
 
+int SendZurFrame(std::uint8_t type, int payloadLength, const std::uint8_t* payload)
+{
+    const CommMsg msg(payloadLength, type, payload);
+    const int sent = msg.SendToZur();
+    if (!sent)
+        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    return sent;
+}
+
+std::uint32_t ReadBigEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
 void OnCommData(platform::WPARAM length, platform::LPARAM buffer)
 {
     if (!buffer) {

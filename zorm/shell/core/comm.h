@@ -110,6 +110,11 @@ public:
     std::unique_ptr<std::uint8_t[]> m_lpMsg;
 };
 
+// Builds a frame and sends it; a frame that cannot go is logged. Answers what SendToZur answered.
+int SendZurFrame(std::uint8_t type, int payloadLength, const std::uint8_t* payload);
+// The unsigned big-endian 32-bit value at `bytes`, as the link's frames carry their values.
+std::uint32_t ReadBigEndian32(const std::uint8_t* bytes);
+
 // The main window's handler of WM_APP_COMM_DATA: dispatches the received frame and frees its
 // buffer.
 void OnCommData(platform::WPARAM length, platform::LPARAM buffer);

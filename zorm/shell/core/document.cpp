@@ -3,6 +3,7 @@
 #include "support/atomicfile.h"
 #include "support/message_box_codes.h"
 #include "support/registry.h"
+#include "support/stdstringx.h"
 #include "support/syserrx.h"
 #include "zorm/dbase/buffer.h"
 #include "zorm/shell/core/frame_services.h"
@@ -56,14 +57,6 @@ std::string FileTitle(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Format(const char* format, const std::string& text)
-{
-    const int length = std::snprintf(nullptr, 0, format, text.c_str());
-    std::string result(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    std::snprintf(result.data(), result.size() + 1, format, text.c_str());
-    return result;
 }
 
 template <class T>
@@ -216,7 +209,7 @@ bool CZORMWinDoc::OnOpenDocument(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Box(Format(kUnableToOpenText, path), MB_OK | MB_ICONERROR);
+        Box(FormatWithText(kUnableToOpenText, path), MB_OK | MB_ICONERROR);
         return false;
     }
     struct Closer {
@@ -317,7 +310,7 @@ bool CZORMWinDoc::OnSaveDocument(const std::string& path)
         }
     }
     if (!saved) {
-        Box(Format(kUnableToSaveText, path), MB_OK | MB_ICONERROR);
+        Box(FormatWithText(kUnableToSaveText, path), MB_OK | MB_ICONERROR);
         return false;
     }
     SetPathName(path, true);
@@ -331,7 +324,7 @@ bool CZORMWinDoc::SaveModified()
     if (!m_bModified)
         return true;
     const std::string name = m_path.empty() ? m_title : FileTitle(m_path);
-    if (Box(Format(kSaveChangesText, name), MB_YESNO | MB_ICONQUESTION, IDNO) != IDYES)
+    if (Box(FormatWithText(kSaveChangesText, name), MB_YESNO | MB_ICONQUESTION, IDNO) != IDYES)
         return true;
     // A document without a file is saved through Save As, which its window offers.
     if (m_path.empty())
@@ -779,9 +772,7 @@ void CZORMWinDoc::OnUploadRoundTimeout()
         AbortUpload();
         return;
     }
-    const CommMsg msg(0, 51, nullptr);
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    SendZurFrame(51, 0, nullptr);
     ZormFrame::Services().SetTimer(kUploadRoundTimer, kUploadRoundMs);
 }
 

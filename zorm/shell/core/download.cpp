@@ -45,17 +45,9 @@ CZORMWinDoc* Doc()
     return ZormFrame::State().m_pDoc;
 }
 
-std::uint32_t BigEndian32(const std::uint8_t* bytes)
+void Send(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
-void Send(std::uint8_t type, std::vector<std::uint8_t> payload)
-{
-    const CommMsg msg(static_cast<int>(payload.size()), type, payload.data());
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    SendZurFrame(type, static_cast<int>(payload.size()), payload.data());
 }
 
 int Box(const std::string& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, int autoResult = IDOK,
@@ -302,7 +294,7 @@ int OnZurDownloadChunk(const std::uint8_t* frame, int length)
         return 0;
     if (!Compatible(*doc) || doc->m_nTransferMode == 0 || !doc->m_pTransferImage)
         return 1;
-    const int offset = static_cast<int>(BigEndian32(payload));
+    const int offset = static_cast<int>(ReadBigEndian32(payload));
     const int data = length - kHeader - 4;
     // A chunk that brings nothing, or that would run past the announced image, is dropped: the
     // watchdog then starts the download again.
@@ -318,7 +310,7 @@ int OnZurChunkPoll(const std::uint8_t* frame, int length)
     CZORMWinDoc* doc = Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
-    if (Compatible(*doc) && static_cast<int>(BigEndian32(payload)) == doc->m_nPosition)
+    if (Compatible(*doc) && static_cast<int>(ReadBigEndian32(payload)) == doc->m_nPosition)
         Send(kMsgChunkEcho, {payload[0], payload[1], payload[2], payload[3]});
     return 1;
 }
@@ -330,7 +322,7 @@ int OnZurDownloadEnd(const std::uint8_t* frame, int length)
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     // The end counts only for a download that received the whole announced image.
-    const int total = static_cast<int>(BigEndian32(payload + 4));
+    const int total = static_cast<int>(ReadBigEndian32(payload + 4));
     if (doc->m_nTransferMode == 1 && doc->m_pTransferImage && total == doc->m_nPosition &&
         total == doc->m_nSysDbaseLength)
         DownloadComplete();
@@ -353,7 +345,7 @@ int OnZurDownloadSize(const std::uint8_t* frame, int length)
     CZORMWinDoc* doc = Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
-    const int size = static_cast<int>(std::min<std::uint32_t>(BigEndian32(payload), 0x7FFFFFFF));
+    const int size = static_cast<int>(std::min<std::uint32_t>(ReadBigEndian32(payload), 0x7FFFFFFF));
     const int schema = doc->m_nSysSchema;
     if (!SizeFitsSchema(schema, size)) {
         doc->EndTransfer();
@@ -389,7 +381,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
     }
     MainFrameState& state = ZormFrame::State();
     const bool packageOk = payload[2] == kInstallationPackageCode;
-    const bool different = BigEndian32(payload + 3) != doc->ComputeAppDbaseCrc();
+    const bool different = ReadBigEndian32(payload + 3) != doc->ComputeAppDbaseCrc();
 
     switch (purpose) {
     case kPurposeSynchronise:

@@ -43,6 +43,5 @@ void LeaveLiveUpdateMode()
 void RequestLiveModeCheck()
 {
     const std::uint8_t payload[] = {0};
-    const CommMsg msg(1, kLiveModeCheckRequest, payload);
-    SYSERR_ASSERT(msg.SendToZur());
+    SendZurFrame(kLiveModeCheckRequest, 1, payload);
 }

@@ -31,12 +31,6 @@ void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes)
     }
 }
 
-void Send(const CommMsg& msg)
-{
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
-}
-
 }  // namespace
 
 std::uint32_t ImageCrc32(const std::uint8_t* bytes, std::size_t length)
@@ -154,7 +148,7 @@ void DbLiveUpdate::SendCommands()
         PutBigEndian(payload + 4, region.sub, 2);
         PutBigEndian(payload + 6, static_cast<std::uint32_t>(offset), 4);
         std::copy_n(image + offset, count, payload + kRegionHeader);
-        Send(CommMsg(kRegionHeader + count, kMsgRegion, payload));
+        SendZurFrame(kMsgRegion, kRegionHeader + count, payload);
         ++m_sent;
         m_currentOffset += count;
         lastOffset = offset + count;
@@ -171,14 +165,14 @@ void DbLiveUpdate::SendCommands()
     frame.UpdateTransferProgress(lastOffset);
     frame.KillTimer(kUploadRoundTimer);
     if (!complete) {
-        Send(CommMsg(0, kMsgEndOfRound, nullptr));
+        SendZurFrame(kMsgEndOfRound, 0, nullptr);
         doc->StartUploadTimer();
         return;
     }
     CheckUnqueuedChanges(image, doc->m_nImageLength);
     std::uint8_t end[kEndMessageLength] = {};
     PutBigEndian(end + 11, ImageCrc32(image, static_cast<std::size_t>(doc->m_nImageLength)), 4);
-    Send(CommMsg(kEndMessageLength, kMsgRegion, end));
+    SendZurFrame(kMsgRegion, kEndMessageLength, end);
     ++m_sent;
     doc->EndTransfer(true);
 }

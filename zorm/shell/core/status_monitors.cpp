@@ -125,9 +125,7 @@ NetworkStatus::~NetworkStatus()
 
 void NetworkStatus::RequestStatus()
 {
-    const CommMsg msg(0, kNetworkStatusType, nullptr);
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    SendZurFrame(kNetworkStatusType, 0, nullptr);
 }
 
 void NetworkStatus::OnRequestTimer()

@@ -25,13 +25,6 @@ CZORMWinDoc* Doc()
     return ZormFrame::State().m_pDoc;
 }
 
-void Send(std::uint8_t type, int length, const std::uint8_t* payload)
-{
-    const CommMsg msg(length, type, payload);
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
-}
-
 }  // namespace
 
 bool StartUpload()
@@ -97,7 +90,7 @@ void DoUploadWithOldZur()
         payload[3] = static_cast<std::uint8_t>(offset);
         std::copy_n(image + doc->m_nPosition, count, payload + 4);
         doc->m_nPosition += count;
-        Send(kMsgBlock, count + 4, payload);
+        SendZurFrame(kMsgBlock, count + 4, payload);
         frame.UpdateTransferProgress(doc->m_nPosition);
     }
     if (doc->m_nPosition == length) {
@@ -107,12 +100,12 @@ void DoUploadWithOldZur()
             values[2 * i] = static_cast<std::uint8_t>(crcs[static_cast<std::size_t>(i)] >> 8);
             values[2 * i + 1] = static_cast<std::uint8_t>(crcs[static_cast<std::size_t>(i)]);
         }
-        Send(kMsgCrcValues, sizeof values, values);
+        SendZurFrame(kMsgCrcValues, sizeof values, values);
         doc->EndTransfer(true);
         doc->ReinitialiseState(false);
         return;
     }
-    Send(kMsgEndOfRound, 0, nullptr);
+    SendZurFrame(kMsgEndOfRound, 0, nullptr);
     doc->StartUploadTimer();
 }
 

@@ -1,6 +1,7 @@
 #include "zorm/shell/core/zur_enable_handlers.h"
 
 #include "support/syserrx.h"
+#include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/frame_services.h"
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr int kHeader = 3;
-
-std::uint32_t BigEndian32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
-}
 
 enum class Command { Refused, Handled, Apply };
 
@@ -73,7 +68,7 @@ int OnZurConsoleEnabled(const std::uint8_t* frame, int length)
         log->SetConsoles(doc->GetConsoles(0));
     if (g_bLiveUpdateMode) {
         doc->SetConsole(console, *record, 1);
-        CheckLiveChange(*doc, BigEndian32(payload + 3), "En/Dis console cmd applied live to the ZORM dbase",
+        CheckLiveChange(*doc, ReadBigEndian32(payload + 3), "En/Dis console cmd applied live to the ZORM dbase",
                         "En/Dis console cmd problem: dbases out-of-sync");
         ZormFrame::Services().NotifyConsoleEnabled(console, enabled);
     }
@@ -114,7 +109,7 @@ int OnZurChannelEnabled(const std::uint8_t* frame, int length)
         std::unique_ptr<DbChnAccess> application = doc->GetChnAccess();
         apply(*application);
         doc->SetChnAccess(*application, 1);
-        CheckLiveChange(*doc, BigEndian32(payload + 4), "En/Dis channel cmd applied live to the ZORM dbase",
+        CheckLiveChange(*doc, ReadBigEndian32(payload + 4), "En/Dis channel cmd applied live to the ZORM dbase",
                         "En/Dis channel cmd problem: dbases out-of-sync");
     }
     return 1;

@@ -32,7 +32,5 @@ void SendTimeToZur(std::uint8_t flag)
 {
     const std::vector<std::uint8_t> payload =
         TimePayload(ZormFrame::State().m_pConsoleTime, sZORMSettings.timeFormat, flag);
-    const CommMsg msg(static_cast<int>(payload.size()), 4, payload.data());
-    if (!msg.SendToZur())
-        SYSERR_PRINT(4, "Assertion failure: %s", "msg.SendToZur()");
+    SendZurFrame(4, static_cast<int>(payload.size()), payload.data());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/message_target.h"
 #include "support/syserrx.h"
+#include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/frame_services.h"
@@ -42,7 +43,7 @@ unsigned Word(const std::uint8_t* bytes)
 
 int Long(const std::uint8_t* bytes)
 {
-    return static_cast<int>(static_cast<std::uint32_t>(Word(bytes)) << 16 | Word(bytes + 2));
+    return static_cast<int>(ReadBigEndian32(bytes));
 }
 
 int SchemaOfFormat(std::int64_t format)
