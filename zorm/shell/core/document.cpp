@@ -326,10 +326,26 @@ bool CZORMWinDoc::SaveModified()
     const std::string name = m_path.empty() ? m_title : FileTitle(m_path);
     if (Box(FormatWithText(kSaveChangesText, name), MB_YESNO | MB_ICONQUESTION, IDNO) != IDYES)
         return true;
-    // A document without a file is saved through Save As, which its window offers.
-    if (m_path.empty())
-        return false;
-    return OnSaveDocument(m_path);
+    return DoFileSave();
+}
+
+bool CZORMWinDoc::DoFileSave()
+{
+    return m_path.empty() ? DoSaveAs() : OnSaveDocument(m_path);
+}
+
+bool CZORMWinDoc::DoSaveAs()
+{
+    std::string proposed = m_path;
+    if (proposed.empty()) {
+        // A title is a name, not a path: it is cut at the first character a path would take
+        // apart, and gets the database extension.
+        proposed = m_title.substr(0, m_title.find_first_of(":/\\"));
+        if (!proposed.empty() && proposed.find('.') == std::string::npos)
+            proposed += ".db";
+    }
+    const std::optional<std::string> path = ZormFrame::Services().PromptSaveFileName(proposed);
+    return path && OnSaveDocument(*path);
 }
 
 void CZORMWinDoc::OnCloseDocument()

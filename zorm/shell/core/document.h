@@ -95,6 +95,11 @@ public:
     // True when the document may go: not modified, or the user answered No, or Yes and the save
     // succeeded.
     bool SaveModified();
+    // Save: to the document's file, or through Save As when it has none. Save As: the Save As
+    // dialog proposes the document's path (or its title with ".db") and the database is written
+    // to the file chosen, which becomes the document's. False when cancelled or not saved.
+    bool DoFileSave();
+    bool DoSaveAs();
     void DeleteContents();
     void SetPathName(const std::string& path, bool addToRecent = true);
     const std::string& GetPathName() const { return m_path; }

@@ -23,6 +23,7 @@ inline constexpr int kCmdSaveDatabaseAs = 57604;
 inline constexpr int kCmdSaveWorkspace = 32788;
 inline constexpr int kCmdConfigurationReport = 32785;
 inline constexpr int kCmdRecentFile = 57616;  // the first of the recent-file list's items
+inline constexpr int kRecentFileCommands = 16;  // the ids the recent-file items may take
 inline constexpr int kCmdLogin = 32786;       // login while nobody is logged in, else logout
 inline constexpr int kCmdExit = 57665;
 inline constexpr int kCmdDateAndTime = 32819;

@@ -76,6 +76,10 @@ public:
 
     // The alarm pane of the status bar shows the alarm state (0 on, 1 acknowledged, 2 off).
     virtual void ShowAlarmState(int /*state*/) {}
+    // The window of the document's first view comes to the front, with the main window.
+    virtual void ActivateFirstView() {}
+    // The configuration tree selects the leaf of an editor command (its window became active).
+    virtual void SelectTreeItem(int /*command*/) {}
 
     // One row of the logs pane: date, time, origin and text as shown.
     virtual void AddLogRow(const std::string& /*date*/, const std::string& /*time*/, const std::string& /*origin*/,
@@ -83,6 +87,9 @@ public:
     {
     }
 
+    // The Save As dialog proposing `proposed`: the path chosen, nothing when the user cancelled
+    // (the dialog also takes the database format the file is written in).
+    virtual std::optional<std::string> PromptSaveFileName(const std::string& /*proposed*/) { return std::nullopt; }
     // The program's message boxes: the id of the button that closed the box, 0 when no box could
     // be shown. A null caption is the program's name; a box with a time-out closes itself with its
     // automatic result after that many seconds.

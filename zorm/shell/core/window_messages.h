@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// To the main window: show help topic wParam (0 the default page).
+inline constexpr std::uint32_t WM_USER_HELP = 0x403;
+// To a child frame: close it, as the view's Escape asks.
+inline constexpr std::uint32_t WM_CLOSE = 0x0010;
+
 inline constexpr std::uint32_t WM_APP_COMM_CONNECT = 0x8001;
 inline constexpr std::uint32_t WM_APP_COMM_DISCONNECT = 0x8002;
 inline constexpr std::uint32_t WM_APP_COMM_DATA = 0x8003;  // wParam length, lParam heap buffer (receiver frees)

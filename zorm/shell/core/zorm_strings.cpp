@@ -26,6 +26,13 @@ void LoadZormStrings()
         {761, "Modifying entity [%s] of the [%s] window."},
         {kZurDateTimeErrorId, "Error reading Date and Time Msg from ZUR!"},
         {kExitQuestionId, "Do you want to Exit the ZORM?"},
+        {kReopenOpenDatabaseId,
+         "You are attempting to open the currently open database.\nDo you wish to continue and lose all changes?"},
+        {kOpenFileTitleId, "Open"},
+        {kSaveFileTitleId, "Save As"},
+        {kInvalidFileNameId, "Invalid filename."},
+        {kFailedToOpenDocId, "Failed to open document."},
+        {kFailedToCreateDocId, "Failed to create empty document."},
         {kUndefinedEventId, "Undefined"},
         // The VIK events of the central processor's diagnostic records.
         {11000, "VIK port 1 mobile Tx Q full: message loss"},

@@ -12,6 +12,15 @@ inline constexpr unsigned kZurDateTimeErrorId = 800;
 // The main frame's question before the program ends.
 inline constexpr unsigned kExitQuestionId = 801;
 
+// Opening the database that is open while it holds changes.
+inline constexpr unsigned kReopenOpenDatabaseId = 802;
+// The file dialogs' titles and the document framework's own failures.
+inline constexpr unsigned kOpenFileTitleId = 0xF000;
+inline constexpr unsigned kSaveFileTitleId = 0xF001;
+inline constexpr unsigned kInvalidFileNameId = 0xF100;
+inline constexpr unsigned kFailedToOpenDocId = 0xF101;
+inline constexpr unsigned kFailedToCreateDocId = 0xF104;
+
 // Adds them to the program's string table (support/string_table.h).
 void LoadZormStrings();
 // The text of a string id in the program's table; empty when it has none.

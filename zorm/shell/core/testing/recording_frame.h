@@ -10,6 +10,8 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class RecordingFrame : public FrameServices {
@@ -81,6 +83,15 @@ public:
     }
     void RefreshTitleAndMenus() override { m_calls.push_back("title and menus"); }
     void ShowAlarmState(int state) override { m_calls.push_back("alarm state " + std::to_string(state)); }
+    // The Save As dialog answers the path scripted with AnswerSaveAs (once), else it is cancelled.
+    std::optional<std::string> PromptSaveFileName(const std::string& proposed) override
+    {
+        m_calls.push_back("save as " + proposed);
+        return std::exchange(m_saveAsAnswer, std::nullopt);
+    }
+    void AnswerSaveAs(std::optional<std::string> path) { m_saveAsAnswer = std::move(path); }
+    void ActivateFirstView() override { m_calls.push_back("activate first view"); }
+    void SelectTreeItem(int command) override { m_calls.push_back("tree select " + std::to_string(command)); }
     void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
                    const std::string& text) override
     {
@@ -141,6 +152,7 @@ private:
     MainFrameState m_state;
     std::map<int, int> m_timers;
     std::vector<std::pair<int, int>> m_timerCalls;
+    std::optional<std::string> m_saveAsAnswer;
     std::vector<Box> m_boxes;
     std::vector<LogRow> m_logRows;
     std::vector<std::string> m_calls;

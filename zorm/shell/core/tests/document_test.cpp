@@ -210,6 +210,35 @@ TEST_F(DocumentTest, SaveModifiedAsksOnlyForChanges)
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(DocumentTest, ADocumentWithoutAFileIsSavedThroughSaveAs)
+{
+    doc.SetConsoles(*doc.GetConsoles(1));
+    // Yes to the question, then the Save As dialog cancelled: the document stays and keeps its
+    // changes.
+    frame.AnswerBoxes({IDYES});
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(frame.Calls(), std::vector<std::string>{"save as NEW.db"});
+
+    frame.ClearCalls();
+    frame.AnswerBoxes({IDYES});
+    frame.AnswerSaveAs(File("first.db"));
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), File("first.db"));
+    EXPECT_TRUE(std::filesystem::exists(File("first.db")));
+
+    // Save writes the document's file without asking; Save As proposes that path.
+    frame.ClearCalls();
+    doc.SetConsoles(*doc.GetConsoles(1));
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(frame.Calls().empty());
+    frame.AnswerSaveAs(File("second.db"));
+    EXPECT_TRUE(doc.DoSaveAs());
+    EXPECT_EQ(frame.Calls(), std::vector<std::string>{"save as " + File("first.db")});
+    EXPECT_EQ(doc.GetPathName(), File("second.db"));
+}
+
 TEST_F(DocumentTest, GettersAnswerCopiesAndSettersMarkTheDocument)
 {
     const auto system = doc.GetConsoles(0);
