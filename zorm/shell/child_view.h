@@ -1,0 +1,26 @@
+// What a view tells the child frame that hosts it. The frame asks it when its window is activated,
+// when help is asked for and when the window is to close; the editors' base implements it.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+class ChildView {
+public:
+    virtual ~ChildView() = default;
+
+    // The view's widget; the frame shows it and its control id is the view's.
+    virtual QWidget* Widget() = 0;
+    // The name of the view's class ("FViewSysGen", "FViewNetworkStatus", ...).
+    virtual std::string ClassName() const = 0;
+    // Whether the view is one of the generic editors, whose changes the frame asks about itself.
+    virtual bool IsGeneric() const = 0;
+    // Whether the view holds changes not yet saved or sent.
+    virtual bool IsModified() const = 0;
+    // Whether the view's data is valid and may be edited.
+    virtual bool IsEditable() const = 0;
+    // The answer to WM_APP_QUERY_MODIFIED of a view that is not a generic editor: whether closing
+    // it loses changes.
+    virtual bool QueryModified() = 0;
+};
