@@ -1,11 +1,9 @@
 // The configuration database manager program.
-#include "support/syserrx.h"
 #include "support/widgets/end_signals.h"
+#include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
-#include "zorm/shell/core/document.h"
-#include "zorm/shell/core/zorm_settings_parser.h"
-#include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/zorm_app.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,28 +11,24 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-
-    LoadZormStrings();
+    // Asked to end by the system, the program ends without its questions; a box of a start-up
+    // that cannot go on ends by its answer.
+    CZORMWinApp* running = nullptr;
+    EndSignalWatcher endSignals([&running] {
+        if (running && running->MainFrame())
+            running->MainFrame()->EndWithoutQuestions();
+        else
+            CloseAllMessageBoxes();
+    });
     InitDataFolders();
-    ZORMSettingsParser settings(GetDataFolder(kConfigFolder) + "ZORMSettings.INI",
-                                GetDataFolder(kStatisticsFolder) + "ZORMStats.INI");
-    g_pConfigParser = &settings;
-    if (!settings.read_settings_in(sZORMSettings))
-        SYSERR_PRINT(4, "Assertion failure: %s", "g_pConfigParser->read_settings_in(sZORMSettings)");
 
-    int code = 0;
-    {
-        CMainFrame frame;
-        // Asked to end by the system, the program ends without its questions.
-        EndSignalWatcher endSignals([&frame] { frame.EndWithoutQuestions(); });
-        CZORMWinDoc doc;
-        doc.OnNewDocument();
-        frame.RefreshTitleAndMenus();
-        frame.show();
-        // The link opens once the frame is on the screen.
-        QTimer::singleShot(0, &frame, [&frame] { frame.ConnectLink(); });
-        code = application.exec();
-    }
-    g_pConfigParser = nullptr;
-    return code;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    CZORMWinApp app(arguments);
+    running = &app;
+    if (!app.InitInstance())
+        return 1;
+    // The link opens once the frame is on the screen.
+    QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->ConnectLink(); });
+    return application.exec();
 }

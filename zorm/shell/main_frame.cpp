@@ -18,17 +18,23 @@
 #include "zorm/shell/core/zur_time.h"
 #include "zorm/shell/dbase_transfer_dlg.h"
 #include "zorm/shell/dbase_upload_dlg.h"
+#include "zorm/shell/doc_manager.h"
 #include "zorm/shell/setup_dlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 
 namespace {
@@ -77,6 +83,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("ZORM"));
     m_mdi = new QMdiArea(this);
     setCentralWidget(m_mdi);
+    setAcceptDrops(true);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -132,8 +139,10 @@ QAction* CMainFrame::Action(int command) const
 
 void CMainFrame::BuildMenus()
 {
+    m_recentActions.clear();
     menuBar()->clear();
     const int menu = m_state.m_nAccessLevel != 0 ? kLoggedInMenu : kLoggedOutMenu;
+    m_shownMenu = menu;
     std::function<void(QMenu&, const std::vector<MenuItem>&)> fill = [&](QMenu& target,
                                                                          const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
@@ -145,7 +154,10 @@ void CMainFrame::BuildMenus()
                 fill(*target.addMenu(QString::fromStdString(item.text)), item.items);
                 break;
             case MenuItem::Kind::RecentFiles:
-                break;  // the recent-file list comes with the document template
+                m_recentMarker = target.addSeparator();
+                m_recentMarker->setVisible(false);
+                connect(&target, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFiles);
+                break;
             case MenuItem::Kind::Command: {
                 QAction* action = MakeAction(item.id);
                 action->setText(QString::fromStdString(item.text));
@@ -165,6 +177,31 @@ void CMainFrame::BuildMenus()
         action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
         addAction(action);
     }
+}
+
+void CMainFrame::FillRecentFiles()
+{
+    if (!m_recentMarker)
+        return;
+    QMenu* menu = qobject_cast<QMenu*>(m_recentMarker->parent());
+    for (QAction* action : m_recentActions)
+        delete action;
+    m_recentActions.clear();
+    CZORMWinDoc* doc = Doc();
+    const std::vector<std::string> paths = doc ? doc->RecentFiles().Paths() : std::vector<std::string>();
+    const auto add = [&](const QString& text, int command) {
+        auto* action = new QAction(text, menu);
+        action->setObjectName(QString::number(command));
+        action->setEnabled(!paths.empty() && !g_bLiveUpdateMode);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        menu->insertAction(m_recentMarker, action);
+        m_recentActions.push_back(action);
+    };
+    if (paths.empty())
+        add(QStringLiteral("Recent File"), kCmdRecentFile);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        add(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(paths[i])),
+            kCmdRecentFile + static_cast<int>(i));
 }
 
 void CMainFrame::BuildToolBar()
@@ -211,6 +248,9 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::RefreshTitleAndMenus()
 {
+    // The menu bar is the logged-in menu while a user is logged in, else the logged-out one.
+    if ((m_state.m_nAccessLevel != 0 ? kLoggedInMenu : kLoggedOutMenu) != m_shownMenu)
+        BuildMenus();
     if (CZORMWinDoc* doc = Doc()) {
         const std::string& root = doc->GetTreeRoot();
         setWindowTitle(root.empty() ? QStringLiteral("ZORM") : QStringLiteral("ZORM - ") + QString::fromStdString(root));
@@ -436,6 +476,9 @@ void CMainFrame::RunCommand(int command)
     default:
         break;
     }
+    // The recent files are not opened in live update mode.
+    if (command >= kCmdRecentFile && command < kCmdRecentFile + kRecentFileCommands && g_bLiveUpdateMode)
+        return;
     const auto opener = Openers().find(command);
     if (opener != Openers().end() && opener->second) {
         opener->second();
@@ -464,6 +507,38 @@ void CMainFrame::OnToggleLiveUpdateMode()
         doc->m_nRequestPurpose = kPurposeLiveEntry;
         RequestLiveModeCheck();
     }
+}
+
+std::optional<std::string> CMainFrame::PromptSaveFileName(const std::string& proposed)
+{
+    std::string path = proposed;
+    if (!CDocManagerEx::DoPromptFileName(path, kSaveFileTitleId, false))
+        return std::nullopt;
+    return path;
+}
+
+void CMainFrame::ActivateFirstView()
+{
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (!windows.isEmpty())
+        m_mdi->setActiveSubWindow(windows.front());
+    activateWindow();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile() && m_dropOpener)
+            m_dropOpener(url.toLocalFile().toStdString());
 }
 
 void CMainFrame::EndWithoutQuestions()

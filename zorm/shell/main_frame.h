@@ -17,8 +17,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CZORMWinDoc;
 class QAction;
@@ -67,6 +69,11 @@ public:
                        int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
 
+    // Files dropped on the frame open through `opener`, one after the other.
+    void SetFileDropOpener(std::function<void(const std::string&)> opener) { m_dropOpener = std::move(opener); }
+    std::optional<std::string> PromptSaveFileName(const std::string& proposed) override;
+    void ActivateFirstView() override;
+
     // Asked to end by the system: every open box ends by its automatic result and the frame closes
     // without its questions.
     void EndWithoutQuestions();
@@ -89,11 +96,15 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    // The recent-file items of the File menu, from the document's list; greyed in live update mode.
+    void FillRecentFiles();
     QAction* MakeAction(int command);
     void OnTimer(int id);
     void OnClockTick();
@@ -123,7 +134,12 @@ private:
     QtMessageTarget m_target{this};
     QMdiArea* m_mdi = nullptr;
     QMenu* m_menuBarMenus[2] = {nullptr, nullptr};
+    int m_shownMenu = 0;
     std::map<int, QAction*> m_actions;
+    // The File menu's recent-file items stand before this marker.
+    QPointer<QAction> m_recentMarker;
+    std::vector<QAction*> m_recentActions;
+    std::function<void(const std::string&)> m_dropOpener;
     std::map<int, QTimer*> m_timers;
     QLabel* m_clockPane = nullptr;
     QLabel* m_alarmPane = nullptr;

@@ -56,6 +56,14 @@ std::function<QWidget*()>& DialogParentFunction()
     return function;
 }
 
+// Runs the box modally as one of the open boxes, and deletes it.
+int RunOpenBox(ZormMessageBoxDlg* box)
+{
+    OpenMessageBoxes_G.push_front(box);
+    const MessageBoxDlgGuard guard(box);
+    return box->DoModal();
+}
+
 int RunMessageBox(const QString& text, const QString& caption, unsigned type, int autoResult, int timeoutSeconds,
                   unsigned helpId, QWidget* parent)
 {
@@ -65,11 +73,8 @@ int RunMessageBox(const QString& text, const QString& caption, unsigned type, in
         parent = GetDialogParent();
     if (!parent)
         parent = MainWindow();
-    auto* box = new ZormMessageBoxDlg(text, caption.isNull() ? ProgramName() : caption, type, autoResult,
-                                      timeoutSeconds, helpId, parent);
-    OpenMessageBoxes_G.push_front(box);
-    const MessageBoxDlgGuard guard(box);
-    return box->DoModal();
+    return RunOpenBox(new ZormMessageBoxDlg(text, caption.isNull() ? ProgramName() : caption, type, autoResult,
+                                            timeoutSeconds, helpId, parent));
 }
 
 }  // namespace
@@ -142,6 +147,11 @@ void ZormMessageBoxDlg::closeEvent(QCloseEvent* event)
     }
     event->accept();
     done(IDCLOSE);
+}
+
+int ShowStartupMessageBox(const QString& text, unsigned type)
+{
+    return RunOpenBox(new ZormMessageBoxDlg(text, ProgramName(), type, IDOK, 0, 0, nullptr));
 }
 
 int ShowMessageBox(const QString& text, unsigned type, int autoResult, const QString& caption, QWidget* parent,

@@ -63,6 +63,10 @@ int ShowMessageBox(const QString& text, unsigned type, int autoResult, const QSt
 int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds = 0,
                          QWidget* parent = nullptr);
 
+// A box of the program before it has a window of its own (a start-up that cannot go on): no
+// owner, the program's name as caption; it stands in the list of open boxes like the others.
+int ShowStartupMessageBox(const QString& text, unsigned type);
+
 // Ends every open box by its automatic result, newest first; each box's caller gets that answer.
 void CloseAllMessageBoxes();
 // The active window when it is an open box, else the oldest open box, else null.

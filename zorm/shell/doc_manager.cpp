@@ -1,0 +1,107 @@
+#include "zorm/shell/doc_manager.h"
+
+#include "support/message_box_codes.h"
+#include "support/syserrx.h"
+#include "support/widgets/shellservices.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/file_dialog_ex.h"
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+MSDITemplate::~MSDITemplate() = default;
+
+CZORMWinDoc* MSDITemplate::OpenDocumentFile(const std::optional<std::string>& path)
+{
+    FrameServices& frame = ZormFrame::Services();
+    if (m_pOnlyDoc) {
+        if (!m_pOnlyDoc->SaveModified())
+            return nullptr;
+    } else {
+        try {
+            m_pOnlyDoc = std::make_unique<CZORMWinDoc>();
+        } catch (const std::bad_alloc&) {
+            frame.ShowMessageBoxFromId(kFailedToCreateDocId, MB_OK, IDCANCEL);
+            return nullptr;
+        }
+    }
+    CZORMWinDoc& doc = *m_pOnlyDoc;
+    if (!path) {
+        SetDefaultTitle(doc);
+        return doc.OnNewDocument() ? &doc : nullptr;
+    }
+    const bool wasModified = doc.IsModified();
+    doc.SetModifiedFlag(false);
+    // The document takes the path once the file has been read: a file that cannot be read
+    // leaves the database that was open, under its own name.
+    if (!doc.OnOpenDocument(*path)) {
+        if (doc.IsModified()) {
+            SetDefaultTitle(doc);
+            doc.OnNewDocument();
+        } else {
+            doc.SetModifiedFlag(wasModified);
+        }
+        return nullptr;
+    }
+    return &doc;
+}
+
+void MSDITemplate::SetDefaultTitle(CZORMWinDoc& doc) const
+{
+    doc.SetTitle(kDocumentName);
+}
+
+CZORMWinDoc* CDocManagerEx::OpenDocumentFile(const std::string& path)
+{
+    FrameServices& frame = ZormFrame::Services();
+    std::string name = path;
+    if (!name.empty() && name.front() == '"') {
+        name.erase(0, 1);
+        if (const std::size_t quote = name.rfind('"'); quote != std::string::npos)
+            name.erase(quote);
+    }
+    std::error_code error;
+    const std::filesystem::path full = name.empty() ? std::filesystem::path() : std::filesystem::absolute(name, error);
+    if (name.empty() || error) {
+        frame.ShowMessageBox(ZormString(kInvalidFileNameId), MB_OK, IDCANCEL);
+        return nullptr;
+    }
+    const std::string fullPath = full.lexically_normal().string();
+
+    if (CZORMWinDoc* doc = m_template.GetDocument(); doc && doc->GetPathName() == fullPath && doc->IsModified()) {
+        if (frame.ShowMessageBoxFromId(kReopenOpenDatabaseId, MB_YESNO | MB_ICONQUESTION, IDCANCEL) != IDYES) {
+            frame.ActivateFirstView();
+            return doc;
+        }
+        doc->SetModifiedFlag(false);
+    }
+    return m_template.OpenDocumentFile(fullPath);
+}
+
+bool CDocManagerEx::DoPromptFileName(std::string& fileName, unsigned titleId, bool open)
+{
+    const std::string title = ZormString(titleId);
+    if (title.empty()) {
+        SYSERR_PRINT_VALUE(4, titleId, "DoPromptFileName: no title string");
+        return false;
+    }
+    ShellServices* shell = GetShellServices();
+    CFileDialogEx dialog(open, shell ? shell->MainWindow() : nullptr);
+    dialog.SetTitle(title);
+    // The filter's name carries its pattern, as the dialog reads it.
+    dialog.SetFilters({MSDITemplate::kFilterName});
+    // A name typed without an extension takes the filter's.
+    dialog.setDefaultSuffix(QString::fromLatin1(MSDITemplate::kFilterExtension + 1));
+    dialog.SetFileName(fileName);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const std::string chosen = dialog.GetPathName();
+    if (chosen.empty())
+        return false;
+    fileName = chosen;
+    return true;
+}
