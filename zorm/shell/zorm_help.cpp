@@ -1,0 +1,98 @@
+#include "zorm/shell/zorm_help.h"
+
+#include "support/message_box_codes.h"
+#include "support/widgets/controlid.h"
+#include "zorm/dbase/dbase_prompt.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/child_view.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_strings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QUrl>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// Help ids of the window framework's non-client areas carry no resource id.
+constexpr int kNonClientFirst = 0x40000;
+constexpr int kNonClientLast = 0x4FFFF;
+
+constexpr const char* kDefaultPage = "index.html";
+
+// The control id of the view in the active child window; IDC_STATIC when there is none.
+int ActiveViewId(const QMdiArea* area)
+{
+    const auto* frame = area ? qobject_cast<const CChildFrame*>(area->activeSubWindow()) : nullptr;
+    ChildView* view = frame ? frame->View() : nullptr;
+    QWidget* widget = view ? view->Widget() : nullptr;
+    return widget ? ControlId(*widget) : IDC_STATIC;
+}
+
+// Warns once: `warned` is set by the first box.
+void WarnOnce(bool& warned, unsigned stringId)
+{
+    if (std::exchange(warned, true))
+        return;
+    ZormFrame::Services().ShowMessageBoxFromId(stringId, MB_OK | MB_ICONEXCLAMATION, IDCANCEL);
+}
+
+}  // namespace
+
+int GetActiveHelpId(const QMdiArea* area)
+{
+    if (const int viewId = ActiveViewId(area); viewId != IDC_STATIC)
+        return viewId;
+    if (const QWidget* dialog = QApplication::activeModalWidget(); dialog && ControlId(*dialog) != IDC_STATIC)
+        return ControlId(*dialog);
+    return 0;
+}
+
+ZormHelp::ZormHelp() : ZormHelp(ProgramHelpFolder(), nullptr) {}
+
+ZormHelp::ZormHelp(std::string folder, Opener opener) : m_folder(std::move(folder)), m_opener(std::move(opener))
+{
+    if (!m_opener)
+        m_opener = [](const QUrl& page) { return QDesktopServices::openUrl(page); };
+}
+
+std::string ZormHelp::ProgramHelpFolder()
+{
+    // The program folder ends with a separator; without it there is no help folder (never one
+    // under the current directory).
+    const std::string program = GetDataFolder(kProgramFolder);
+    return program.empty() ? std::string() : program + kZormHelpFolderName;
+}
+
+void ZormHelp::WinHelp(int id, const HelpWindows& windows)
+{
+    if (id >= kNonClientFirst && id <= kNonClientLast)
+        ShowTopic(0);
+    else
+        ShowTopic(GetHelpTopic(id & 0xFFFF, windows));
+}
+
+void ZormHelp::ShowTopic(int topic)
+{
+    // A negative topic (an id without one) has no page.
+    if (topic == 0 ? OpenPage(kDefaultPage) : topic > 0 && OpenPage("topic" + std::to_string(topic) + ".html"))
+        return;
+    if (topic != 0 && OpenPage(kDefaultPage))
+        WarnOnce(m_bHelpContextWarned, kHelpContextMissingId);
+    else
+        WarnOnce(m_bHelpFileWarned, kHelpFileErrorId);
+}
+
+bool ZormHelp::OpenPage(const std::string& name) const
+{
+    if (m_folder.empty())
+        return false;
+    const QFileInfo page(QString::fromStdString(m_folder + "/" + name));
+    return page.isFile() && page.isReadable() && m_opener(QUrl::fromLocalFile(page.absoluteFilePath()));
+}

@@ -1,0 +1,53 @@
+// The database manager's help: a folder of HTML pages beside the program ("QVS_9700_ZORM", with
+// "index.html" the default page and one "topic<N>.html" per help topic), shown in the desktop's
+// browser. The page of a form or dialog is chosen by its resource id through the help topics;
+// what cannot be shown is said once per run. User-interface thread only.
+#pragma once
+
+#include "zorm/shell/core/help_topics.h"
+
+#include <functional>
+#include <string>
+
+class QMdiArea;
+class QUrl;
+
+// The help folder's name.
+inline constexpr const char* kZormHelpFolderName = "QVS_9700_ZORM";
+
+// The id of the form or dialog help is asked for: the active child window's view when it has a
+// control id, else the active modal dialog's, else 0.
+int GetActiveHelpId(const QMdiArea* area);
+
+class ZormHelp {
+public:
+    // Opens a page; false when it could not be handed to a browser.
+    using Opener = std::function<bool(const QUrl& page)>;
+
+    // The folder beside the program, pages opened in the desktop's browser.
+    ZormHelp();
+    // The pages of `folder` (empty: none), opened by `opener` (a null opener: the desktop's
+    // browser).
+    ZormHelp(std::string folder, Opener opener);
+
+    // The help folder beside the program; empty when the program's folder is unknown.
+    static std::string ProgramHelpFolder();
+    const std::string& Folder() const { return m_folder; }
+
+    // Help for resource id `id` (F1 passes GetActiveHelpId): the topic of its low 16 bits, or the
+    // default page for an id of the non-client band 0x40000 to 0x4FFFF. `windows` tells the
+    // topics what the frame's ids and the mode-dependent dialogs stand for.
+    void WinHelp(int id, const HelpWindows& windows = {});
+    // Shows the topic's page; topic 0 is the default page. A topic without a page shows the
+    // default page and says once that the context is missing; without a default page the help
+    // file error is said once.
+    void ShowTopic(int topic);
+
+private:
+    bool OpenPage(const std::string& name) const;
+
+    std::string m_folder;
+    Opener m_opener;
+    bool m_bHelpContextWarned = false;
+    bool m_bHelpFileWarned = false;
+};
