@@ -6,7 +6,6 @@
 #include "zorm/shell/zorm_app.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -28,7 +27,5 @@ int main(int argc, char** argv)
     running = &app;
     if (!app.InitInstance())
         return 1;
-    // The link opens once the frame is on the screen.
-    QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->ConnectLink(); });
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "zorm/shell/main_frame.h"
 
 #include "support/syserrx.h"
+#include "support/widgets/controlid.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
@@ -19,6 +20,9 @@
 #include "zorm/shell/dbase_transfer_dlg.h"
 #include "zorm/shell/dbase_upload_dlg.h"
 #include "zorm/shell/doc_manager.h"
+#include "zorm/shell/docking_logs_wnd.h"
+#include "zorm/shell/docking_tree_wnd.h"
+#include "zorm/shell/splash_wnd.h"
 #include "zorm/shell/setup_dlg.h"
 
 #include <QAction>
@@ -36,6 +40,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -66,6 +71,14 @@ void ApplyPaneLook(QLabel& pane, const PaneLook& look)
     pane.setPalette(palette);
 }
 
+// What the help topics need to know of the windows: the active form or dialog.
+HelpWindows HelpWindowsOf(int activeHelpId)
+{
+    HelpWindows windows;
+    windows.activeHelpId = activeHelpId;
+    return windows;
+}
+
 }  // namespace
 
 void SetCommandOpener(int command, CommandOpener opener)
@@ -84,9 +97,27 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(this);
     setCentralWidget(m_mdi);
     setAcceptDrops(true);
-    BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    // The configuration tree, hidden until a login shows it, docked on the left; the logs pane
+    // docked at the bottom.
+    m_treePane = new DockingTreeWnd(this);
+    m_treePane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, m_treePane);
+    if (auto* tree = FindControl<QTreeWidget>(*m_treePane, DockingTreeWnd::kTreeControlId))
+        tree->expandAll();
+    m_treePane->hide();
+    BuildMenus();
+    // The splash's end makes the first connection of the link.
+    SplashWnd::SetOnClosed([this] { ConnectLink(); });
+    SplashWnd::ShowSplashScreen(this);
+    m_logsPane = new DockingLogsWnd(this);
+    m_logsPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_logsPane);
+    resizeDocks({m_treePane}, {220}, Qt::Horizontal);
+    resizeDocks({m_logsPane}, {150}, Qt::Vertical);
+    for (QDockWidget* pane : {static_cast<QDockWidget*>(m_treePane), static_cast<QDockWidget*>(m_logsPane)})
+        connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommands);
     SetDialogParentFunction({});
     // The clock pane follows the clock each second.
     SetFrameClockFromPc();
@@ -98,6 +129,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    SplashWnd::SetOnClosed({});
+    // The panes hide as the window goes; the frame no longer follows them.
+    m_treePane->disconnect(this);
+    m_logsPane->disconnect(this);
     for (auto& [id, timer] : m_timers)
         timer->stop();
     if (m_transferDlg)
@@ -207,6 +242,7 @@ void CMainFrame::FillRecentFiles()
 void CMainFrame::BuildToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    m_toolBar = bar;
     bar->setObjectName(QString::number(128));
     for (const int command : kToolBarLayout) {
         if (command == kToolBarSeparator)
@@ -233,7 +269,8 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::UpdateCommands()
 {
-    const FrameCommandState state = CurrentCommandState(false, false);
+    const FrameCommandState state = CurrentCommandState(m_treePane && !m_treePane->isHidden(),
+                                                        m_logsPane && !m_logsPane->isHidden());
     for (auto& [command, action] : m_actions) {
         const std::optional<CommandLook> look = CommandLookOf(command, state);
         if (!look)
@@ -253,6 +290,8 @@ void CMainFrame::RefreshTitleAndMenus()
         BuildMenus();
     if (CZORMWinDoc* doc = Doc()) {
         const std::string& root = doc->GetTreeRoot();
+        if (m_treePane)
+            m_treePane->SetRootText(root);
         setWindowTitle(root.empty() ? QStringLiteral("ZORM") : QStringLiteral("ZORM - ") + QString::fromStdString(root));
     }
     UpdateCommands();
@@ -336,6 +375,15 @@ bool CMainFrame::event(QEvent* event)
             return true;
         case WM_APP_COMM_DATA:
             OnCommData(message->WParam(), message->LParam());
+            return true;
+        case WM_COMMAND:
+            RunCommand(static_cast<int>(message->WParam()));
+            return true;
+        case WM_USER_HELP:
+            m_help.ShowTopic(static_cast<int>(message->WParam()));
+            return true;
+        case kHelpByResourceIdMessage:
+            m_help.ShowTopic(GetHelpTopic(static_cast<int>(message->WParam()), HelpWindowsOf(GetActiveHelpId(m_mdi))));
             return true;
         case WM_APP_SHOW_MESSAGE:
             ShowMessageBoxFromId(static_cast<unsigned>(message->WParam()), MB_ICONERROR, IDCANCEL, 0);
@@ -443,7 +491,8 @@ int CMainFrame::ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoR
 void CMainFrame::RunCommand(int command)
 {
     CZORMWinDoc* doc = Doc();
-    const std::optional<CommandLook> look = CommandLookOf(command, CurrentCommandState(false, false));
+    const std::optional<CommandLook> look = CommandLookOf(
+        command, CurrentCommandState(!m_treePane->isHidden(), !m_logsPane->isHidden()));
     if (look && !look->enabled)
         return;
     switch (command) {
@@ -473,6 +522,25 @@ void CMainFrame::RunCommand(int command)
     case kCmdAbout:
         CAboutDlg::Run(GetDialogParent());
         return;
+    case kCmdLogin:
+        OnLoginLogout();
+        return;
+    case kCmdSaveWorkspace:
+        OnSaveWorkspace();
+        return;
+    case kCmdConfigurationTree:
+        m_bTreeVisible = m_treePane->isHidden();
+        ShowTreePane(m_bTreeVisible);
+        return;
+    case kCmdLogsWindow:
+        m_logsPane->setVisible(m_logsPane->isHidden());
+        UpdateCommands();
+        return;
+    case kCmdHelpTopics: {
+        const int id = GetActiveHelpId(m_mdi);
+        m_help.WinHelp(id, HelpWindowsOf(id));
+        return;
+    }
     default:
         break;
     }
@@ -560,6 +628,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_state.m_nAccessLevel != 0 && !AskToSaveWorkspace()) {
+        event->ignore();
+        return;
+    }
     CZORMWinDoc* doc = Doc();
     if (!CloseAllViews()) {
         if (doc && doc->GetChangeLog())
@@ -574,4 +646,75 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (doc)
         doc->OnCloseDocument();
     event->accept();
+}
+
+// Panes and workspace ---------------------------------------------------------------------------
+
+void CMainFrame::AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
+                           const std::string& text)
+{
+    m_logsPane->AddLogRow(date, time, origin, text);
+}
+
+void CMainFrame::SelectTreeItem(int command)
+{
+    m_treePane->SelectItem(command);
+}
+
+void CMainFrame::ShowTreePane(bool show)
+{
+    m_treePane->setVisible(show);
+    UpdateCommands();
+}
+
+void CMainFrame::AfterDocumentOpened()
+{
+    if (m_state.m_nAccessLevel == 0 && !m_treePane->isHidden()) {
+        RefreshTitleAndMenus();
+        ShowTreePane(false);
+        m_bTreeVisible = false;
+    }
+}
+
+WorkspaceWindows CMainFrame::Workspace()
+{
+    return {this, m_mdi, m_treePane, m_logsPane, m_toolBar, m_viewOpener};
+}
+
+void CMainFrame::TakeWorkspaceSnapshot()
+{
+    m_snapshot = ::TakeWorkspaceSnapshot(Workspace());
+}
+
+bool CMainFrame::IsWorkspaceChanged()
+{
+    return ::IsWorkspaceChanged(m_snapshot, ::TakeWorkspaceSnapshot(Workspace()), m_state.m_nAccessLevel != 0);
+}
+
+bool CMainFrame::AskToSaveWorkspace()
+{
+    if (!IsWorkspaceChanged())
+        return true;
+    const int answer =
+        ShowMessageBoxFromId(kSaveWorkspaceQuestionId, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDCLOSE, 0);
+    if (answer == IDYES) {
+        SYSERR_ASSERT(SaveZORMWorkspace(Workspace()));
+        TakeWorkspaceSnapshot();
+        return true;
+    }
+    return answer == IDNO;
+}
+
+void CMainFrame::OnSaveWorkspace()
+{
+    if (!SaveZORMWorkspace(Workspace()))
+        return;
+    TakeWorkspaceSnapshot();
+    ShowMessageBoxFromId(kWorkspaceSavedId, MB_ICONINFORMATION, IDCANCEL, 0);
+}
+
+void CMainFrame::OnLoggedIn()
+{
+    SYSERR_ASSERT(OpenZORMWorkspace(Workspace()));
+    TakeWorkspaceSnapshot();
 }

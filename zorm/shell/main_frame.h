@@ -10,7 +10,10 @@
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/access_rights.h"
 #include "zorm/shell/dbase_transfer_dlg.h"
+#include "zorm/shell/workspace.h"
+#include "zorm/shell/zorm_help.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,6 +26,8 @@
 #include <vector>
 
 class CZORMWinDoc;
+class DockingLogsWnd;
+class DockingTreeWnd;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -69,6 +74,38 @@ public:
                        int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
 
+    // Login and logout (the command toggles between them) and the access rights they apply to
+    // the menu and the tree. Login prompts until a login succeeds or the user cancels.
+    void OnLoginLogout();
+    bool Login();
+    void LoginAsAdministrator();
+    void LoginAsSupervisor();
+    void Logout();
+    void ApplyAccessRights();
+    void ApplySupervisorRestrictions();
+    // The editor command's menu item enabled (or greyed when `disabled`), its tree leaf shown and
+    // enabled (or disabled).
+    void SetConfigCommandState(bool disabled, int id);
+    void EnableMenuCommand(int id, bool disabled);
+    // After a database was opened: nobody logged in, the tree pane goes.
+    void AfterDocumentOpened();
+
+    // The workspace: the windows it covers, the snapshot of the layout last saved or opened, and
+    // the question whether a changed layout is saved (false when the box was closed).
+    WorkspaceWindows Workspace();
+    void TakeWorkspaceSnapshot();
+    bool IsWorkspaceChanged();
+    bool AskToSaveWorkspace();
+    // Opens the views of the workspace by their class names; the program registers the views.
+    void SetViewOpener(std::function<CChildFrame*(const std::string&)> opener) { m_viewOpener = std::move(opener); }
+
+    DockingTreeWnd* TreePane() const { return m_treePane; }
+    DockingLogsWnd* LogsPane() const { return m_logsPane; }
+    ZormHelp& Help() { return m_help; }
+    void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
+                   const std::string& text) override;
+    void SelectTreeItem(int command) override;
+
     // Files dropped on the frame open through `opener`, one after the other.
     void SetFileDropOpener(std::function<void(const std::string&)> opener) { m_dropOpener = std::move(opener); }
     std::optional<std::string> PromptSaveFileName(const std::string& proposed) override;
@@ -113,6 +150,23 @@ private:
     // The link status box: told the new state while open, else made and opened.
     void ShowLinkStatus();
     void OnUploadCommand();
+    void OnSaveWorkspace();
+    void ShowTreePane(bool show);
+    // Steps 10 and 11 of a login: the workspace opened and its snapshot taken.
+    void OnLoggedIn();
+    void OnLogout();
+
+    // The menu and tree that the access rights set.
+    class FrameAccessTarget : public AccessTarget {
+    public:
+        explicit FrameAccessTarget(CMainFrame& frame) : m_frame(frame) {}
+        void EnableMenuItem(int id, bool enabled) override;
+        void HideTreeItem(int id, bool hide) override;
+        void DisableTreeItem(int id, bool disable) override;
+
+    private:
+        CMainFrame& m_frame;
+    };
     void OnToggleLiveUpdateMode();
 
     // What the shared widgets (the message box) need of the main window.
@@ -147,5 +201,16 @@ private:
     QPointer<DbaseTransferDlg> m_transferDlg;
     QPointer<CommStatusDlg> m_linkDlg;
     MainFrameState m_state;
+    QToolBar* m_toolBar = nullptr;
+    DockingTreeWnd* m_treePane = nullptr;
+    DockingLogsWnd* m_logsPane = nullptr;
+    FrameAccessTarget m_accessTarget{*this};
+    // The user's last choice of the tree pane's visibility.
+    bool m_bTreeVisible = false;
+    // The user logged in (the program acts as its own user; the name stands for the logon).
+    std::string m_loggedOnUser;
+    WorkspaceSnapshot m_snapshot;
+    std::function<CChildFrame*(const std::string&)> m_viewOpener;
+    ZormHelp m_help;
     bool m_endingWithoutQuestions = false;
 };

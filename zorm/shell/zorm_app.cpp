@@ -13,6 +13,7 @@
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/splash_wnd.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -74,6 +75,9 @@ bool CZORMWinApp::InitInstance()
                                                       GetDataFolder(kStatisticsFolder) + "ZORMStats.INI");
     g_pConfigParser = m_settings.get();
     SYSERR_ASSERT(g_pConfigParser->read_settings_in(sZORMSettings));
+
+    // The splash always shows; its end makes the first connection of the link.
+    SplashWnd::EnableSplashScreen(true, true);
 
     if (!single_instance_is_first()) {
         ShowStartupMessageBox(QString::fromLatin1(kAlreadyRunningText), MB_OK | MB_ICONEXCLAMATION);
@@ -156,7 +160,10 @@ CZORMWinDoc* CZORMWinApp::OpenDocumentFile(const std::string& path)
         opened = m_docManager->OpenDocumentFile(path);
     }
     m_frame->RefreshTitleAndMenus();
-    return opened ? ZormFrame::State().m_pDoc : nullptr;
+    if (!opened)
+        return nullptr;
+    m_frame->AfterDocumentOpened();
+    return ZormFrame::State().m_pDoc;
 }
 
 void CZORMWinApp::OnOpenRecentFile(int id)

@@ -5,6 +5,10 @@
 
 // To the main window: show help topic wParam (0 the default page).
 inline constexpr std::uint32_t WM_USER_HELP = 0x403;
+// To the main window: show the help topic of resource id wParam.
+inline constexpr std::uint32_t kHelpByResourceIdMessage = 0x1400;
+// To the main window: run command wParam, as its menu item would.
+inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 // To a child frame: close it, as the view's Escape asks.
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 

@@ -8,7 +8,7 @@ void LoadZormStrings()
 {
     StringTable::Program().Set({
         {180, "OK"},
-        {456, "Error opening help file! Please contact your system administrator."},
+        {kHelpFileErrorId, "Error opening help file! Please contact your system administrator."},
         {458, "All modifications will be lost! Are you sure you wish to close this window?"},
         {460, "Send Update"},
         {491, "The system database is about to be downloaded.\nAll affected windows will be closed."},
@@ -28,6 +28,14 @@ void LoadZormStrings()
         {kExitQuestionId, "Do you want to Exit the ZORM?"},
         {kReopenOpenDatabaseId,
          "You are attempting to open the currently open database.\nDo you wish to continue and lose all changes?"},
+        {kHelpContextMissingId,
+         "The specified context could not be found in the help file!\nPlease contact your system administrator."},
+        {kWorkspaceSavedId, "The workspace has been saved."},
+        {kSaveWorkspaceQuestionId, "Do you wish to save changes to the Workspace?"},
+        {kInvalidWorkspaceId, "Invalid workspace. Operation has been cancelled."},
+        {kLoginErrorId, "An error occurred attempting to login."},
+        {kWrongCredentialsId, "The entered username and/or password are incorrect!"},
+        {kNoPermissionId, "This user does not have permission to modify the QVS 9700 configuration."},
         {kOpenFileTitleId, "Open"},
         {kSaveFileTitleId, "Save As"},
         {kInvalidFileNameId, "Invalid filename."},

@@ -14,6 +14,15 @@ inline constexpr unsigned kExitQuestionId = 801;
 
 // Opening the database that is open while it holds changes.
 inline constexpr unsigned kReopenOpenDatabaseId = 802;
+// Help, workspace and login messages.
+inline constexpr unsigned kHelpFileErrorId = 456;
+inline constexpr unsigned kHelpContextMissingId = 803;
+inline constexpr unsigned kWorkspaceSavedId = 804;
+inline constexpr unsigned kSaveWorkspaceQuestionId = 805;
+inline constexpr unsigned kInvalidWorkspaceId = 806;
+inline constexpr unsigned kLoginErrorId = 807;
+inline constexpr unsigned kWrongCredentialsId = 808;
+inline constexpr unsigned kNoPermissionId = 809;
 // The file dialogs' titles and the document framework's own failures.
 inline constexpr unsigned kOpenFileTitleId = 0xF000;
 inline constexpr unsigned kSaveFileTitleId = 0xF001;

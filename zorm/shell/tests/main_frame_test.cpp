@@ -11,14 +11,17 @@
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/setup_dlg.h"
+#include "zorm/shell/splash_wnd.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,6 +175,41 @@ TEST_F(MainFrameTest, NoToTheExitQuestionKeepsTheProgram)
     QTimer::singleShot(100, [] { CloseAllMessageBoxes(); });
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(frame.isVisible());
+}
+
+TEST(MainFrameSplash, TheLinkOpensOnlyWhenTheSplashEnds)
+{
+    test_util::ScratchFolder scratch{"zorm-splash"};
+    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    zorm_folders_detail::reset();
+    ZurPeer peer;
+    ASSERT_TRUE(peer.IsValid());
+    ASSERT_TRUE(peer.MapCom1());
+    SplashWnd::EnableSplashScreen(true, true);
+    {
+        CMainFrame frame;
+        CZORMWinDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        frame.show();
+        ASSERT_TRUE(SplashWnd::IsShown());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until)
+            Pump();
+        EXPECT_TRUE(peer.Received().empty()) << "nothing is sent while the splash shows";
+
+        // A key press anywhere ends it, and the link opens.
+        QTest::keyClick(&frame, Qt::Key_Space);
+        EXPECT_TRUE(test_util::Eventually([&] {
+            // The window goes by a deferred delete, which the program's event loop runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Pump();
+            return !SplashWnd::IsShown() && !peer.Received().empty();
+        }));
+        ASSERT_FALSE(peer.Received().empty());
+        EXPECT_EQ(peer.Received()[0].type, 111);
+    }
+    SplashWnd::EnableSplashScreen(false, false);
+    zorm_folders_detail::reset();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "zorm/shell/file_dialog_ex.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/zorm_app.h"
+#include "modal_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,50 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the program's modal windows as they come up: boxes with the scripted buttons (their
-// automatic result once the script has run out), file dialogs with the scripted handler.
-class ModalScript {
-public:
-    ModalScript()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(5);
-    }
-
-    void AnswerBoxes(std::deque<int> answers) { m_answers = std::move(answers); }
-    void OnFileDialog(std::function<void(CFileDialogEx&)> handler) { m_fileDialog = std::move(handler); }
-    const std::vector<std::string>& BoxTexts() const { return m_texts; }
-    void Clear() { m_texts.clear(); }
-
-private:
-    void Answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<CFileDialogEx*>(modal)) {
-            if (m_fileDialog)
-                std::exchange(m_fileDialog, {})(*dialog);
-            else
-                dialog->reject();
-            return;
-        }
-        MessageBoxDlg* box = GetTopMessageBox();
-        if (!box || !box->isVisible())
-            return;
-        m_texts.push_back(box->Message().toStdString());
-        if (m_answers.empty()) {
-            CloseAllMessageBoxes();
-            return;
-        }
-        box->done(m_answers.front());
-        m_answers.pop_front();
-    }
-
-    QTimer m_timer;
-    std::deque<int> m_answers;
-    std::function<void(CFileDialogEx&)> m_fileDialog;
-    std::vector<std::string> m_texts;
-};
 
 class ZormAppTest : public ::testing::Test {
 protected:

@@ -1,0 +1,202 @@
+// The main frame's login and logout and the access rights they apply to its menu and tree.
+#include "zorm/shell/main_frame.h"
+
+#include "support/message_box_codes.h"
+#include "support/syserrx.h"
+#include "zorm/shell/core/access_rights.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/download.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/log_error.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/docking_tree_wnd.h"
+#include "zorm/shell/login.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+
+namespace {
+
+constexpr const char* kLoginPrompt = "Enter the Windows username and password of a ZORM supervisor or administrator.";
+constexpr const char* kLoginCaption = "ZORM Login";
+constexpr const char* kLogoutQuestion =
+    "This action will logout the current user from the ZORM system.\nAll affected configuration windows will be "
+    "closed.\nDo you wish to continue?";
+constexpr const char* kLogoutCaption = "Logout Confirmation";
+
+void LogChange(const char* text)
+{
+    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc; doc && doc->GetChangeLog())
+        doc->GetChangeLog()->LogMessage(text);
+}
+
+// The three credential texts, wiped on every way out.
+struct Credentials {
+    CredentialBuffer user;
+    CredentialBuffer domain;
+    CredentialBuffer password;
+    void Clear()
+    {
+        clear_credential_buffer(user);
+        clear_credential_buffer(domain);
+        clear_credential_buffer(password);
+    }
+};
+
+}  // namespace
+
+void CMainFrame::OnLoginLogout()
+{
+    if (m_state.m_nAccessLevel == kLoggedOut)
+        Login();
+    else
+        OnLogout();
+}
+
+bool CMainFrame::Login()
+{
+    LoginServices& services = GetLoginServices();
+    Credentials credentials;
+    bool loggedIn = false;
+    while (!loggedIn) {
+        credentials.Clear();
+        const int answer = services.AskCredential(credentials.user, credentials.domain, credentials.password,
+                                                  kLoginPrompt, kLoginCaption, this);
+        if (answer != 0) {
+            if (answer == 2)
+                ShowMessageBoxFromId(kLoginErrorId, MB_ICONERROR, IDCANCEL, 0);
+            else if (answer != 1)
+                SYSERR_PRINT(4, "Unexpected return value from askUserCredentials");
+            credentials.Clear();
+            return false;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A name typed with its domain reaches the same account as the name alone: accounts here
+        // have no logon domain.
+        split_user_name(credentials.user, credentials.domain);
+        const std::string user = credentials.user.data;
+        const bool known = services.Authenticate(credentials.user.data, credentials.password.data);
+        clear_credential_buffer(credentials.password);
+        if (!known) {
+            QApplication::restoreOverrideCursor();
+            ShowMessageBoxFromId(kWrongCredentialsId, MB_ICONEXCLAMATION, IDCANCEL, 0);
+        } else if (services.IsGroupMember(kAdministratorsGroup, user)) {
+            QApplication::restoreOverrideCursor();
+            if (CheckUserFolderAccess()) {
+                m_loggedOnUser = user;
+                LoginAsAdministrator();
+                loggedIn = true;
+            }
+        } else if (services.IsGroupMember(kSupervisorsGroup, user)) {
+            QApplication::restoreOverrideCursor();
+            if (CheckUserFolderAccess()) {
+                m_loggedOnUser = user;
+                LoginAsSupervisor();
+                loggedIn = true;
+            }
+        } else {
+            QApplication::restoreOverrideCursor();
+            ShowMessageBoxFromId(kNoPermissionId, MB_ICONEXCLAMATION, IDCANCEL, 0);
+        }
+        credentials.Clear();
+    }
+
+    OnLoggedIn();
+    CZORMWinDoc* doc = m_state.m_pDoc;
+    if (!SYSERR_VERIFY(doc))
+        return true;
+    if (!m_mdi->subWindowList().isEmpty()) {
+        if (m_state.m_nAccessLevel == kSupervisor)
+            ApplySupervisorRestrictions();
+        ApplyAccessRights();
+    }
+    // The program tries to enter live update mode by itself.
+    if (m_state.m_bLiveUpdateAllowed && !g_bLiveUpdateMode && doc->m_nRequestPurpose != kPurposeSynchronise) {
+        doc->m_nRequestPurpose = kPurposeLiveEntry;
+        RequestLiveModeCheck();
+    }
+    return true;
+}
+
+void CMainFrame::LoginAsAdministrator()
+{
+    m_state.m_nAccessLevel = kAdministrator;
+    RefreshTitleAndMenus();
+    ShowTreePane(true);
+    ApplyAccessRights();
+    LogChange("SUPERUSER LOGIN");
+}
+
+void CMainFrame::LoginAsSupervisor()
+{
+    m_state.m_nAccessLevel = kSupervisor;
+    ApplySupervisorRestrictions();
+    ShowTreePane(false);
+    ApplyAccessRights();
+    LogChange("SUPERVISOR LOGIN");
+}
+
+void CMainFrame::OnLogout()
+{
+    if (ShowMessageBox(kLogoutQuestion, MB_YESNO | MB_ICONEXCLAMATION, IDCANCEL, kLogoutCaption, 0) != IDYES)
+        return;
+    if (!CloseAllViews())
+        return;
+    if (!AskToSaveWorkspace())
+        return;
+    Logout();
+    m_loggedOnUser.clear();
+    if (g_bLiveUpdateMode)
+        LeaveLiveUpdateMode();
+}
+
+void CMainFrame::Logout()
+{
+    if (CZORMWinDoc* doc = m_state.m_pDoc)
+        SYSERR_ASSERT(doc->SaveModified());
+    LogChange(m_state.m_nAccessLevel == kAdministrator ? "SUPERUSER LOGOUT" : "SUPERVISOR LOGOUT");
+    m_state.m_nAccessLevel = kLoggedOut;
+    RefreshTitleAndMenus();
+    ShowTreePane(false);
+}
+
+void CMainFrame::ApplySupervisorRestrictions()
+{
+    RefreshTitleAndMenus();
+    ApplyAccessSteps(::SupervisorRestrictions(), m_accessTarget);
+}
+
+void CMainFrame::ApplyAccessRights()
+{
+    ApplyAccessSteps(::AccessRights(m_state.m_nAccessLevel), m_accessTarget);
+}
+
+void CMainFrame::SetConfigCommandState(bool disabled, int id)
+{
+    ApplyAccessSteps({{AccessStep::Kind::ConfigCommand, disabled, id}}, m_accessTarget);
+}
+
+void CMainFrame::EnableMenuCommand(int id, bool disabled)
+{
+    // Only the items of the menu shown have actions to set.
+    if (QAction* action = Action(id))
+        action->setEnabled(!disabled);
+}
+
+void CMainFrame::FrameAccessTarget::EnableMenuItem(int id, bool enabled)
+{
+    m_frame.EnableMenuCommand(id, !enabled);
+}
+
+void CMainFrame::FrameAccessTarget::HideTreeItem(int id, bool hide)
+{
+    m_frame.m_treePane->HideItem(id, hide);
+}
+
+void CMainFrame::FrameAccessTarget::DisableTreeItem(int id, bool disable)
+{
+    m_frame.m_treePane->DisableItem(disable, id);
+}
