@@ -8,6 +8,7 @@
 #include "testing/widgets/screenshot.h"
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/shell/child_frame.h"
+#include "test_view_fixture.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/core/live_mode.h"
 #include "zorm/shell/core/testing/recording_frame.h"
@@ -32,38 +33,6 @@
 #include <vector>
 
 namespace {
-
-// A small form standing for an editor: its class name, kind and changes are the test's to set.
-class TestView : public QWidget, public ChildView {
-public:
-    explicit TestView(std::string className, bool generic = true)
-        : m_className(std::move(className)), m_generic(generic)
-    {
-        auto* layout = new QFormLayout(this);
-        layout->addRow(new QLabel(QStringLiteral("Channel name:")), new QLineEdit(QStringLiteral("Dispatch 1")));
-        layout->addRow(new QLabel(QStringLiteral("Frequency:")), new QLineEdit(QStringLiteral("155.340")));
-        setWindowTitle(QStringLiteral("Receiver Channel"));
-    }
-
-    QWidget* Widget() override { return this; }
-    std::string ClassName() const override { return m_className; }
-    bool IsGeneric() const override { return m_generic; }
-    bool IsModified() const override { return modified; }
-    bool IsEditable() const override { return true; }
-    bool QueryModified() override
-    {
-        ++queries;
-        return queryAnswer;
-    }
-
-    bool modified = false;
-    bool queryAnswer = false;
-    int queries = 0;
-
-private:
-    std::string m_className;
-    bool m_generic;
-};
 
 // The ways a window is asked to close.
 enum class Path { CloseButton, MenuClose, Escape, PostedClose };
@@ -104,7 +73,7 @@ protected:
     // A window in the area hosting a new view of that class.
     CChildFrame* Open(TestView*& view, const std::string& className, bool generic = true)
     {
-        view = new TestView(className, generic);
+        view = new TestView(className, generic, QStringLiteral("Receiver Channel"));
         auto* child = new CChildFrame(view);
         area.addSubWindow(child);
         child->show();
@@ -229,7 +198,7 @@ TEST_F(ChildFrameTest, F1GoesToTheWindowBeforeTheMainWindowsShortcut)
     main.addAction(mainHelp);
     int mainHelps = 0;
     QObject::connect(mainHelp, &QAction::triggered, [&] { ++mainHelps; });
-    auto* view = new TestView("FViewReceiverCell");
+    auto* view = new TestView("FViewReceiverCell", true, QStringLiteral("Receiver Channel"));
     auto* child = new CChildFrame(view);
     mdi->addSubWindow(child);
     main.show();

@@ -14,6 +14,7 @@
 #include "zorm/shell/help_info_dlg.h"
 #include "zorm/shell/splash_wnd.h"
 #include "zorm/shell/zorm_help.h"
+#include "test_view_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -270,20 +271,6 @@ TEST(SplashNoticeTest, NoticeIsDrawnInItsCornerOrNotAtAllAndLogged)
 // ---------------------------------------------------------------------------------------------
 // Help
 
-class HelpView : public QWidget, public ChildView {
-public:
-    explicit HelpView(std::string className) : m_className(std::move(className)) { resize(200, 100); }
-    QWidget* Widget() override { return this; }
-    std::string ClassName() const override { return m_className; }
-    bool IsGeneric() const override { return false; }
-    bool IsModified() const override { return false; }
-    bool IsEditable() const override { return true; }
-    bool QueryModified() override { return false; }
-
-private:
-    std::string m_className;
-};
-
 class HelpTest : public ::testing::Test {
 protected:
     HelpTest() { area.resize(500, 300); }
@@ -319,7 +306,7 @@ protected:
     // A child window of the area hosting a view of that class, made active.
     CChildFrame* OpenView(const std::string& className)
     {
-        auto* child = new CChildFrame(new HelpView(className));
+        auto* child = new CChildFrame(new TestView(className, false));
         area.addSubWindow(child);
         child->show();
         area.setActiveSubWindow(child);

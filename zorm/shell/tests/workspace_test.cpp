@@ -14,6 +14,7 @@
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/workspace.h"
+#include "test_view_fixture.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -36,29 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A small form standing for an editor of the given class; `modified` makes closing it ask.
-class TestView : public QWidget, public ChildView {
-public:
-    explicit TestView(std::string className) : m_className(std::move(className))
-    {
-        auto* layout = new QFormLayout(this);
-        layout->addRow(new QLabel(QStringLiteral("Name:")), new QLineEdit(QString::fromStdString(m_className)));
-        setWindowTitle(QString::fromStdString(m_className));
-    }
-
-    QWidget* Widget() override { return this; }
-    std::string ClassName() const override { return m_className; }
-    bool IsGeneric() const override { return true; }
-    bool IsModified() const override { return modified; }
-    bool IsEditable() const override { return true; }
-    bool QueryModified() override { return modified; }
-
-    bool modified = false;
-
-private:
-    std::string m_className;
-};
 
 struct ChildState {
     std::string viewClass;
