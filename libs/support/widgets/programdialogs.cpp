@@ -3,17 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
-#include <cstddef>
+#include <map>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kDialogCount = static_cast<std::size_t>(ProgramDialog::LoadingConfig) + 1;
-
-std::array<QPointer<QWidget>, kDialogCount>& Dialogs()
+// The open dialogs by their place; a closed dialog's entry reads as null.
+std::map<int, QPointer<QWidget>>& Dialogs()
 {
-    static std::array<QPointer<QWidget>, kDialogCount> dialogs;
+    static std::map<int, QPointer<QWidget>> dialogs;
     return dialogs;
 }
 
@@ -25,24 +23,41 @@ std::function<QWidget*()>& TopDialogFunction()
 
 }  // namespace
 
+void SetProgramDialogAt(int place, QWidget* dialog)
+{
+    if (dialog)
+        Dialogs()[place] = dialog;
+    else
+        Dialogs().erase(place);
+}
+
+QWidget* GetProgramDialogAt(int place)
+{
+    const auto found = Dialogs().find(place);
+    return found == Dialogs().end() ? nullptr : found->second.data();
+}
+
 void SetProgramDialog(ProgramDialog which, QWidget* dialog)
 {
-    Dialogs().at(static_cast<std::size_t>(which)) = dialog;
+    SetProgramDialogAt(static_cast<int>(which), dialog);
 }
 
 QWidget* GetProgramDialog(ProgramDialog which)
 {
-    return Dialogs().at(static_cast<std::size_t>(which)).data();
+    return GetProgramDialogAt(static_cast<int>(which));
+}
+
+QWidget* GetFirstProgramDialog()
+{
+    for (const auto& [place, dialog] : Dialogs())
+        if (dialog)
+            return dialog.data();
+    return nullptr;
 }
 
 QWidget* GetTopProgramDialog()
 {
-    if (TopDialogFunction())
-        return TopDialogFunction()();
-    for (const QPointer<QWidget>& dialog : Dialogs())
-        if (dialog)
-            return dialog.data();
-    return nullptr;
+    return TopDialogFunction() ? TopDialogFunction()() : GetFirstProgramDialog();
 }
 
 void SetTopProgramDialogFunction(std::function<QWidget*()> function)

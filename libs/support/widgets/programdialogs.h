@@ -16,8 +16,15 @@ class QWidget;
 void SetProgramDialog(ProgramDialog which, QWidget* dialog);
 QWidget* GetProgramDialog(ProgramDialog which);
 
-// The first open dialog in the order above, or null when none is open; or, while a program has
-// installed its own way of finding its top dialog, that one's answer.
+// A program with its own list of dialogs registers them by their place in its order (lower
+// places come first); the dialogs above take the places of their order.
+void SetProgramDialogAt(int place, QWidget* dialog);
+QWidget* GetProgramDialogAt(int place);
+// The first open dialog by place, or null when none is open.
+QWidget* GetFirstProgramDialog();
+
+// The first open dialog by place; or, while a program has installed its own way of finding its
+// top dialog, that one's answer.
 QWidget* GetTopProgramDialog();
 // For a program whose dialogs are not the ones above: the message boxes then ask it for the top
 // program dialog. An empty function puts the order above back.
