@@ -1,5 +1,6 @@
 #include "zorm/shell/about_dlg.h"
 
+#include "zorm/shell/zorm_dialogs.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 
@@ -55,6 +56,8 @@ CAboutDlg* CAboutDlg::Run(QWidget* parent)
 {
     auto* dialog = new CAboutDlg(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Found as a program dialog while it is open; its entry goes with it.
+    SetZormDialog(ZormDialog::About, dialog);
     dialog->open();
     return dialog;
 }

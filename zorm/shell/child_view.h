@@ -2,6 +2,7 @@
 // when help is asked for and when the window is to close; the editors' base implements it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -18,9 +19,16 @@ public:
     virtual bool IsGeneric() const = 0;
     // Whether the view holds changes not yet saved or sent.
     virtual bool IsModified() const = 0;
-    // Whether the view's data is valid and may be edited.
+    // Whether the view's changes can be saved: a generic editor's entry is valid; another view's
+    // OK button is enabled.
     virtual bool IsEditable() const = 0;
     // The answer to WM_APP_QUERY_MODIFIED of a view that is not a generic editor: whether closing
     // it loses changes.
     virtual bool QueryModified() = 0;
+    // WM_APP_VIEW_COMMIT sent to the view: it saves its changes and closes itself; nonzero when
+    // it did.
+    virtual int Commit() = 0;
+    // Posts a window message to the view (WM_APP_UPDATE_MODE_CHANGED, WM_APP_REFRESH_BUTTONS, ...);
+    // false when it could not be posted.
+    virtual bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) = 0;
 };

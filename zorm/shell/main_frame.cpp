@@ -3,6 +3,8 @@
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "zorm/shell/about_dlg.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/child_view.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/alarm_manager.h"
@@ -118,7 +120,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     resizeDocks({m_logsPane}, {150}, Qt::Vertical);
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_treePane), static_cast<QDockWidget*>(m_logsPane)})
         connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommands);
-    SetDialogParentFunction({});
+    SetDialogParentFunction([this] { return GetDialogParent(); });
     // The clock pane follows the clock each second.
     SetFrameClockFromPc();
     SetTimer(kClockTimer, kClockTickMs);
@@ -130,6 +132,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     SplashWnd::SetOnClosed({});
+    SetDialogParentFunction({});
     // The panes hide as the window goes; the frame no longer follows them.
     m_treePane->disconnect(this);
     m_logsPane->disconnect(this);
@@ -415,11 +418,20 @@ void CMainFrame::OnCommDisconnect()
         Diagnostics().PostToSoftwareUpload(WM_APP_COMM_DISCONNECT, 0, 0);
     ConnectLinkWhenDue(m_comm);
     ShowLinkStatus();
+    // The status views show what the central processor reports: they go with the link.
+    for (CChildFrame* frame : ViewFrames()) {
+        const std::string className = frame->View()->ClassName();
+        if (className == "FViewHardwareStatus" || className == "FViewNetworkStatus")
+            SYSERR_ASSERT(frame->DestroyFrame());
+    }
 }
 
 void CMainFrame::ShowLinkStatus()
 {
     UpdateCommands();
+    // The editors' Send Update follows the link.
+    if (g_bLiveUpdateMode)
+        PostToViews(WM_APP_REFRESH_BUTTONS, 0, 0);
     if (m_linkDlg) {
         m_linkDlg->Update(m_state.m_bLinkUp);
         ShowLinkState();
@@ -457,21 +469,6 @@ void CMainFrame::CloseTransferDialog()
 {
     if (m_transferDlg)
         m_transferDlg->reject();
-}
-
-bool CMainFrame::CloseWindowsForDownload()
-{
-    CloseAllMessageBoxes();
-    // The date and time dialog asks whether its changes are kept before it goes.
-    if (DlgSetup* setup = DlgSetup::Current())
-        setup->OnCloseRequest();
-    return CloseAllViews();
-}
-
-bool CMainFrame::CloseAllViews()
-{
-    m_mdi->closeAllSubWindows();
-    return m_mdi->subWindowList().isEmpty();
 }
 
 int CMainFrame::ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
@@ -536,6 +533,22 @@ void CMainFrame::RunCommand(int command)
         m_logsPane->setVisible(m_logsPane->isHidden());
         UpdateCommands();
         return;
+    case kCmdCallEventLogging:
+        if (CloseAllViews(false, "FViewCallEventLogging"))
+            OpenView("FViewCallEventLogging");
+        return;
+    case kCmdNetworkStatus:
+        OpenView("FViewNetworkStatus");
+        return;
+    case kCmdHardwareStatus:
+        OpenView("FViewHardwareStatus");
+        return;
+    case kCmdPeriodDefinition:
+        OpenView("FViewStatPerDef");
+        return;
+    case kCmdConfigurationView:
+        OpenView("FViewConfigurationView");
+        return;
     case kCmdHelpTopics: {
         const int id = GetActiveHelpId(m_mdi);
         m_help.WinHelp(id, HelpWindowsOf(id));
@@ -543,6 +556,12 @@ void CMainFrame::RunCommand(int command)
     }
     default:
         break;
+    }
+    // The configuration editors (the ids of their ranges without an editor open nothing).
+    if ((command >= kFirstConfigCommand && command <= kLastConfigCommand) ||
+        (command >= kFirstMoreConfigCommand && command <= kLastMoreConfigCommand && command != kCmdToggleLiveUpdateMode)) {
+        OnOpenConfigView(command);
+        return;
     }
     // The recent files are not opened in live update mode.
     if (command >= kCmdRecentFile && command < kCmdRecentFile + kRecentFileCommands && g_bLiveUpdateMode)
@@ -560,21 +579,6 @@ void CMainFrame::OnUploadCommand()
     auto* dialog = new DbaseUploadDlg(GetDialogParent());
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->open();
-}
-
-void CMainFrame::OnToggleLiveUpdateMode()
-{
-    CZORMWinDoc* doc = Doc();
-    if (!doc)
-        return;
-    if (g_bLiveUpdateMode) {
-        LeaveLiveUpdateMode();
-        return;
-    }
-    if (doc->m_nRequestPurpose != kPurposeSynchronise && doc->m_nRequestPurpose != kPurposeUserDownload) {
-        doc->m_nRequestPurpose = kPurposeLiveEntry;
-        RequestLiveModeCheck();
-    }
 }
 
 std::optional<std::string> CMainFrame::PromptSaveFileName(const std::string& proposed)
@@ -678,7 +682,8 @@ void CMainFrame::AfterDocumentOpened()
 
 WorkspaceWindows CMainFrame::Workspace()
 {
-    return {this, m_mdi, m_treePane, m_logsPane, m_toolBar, m_viewOpener};
+    return {this, m_mdi, m_treePane, m_logsPane, m_toolBar,
+            [this](const std::string& className) { return OpenView(className); }};
 }
 
 void CMainFrame::TakeWorkspaceSnapshot()

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class CChildFrame;
 class CZORMWinDoc;
 class DockingLogsWnd;
 class DockingTreeWnd;
@@ -67,12 +68,41 @@ public:
     void UpdateTransferProgress(int bytesDone) override;
     void CloseTransferDialog() override;
     bool CloseWindowsForDownload() override;
-    bool CloseAllViews() override;
+    bool CloseAllViews() override { return CloseAllViews(false, {}); }
+    void NotifyUpdateModeChanged(bool includeModified) override;
+    void PostToViews(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    bool PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
+                         std::intptr_t lparam) override;
+    bool IsViewOpen(const std::string& className) override;
     void RefreshTitleAndMenus() override;
     void ShowAlarmState(int state) override;
     int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
                        int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
+
+    // The views, each in its child window: one window per view class (an open one is activated);
+    // an editor command closes the other editors first and marks its tree leaf. Null when the
+    // class is not registered or there is no document.
+    CChildFrame* OpenView(const std::string& className);
+    void OnOpenConfigView(int command);
+    // The mode command: classic mode after live update mode; else changed editors close first and
+    // the central processor is asked whether live update mode may begin.
+    void OnToggleLiveUpdateMode();
+    // Closes every view but the status and configuration views and those of `keptClass`, each
+    // asking about its changes; true when every one of them closed.
+    bool CloseAllViews(bool logout, const std::string& keptClass);
+    // Closes one view's window, asking about its changes first; true when it closed or its
+    // changes were committed.
+    bool CloseView(CChildFrame* frame);
+    // Closes the hardware status views, and the network status views when asked.
+    void CloseStatusViews(bool alsoNetwork);
+    // The child windows of the views, oldest first.
+    std::vector<CChildFrame*> ViewFrames() const;
+    // The topmost open program dialog (a message box first), null when none is open.
+    QWidget* GetTopProgramDialog() const;
+    // The window new dialogs and boxes sit over: the top program dialog, else the active view,
+    // else the frame.
+    QWidget* GetDialogParent();
 
     // Login and logout (the command toggles between them) and the access rights they apply to
     // the menu and the tree. Login prompts until a login succeeds or the user cancels.
@@ -96,8 +126,6 @@ public:
     void TakeWorkspaceSnapshot();
     bool IsWorkspaceChanged();
     bool AskToSaveWorkspace();
-    // Opens the views of the workspace by their class names; the program registers the views.
-    void SetViewOpener(std::function<CChildFrame*(const std::string&)> opener) { m_viewOpener = std::move(opener); }
 
     DockingTreeWnd* TreePane() const { return m_treePane; }
     DockingLogsWnd* LogsPane() const { return m_logsPane; }
@@ -167,7 +195,6 @@ private:
     private:
         CMainFrame& m_frame;
     };
-    void OnToggleLiveUpdateMode();
 
     // What the shared widgets (the message box) need of the main window.
     class WidgetServices : public ShellServices {
@@ -210,7 +237,6 @@ private:
     // The user logged in (the program acts as its own user; the name stands for the logon).
     std::string m_loggedOnUser;
     WorkspaceSnapshot m_snapshot;
-    std::function<CChildFrame*(const std::string&)> m_viewOpener;
     ZormHelp m_help;
     bool m_endingWithoutQuestions = false;
 };

@@ -1,5 +1,6 @@
 #include "zorm/shell/setup_dlg.h"
 
+#include "zorm/shell/zorm_dialogs.h"
 #include "platform/clock.h"
 #include "platform/message_target.h"
 #include "platform/system_time.h"
@@ -168,6 +169,7 @@ DlgSetup* DlgSetup::OpenOnce(QWidget* parent)
         return nullptr;
     g_pSetupDlg = new DlgSetup(parent);
     g_pSetupDlg->setAttribute(Qt::WA_DeleteOnClose);
+    SetZormDialog(ZormDialog::DateAndTime, g_pSetupDlg);
     g_pSetupDlg->open();
     return g_pSetupDlg;
 }

@@ -54,6 +54,13 @@ inline constexpr int kCmdAbout = 57664;
 inline constexpr int kCmdToolBar = 59392;
 inline constexpr int kCmdStatusBar = 59393;
 
+// The two ranges of the configuration commands (editors, the tree's groups and a few ids that
+// open nothing; the live update mode command lies in the second).
+inline constexpr int kFirstConfigCommand = 32791;
+inline constexpr int kLastConfigCommand = 32815;
+inline constexpr int kFirstMoreConfigCommand = 32845;
+inline constexpr int kLastMoreConfigCommand = 32854;
+
 // The configuration editors of the logged-in menu's "&Configuration" menu. Their states follow
 // the user's access rights, which set them directly.
 inline constexpr int kCmdSystemGeneral = 32800;

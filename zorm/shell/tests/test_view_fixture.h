@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class TestView : public QWidget, public ChildView {
 public:
@@ -27,16 +28,36 @@ public:
     std::string ClassName() const override { return m_className; }
     bool IsGeneric() const override { return m_generic; }
     bool IsModified() const override { return modified; }
-    bool IsEditable() const override { return true; }
+    bool IsEditable() const override { return editable; }
     bool QueryModified() override
     {
         ++queries;
         return queryAnswer;
     }
+    int Commit() override
+    {
+        ++commits;
+        return commitAnswer;
+    }
+    bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override
+    {
+        posted.push_back({message, wparam, lparam});
+        return true;
+    }
 
+    struct Message {
+        std::uint32_t id;
+        std::uintptr_t wparam;
+        std::intptr_t lparam;
+        bool operator==(const Message&) const = default;
+    };
     bool modified = false;
+    bool editable = true;
     bool queryAnswer = false;
     int queries = 0;
+    int commitAnswer = 1;
+    int commits = 0;
+    std::vector<Message> posted;
 
 private:
     std::string m_className;
