@@ -25,6 +25,8 @@ public:
     // The answer to WM_APP_QUERY_MODIFIED of a view that is not a generic editor: whether closing
     // it loses changes.
     virtual bool QueryModified() = 0;
+    // Its window exists and shows it: the view takes its first look (its buttons).
+    virtual void OnInitialUpdate() {}
     // WM_APP_VIEW_COMMIT sent to the view: it saves its changes and closes itself; nonzero when
     // it did.
     virtual int Commit() = 0;

@@ -88,6 +88,7 @@ CChildFrame* CMainFrame::OpenView(const std::string& className)
     }
     frame->show();
     m_mdi->setActiveSubWindow(frame);
+    view->OnInitialUpdate();
     return frame;
 }
 

@@ -2,6 +2,7 @@
 // with their questions, status views kept, the program's dialogs before a download, the parent of
 // new boxes, and the views told of a change of the update mode.
 #include "modal_fixture.h"
+#include "pa_editor_fixture.h"
 #include "test_view_fixture.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -146,6 +148,30 @@ TEST_F(ViewManagementTest, AnEditorCommandClosesTheOtherEditorWithItsQuestion)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(OpenClasses(), (std::vector<std::string>{"FViewNetworkStatus", "FViewPA"}));
     EXPECT_EQ(frame.TreePane()->ItemState(kCmdSystemGeneral), 1);
+}
+
+TEST_F(ViewManagementTest, YesCommitsTheEditorsChangesThroughItsCommitRequest)
+{
+    QPointer<PaEditor> pa;
+    RegisterView("FViewPA", [&pa]() -> ChildView* { return pa = new PaEditor; });
+    frame.RunCommand(kCmdPa);
+    ASSERT_TRUE(pa);
+    frame.RunCommand(kCmdPa);
+    EXPECT_EQ(OpenClasses(), std::vector<std::string>{"FViewPA"}) << "opened twice: one window";
+    pa->List().setCurrentRow(1);
+    pa->Name().setText(QStringLiteral("Yard"));
+    emit pa->Name().textEdited(pa->Name().text());
+    ASSERT_TRUE(pa->IsModified());
+
+    ModalScript script;
+    script.AnswerBoxes({IDYES});
+    frame.RunCommand(kCmdSystemGeneral);
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{"Closing the PA window. Save changes made in this window?"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pa);
+    EXPECT_EQ(OpenClasses(), std::vector<std::string>{"FViewSysGen"});
+    EXPECT_EQ(std::string((*doc->GetPAs(1))[1].m_strName.GetCString()).substr(0, 4), "Yard");
+    EXPECT_EQ(frame.TreePane()->ItemState(kCmdPa), 1);
 }
 
 TEST_F(ViewManagementTest, ADownloadClosesOnlyTheFirstOpenDialogOfItsOrder)
