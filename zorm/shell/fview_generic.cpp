@@ -54,6 +54,7 @@ FViewGeneric::FViewGeneric(std::string className, int formId, QWidget* parent)
     : QWidget(parent), m_className(std::move(className))
 {
     SetControlId(*this, formId);
+    setProperty(kViewClassProperty, QString::fromStdString(m_className));
 
     m_content = new QWidget(this);
     m_btnDiscard = new QPushButton(tr("Discard Changes"), this);

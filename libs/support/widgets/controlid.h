@@ -7,6 +7,10 @@
 class QObject;
 class QWidget;
 
+// The property in which a view carries the name of its class ("FViewRChanMSel", ...), for the
+// controls whose behaviour depends on the view they sit in.
+inline constexpr const char* kViewClassProperty = "viewClass";
+
 // A control without an id of its own (labels, frames).
 inline constexpr int IDC_STATIC = -1;
 

@@ -24,7 +24,7 @@ constexpr int kCellTextFontSize = 60;  // tenths of a point
 const char* const kLabelFace = "Arial";
 const char* const kCellTextFace = "Small Fonts";
 // The multi-select view, which keeps the grid's first column in place while the others scroll,
-// carries its class name as its object name.
+// by the class name it carries.
 const char* const kMultiSelectViewName = "FViewRChanMSel";
 // Scroll bar arrows move by this many pixels.
 constexpr int kScrollLine = 10;
@@ -258,7 +258,7 @@ bool ExDualGridCtrl::ParentIsMultiSelectView() const
 {
     // The view lays its controls out in a content area of its own, so the view may be further up.
     for (const QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
-        if (ancestor->objectName() == QLatin1String(kMultiSelectViewName))
+        if (ancestor->property(kViewClassProperty).toString() == QLatin1String(kMultiSelectViewName))
             return true;
         if (ancestor->isWindow())
             break;

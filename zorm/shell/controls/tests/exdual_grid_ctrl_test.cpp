@@ -469,7 +469,7 @@ TEST(ExDualGridCtrl, FirstColumnStaysInPlaceUnderTheMultiSelectView)
         SCOPED_TRACE(multiSelect ? "multi-select view" : "other view");
         // The multi-select view is known by its name; the grid sits in a content area of the view.
         auto view = std::make_unique<QWidget>();
-        view->setObjectName(multiSelect ? "FViewRChanMSel" : "FViewRChanXMute");
+        view->setProperty(kViewClassProperty, multiSelect ? "FViewRChanMSel" : "FViewRChanXMute");
         auto* content = new QWidget(view.get());
         content->resize(300, 200);
         auto* grid = new ExDualGridCtrl(content);
