@@ -34,6 +34,46 @@ Qt::Alignment AlignmentOf(int code, const QString& text)
     return horizontal[code / 3] | vertical[code % 3];
 }
 
+// The rows and the columns alike: the first `fixed` sections of a header stay at the start of the
+// cell area while the others move with the scroll offset and pass under them.
+int FixedExtent(const QHeaderView& header, int fixed)
+{
+    int extent = 0;
+    for (int section = 0; section < std::min(fixed, header.count()); ++section)
+        extent += header.sectionSize(section);
+    return extent;
+}
+
+int SectionStart(const QHeaderView& header, int fixed, int section)
+{
+    return section < fixed ? header.sectionPosition(section) : header.sectionViewportPosition(section);
+}
+
+// The section shown at a position of the cell area, -1 for none.
+int SectionAt(const QHeaderView& header, int fixed, int position)
+{
+    const int fixedExtent = FixedExtent(header, fixed);
+    if (position >= fixedExtent)
+        return header.logicalIndexAt(position);
+    for (int section = 0; section < std::min(fixed, header.count()); ++section) {
+        const int start = header.sectionPosition(section);
+        if (position >= start && position < start + header.sectionSize(section))
+            return section;
+    }
+    // Before the cell area: the scrolled sections' own place when nothing is fixed.
+    return fixedExtent == 0 ? header.logicalIndexAt(position) : -1;
+}
+
+// Whether a section is shown whole in a cell area `length` long; a scrolled section is hidden
+// while any of it is under the fixed ones. A section longer than the area counts when it starts
+// at the area's start.
+bool SectionShown(const QHeaderView& header, int fixed, int section, int length)
+{
+    const int first = section < fixed ? 0 : FixedExtent(header, fixed);
+    const int start = SectionStart(header, fixed, section);
+    return start >= first && (start + header.sectionSize(section) <= length || start == first);
+}
+
 // Stops a grid painting while it is changed, and repaints it once afterwards when it painted before.
 class RedrawPause {
 public:
@@ -256,15 +296,18 @@ void CMSFlexGrid::SetColSel(int col)
     viewport()->update();
 }
 
+// The table scrolls all its rows by whole rows; the fixed rows are painted over the first rows
+// shown, so the top row is the one the scroll position shows that many rows further down (the
+// rows all have the same height).
 int CMSFlexGrid::TopRow() const
 {
-    return std::max(verticalScrollBar()->value(), m_fixedRows);
+    return std::max(m_fixedRows, std::min(verticalScrollBar()->value() + m_fixedRows, rowCount() - 1));
 }
 
 int CMSFlexGrid::LastTopRow() const
 {
     const_cast<CMSFlexGrid*>(this)->executeDelayedItemsLayout();
-    return std::max(verticalScrollBar()->maximum(), m_fixedRows);
+    return std::max(m_fixedRows, std::min(verticalScrollBar()->maximum() + m_fixedRows, rowCount() - 1));
 }
 
 void CMSFlexGrid::SetTopRow(int row)
@@ -272,8 +315,7 @@ void CMSFlexGrid::SetTopRow(int row)
     if (row < 0 || row >= rowCount())
         return;
     executeDelayedItemsLayout();
-    // The fixed rows scroll with the others: the first top row shows them.
-    verticalScrollBar()->setValue(row <= m_fixedRows ? 0 : row);
+    verticalScrollBar()->setValue(std::max(row - m_fixedRows, 0));
 }
 
 bool CMSFlexGrid::RowIsVisible(int row) const
@@ -281,8 +323,7 @@ bool CMSFlexGrid::RowIsVisible(int row) const
     if (row < 0 || row >= rowCount() || isRowHidden(row))
         return false;
     const_cast<CMSFlexGrid*>(this)->executeDelayedItemsLayout();
-    const int top = rowViewportPosition(row);
-    return top >= 0 && (top + rowHeight(row) <= viewport()->height() || top == 0);
+    return SectionShown(*verticalHeader(), m_fixedRows, row, viewport()->height());
 }
 
 bool CMSFlexGrid::ColIsVisible(int col) const
@@ -290,8 +331,138 @@ bool CMSFlexGrid::ColIsVisible(int col) const
     if (col < 0 || col >= columnCount() || isColumnHidden(col))
         return false;
     const_cast<CMSFlexGrid*>(this)->executeDelayedItemsLayout();
-    const int left = columnViewportPosition(col);
-    return left >= 0 && (left + columnWidth(col) <= viewport()->width() || left == 0);
+    return SectionShown(*horizontalHeader(), m_fixedCols, col, viewport()->width());
+}
+
+int CMSFlexGrid::FixedHeight() const
+{
+    return FixedExtent(*verticalHeader(), m_fixedRows);
+}
+
+int CMSFlexGrid::FixedWidth() const
+{
+    return FixedExtent(*horizontalHeader(), m_fixedCols);
+}
+
+int CMSFlexGrid::RowTop(int row) const
+{
+    return SectionStart(*verticalHeader(), m_fixedRows, row);
+}
+
+int CMSFlexGrid::ColLeft(int col) const
+{
+    return SectionStart(*horizontalHeader(), m_fixedCols, col);
+}
+
+int CMSFlexGrid::RowAtY(int y) const
+{
+    return SectionAt(*verticalHeader(), m_fixedRows, y);
+}
+
+int CMSFlexGrid::ColAtX(int x) const
+{
+    return SectionAt(*horizontalHeader(), m_fixedCols, x);
+}
+
+QRect CMSFlexGrid::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableWidget::visualRect(index);
+    if (rect.isValid())
+        rect.moveTo(ColLeft(index.column()), RowTop(index.row()));
+    return rect;
+}
+
+QModelIndex CMSFlexGrid::indexAt(const QPoint& point) const
+{
+    const_cast<CMSFlexGrid*>(this)->executeDelayedItemsLayout();
+    const int row = RowAtY(point.y());
+    const int col = ColAtX(point.x());
+    return row < 0 || col < 0 ? QModelIndex() : model()->index(row, col);
+}
+
+void CMSFlexGrid::ScrollCellIntoView(int row, int col)
+{
+    executeDelayedItemsLayout();
+    if (row >= m_fixedRows && row < rowCount() && !isRowHidden(row)) {
+        if (row < TopRow()) {
+            SetTopRow(row);
+        } else if (!RowIsVisible(row)) {
+            // The lowest top row that still shows the row whole below the fixed rows.
+            int room = viewport()->height() - FixedHeight() - rowHeight(row);
+            int top = row;
+            while (top > m_fixedRows && room >= rowHeight(top - 1))
+                room -= rowHeight(--top);
+            SetTopRow(top);
+        }
+    }
+    if (col >= m_fixedCols && col < columnCount() && !isColumnHidden(col)) {
+        const int first = FixedWidth();
+        const int left = ColLeft(col);
+        const int overflow = left + columnWidth(col) - viewport()->width();
+        QScrollBar* bar = horizontalScrollBar();
+        if (left < first)
+            bar->setValue(bar->value() - (first - left));
+        else if (overflow > 0)
+            bar->setValue(bar->value() + std::min(overflow, left - first));
+    }
+}
+
+void CMSFlexGrid::paintEvent(QPaintEvent* event)
+{
+    QTableWidget::paintEvent(event);
+    const int fixedRows = std::min(m_fixedRows, rowCount());
+    const int fixedCols = std::min(m_fixedCols, columnCount());
+    if (fixedRows == 0 && fixedCols == 0)
+        return;
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    const int fixedHeight = FixedHeight();
+    const int fixedWidth = FixedWidth();
+    // The fixed rows over the scrolled columns, the fixed columns beside the scrolled rows, then
+    // the corner where both meet over everything.
+    painter.setClipRect(QRect(fixedWidth, 0, area.width() - fixedWidth, fixedHeight));
+    PaintCells(painter, 0, fixedRows - 1, fixedCols, columnCount() - 1);
+    painter.setClipRect(QRect(0, fixedHeight, fixedWidth, area.height() - fixedHeight));
+    PaintCells(painter, fixedRows, rowCount() - 1, 0, fixedCols - 1);
+    painter.setClipping(false);
+    PaintCells(painter, 0, fixedRows - 1, 0, fixedCols - 1);
+}
+
+void CMSFlexGrid::PaintCells(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The cells and grid lines as the table draws them: the line on each cell's right and bottom.
+    const int grid = showGrid() ? 1 : 0;
+    const QColor gridColor =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QRect area = viewport()->rect();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int top = RowTop(row);
+        const int height = rowHeight(row);
+        if (isRowHidden(row) || top + height <= area.top() || top > area.bottom())
+            continue;
+        for (int col = firstCol; col <= lastCol; ++col) {
+            const int left = ColLeft(col);
+            const int width = columnWidth(col);
+            if (isColumnHidden(col) || left + width <= area.left() || left > area.right())
+                continue;
+            option.rect = QRect(left, top, width - grid, height - grid);
+            itemDelegate()->paint(&painter, option, model()->index(row, col));
+            if (grid) {
+                painter.setPen(QPen(gridColor, 1, gridStyle()));
+                painter.drawLine(left + width - 1, top, left + width - 1, top + height - 1);
+                painter.drawLine(left, top + height - 1, left + width - 1, top + height - 1);
+            }
+        }
+    }
+}
+
+void CMSFlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    if (m_fixedRows > 0 || m_fixedCols > 0)
+        viewport()->update();
 }
 
 QTableWidgetItem* CMSFlexGrid::CellItem(int row, int col)
@@ -664,7 +835,7 @@ void CMSFlexGrid::MoveCurrentCell(int row, int col, bool extend)
         m_row = m_fixedRows;
         m_rowSel = rowCount() - 1;
     }
-    scrollTo(model()->index(row, col));
+    ScrollCellIntoView(row, col);
     viewport()->update();
 }
 
@@ -725,8 +896,8 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     const QPoint point = event->position().toPoint();
-    const int row = rowAt(point.y());
-    const int col = columnAt(point.x());
+    const int row = RowAtY(point.y());
+    const int col = ColAtX(point.x());
     if (event->button() != Qt::LeftButton || row < m_fixedRows || col < m_fixedCols)
         return;
     MoveCurrentCell(row, col, event->modifiers() & Qt::ShiftModifier);
@@ -735,11 +906,11 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event)
 void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    m_mouseRow = rowAt(point.y());
+    m_mouseRow = RowAtY(point.y());
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const int row = m_mouseRow;
-    const int col = columnAt(point.x());
+    const int col = ColAtX(point.x());
     if (row >= m_fixedRows && col >= m_fixedCols)
         MoveCurrentCell(row, col, true);
 }

@@ -1,9 +1,10 @@
 // The configuration manager's list grids. CMSFlexGrid is a table with the programming model the
 // editors were written against: fixed rows and columns are ordinary rows and columns drawn as
-// headers (so row 0 of a grid with a fixed row is that header), one signed 32-bit value per row,
-// a current cell (Row, Col) with a selection reaching to (RowSel, ColSel), cell properties that
-// apply to the current cell (or the whole selection), widths and cell geometry in twips at the
-// screen's dots per inch and the key, double-click and leave-cell notices as virtual hooks.
+// headers that stay at the top and left while the others scroll (so row 0 of a grid with a fixed
+// row is that header), one signed 32-bit value per row, a current cell (Row, Col) with a
+// selection reaching to (RowSel, ColSel), cell properties that apply to the current cell (or the
+// whole selection), widths and cell geometry in twips at the screen's dots per inch and the key,
+// double-click and leave-cell notices as virtual hooks.
 // ExCMSFlexGrid is the common list grid on it: whole-row selection, rows kept in data order or by
 // a sort column, column widths fitted to the window, wheel scrolling and context help (F1 asks
 // the main window for the grid's help topic; without one the key goes to the grid's owner).
@@ -154,8 +155,12 @@ public:
 
     int DpiX() const;
     int DpiY() const;
-    // A cell's place in the window, in pixels.
+    // A cell's place in the window, in pixels: fixed cells where they stay, the others as scrolled.
     QRect CellRect(int row, int col) const;
+
+    // Where a cell is shown in the cell area, and the cell shown at a point of it.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
 protected:
     // A typed character (Enter 13, Escape 27, Backspace 8, or the character's code); the hook may
@@ -177,6 +182,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The fixed rows and columns are painted over the scrolled cells, so a scroll repaints the
+    // whole cell area instead of moving its pixels.
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     friend class FlexGridDelegate;
@@ -192,6 +201,21 @@ private:
     bool IsSelected(int row, int col) const;
     // Puts the rows in a new order: row i takes the row that was at order[i].
     void ReorderRows(const std::vector<int>& order);
+    // The height of the fixed rows and the width of the fixed columns, which the scrolled cells
+    // pass under.
+    int FixedHeight() const;
+    int FixedWidth() const;
+    // A row's top and a column's left edge in the cell area.
+    int RowTop(int row) const;
+    int ColLeft(int col) const;
+    // The row and column shown at a height and a distance from the left of the cell area, -1 for
+    // none.
+    int RowAtY(int y) const;
+    int ColAtX(int x) const;
+    // Scrolls the non-fixed part until the cell is shown whole beside the fixed rows and columns
+    // (or starts where they end when it is larger than the room left).
+    void ScrollCellIntoView(int row, int col);
+    void PaintCells(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol);
 
     int m_fixedRows = 1;
     int m_fixedCols = 1;

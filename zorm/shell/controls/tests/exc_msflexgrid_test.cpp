@@ -1,5 +1,6 @@
 // The list grid: rows in data order and by a sort column, whole-row selection, row data halves,
-// column fitting, wheel scrolling, the key, double-click and leave-cell hooks and F1.
+// column fitting, wheel scrolling, fixed rows and columns staying in place while the cells scroll,
+// the key, double-click and leave-cell hooks and F1.
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/flexgrid_rules.h"
@@ -7,6 +8,8 @@
 #include "zorm/shell/core/window_messages.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -255,6 +258,124 @@ TEST_F(ScrollingGridTest, SelectingAHiddenRowScrollsItIntoView)
     EXPECT_EQ(grid.TopRow(), 30);
     grid.SelectRow(2);
     EXPECT_TRUE(grid.RowIsVisible(2));
+}
+
+// A grid with a fixed row and a fixed column over more cells than it shows.
+class FixedCellsTest : public testing::Test {
+protected:
+    FixedCellsTest()
+    {
+        grid.resize(300, 200);
+        grid.SetRows(41);
+        grid.SetCols(12);
+        for (int col = 0; col < grid.Cols(); ++col)
+            grid.SetTextMatrix(0, col, QString("Col %1").arg(col));
+        for (int row = 1; row < grid.Rows(); ++row) {
+            grid.SetTextMatrix(row, 0, QString::number(row));
+            for (int col = 1; col < grid.Cols(); ++col)
+                grid.SetTextMatrix(row, col, QString("%1.%2").arg(row).arg(col));
+        }
+        grid.show();
+    }
+
+    // A cell's place in the cell area.
+    QRect Cell(int row, int col) const { return grid.CellRect(row, col).translated(-grid.viewport()->pos()); }
+
+    void Click(int row, int col) { QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, Cell(row, col).center()); }
+
+    void MoveOver(int row, int col)
+    {
+        const QPointF point = Cell(row, col).center();
+        QMouseEvent move(QEvent::MouseMove, point, grid.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &move);
+    }
+
+    // The colour painted just inside a cell's top left corner, clear of its border and text.
+    QColor PaintedAt(int row, int col) const
+    {
+        return grid.viewport()->grab().toImage().pixelColor(Cell(row, col).topLeft() + QPoint(1, 2));
+    }
+
+    CMSFlexGrid grid;
+};
+
+TEST_F(FixedCellsTest, TheFixedRowStaysAtTheTopWhileTheRowsScroll)
+{
+    const int header = grid.rowHeight(0);
+    grid.verticalScrollBar()->setValue(9);
+    ASSERT_EQ(grid.TopRow(), 10);
+    EXPECT_EQ(Cell(0, 2).top(), 0);
+    EXPECT_EQ(Cell(10, 2).top(), header);
+    EXPECT_TRUE(grid.RowIsVisible(0));
+    EXPECT_FALSE(grid.RowIsVisible(9));
+    EXPECT_TRUE(grid.RowIsVisible(10));
+    EXPECT_EQ(PaintedAt(0, 2), grid.palette().color(QPalette::Button));
+    EXPECT_EQ(PaintedAt(10, 2), grid.palette().color(QPalette::Base));
+
+    // A click on the fixed row selects nothing; one just under it takes the top row.
+    MoveOver(0, 2);
+    EXPECT_EQ(grid.MouseRow(), 0);
+    Click(0, 2);
+    EXPECT_EQ(grid.Row(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(Cell(10, 2).center().x(), header));
+    EXPECT_EQ(grid.Row(), 10);
+    EXPECT_EQ(grid.Col(), 2);
+
+    // Moving up shows the row above whole beside the fixed row; SetTopRow scrolls the same way.
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 9);
+    EXPECT_EQ(grid.TopRow(), 9);
+    EXPECT_EQ(Cell(9, 2).top(), header);
+    grid.SetTopRow(25);
+    EXPECT_EQ(grid.TopRow(), 25);
+    EXPECT_EQ(Cell(0, 2).top(), 0);
+    EXPECT_EQ(Cell(25, 2).top(), header);
+    grid.SetTopRow(0);
+    EXPECT_EQ(grid.TopRow(), 1);
+    EXPECT_EQ(Cell(1, 2).top(), header);
+}
+
+TEST_F(FixedCellsTest, TheFixedColumnStaysAtTheLeftWhileTheColumnsScroll)
+{
+    const int fixedWidth = grid.columnWidth(0);
+    grid.SetRow(5);
+    grid.SetCol(1);
+    for (int col = 1; col < grid.Cols(); ++col)
+        QTest::keyClick(&grid, Qt::Key_Right);
+    ASSERT_EQ(grid.Col(), 11);
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(grid.ColIsVisible(11));
+    EXPECT_TRUE(grid.ColIsVisible(0));
+    EXPECT_FALSE(grid.ColIsVisible(1));
+    EXPECT_EQ(Cell(5, 0).left(), 0);
+    EXPECT_EQ(PaintedAt(5, 0), grid.palette().color(QPalette::Button));
+
+    // Back to the left, a column is shown starting where the fixed column ends.
+    int col = 11;
+    while (grid.ColIsVisible(col - 1))
+        QTest::keyClick(&grid, Qt::Key_Left), --col;
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), col - 1);
+    EXPECT_EQ(Cell(5, col - 1).left(), fixedWidth);
+    EXPECT_TRUE(grid.ColIsVisible(col - 1));
+
+    // A click on the fixed column selects nothing; one beside it takes that column.
+    Click(7, 0);
+    EXPECT_EQ(grid.Row(), 5);
+    Click(7, col - 1);
+    EXPECT_EQ(grid.Row(), 7);
+    EXPECT_EQ(grid.Col(), col - 1);
+}
+
+TEST_F(FixedCellsTest, Screenshot)
+{
+    grid.SetTopRow(12);
+    grid.horizontalScrollBar()->setValue(150);
+    grid.SetRow(14);
+    grid.SetCol(4);
+    grid.setFocus();
+    SaveScreenshot(grid, "flexgrid_fixed_cells_scrolled");
 }
 
 // Records the hooks the grid calls.
