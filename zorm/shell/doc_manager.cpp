@@ -18,6 +18,7 @@ MSDITemplate::~MSDITemplate() = default;
 CZORMWinDoc* MSDITemplate::OpenDocumentFile(const std::optional<std::string>& path)
 {
     FrameServices& frame = ZormFrame::Services();
+    m_lastReadFailed = false;
     if (m_pOnlyDoc) {
         if (!m_pOnlyDoc->SaveModified())
             return nullptr;
@@ -39,6 +40,7 @@ CZORMWinDoc* MSDITemplate::OpenDocumentFile(const std::optional<std::string>& pa
     // The document takes the path once the file has been read: a file that cannot be read
     // leaves the database that was open, under its own name.
     if (!doc.OnOpenDocument(*path)) {
+        m_lastReadFailed = true;
         if (doc.IsModified()) {
             SetDefaultTitle(doc);
             doc.OnNewDocument();
@@ -78,6 +80,11 @@ CZORMWinDoc* CDocManagerEx::OpenDocumentFile(const std::string& path)
             return doc;
         }
         doc->SetModifiedFlag(false);
+        // A file that cannot be read again leaves the changes in place, still unsaved.
+        CZORMWinDoc* reopened = m_template.OpenDocumentFile(fullPath);
+        if (!reopened)
+            doc->SetModifiedFlag(true);
+        return reopened;
     }
     return m_template.OpenDocumentFile(fullPath);
 }

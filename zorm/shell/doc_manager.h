@@ -29,11 +29,14 @@ public:
     // none; an existing document is reused once its changes are saved or given up. Null when the
     // user kept the changes or the database could not be made or read.
     CZORMWinDoc* OpenDocumentFile(const std::optional<std::string>& path);
+    // Whether the last OpenDocumentFile failed on reading its file (not on the changes kept).
+    bool LastReadFailed() const { return m_lastReadFailed; }
     // The title of a document that has no file yet.
     void SetDefaultTitle(CZORMWinDoc& doc) const;
 
 private:
     std::unique_ptr<CZORMWinDoc> m_pOnlyDoc;
+    bool m_lastReadFailed = false;
 };
 
 class CDocManagerEx {

@@ -177,7 +177,11 @@ QAction* CMainFrame::Action(int command) const
 
 void CMainFrame::BuildMenus()
 {
+    // The menus of the previous access level go; the command actions belong to the frame and stay.
     m_recentActions.clear();
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            menu->deleteLater();
     menuBar()->clear();
     const int menu = m_state.m_nAccessLevel != 0 ? kLoggedInMenu : kLoggedOutMenu;
     m_shownMenu = menu;
@@ -419,7 +423,9 @@ void CMainFrame::OnCommDisconnect()
     ConnectLinkWhenDue(m_comm);
     ShowLinkStatus();
     // The status views show what the central processor reports: they go with the link.
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        if (!frame || !frame->View())
+            continue;
         const std::string className = frame->View()->ClassName();
         if (className == "FViewHardwareStatus" || className == "FViewNetworkStatus")
             SYSERR_ASSERT(frame->DestroyFrame());

@@ -96,8 +96,9 @@ public:
     bool CloseView(CChildFrame* frame);
     // Closes the hardware status views, and the network status views when asked.
     void CloseStatusViews(bool alsoNetwork);
-    // The child windows of the views, oldest first.
-    std::vector<CChildFrame*> ViewFrames() const;
+    // The child windows of the views, oldest first; a window that goes while the caller asks a
+    // question reads as null.
+    std::vector<QPointer<CChildFrame>> ViewFrames() const;
     // The topmost open program dialog (a message box first), null when none is open.
     QWidget* GetTopProgramDialog() const;
     // The window new dialogs and boxes sit over: the top program dialog, else the active view,
@@ -110,7 +111,8 @@ public:
     bool Login();
     void LoginAsAdministrator();
     void LoginAsSupervisor();
-    void Logout();
+    // False, the user still logged in, when the document's changes were to be saved and were not.
+    bool Logout();
     void ApplyAccessRights();
     void ApplySupervisorRestrictions();
     // The editor command's menu item enabled (or greyed when `disabled`), its tree leaf shown and

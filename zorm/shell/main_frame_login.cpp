@@ -147,20 +147,23 @@ void CMainFrame::OnLogout()
         return;
     if (!AskToSaveWorkspace())
         return;
-    Logout();
+    if (!Logout())
+        return;
     m_loggedOnUser.clear();
     if (g_bLiveUpdateMode)
         LeaveLiveUpdateMode();
 }
 
-void CMainFrame::Logout()
+bool CMainFrame::Logout()
 {
-    if (CZORMWinDoc* doc = m_state.m_pDoc)
-        SYSERR_ASSERT(doc->SaveModified());
+    // Changes whose saving failed or was cancelled keep the user logged in.
+    if (CZORMWinDoc* doc = m_state.m_pDoc; doc && !SYSERR_ASSERT(doc->SaveModified()))
+        return false;
     LogChange(m_state.m_nAccessLevel == kAdministrator ? "SUPERUSER LOGOUT" : "SUPERVISOR LOGOUT");
     m_state.m_nAccessLevel = kLoggedOut;
     RefreshTitleAndMenus();
     ShowTreePane(false);
+    return true;
 }
 
 void CMainFrame::ApplySupervisorRestrictions()

@@ -23,6 +23,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -55,9 +56,9 @@ const ViewForm* EditorOfCommand(int command)
 
 }  // namespace
 
-std::vector<CChildFrame*> CMainFrame::ViewFrames() const
+std::vector<QPointer<CChildFrame>> CMainFrame::ViewFrames() const
 {
-    std::vector<CChildFrame*> frames;
+    std::vector<QPointer<CChildFrame>> frames;
     for (QMdiSubWindow* window : m_mdi->subWindowList(QMdiArea::CreationOrder))
         if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->View())
             frames.push_back(frame);
@@ -68,7 +69,10 @@ CChildFrame* CMainFrame::OpenView(const std::string& className)
 {
     if (!SYSERR_VERIFY(m_state.m_pDoc))
         return nullptr;
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        // A question of an earlier view runs the event loop, in which a window may go.
+        if (!frame || !frame->View())
+            continue;
         if (frame->View()->ClassName() == className) {
             m_mdi->setActiveSubWindow(frame);
             return frame;
@@ -113,7 +117,10 @@ bool CMainFrame::CloseAllViews(bool /*logout*/, const std::string& keptClass)
     CloseAllMessageBoxes();
     bool allClosed = true;
     // Every view asks its own question, also after one refused.
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        // A question of an earlier view runs the event loop, in which a window may go.
+        if (!frame || !frame->View())
+            continue;
         const std::string className = frame->View()->ClassName();
         if (className == keptClass || IsStatusView(className))
             continue;
@@ -155,7 +162,10 @@ bool CMainFrame::CloseView(CChildFrame* frame)
 
 void CMainFrame::CloseStatusViews(bool alsoNetwork)
 {
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        // A question of an earlier view runs the event loop, in which a window may go.
+        if (!frame || !frame->View())
+            continue;
         const std::string className = frame->View()->ClassName();
         if (className == "FViewHardwareStatus" || (alsoNetwork && className == "FViewNetworkStatus"))
             SYSERR_ASSERT(CloseView(frame));
@@ -206,7 +216,10 @@ QWidget* CMainFrame::GetDialogParent()
 
 void CMainFrame::NotifyUpdateModeChanged(bool includeModified)
 {
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        // A question of an earlier view runs the event loop, in which a window may go.
+        if (!frame || !frame->View())
+            continue;
         ChildView* view = frame->View();
         if (IgnoresUpdateMode(view->ClassName()) || (!includeModified && view->IsModified()))
             continue;
@@ -216,14 +229,14 @@ void CMainFrame::NotifyUpdateModeChanged(bool includeModified)
 
 void CMainFrame::PostToViews(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    for (CChildFrame* frame : ViewFrames())
+    for (const QPointer<CChildFrame>& frame : ViewFrames())
         frame->View()->Post(message, wparam, lparam);
 }
 
 bool CMainFrame::PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
                                  std::intptr_t lparam)
 {
-    for (CChildFrame* frame : ViewFrames())
+    for (const QPointer<CChildFrame>& frame : ViewFrames())
         if (frame->View()->ClassName() == className)
             return frame->View()->Post(message, wparam, lparam);
     return false;
@@ -231,7 +244,7 @@ bool CMainFrame::PostToFirstView(const std::string& className, std::uint32_t mes
 
 bool CMainFrame::IsViewOpen(const std::string& className)
 {
-    for (CChildFrame* frame : ViewFrames())
+    for (const QPointer<CChildFrame>& frame : ViewFrames())
         if (frame->View()->ClassName() == className)
             return true;
     return false;
@@ -247,7 +260,10 @@ void CMainFrame::OnToggleLiveUpdateMode()
         return;
     }
     // Editors with changes close first: live update mode starts from what the database holds.
-    for (CChildFrame* frame : ViewFrames()) {
+    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
+        // A question of an earlier view runs the event loop, in which a window may go.
+        if (!frame || !frame->View())
+            continue;
         ChildView* view = frame->View();
         if (IgnoresUpdateMode(view->ClassName()) || !view->IsModified())
             continue;

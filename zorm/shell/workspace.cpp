@@ -1,5 +1,7 @@
 #include "zorm/shell/workspace.h"
 
+#include "zorm/shell/core/view_forms.h"
+
 #include "support/configparser.h"
 #include "support/message_box_codes.h"
 #include "support/syserrx.h"
@@ -128,6 +130,12 @@ CChildFrame* OpenChildFrames(const ConfigParser& file, const WorkspaceWindows& w
     if (!file.get(kFrames, kChildCountKey, count) || count < 0) {
         SYSERR_PRINT(4, "Assertion failure: %s", "OpenWorkspaceFrameWnds(pRoot,&pActiveChildFrame)");
         return nullptr;
+    }
+    // One window per view class: a larger count is a damaged file, read no further than that.
+    const int views = static_cast<int>(ViewForms().size());
+    if (count > views) {
+        SYSERR_PRINT(4, "The workspace names %d child frames; only the first %d are read", count, views);
+        count = views;
     }
     CChildFrame* active = nullptr;
     for (int index = 0; index < count; ++index) {

@@ -185,7 +185,9 @@ void CZORMWinApp::OnOpenRecentFile(int id)
         return;
     }
     RevertScope scope;
-    if (!OpenDocumentFile(paths[index]))
+    // Only a file that could not be read leaves the list, not one whose opening the current
+    // changes stopped.
+    if (!OpenDocumentFile(paths[index]) && m_pTemplate->LastReadFailed())
         doc->RecentFiles().Remove(paths[index]);
     m_frame->RefreshTitleAndMenus();
 }

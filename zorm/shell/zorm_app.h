@@ -46,8 +46,9 @@ public:
     void OnFileNew();
     // File Open: the Open dialog, then OpenDocumentFile.
     void OnFileOpen();
-    // Opens the database file after every view closed: the document, or null when the views or
-    // the file refused (the document then stays as it was).
+    // Opens the database file after every view closed: the document, or null when it was not
+    // opened (the document then stays as it was). A view that keeps its changes keeps the
+    // database open as it is, and the document is answered.
     CZORMWinDoc* OpenDocumentFile(const std::string& path);
     // The recent-file list's item `id` (57616 for the first): opens its file; a file that does
     // not open leaves the list.

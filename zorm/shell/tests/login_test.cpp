@@ -23,6 +23,8 @@
 #include "zorm/shell/main_frame.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QTreeWidget>
 
@@ -197,6 +199,25 @@ TEST_F(LoginTest, ASupervisorSeesOnlyTheConsoleGeneralEditorAndLogsOut)
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
     EXPECT_EQ(frame.Action(kCmdLogin)->text(), "&Login...\tCtrl+L");
     EXPECT_EQ(NewestLog(), "SUPERVISOR LOGOUT");
+    // The menus of the previous level go with each change of level.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(),
+              frame.menuBar()->actions().size());
+}
+
+TEST_F(LoginTest, ChangesThatWereNotSavedKeepTheUserLoggedIn)
+{
+    login.typed = {{"chief", "boss"}};
+    frame.RunCommand(kCmdLogin);
+    ASSERT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+    doc->SetModifiedFlag(true);
+    // Yes to the logout, Yes to saving the changes, then the Save As dialog cancelled.
+    ModalScript script;
+    script.AnswerBoxes({IDYES, IDYES});
+    frame.RunCommand(kCmdLogin);
+    EXPECT_EQ(script.BoxTexts().back(), "Save changes to NEW?");
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(LoginTest, AnAdministratorLoginTriesToEnterLiveUpdateMode)

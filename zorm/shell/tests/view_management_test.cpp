@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,23 @@ TEST_F(ViewManagementTest, YesCommitsTheEditorsChangesThroughItsCommitRequest)
     EXPECT_EQ(OpenClasses(), std::vector<std::string>{"FViewSysGen"});
     EXPECT_EQ(std::string((*doc->GetPAs(1))[1].m_strName.GetCString()).substr(0, 4), "Yard");
     EXPECT_EQ(frame.TreePane()->ItemState(kCmdPa), 1);
+}
+
+TEST_F(ViewManagementTest, AWindowThatGoesWhileAnotherAsksIsPassedOver)
+{
+    frame.OpenView("FViewPA");
+    CChildFrame* statPerDef = frame.OpenView("FViewStatPerDef");
+    views["FViewPA"]->modified = true;
+    // The link goes while the first question is up: a window later in the walk is closed.
+    QTimer::singleShot(0, statPerDef, [statPerDef] {
+        statPerDef->DestroyFrame();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    ModalScript script;
+    script.AnswerBoxes({IDNO});
+    EXPECT_TRUE(frame.CloseAllViews(false, {}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(OpenClasses().empty());
 }
 
 TEST_F(ViewManagementTest, ADownloadClosesOnlyTheFirstOpenDialogOfItsOrder)

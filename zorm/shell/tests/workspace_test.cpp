@@ -204,6 +204,24 @@ TEST_F(WorkspaceTest, AViewThatCannotOpenIsLeftOutAndTheOthersOpen)
     EXPECT_TRUE(log.contains("FViewGone could not be opened"));
 }
 
+TEST_F(WorkspaceTest, ADamagedCountOfChildFramesIsReadNoFurtherThanOneWindowPerView)
+{
+    MakeConfigFolder();
+    Open("FViewSysGen", {20, 20});
+    ASSERT_TRUE(SaveZORMWorkspace(windows));
+    std::string text = test_util::read_file(WorkspaceFile());
+    const std::size_t at = text.find("Children");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = text.find_first_of("\r\n", at);
+    text.replace(at, end - at, "Children = 2000000000");
+    test_util::write_file(WorkspaceFile(), text);
+    const test_util::LogCapture log;
+
+    ASSERT_TRUE(OpenZORMWorkspace(windows));
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_TRUE(log.contains("only the first"));
+}
+
 TEST_F(WorkspaceTest, AFileWithoutAWorkspaceIsRefusedAndTheFrameShows)
 {
     MakeConfigFolder();

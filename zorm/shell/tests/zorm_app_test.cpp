@@ -188,6 +188,19 @@ TEST_F(ZormAppTest, OpensTheCommandLinesDatabaseAndKeepsTheFourLatestAsRecentFil
     EXPECT_EQ(doc->GetPathName(), paths[4]);
     g_bLiveUpdateMode = 0;
 
+    // Changes whose Save As is cancelled stop the opening and keep the recent file listed.
+    {
+        ModalScript cancelled;
+        cancelled.AnswerBoxes({IDYES});
+        doc->SetPathName({}, false);
+        doc->SetModifiedFlag(true);
+        app.MainFrame()->RunCommand(kCmdRecentFile + 1);
+        EXPECT_EQ(RecentFiles(), (std::vector<std::string>{paths[4], paths[3], paths[2], paths[1]}));
+        EXPECT_TRUE(doc->IsModified());
+        doc->SetModifiedFlag(false);
+        doc->SetPathName(paths[4], false);
+    }
+
     // A recent file that was removed leaves the list when chosen; the open database stays.
     fs::remove(paths[2]);
     ModalScript script;
