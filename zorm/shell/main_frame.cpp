@@ -81,6 +81,18 @@ HelpWindows HelpWindowsOf(int activeHelpId)
     return windows;
 }
 
+// The menu item's text, and for the tool bar its caption alone: no mnemonic, no shortcut.
+void SetCommandText(QAction& action, const std::string& text)
+{
+    const QString menuText = QString::fromStdString(text);
+    action.setText(menuText);
+    QString caption = menuText.section(QLatin1Char('\t'), 0, 0);
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QLatin1String("...")))
+        caption.chop(3);
+    action.setIconText(caption);
+}
+
 }  // namespace
 
 void SetCommandOpener(int command, CommandOpener opener)
@@ -202,7 +214,7 @@ void CMainFrame::BuildMenus()
                 break;
             case MenuItem::Kind::Command: {
                 QAction* action = MakeAction(item.id);
-                action->setText(QString::fromStdString(item.text));
+                SetCommandText(*action, item.text);
                 target.addAction(action);
                 break;
             }
@@ -286,7 +298,7 @@ void CMainFrame::UpdateCommands()
         action->setCheckable(look->checked);
         action->setChecked(look->checked);
         if (!look->text.empty())
-            action->setText(QString::fromStdString(look->text));
+            SetCommandText(*action, look->text);
     }
 }
 

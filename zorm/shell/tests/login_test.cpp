@@ -7,6 +7,7 @@
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/access_rights.h"
 #include "zorm/shell/core/data_folders.h"
@@ -140,6 +141,9 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
     EXPECT_TRUE(frame.Action(kCmdSystemGeneral));
     EXPECT_EQ(frame.Action(kCmdLogin)->text(), "&Logout...\tCtrl+L");
     EXPECT_EQ(NewestLog(), "SUPERUSER LOGIN");
+    frame.resize(900, 600);
+    frame.show();
+    SaveScreenshot(frame, "zorm_main_frame_administrator");
 }
 
 TEST_F(LoginTest, CancelLeavesNobodyLoggedIn)
