@@ -143,3 +143,20 @@ function(qvs_benchmarks name)
     target_link_libraries(${name}_${_base} PRIVATE testing_bench_main ${name} ${ARG_LIBS} testing benchmark::benchmark)
   endforeach()
 endfunction()
+
+# The folder `help/<folder>` of the program's sources, of HTML help pages, stands beside the
+# program: copied there whenever one of its pages changes, and installed beside it.
+function(qvs_help_folder program folder)
+  file(GLOB _pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/help/${folder}/*)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/help.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+                     COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${program}>/${folder}
+                     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/help/${folder}
+                             $<TARGET_FILE_DIR:${program}>/${folder}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+                     DEPENDS ${_pages})
+  add_custom_target(${program}_help DEPENDS ${_stamp})
+  add_dependencies(${program} ${program}_help)
+  include(GNUInstallDirs)
+  install(DIRECTORY help/${folder} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
