@@ -8,9 +8,6 @@
 #include "support/string_table.h"
 #include "support/widgets/controlid.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,13 +49,7 @@ constexpr TopicRange kTopics[] = {
 // Windows whose topic covers the controls inside them.
 constexpr std::array kTopicOwners = {kViewId, kActivityLogId, kDockedBarId, kPageHistoryListId};
 
-class DesktopHelpBrowser : public HelpBrowser {
-public:
-    bool Open(const QUrl& page) override { return QDesktopServices::openUrl(page); }
-};
-
 struct HelpState {
-    HelpBrowser* browser = nullptr;
     bool localizedFailed = false;
     bool fileErrorShown = false;
     bool contextErrorShown = false;
@@ -68,12 +59,6 @@ HelpState& State()
 {
     static HelpState state;
     return state;
-}
-
-bool IsReadableFile(const std::string& path)
-{
-    const QFileInfo info(QString::fromStdString(path));
-    return info.isFile() && info.isReadable();
 }
 
 std::string IndexOf(const std::string& folder)
@@ -100,11 +85,6 @@ std::string LocalizedFolder(const HelpLocation& location, const std::string& fil
     return location.languageFolder + "/" + WithoutExtension(name);
 }
 
-bool OpenPage(const std::string& path)
-{
-    return IsReadableFile(path) && CurrentHelpBrowser().Open(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
-
 void WarnOnce(bool& shown, unsigned stringId)
 {
     if (shown)
@@ -126,18 +106,6 @@ bool IsTopicOwner(const QWidget& window)
 
 }  // namespace
 
-HelpBrowser& CurrentHelpBrowser()
-{
-    static DesktopHelpBrowser desktop;
-    HelpBrowser* browser = State().browser;
-    return browser ? *browser : desktop;
-}
-
-HelpBrowser* SetHelpBrowser(HelpBrowser* browser)
-{
-    return std::exchange(State().browser, browser);
-}
-
 HelpLocation ProgramHelpLocation()
 {
     return {GetConsoleDataFolder(kProgramFolder), GetConsoleDataFolder(kLanguageFolder), ChosenLanguage()};
@@ -149,7 +117,7 @@ std::string HelpFolder(const HelpLocation& location)
     HelpState& state = State();
     if (location.language != kDefaultLanguage && !state.localizedFailed) {
         const std::string localized = LocalizedFolder(location, fileName);
-        if (!localized.empty() && IsReadableFile(IndexOf(localized)))
+        if (!localized.empty() && IsReadableHelpFile(IndexOf(localized)))
             return localized;
         state.localizedFailed = true;
     }
@@ -202,10 +170,10 @@ unsigned WinHelpTopic(std::uint32_t data, unsigned command, FloatingHelpWindow f
 void ShowHelpTopic(unsigned topic, const HelpLocation& location)
 {
     const std::string folder = HelpFolder(location);
-    if (OpenPage(folder + "/topic" + std::to_string(topic) + ".html"))
+    if (OpenHelpPage(folder + "/topic" + std::to_string(topic) + ".html"))
         return;
     HelpState& state = State();
-    if (OpenPage(IndexOf(folder)))
+    if (OpenHelpPage(IndexOf(folder)))
         WarnOnce(state.contextErrorShown, kHelpContextError);
     else
         WarnOnce(state.fileErrorShown, kHelpFileError);
@@ -213,7 +181,7 @@ void ShowHelpTopic(unsigned topic, const HelpLocation& location)
 
 void ShowHelpContents(const HelpLocation& location)
 {
-    if (!OpenPage(IndexOf(HelpFolder(location))))
+    if (!OpenHelpPage(IndexOf(HelpFolder(location))))
         WarnOnce(State().fileErrorShown, kHelpFileError);
 }
 

@@ -4,30 +4,16 @@
 #pragma once
 
 #include "console/shell/language_library.h"
+#include "support/widgets/help_browser.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class QUrl;
 class QWidget;
 
 // The topic of a window that has none of its own.
 inline constexpr unsigned kDefaultHelpTopic = 188;
-
-// Opens a help page; the desktop's browser unless a test puts its own in place.
-class HelpBrowser {
-public:
-    virtual ~HelpBrowser() = default;
-    // False when the page could not be handed to a browser.
-    virtual bool Open(const QUrl& page) = 0;
-};
-
-// The browser help pages open in.
-HelpBrowser& CurrentHelpBrowser();
-// Puts `browser` in place (null: the desktop's again); answers the one it replaces, null when
-// that was the desktop's.
-HelpBrowser* SetHelpBrowser(HelpBrowser* browser);
 
 // Where the help folders lie and which language the program speaks.
 struct HelpLocation {

@@ -2,6 +2,7 @@
 
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/help_browser.h"
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
@@ -10,10 +11,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMdiArea>
-#include <QUrl>
 #include <QWidget>
 
 #include <utility>
@@ -54,13 +52,9 @@ int GetActiveHelpId(const QMdiArea* area)
     return 0;
 }
 
-ZormHelp::ZormHelp() : ZormHelp(ProgramHelpFolder(), nullptr) {}
+ZormHelp::ZormHelp() : ZormHelp(ProgramHelpFolder()) {}
 
-ZormHelp::ZormHelp(std::string folder, Opener opener) : m_folder(std::move(folder)), m_opener(std::move(opener))
-{
-    if (!m_opener)
-        m_opener = [](const QUrl& page) { return QDesktopServices::openUrl(page); };
-}
+ZormHelp::ZormHelp(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string ZormHelp::ProgramHelpFolder()
 {
@@ -91,8 +85,5 @@ void ZormHelp::ShowTopic(int topic)
 
 bool ZormHelp::OpenPage(const std::string& name) const
 {
-    if (m_folder.empty())
-        return false;
-    const QFileInfo page(QString::fromStdString(m_folder + "/" + name));
-    return page.isFile() && page.isReadable() && m_opener(QUrl::fromLocalFile(page.absoluteFilePath()));
+    return !m_folder.empty() && OpenHelpPage(m_folder + "/" + name);
 }

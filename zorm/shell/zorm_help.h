@@ -6,11 +6,9 @@
 
 #include "zorm/shell/core/help_topics.h"
 
-#include <functional>
 #include <string>
 
 class QMdiArea;
-class QUrl;
 
 // The help folder's name.
 inline constexpr const char* kZormHelpFolderName = "QVS_9700_ZORM";
@@ -21,14 +19,10 @@ int GetActiveHelpId(const QMdiArea* area);
 
 class ZormHelp {
 public:
-    // Opens a page; false when it could not be handed to a browser.
-    using Opener = std::function<bool(const QUrl& page)>;
-
-    // The folder beside the program, pages opened in the desktop's browser.
+    // The folder beside the program.
     ZormHelp();
-    // The pages of `folder` (empty: none), opened by `opener` (a null opener: the desktop's
-    // browser).
-    ZormHelp(std::string folder, Opener opener);
+    // The pages of `folder` (empty: none). Pages open in the current help browser.
+    explicit ZormHelp(std::string folder);
 
     // The help folder beside the program; empty when the program's folder is unknown.
     static std::string ProgramHelpFolder();
@@ -47,7 +41,6 @@ private:
     bool OpenPage(const std::string& name) const;
 
     std::string m_folder;
-    Opener m_opener;
     bool m_bHelpContextWarned = false;
     bool m_bHelpFileWarned = false;
 };

@@ -14,6 +14,7 @@
 #include "zorm/shell/help_info_dlg.h"
 #include "zorm/shell/splash_wnd.h"
 #include "zorm/shell/zorm_help.h"
+#include "support/widgets/help_browser.h"
 #include "test_view_fixture.h"
 
 #include <QApplication>
@@ -274,6 +275,7 @@ TEST(SplashNoticeTest, NoticeIsDrawnInItsCornerOrNotAtAllAndLogged)
 class HelpTest : public ::testing::Test {
 protected:
     HelpTest() { area.resize(500, 300); }
+    ~HelpTest() override { SetHelpBrowser(previousBrowser); }
 
     // The help folder holding these pages.
     void Pages(std::initializer_list<const char*> names)
@@ -315,11 +317,20 @@ protected:
 
     test_util::ScratchFolder scratch{"zorm-help"};
     const std::string folder = scratch / kZormHelpFolderName;
-    std::vector<QUrl> opened;
-    ZormHelp help{folder, [this](const QUrl& page) {
-                      opened.push_back(page);
-                      return true;
-                  }};
+    // The browser records the pages it is asked for and answers `browserOpens`.
+    struct RecordingBrowser : HelpBrowser {
+        bool Open(const QUrl& page) override
+        {
+            opened.push_back(page);
+            return opens;
+        }
+        std::vector<QUrl> opened;
+        bool opens = true;
+    };
+    RecordingBrowser browser;
+    HelpBrowser* previousBrowser = SetHelpBrowser(&browser);
+    std::vector<QUrl>& opened = browser.opened;
+    ZormHelp help{folder};
     RecordingFrame frame;
     QMdiArea area;
 };
@@ -408,13 +419,11 @@ TEST_F(HelpTest, RefusingBrowserOrUnknownFolderShowsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame.ClearBoxes();
-        bool asked = false;
-        ZormHelp other(c.folder, [&](const QUrl&) {
-            asked = true;
-            return c.browserOpens;
-        });
+        opened.clear();
+        browser.opens = c.browserOpens;
+        ZormHelp other(c.folder);
         other.WinHelp(335);
-        EXPECT_EQ(asked, c.browserAsked);
+        EXPECT_EQ(!opened.empty(), c.browserAsked);
         EXPECT_EQ(Warnings(), std::vector<unsigned>{kHelpFileErrorId});
     }
 }
