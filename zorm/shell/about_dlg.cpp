@@ -18,7 +18,6 @@ using Kind = DialogControlKind;
 constexpr int kIconControl = 128;
 
 constexpr const char* kVersionText = "Version 1.0";
-constexpr const char* kLegalText = "Copyright (C) Kestrova. All rights reserved.";
 
 const DialogTemplate& Template()
 {
@@ -48,7 +47,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     const int side = std::min(icon->width(), icon->height());
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
     FindControl<QLabel>(*this, IDC_ABOUT_VERSION)->setText(QString::fromLatin1(kVersionText));
-    FindControl<QLabel>(*this, IDC_ABOUT_LEGAL)->setText(QString::fromLatin1(kLegalText));
+    FindControl<QLabel>(*this, IDC_ABOUT_LEGAL)->setText(QString::fromLatin1(kLegalNotice));
     connect(FindControl<QPushButton>(*this, IDOK), &QPushButton::clicked, this, &QDialog::accept);
 }
 

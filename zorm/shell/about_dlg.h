@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+// The program's one-line legal notice, in the About box and on the splash window.
+inline constexpr const char* kLegalNotice = "Copyright (C) Kestrova. All rights reserved.";
+
 class CAboutDlg : public QDialog {
     Q_OBJECT
 

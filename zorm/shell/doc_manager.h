@@ -12,7 +12,6 @@ class CZORMWinDoc;
 
 class MSDITemplate {
 public:
-    static constexpr int kResourceId = 129;
     // The template's document strings.
     static constexpr const char* kDocumentName = "ZORM";
     static constexpr const char* kFilterName = "ZORM Database Files (*.db)";

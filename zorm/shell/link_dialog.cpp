@@ -2,6 +2,7 @@
 
 #include "platform/message_target.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/zorm_help.h"
 
 #include <QKeyEvent>
 
@@ -20,6 +21,6 @@ void LinkDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
-    if (platform::MessageTarget* mainWindow = ZormFrame::Services().MainWindow())
-        mainWindow->Post(kHelpMessage, kHelpTopic, 0);
+    // The link dialogs show the help's default page.
+    PostHelpTopic(0);
 }

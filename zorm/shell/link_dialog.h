@@ -10,10 +10,6 @@ class LinkDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The help request posted to the main window: wParam the help topic.
-    static constexpr std::uint32_t kHelpMessage = 0x403;
-    static constexpr unsigned kHelpTopic = 0;
-
 protected:
     explicit LinkDialog(QWidget* parent) : QDialog(parent) {}
 

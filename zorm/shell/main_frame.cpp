@@ -435,13 +435,7 @@ void CMainFrame::OnCommDisconnect()
     ConnectLinkWhenDue(m_comm);
     ShowLinkStatus();
     // The status views show what the central processor reports: they go with the link.
-    for (const QPointer<CChildFrame>& frame : ViewFrames()) {
-        if (!frame || !frame->View())
-            continue;
-        const std::string className = frame->View()->ClassName();
-        if (className == "FViewHardwareStatus" || className == "FViewNetworkStatus")
-            SYSERR_ASSERT(frame->DestroyFrame());
-    }
+    CloseStatusViews(true);
 }
 
 void CMainFrame::ShowLinkStatus()

@@ -13,6 +13,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/docking_tree_wnd.h"
 #include "zorm/shell/login.h"
+#include "zorm/shell/wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,33 +74,32 @@ bool CMainFrame::Login()
             credentials.Clear();
             return false;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         // A name typed with its domain reaches the same account as the name alone: accounts here
         // have no logon domain.
         split_user_name(credentials.user, credentials.domain);
         const std::string user = credentials.user.data;
-        const bool known = services.Authenticate(credentials.user.data, credentials.password.data);
-        clear_credential_buffer(credentials.password);
+        bool known = false;
+        int level = kLoggedOut;
+        {
+            const WaitCursor wait;
+            known = services.Authenticate(credentials.user.data, credentials.password.data);
+            clear_credential_buffer(credentials.password);
+            if (known && services.IsGroupMember(kAdministratorsGroup, user))
+                level = kAdministrator;
+            else if (known && services.IsGroupMember(kSupervisorsGroup, user))
+                level = kSupervisor;
+        }
         if (!known) {
-            QApplication::restoreOverrideCursor();
             ShowMessageBoxFromId(kWrongCredentialsId, MB_ICONEXCLAMATION, IDCANCEL, 0);
-        } else if (services.IsGroupMember(kAdministratorsGroup, user)) {
-            QApplication::restoreOverrideCursor();
-            if (CheckUserFolderAccess()) {
-                m_loggedOnUser = user;
-                LoginAsAdministrator();
-                loggedIn = true;
-            }
-        } else if (services.IsGroupMember(kSupervisorsGroup, user)) {
-            QApplication::restoreOverrideCursor();
-            if (CheckUserFolderAccess()) {
-                m_loggedOnUser = user;
-                LoginAsSupervisor();
-                loggedIn = true;
-            }
-        } else {
-            QApplication::restoreOverrideCursor();
+        } else if (level == kLoggedOut) {
             ShowMessageBoxFromId(kNoPermissionId, MB_ICONEXCLAMATION, IDCANCEL, 0);
+        } else if (CheckUserFolderAccess()) {
+            m_loggedOnUser = user;
+            if (level == kAdministrator)
+                LoginAsAdministrator();
+            else
+                LoginAsSupervisor();
+            loggedIn = true;
         }
         credentials.Clear();
     }
@@ -175,6 +175,8 @@ void CMainFrame::ApplySupervisorRestrictions()
 void CMainFrame::ApplyAccessRights()
 {
     ApplyAccessSteps(::AccessRights(m_state.m_nAccessLevel), m_accessTarget);
+    // The commands with rules of their own follow them again at once.
+    UpdateCommands();
 }
 
 void CMainFrame::SetConfigCommandState(bool disabled, int id)

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kSaveViewQuestion = "Closing the %s window. Save changes made in this window?";
 constexpr const char* kInvalidViewData = "Invalid data found in %s!\nYour current operation has been cancelled.";
 constexpr unsigned kDownloadClosesWindowsId = 491;
 
@@ -144,7 +143,7 @@ bool CMainFrame::CloseView(CChildFrame* frame)
         return false;
     }
     if (view->IsEditable()) {
-        switch (ShowMessageBox(FormatWithText(kSaveViewQuestion, title), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2,
+        switch (ShowMessageBox(FormatWithText(kCloseWindowSaveQuestion, title), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2,
                                IDCLOSE, nullptr, 0)) {
         case IDYES:
             return view->Commit() != 0;

@@ -4,12 +4,15 @@
 #include "platform/clock.h"
 #include "platform/message_target.h"
 #include "platform/system_time.h"
+#include "support/stdstringx.h"
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/zorm_help.h"
 #include "zorm/shell/core/log_error.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zur_time.h"
@@ -278,8 +281,7 @@ void DlgSetup::OnCloseRequest()
         reject();
         return;
     }
-    const std::string question =
-        "Closing the " + windowTitle().toStdString() + " window. Save changes made in this window?";
+    const std::string question = FormatWithText(kCloseWindowSaveQuestion, windowTitle().toStdString());
     const int answer =
         ZormFrame::Services().ShowMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDNO);
     if (answer == IDYES)
@@ -294,6 +296,5 @@ void DlgSetup::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
-    if (platform::MessageTarget* mainWindow = ZormFrame::Services().MainWindow())
-        mainWindow->Post(kHelpMessage, kHelpTopic, 0);
+    PostDialogHelp(IDD);
 }

@@ -47,9 +47,6 @@ public:
         IDC_12_HOURS = 1255,
         IDC_24_HOURS = 1256,
     };
-    // The help request posted to the main window: wParam the help topic.
-    static constexpr std::uint32_t kHelpMessage = 0x403;
-    static constexpr unsigned kHelpTopic = 48;
 
     // Takes the main frame's clock, a copy of its system record and the settings.
     explicit DlgSetup(QWidget* parent = nullptr);

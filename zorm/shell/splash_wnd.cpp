@@ -1,5 +1,7 @@
 #include "zorm/shell/splash_wnd.h"
 
+#include "zorm/shell/about_dlg.h"
+
 #include "support/syserrx.h"
 
 #include <QApplication>
@@ -21,7 +23,6 @@ constexpr int kNoticeBottom = 280;
 constexpr int kNoticeMinLeft = 35;
 constexpr int kNoticeMinTop = 205;
 
-constexpr const char* kLegalNotice = "Copyright (C) Kestrova. All rights reserved.";
 
 // The picture is drawn for a 96 dpi screen, so its 8-point notice has the size it was laid out
 // for whatever the screen.
@@ -149,6 +150,9 @@ void SplashWnd::ShowSplashScreen(QWidget* parent)
     QImage bitmap = SplashImage();
     if (bitmap.isNull()) {
         SYSERR_PRINT(4, "The splash picture could not be made.");
+        // Without the window its end still comes: the first connection is not lost with it.
+        if (state.connectOnClose && state.onClosed)
+            QMetaObject::invokeMethod(qApp, state.onClosed, Qt::QueuedConnection);
         return;
     }
     auto* window = new SplashWnd(std::move(bitmap), parent);

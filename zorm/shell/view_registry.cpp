@@ -21,11 +21,6 @@ void RegisterView(const std::string& className, ViewFactory factory)
         Factories().erase(className);
 }
 
-bool IsViewRegistered(const std::string& className)
-{
-    return Factories().count(className) != 0;
-}
-
 ChildView* CreateView(const std::string& className)
 {
     const auto found = Factories().find(className);

@@ -12,6 +12,5 @@ using ViewFactory = std::function<ChildView*()>;
 
 // An empty factory takes the class out.
 void RegisterView(const std::string& className, ViewFactory factory);
-bool IsViewRegistered(const std::string& className);
 // A new view of the class; null when the class is not registered or its factory made none.
 ChildView* CreateView(const std::string& className);

@@ -14,6 +14,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/splash_wnd.h"
+#include "zorm/shell/wait_cursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -21,15 +22,6 @@
 namespace {
 
 CZORMWinApp* g_application = nullptr;
-
-// The wait cursor while a database is read.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "zorm/shell/zorm_help.h"
 
+#include "platform/message_target.h"
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/help_browser.h"
@@ -8,12 +9,14 @@
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zorm_strings.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,6 +53,17 @@ int GetActiveHelpId(const QMdiArea* area)
     if (const QWidget* dialog = QApplication::activeModalWidget(); dialog && ControlId(*dialog) != IDC_STATIC)
         return ControlId(*dialog);
     return 0;
+}
+
+void PostHelpTopic(int topic)
+{
+    if (platform::MessageTarget* mainWindow = ZormFrame::Services().MainWindow())
+        mainWindow->Post(WM_USER_HELP, static_cast<std::uintptr_t>(std::max(topic, 0)), 0);
+}
+
+void PostDialogHelp(int resourceId)
+{
+    PostHelpTopic(GetHelpTopic(resourceId));
 }
 
 ZormHelp::ZormHelp() : ZormHelp(ProgramHelpFolder()) {}

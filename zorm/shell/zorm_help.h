@@ -17,6 +17,11 @@ inline constexpr const char* kZormHelpFolderName = "QVS_9700_ZORM";
 // control id, else the active modal dialog's, else 0.
 int GetActiveHelpId(const QMdiArea* area);
 
+// F1 in a dialog: the topic posted to the main window (WM_USER_HELP), or the topic of the
+// dialog's resource id (none: the default page).
+void PostHelpTopic(int topic);
+void PostDialogHelp(int resourceId);
+
 class ZormHelp {
 public:
     // The folder beside the program.

@@ -12,6 +12,8 @@ inline constexpr unsigned kZurDateTimeErrorId = 800;
 // The main frame's question before the program ends.
 inline constexpr unsigned kExitQuestionId = 801;
 
+// Before a window with changes closes: %s is the window's title.
+inline constexpr const char* kCloseWindowSaveQuestion = "Closing the %s window. Save changes made in this window?";
 // Opening the database that is open while it holds changes.
 inline constexpr unsigned kReopenOpenDatabaseId = 802;
 // Help, workspace and login messages.
