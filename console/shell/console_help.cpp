@@ -169,19 +169,21 @@ unsigned WinHelpTopic(std::uint32_t data, unsigned command, FloatingHelpWindow f
 
 void ShowHelpTopic(unsigned topic, const HelpLocation& location)
 {
-    const std::string folder = HelpFolder(location);
-    if (OpenHelpPage(folder + "/topic" + std::to_string(topic) + ".html"))
-        return;
-    HelpState& state = State();
-    if (OpenHelpPage(IndexOf(folder)))
-        WarnOnce(state.contextErrorShown, kHelpContextError);
-    else
-        WarnOnce(state.fileErrorShown, kHelpFileError);
+    switch (ShowHelpFolderPage(HelpFolder(location), topic)) {
+    case HelpPageShown::Topic:
+        break;
+    case HelpPageShown::Contents:
+        WarnOnce(State().contextErrorShown, kHelpContextError);
+        break;
+    case HelpPageShown::None:
+        WarnOnce(State().fileErrorShown, kHelpFileError);
+        break;
+    }
 }
 
 void ShowHelpContents(const HelpLocation& location)
 {
-    if (!OpenHelpPage(IndexOf(HelpFolder(location))))
+    if (ShowHelpFolderPage(HelpFolder(location), std::nullopt) == HelpPageShown::None)
         WarnOnce(State().fileErrorShown, kHelpFileError);
 }
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,8 +25,6 @@ namespace {
 // Help ids of the window framework's non-client areas carry no resource id.
 constexpr int kNonClientFirst = 0x40000;
 constexpr int kNonClientLast = 0x4FFFF;
-
-constexpr const char* kDefaultPage = "index.html";
 
 // The control id of the view in the active child window; IDC_STATIC when there is none.
 int ActiveViewId(const QMdiArea* area)
@@ -88,16 +87,17 @@ void ZormHelp::WinHelp(int id, const HelpWindows& windows)
 
 void ZormHelp::ShowTopic(int topic)
 {
-    // A negative topic (an id without one) has no page.
-    if (topic == 0 ? OpenPage(kDefaultPage) : topic > 0 && OpenPage("topic" + std::to_string(topic) + ".html"))
-        return;
-    if (topic != 0 && OpenPage(kDefaultPage))
-        WarnOnce(m_bHelpContextWarned, kHelpContextMissingId);
-    else
+    // Topic 0 is the contents; a negative topic (an id without one) has no page.
+    const std::optional<unsigned> page = topic > 0 ? std::optional<unsigned>(topic) : std::nullopt;
+    switch (ShowHelpFolderPage(m_folder, page)) {
+    case HelpPageShown::Topic:
+        break;
+    case HelpPageShown::Contents:
+        if (topic != 0)
+            WarnOnce(m_bHelpContextWarned, kHelpContextMissingId);
+        break;
+    case HelpPageShown::None:
         WarnOnce(m_bHelpFileWarned, kHelpFileErrorId);
-}
-
-bool ZormHelp::OpenPage(const std::string& name) const
-{
-    return !m_folder.empty() && OpenHelpPage(m_folder + "/" + name);
+        break;
+    }
 }

@@ -43,8 +43,6 @@ public:
     void ShowTopic(int topic);
 
 private:
-    bool OpenPage(const std::string& name) const;
-
     std::string m_folder;
     bool m_bHelpContextWarned = false;
     bool m_bHelpFileWarned = false;

@@ -40,6 +40,15 @@ bool IsReadableHelpFile(const std::string& path)
     return info.isFile() && info.isReadable();
 }
 
+HelpPageShown ShowHelpFolderPage(const std::string& folder, std::optional<unsigned> topic)
+{
+    if (folder.empty())
+        return HelpPageShown::None;
+    if (topic && OpenHelpPage(folder + "/topic" + std::to_string(*topic) + ".html"))
+        return HelpPageShown::Topic;
+    return OpenHelpPage(folder + "/index.html") ? HelpPageShown::Contents : HelpPageShown::None;
+}
+
 bool OpenHelpPage(const std::string& path)
 {
     if (!IsReadableHelpFile(path))

@@ -2,6 +2,7 @@
 // tests put their own in place. User-interface thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QUrl;
@@ -24,3 +25,9 @@ bool IsReadableHelpFile(const std::string& path);
 // Shows the page at `path` in the current browser: false when it is no readable file or the
 // browser did not take it.
 bool OpenHelpPage(const std::string& path);
+
+// A help folder holds "index.html", its contents page, and "topic<N>.html" per help topic.
+// Shows the topic's page, or the contents when the topic has no page (or no topic is asked
+// for); which of them was shown, none when neither could be.
+enum class HelpPageShown { Topic, Contents, None };
+HelpPageShown ShowHelpFolderPage(const std::string& folder, std::optional<unsigned> topic);
