@@ -1,40 +1,41 @@
 #include "zorm/shell/sleep_inhibitor.h"
 
+#include "support/syserrx.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
-namespace {
+SleepInhibitor::SleepInhibitor() = default;
+SleepInhibitor::~SleepInhibitor() = default;
 
-// The login manager answers at once or not at all: start-up does not wait longer than this.
-constexpr int kCallTimeoutMs = 3000;
-
-}  // namespace
-
-bool SleepInhibitor::Acquire(const QString& who, const QString& why)
+void SleepInhibitor::Acquire(const QString& who, const QString& why)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        m_error = bus.lastError().message();
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("no system bus");
-        return false;
+        Fail(bus.lastError().message().isEmpty() ? QStringLiteral("no system bus") : bus.lastError().message());
+        return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
                                                        QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"),
                                                        QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << who << why << QStringLiteral("block");
-    const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (!reply.isValid()) {
-        m_error = reply.error().message();
-        return false;
-    }
-    m_lock = reply.value();
-    if (!m_lock.isValid()) {
-        m_error = QStringLiteral("the login manager gave no lock");
-        return false;
-    }
-    m_error.clear();
-    return true;
+    m_pending = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(call));
+    QObject::connect(m_pending.get(), &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher* watcher) {
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
+        if (reply.isError())
+            Fail(reply.error().message());
+        else if (!reply.value().isValid())
+            Fail(QStringLiteral("the login manager gave no lock"));
+        else
+            m_lock = reply.value();
+    });
+}
+
+void SleepInhibitor::Fail(const QString& reason)
+{
+    m_error = reason;
+    SYSERR_PRINT(4, "The machine could not be kept awake: %s", reason.toUtf8().constData());
 }

@@ -77,9 +77,7 @@ bool CZORMWinApp::InitInstance()
     }
 
     // The machine stays awake while the program runs; without the lock it still runs.
-    if (!m_sleepInhibitor.Acquire(QStringLiteral("ZORM"),
-                                  QStringLiteral("The configuration database manager is running.")))
-        SYSERR_PRINT(4, "The machine could not be kept awake: %s", m_sleepInhibitor.Error().toUtf8().constData());
+    m_sleepInhibitor.Acquire(QStringLiteral("ZORM"), QStringLiteral("The configuration database manager is running."));
 
     m_pTemplate = std::make_unique<MSDITemplate>();
     m_docManager = std::make_unique<CDocManagerEx>(*m_pTemplate);
