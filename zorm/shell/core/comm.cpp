@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kHeaderLength = 3;
-
 // The link that SendToZur writes to, and the thread that named it: the only one that may.
 struct LinkSlot {
     std::mutex lock;
@@ -143,12 +141,12 @@ CommMsg::CommMsg(int payloadLength, std::uint8_t type, const std::uint8_t* paylo
         SYSERR_PRINT(4, "%s", "");
         return;
     }
-    const int length = payloadLength + kHeaderLength;
+    const int length = payloadLength + kZurFrameHeaderLength;
     m_lpMsg = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(length));
     m_lpMsg[0] = type;
     m_lpMsg[2] = static_cast<std::uint8_t>(payloadLength);
     if (payloadLength > 0)
-        std::memcpy(m_lpMsg.get() + kHeaderLength, payload, static_cast<std::size_t>(payloadLength));
+        std::memcpy(m_lpMsg.get() + kZurFrameHeaderLength, payload, static_cast<std::size_t>(payloadLength));
     m_nLength = length;
 }
 
@@ -157,8 +155,8 @@ CommMsg::CommMsg(int length, const std::uint8_t* received)
     m_bToZur = 0;
     // The handlers read the payload by its length byte: a frame whose length byte does not give
     // its length would have them read what is not there.
-    if (!received || length < kHeaderLength || received[0] < kFirstZurMsgType || received[0] > kLastZurMsgType ||
-        received[2] != length - kHeaderLength) {
+    if (!received || length < kZurFrameHeaderLength || received[0] < kFirstZurMsgType || received[0] > kLastZurMsgType ||
+        received[2] != length - kZurFrameHeaderLength) {
         SYSERR_PRINT(4, "%s", "");
         return;
     }
@@ -216,6 +214,23 @@ int CommMsg::ProcessMsg() const
     }
     const ZurMsgHandler handler = g_ZurMsgHandlers[m_lpMsg[0]];
     return handler ? handler(m_lpMsg.get(), m_nLength) : 1;
+}
+
+bool ZurPayloadHas(int size, int needed, const char* what)
+{
+    if (size >= needed)
+        return true;
+    SYSERR_PRINT(4, "%s of %d payload bytes is too short (%d needed); ignored.", what, size, needed);
+    return false;
+}
+
+CZORMWinDoc* ZurFrameDocument(int length, int needed, const char* what)
+{
+    if (!ZurPayloadHas(length - kZurFrameHeaderLength, needed, what))
+        return nullptr;
+    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    SYSERR_VERIFY(doc);
+    return doc;
 }
 
 int SendZurFrame(std::uint8_t type, int payloadLength, const std::uint8_t* payload)

@@ -19,6 +19,7 @@ namespace platform {
 class Clock;
 }
 
+class CZORMWinDoc;
 class CommMsg;
 
 // No frame longer than this is written to the link.
@@ -109,6 +110,16 @@ public:
     int m_nLength = 0;
     std::unique_ptr<std::uint8_t[]> m_lpMsg;
 };
+
+// A frame is [type][0][payload length], then the payload.
+inline constexpr int kZurFrameHeaderLength = 3;
+
+// Whether a received payload of `size` bytes holds the `needed` bytes of `what`; a short one is
+// logged (and then ignored by its handler).
+bool ZurPayloadHas(int size, int needed, const char* what);
+// The document a received frame of `length` bytes goes to: null, logged, when its payload is
+// shorter than `needed` or there is no document.
+CZORMWinDoc* ZurFrameDocument(int length, int needed, const char* what);
 
 // Builds a frame and sends it; a frame that cannot go is logged. Answers what SendToZur answered.
 int SendZurFrame(std::uint8_t type, int payloadLength, const std::uint8_t* payload);

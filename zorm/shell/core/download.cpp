@@ -19,7 +19,6 @@ int g_bZurReady = 1;
 
 namespace {
 
-constexpr int kHeader = 3;
 constexpr std::uint8_t kMsgRequest = 48;
 constexpr std::uint8_t kMsgChunkEcho = 49;
 constexpr std::uint8_t kMsgDownloadAnswer = 54;
@@ -70,11 +69,11 @@ bool Compatible(const CZORMWinDoc& doc)
 // The payload of a frame whose payload is at least `minimum` bytes long, else null (logged).
 const std::uint8_t* Payload(const std::uint8_t* frame, int length, int minimum, const char* what)
 {
-    if (!frame || length - kHeader < minimum) {
+    if (!frame || length - kZurFrameHeaderLength < minimum) {
         SYSERR_PRINT_VALUE(4, length, what);
         return nullptr;
     }
-    return frame + kHeader;
+    return frame + kZurFrameHeaderLength;
 }
 
 // The size the central processor announced is one its schema can have: the schema's image size
@@ -295,7 +294,7 @@ int OnZurDownloadChunk(const std::uint8_t* frame, int length)
     if (!Compatible(*doc) || doc->m_nTransferMode == 0 || !doc->m_pTransferImage)
         return 1;
     const int offset = static_cast<int>(ReadBigEndian32(payload));
-    const int data = length - kHeader - 4;
+    const int data = length - kZurFrameHeaderLength - 4;
     // A chunk that brings nothing, or that would run past the announced image, is dropped: the
     // watchdog then starts the download again.
     if (offset != doc->m_nPosition || data <= 0 || data > doc->m_nSysDbaseLength - offset)

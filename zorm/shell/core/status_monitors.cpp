@@ -12,8 +12,6 @@
 
 namespace {
 
-// [type][0][payload length] come before the payload.
-constexpr int kHeader = 3;
 constexpr int kConsoles = 36;
 constexpr std::uint8_t kNetworkStatusType = 64;
 
@@ -135,11 +133,11 @@ void NetworkStatus::OnRequestTimer()
 
 void NetworkStatus::OnStatus(const std::uint8_t* frame, int length)
 {
-    if (!SYSERR_ASSERT(frame && length >= kHeader + kMinPayload))
+    if (!SYSERR_ASSERT(frame && length >= kZurFrameHeaderLength + kMinPayload))
         return;
-    const int count = std::min(length - kHeader, kConsoles);
+    const int count = std::min(length - kZurFrameHeaderLength, kConsoles);
     for (int console = 0; console < count; ++console) {
-        const std::uint8_t status = frame[kHeader + console];
+        const std::uint8_t status = frame[kZurFrameHeaderLength + console];
         Entry& entry = m_entries[static_cast<std::size_t>(console)];
         entry.mode = status >> 4;
         for (int link = 0; link < 3; ++link)
@@ -181,17 +179,17 @@ int HardwareStatus::CircuitStatusPayload(const std::uint8_t* frame, int length, 
 {
     if (oldFormat)
         return kCircuitHead + kCircuitEntry;
-    if (!frame || length < kHeader + kCircuitHead)
+    if (!frame || length < kZurFrameHeaderLength + kCircuitHead)
         return kCircuitHead;
-    return kCircuitHead + kCircuitEntry * frame[kHeader + 2];
+    return kCircuitHead + kCircuitEntry * frame[kZurFrameHeaderLength + 2];
 }
 
 void HardwareStatus::OnCircuitStatus(const std::uint8_t* frame, int length, bool oldFormat)
 {
-    if (!SYSERR_ASSERT(frame && length >= kHeader + CircuitStatusPayload(frame, length, oldFormat)))
+    if (!SYSERR_ASSERT(frame && length >= kZurFrameHeaderLength + CircuitStatusPayload(frame, length, oldFormat)))
         return;
-    const int console = frame[kHeader];
-    const int board = frame[kHeader + 1];
+    const int console = frame[kZurFrameHeaderLength];
+    const int board = frame[kZurFrameHeaderLength + 1];
     if (console >= kConsoles)
         return;
     // Where the board keeps its circuits; other boards have none here.
@@ -207,11 +205,11 @@ void HardwareStatus::OnCircuitStatus(const std::uint8_t* frame, int length, bool
     // An audio processor has no circuit that does not apply: 5 is a fault there.
     const bool showsNotApplicable = board == kAudioBoxBoard || board == kCentralBoard;
 
-    const int count = oldFormat ? 1 : frame[kHeader + 2];
+    const int count = oldFormat ? 1 : frame[kZurFrameHeaderLength + 2];
     std::array<Slot, kSlots>& slots = m_slots[static_cast<std::size_t>(console)];
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t* entry = frame + kHeader + kCircuitHead + i * kCircuitEntry;
-        const int circuit = oldFormat ? frame[kHeader + 2] : entry[0] >> 4;
+        const std::uint8_t* entry = frame + kZurFrameHeaderLength + kCircuitHead + i * kCircuitEntry;
+        const int circuit = oldFormat ? frame[kZurFrameHeaderLength + 2] : entry[0] >> 4;
         const int status = entry[0] & 0x0F;
         if (circuit >= circuits)
             continue;
@@ -258,29 +256,29 @@ bool HardwareStatus::IsConsoleOk(int console)
 
 void HardwareStatus::OnBoardVersions(const std::uint8_t* frame, int length)
 {
-    if (!SYSERR_ASSERT(frame && length >= kHeader + kVersionsPayload))
+    if (!SYSERR_ASSERT(frame && length >= kZurFrameHeaderLength + kVersionsPayload))
         return;
     FrameServices& services = ZormFrame::Services();
     if (!services.IsViewOpen(kHardwareStatusView))
         return;
     if (frame[2] == kVersionsWithBoard &&
-        !services.IsHardwareViewShowing(frame[kHeader + kVersionsPayload], frame[kHeader + kVersionsPayload + 1]))
+        !services.IsHardwareViewShowing(frame[kZurFrameHeaderLength + kVersionsPayload], frame[kZurFrameHeaderLength + kVersionsPayload + 1]))
         return;
-    m_master = FieldText(frame + kHeader, kTextWidth);
-    m_slave = FieldText(frame + kHeader + kTextWidth, kTextWidth);
+    m_master = FieldText(frame + kZurFrameHeaderLength, kTextWidth);
+    m_slave = FieldText(frame + kZurFrameHeaderLength + kTextWidth, kTextWidth);
     PostToView(kHardwareStatusView, WM_APP_BOARD_VERSIONS_RECEIVED, 0,
                "pFVHardware->PostMessage(WM_APP_BOARD_VERSIONS_RECEIVED)");
 }
 
 void HardwareStatus::OnHardwareId(const std::uint8_t* frame, int length)
 {
-    if (!SYSERR_ASSERT(frame && length >= kHeader + kHardwareIdPayload))
+    if (!SYSERR_ASSERT(frame && length >= kZurFrameHeaderLength + kHardwareIdPayload))
         return;
     FrameServices& services = ZormFrame::Services();
     if (!services.IsViewOpen(kHardwareStatusView))
         return;
     const int form = frame[2];
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     int board = payload[0];
     int subType = 0;
     const std::uint8_t* id = payload + 1;

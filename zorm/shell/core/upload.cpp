@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kHeader = 3;
 constexpr std::uint8_t kMsgBlock = 50;
 constexpr std::uint8_t kMsgEndOfRound = 51;
 constexpr std::uint8_t kMsgCrcValues = 52;
@@ -125,11 +124,11 @@ int OnZurUpdateResult(const std::uint8_t* frame, int length)
     FrameServices& services = ZormFrame::Services();
     if (!doc || !services.MainWindow())
         return 0;
-    if (length - kHeader < 2) {
+    if (length - kZurFrameHeaderLength < 2) {
         SYSERR_PRINT_VALUE(4, length, "Update result too short.");
         return 0;
     }
-    const bool success = (frame[kHeader + 1] & kResultBits) == 0;
+    const bool success = (frame[kZurFrameHeaderLength + 1] & kResultBits) == 0;
     if (g_bLiveUpdatePending) {
         const Dbase* snapshot = g_DbLiveUpdate.GetSnapshotDbase();
         if (success && ZormFrame::State().m_bLinkUp) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kHeader = 3;
-
 enum class Command { Refused, Handled, Apply };
 
 // Whether a command applied by the central processor is taken now: not while a transfer runs (a
@@ -21,7 +19,7 @@ Command TakeCommand(const std::uint8_t* frame, int length, int payloadBytes, con
     doc = ZormFrame::State().m_pDoc;
     if (!SYSERR_VERIFY(doc))
         return Command::Refused;
-    if (!frame || length - kHeader < payloadBytes) {
+    if (!frame || length - kZurFrameHeaderLength < payloadBytes) {
         SYSERR_PRINT_VALUE(4, length, what);
         return Command::Refused;
     }
@@ -52,7 +50,7 @@ int OnZurConsoleEnabled(const std::uint8_t* frame, int length)
     const Command command = TakeCommand(frame, length, 7, "Console command record too short.", doc);
     if (command != Command::Apply)
         return command == Command::Handled ? 1 : 0;
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     const bool enabled = (payload[1] & 1) != 0;
     const int console = payload[2];
     if (console >= static_cast<int>(Dbase::kConsoles)) {
@@ -81,7 +79,7 @@ int OnZurChannelEnabled(const std::uint8_t* frame, int length)
     const Command command = TakeCommand(frame, length, 8, "Channel command record too short.", doc);
     if (command != Command::Apply)
         return command == Command::Handled ? 1 : 0;
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     const bool enabled = (payload[1] & 1) != 0;
     const bool allConsoles = (payload[1] & 2) != 0;
     const int channel = payload[2];
@@ -117,11 +115,11 @@ int OnZurChannelEnabled(const std::uint8_t* frame, int length)
 
 int OnZurChannelNotice(const std::uint8_t* frame, int length)
 {
-    if (!frame || length - kHeader < 3) {
+    if (!frame || length - kZurFrameHeaderLength < 3) {
         SYSERR_PRINT_VALUE(4, length, "Channel notice too short.");
         return 0;
     }
-    ZormFrame::Services().PostToFirstView("FViewRChanGen", WM_APP_CHANNEL_NOTICE, frame[kHeader + 1],
-                                          frame[kHeader + 2]);
+    ZormFrame::Services().PostToFirstView("FViewRChanGen", WM_APP_CHANNEL_NOTICE, frame[kZurFrameHeaderLength + 1],
+                                          frame[kZurFrameHeaderLength + 2]);
     return 1;
 }

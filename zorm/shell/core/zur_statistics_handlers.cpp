@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "support/syserrx.h"
 #include "zorm/dbase/dbase.h"
+#include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
@@ -13,9 +14,6 @@
 #include <optional>
 
 namespace {
-
-// [type][0][payload length] come before the payload.
-constexpr int kHeader = 3;
 
 // Message 97: byte 7 at 1 begins a new period.
 constexpr int kNewPeriodOffset = 7;
@@ -63,7 +61,7 @@ const StatsTable<DispatcherStats> kConsoles{"Console", static_cast<int>(Dbase::k
 template <class Stats, class Change>
 int UpdateStats(const StatsTable<Stats>& table, const std::uint8_t* frame, int length, int needed, Change change)
 {
-    const int size = length - kHeader;
+    const int size = length - kZurFrameHeaderLength;
     if (size < needed) {
         SYSERR_PRINT(4, "%s statistics of %d payload bytes are too short (%d needed); ignored.", table.kind, size,
                      needed);
@@ -77,7 +75,7 @@ int UpdateStats(const StatsTable<Stats>& table, const std::uint8_t* frame, int l
         return 0;
     if (!doc->IsSysDbaseLoaded())
         return 1;
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     const int index = payload[0];
     if (index >= table.resources) {
         SYSERR_PRINT(4, "%s statistics of %s %d, which does not exist; ignored.", table.kind, table.kind, index);
@@ -110,7 +108,7 @@ int AddConsoleCall(const std::uint8_t* frame, int length, DispatcherCall kind)
 
 int OnZurStatisticsPeriod(const std::uint8_t* frame, int length)
 {
-    const int size = length - kHeader;
+    const int size = length - kZurFrameHeaderLength;
     if (size <= kNewPeriodOffset) {
         SYSERR_PRINT(4, "Statistics period message of %d payload bytes is too short (%d needed); ignored.", size,
                      kNewPeriodOffset + 1);
@@ -120,7 +118,7 @@ int OnZurStatisticsPeriod(const std::uint8_t* frame, int length)
     const MainFrameState& state = ZormFrame::State();
     if (!SYSERR_VERIFY(window) || !SYSERR_VERIFY(state.m_pDoc))
         return 0;
-    if (!state.m_pDoc->IsSysDbaseLoaded() || frame[kHeader + kNewPeriodOffset] != 1)
+    if (!state.m_pDoc->IsSysDbaseLoaded() || frame[kZurFrameHeaderLength + kNewPeriodOffset] != 1)
         return 1;
 
     DiagnosticsServices& statistics = Diagnostics();

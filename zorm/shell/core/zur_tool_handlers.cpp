@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "support/stdiofile.h"
 #include "support/syserrx.h"
+#include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/document.h"
@@ -21,9 +22,6 @@ int g_nMasterConsole = 0;
 int g_nMasterConsoleIndex = -1;
 
 namespace {
-
-// [type][0][payload length] come before the payload.
-constexpr int kHeader = 3;
 
 constexpr int kTaskLoadFrameLength = 25;
 constexpr int kCallLoadFrameLength = 8;
@@ -51,15 +49,6 @@ constexpr int kTargetPresence = 1;
 constexpr int kMasterConsole = 2;
 
 constexpr const char* kCallEventLostText = "Call event log was lost.";
-
-// The payload holds at least `needed` bytes; a shorter one is logged.
-bool PayloadHas(int size, int needed, const char* what)
-{
-    if (size >= needed)
-        return true;
-    SYSERR_PRINT(4, "%s of %d payload bytes is too short (%d needed); ignored.", what, size, needed);
-    return false;
-}
 
 bool HasMainWindow()
 {
@@ -207,9 +196,9 @@ int PostToUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lpa
 // when it is shorter or there is no main window.
 const std::uint8_t* ReplyPayload(const std::uint8_t* frame, int length, int needed, const char* what)
 {
-    if (!PayloadHas(length - kHeader, needed, what) || !HasMainWindow())
+    if (!ZurPayloadHas(length - kZurFrameHeaderLength, needed, what) || !HasMainWindow())
         return nullptr;
-    return frame + kHeader;
+    return frame + kZurFrameHeaderLength;
 }
 
 // Posts an answer with the module of its byte 1.
@@ -224,7 +213,7 @@ int OnZurTaskLoad(const std::uint8_t* frame, int length)
 {
     if (!IsLoadReport(length, kTaskLoadFrameLength, "Task load report"))
         return 0;
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     std::string text = ReportStamp() + Printf("CslId: %i\n\n", payload, 1);
     text += Printf("\tIdle: %i TxPp: %i RxSmart: %i TxSmart: %i\n", payload + 1, 4);
     text += Printf("\tTxOm: %i Process: %i Hardware: %i DistL2: %i\n", payload + 5, 4);
@@ -242,23 +231,23 @@ int OnZurCallLoad(const std::uint8_t* frame, int length)
         return 0;
     AppendReport("InOutCall.txt",
                  ReportStamp() + Printf("RX: %i.%i\tTX: %i.%i (Channel\\Minute)\tMaster Csl CPU: %i\n",
-                                        frame + kHeader, 5));
+                                        frame + kZurFrameHeaderLength, 5));
     return 1;
 }
 
 int OnZurMemoryChunk(const std::uint8_t* frame, int length)
 {
-    const int size = length - kHeader;
-    if (!PayloadHas(size, kShortestMemoryAnswer, "Memory answer") || !HasMainWindow())
+    const int size = length - kZurFrameHeaderLength;
+    if (!ZurPayloadHas(size, kShortestMemoryAnswer, "Memory answer") || !HasMainWindow())
         return 0;
     MemoryToolState& memory = ZormFrame::State().m_memory;
     if (memory.readMode != 1 && memory.readMode != 2)
         return 1;
-    const std::uint8_t* payload = frame + kHeader;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     MemoryLayout layout;
     if (!LayoutOf(payload[1], layout))
         return 1;
-    if (!PayloadHas(size, layout.dataOffset + kChunkBytes, "Memory answer"))
+    if (!ZurPayloadHas(size, layout.dataOffset + kChunkBytes, "Memory answer"))
         return 0;
 
     const std::uint32_t address = LittleEndian(payload + kChunkAddressOffset, layout.addressBytes);
@@ -322,8 +311,8 @@ int OnZurUploadErrorReply(const std::uint8_t* frame, int length)
 
 int OnZurPresenceReport(const std::uint8_t* frame, int length)
 {
-    const std::uint8_t* payload = frame + kHeader;
-    if (!PayloadHas(length - kHeader, 1, "Presence report"))
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
+    if (!ZurPayloadHas(length - kZurFrameHeaderLength, 1, "Presence report"))
         return 0;
     switch (payload[0]) {
     case kBoardPresence: {
@@ -357,8 +346,8 @@ int OnZurConnectionList(const std::uint8_t* frame, int length)
 {
     if (!HasMainWindow())
         return 0;
-    const int size = length - kHeader;
-    const std::uint8_t* payload = frame + kHeader;
+    const int size = length - kZurFrameHeaderLength;
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
     DiagnosticsServices& tools = Diagnostics();
     if (size == 0)
         return tools.PostToLastActivePopup(WM_APP_CONNECTION, 2, 0) ? 1 : 0;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// [type][0][payload length] come before the payload.
-constexpr int kFrameHeaderLength = 3;
-
 // Message 4: an unused byte, the year, month, day, hour, minute, second and the time format.
 constexpr int kDateTimeLength = 9;
 // Message 111: the ready byte.
@@ -49,26 +46,6 @@ int Long(const std::uint8_t* bytes)
 int SchemaOfFormat(std::int64_t format)
 {
     return static_cast<int>(format - kSchemaFormatBase);
-}
-
-// The payload holds at least `needed` bytes; a shorter one is logged.
-bool HasPayload(int size, int needed, const char* what)
-{
-    if (size >= needed)
-        return true;
-    SYSERR_PRINT(4, "%s of %d payload bytes is too short (%d needed); ignored.", what, size, needed);
-    return false;
-}
-
-// The document that a version report of `size` payload bytes changes; null (logged) when the
-// payload is shorter than `needed` or there is no document.
-CZORMWinDoc* ReportDocument(int size, int needed, const char* what)
-{
-    if (!HasPayload(size, needed, what))
-        return nullptr;
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
-    SYSERR_VERIFY(doc);
-    return doc;
 }
 
 // The decimal number that fills `count` characters, each a digit; false otherwise.
@@ -113,8 +90,8 @@ int SetPcClock(const platform::LocalTime& time)
 
 int OnZurDateTime(const std::uint8_t* frame, int length)
 {
-    const std::uint8_t* payload = frame + kFrameHeaderLength;
-    if (!HasPayload(length - kFrameHeaderLength, kDateTimeLength, "Date and time message"))
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
+    if (!ZurPayloadHas(length - kZurFrameHeaderLength, kDateTimeLength, "Date and time message"))
         return 0;
 
     platform::LocalTime time;
@@ -152,13 +129,13 @@ int OnZurDateTime(const std::uint8_t* frame, int length)
 
 int OnZurOlderVersion(const std::uint8_t* frame, int length)
 {
-    const std::uint8_t* payload = frame + kFrameHeaderLength;
-    const int size = length - kFrameHeaderLength;
-    CZORMWinDoc* doc = ReportDocument(size, kVersionTextLength, "Version message");
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
+    const int size = length - kZurFrameHeaderLength;
+    CZORMWinDoc* doc = ZurFrameDocument(length, kVersionTextLength, "Version message");
     if (!doc)
         return 0;
     const bool withFormat = size > kVersionTextLength;
-    if (withFormat && !HasPayload(size, kVersionTextLength + kFormatDigits, "Version message with a database format"))
+    if (withFormat && !ZurPayloadHas(size, kVersionTextLength + kFormatDigits, "Version message with a database format"))
         return 0;
 
     int version = 0;
@@ -190,17 +167,17 @@ int OnZurOlderVersion(const std::uint8_t* frame, int length)
 
 int OnZurReady(const std::uint8_t* frame, int length)
 {
-    if (!HasPayload(length - kFrameHeaderLength, kReadyLength, "Ready message"))
+    if (!ZurPayloadHas(length - kZurFrameHeaderLength, kReadyLength, "Ready message"))
         return 0;
-    g_bZurReady = frame[kFrameHeaderLength];
+    g_bZurReady = frame[kZurFrameHeaderLength];
     return 1;
 }
 
 int OnZurVersionReport(const std::uint8_t* frame, int length)
 {
-    const std::uint8_t* payload = frame + kFrameHeaderLength;
-    const int size = length - kFrameHeaderLength;
-    CZORMWinDoc* doc = ReportDocument(size, kVersionReportHeadLength, "Version report");
+    const std::uint8_t* payload = frame + kZurFrameHeaderLength;
+    const int size = length - kZurFrameHeaderLength;
+    CZORMWinDoc* doc = ZurFrameDocument(length, kVersionReportHeadLength, "Version report");
     if (!doc || payload[1] != 0)
         return 0;
 
