@@ -20,6 +20,12 @@ void split_extension(std::string_view path, std::string& base, std::string& exte
     extension = path.substr(dot + 1);
 }
 
+std::string trim_right(std::string_view text, std::string_view characters)
+{
+    const std::size_t end = text.find_last_not_of(characters);
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
 std::string to_lower(std::string_view text)
 {
     try {

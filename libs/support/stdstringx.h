@@ -12,6 +12,9 @@
 // `extension` empty.
 void split_extension(std::string_view path, std::string& base, std::string& extension);
 
+// The text without the trailing characters that are among `characters` (blanks by default).
+std::string trim_right(std::string_view text, std::string_view characters = " ");
+
 // A copy with A to Z lower-cased; every other byte, so every non-ASCII character, is kept.
 std::string to_lower(std::string_view text);
 

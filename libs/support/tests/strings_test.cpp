@@ -103,6 +103,14 @@ TEST(ToLower, ChangesOnlyAsciiLetters)
     EXPECT_EQ(to_lower(""), "");
 }
 
+TEST(TrimRight, TakesOnlyTheTrailingCharactersAskedFor)
+{
+    EXPECT_EQ(trim_right("PA 2   "), "PA 2");
+    EXPECT_EQ(trim_right("   "), "");
+    EXPECT_EQ(trim_right("Lobby \t\r\n", " \t\r\n"), "Lobby");
+    EXPECT_EQ(trim_right(" x\t"), " x\t") << "only the characters asked for go";
+}
+
 TEST(HexStringToWord, FourCharactersOrNothing)
 {
     struct Case { const char* text; std::uint16_t value; };

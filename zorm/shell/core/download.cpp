@@ -25,7 +25,6 @@ constexpr std::uint8_t kMsgDownloadAnswer = 54;
 constexpr std::uint8_t kMsgDownloadDone = 66;
 constexpr std::uint8_t kSendDatabase = 1;
 
-constexpr const char* kIncompatibleText = "The Database is not compatible with the current ZORM installation package";
 constexpr const char* kIdenticalText =
     "System and application databases are identical.\nNo database download required.";
 constexpr const char* kLiveNeedsDownloadText =
@@ -102,7 +101,7 @@ bool SameAsApplication(CZORMWinDoc& doc, const Buffer& received)
         stored = true;
     } catch (const DbaseException& e) {
         if (e.m_eEType == DbaseException::INCOMPATIBLE_INSTALLATION)
-            Box(kIncompatibleText);
+            Box(kIncompatibleInstallationText);
         else if (e.m_eEType != DbaseException::INVALID_DBASE_SIZE &&
                  e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
             SYSERR_PRINT(4, "Assertion failure: %s",
@@ -215,7 +214,7 @@ void DownloadComplete()
         received.LoadDbase(*system);
     } catch (const DbaseException& e) {
         if (e.m_eEType == DbaseException::INCOMPATIBLE_INSTALLATION) {
-            Box(kIncompatibleText);
+            Box(kIncompatibleInstallationText);
             if (frame.m_bLiveUpdateAllowed)
                 LeaveLiveUpdateMode();
         } else {
@@ -391,7 +390,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             doc->EndTransfer();
             doc->ReallocSysDbase();
             LeaveLiveUpdateMode();
-            Box(kIncompatibleText);
+            Box(kIncompatibleInstallationText);
         } else {
             // The central processor runs the application database: it becomes the system
             // database without a byte travelling.
@@ -412,7 +411,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             ConfirmDownload(false);
         } else if (different) {
             doc->EndTransfer();
-            Box(kIncompatibleText);
+            Box(kIncompatibleInstallationText);
         } else {
             doc->EndTransfer();
             Box(kIdenticalText, MB_OK | MB_ICONINFORMATION, IDOK, 4);
@@ -428,7 +427,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             if (packageOk)
                 ConfirmDownload(true);
             else
-                Box(kIncompatibleText);
+                Box(kIncompatibleInstallationText);
         }
         doc->m_nLastCompletedPurpose = kPurposeLiveEntry;
         break;

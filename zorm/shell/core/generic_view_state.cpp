@@ -50,9 +50,7 @@ bool GenericViewState::SetEditable(bool valid)
 
 std::string TrimTrailingBlanks(std::string text)
 {
-    const auto end = text.find_last_not_of(" \t\r\n");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
+    return trim_right(text, " \t\r\n");
 }
 
 std::optional<std::string> ModificationLine(bool liveMode, bool wasModified, bool modified, const std::string& title,

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "support/codepage.h"
 #include "support/message_box_codes.h"
+#include "support/stdstringx.h"
 #include "support/syserrx.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
@@ -97,12 +98,6 @@ std::string PadRight(const std::string& text, std::size_t width)
     if (characters < width)
         padded.append(width - characters, ' ');
     return padded;
-}
-
-std::string TrimRight(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 // The box of a line that could not be written, by the cause (the texts are the program's own,
@@ -253,7 +248,7 @@ void LogError::SetOrigin(int console)
     }
     m_pConsoles = std::move(consoles);
     const DbConsole& entry = (*m_pConsoles)[static_cast<std::uint32_t>(console)];
-    m_origin = entry.m_bIsDefined ? TrimRight(entry.m_strName.GetCString()) : ConsoleId(console);
+    m_origin = entry.m_bIsDefined ? trim_right(entry.m_strName.GetCString()) : ConsoleId(console);
 }
 
 void LogError::LogZurEvent(const std::uint8_t* frame, int length)

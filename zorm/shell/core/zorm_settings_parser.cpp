@@ -1,5 +1,6 @@
 #include "zorm/shell/core/zorm_settings_parser.h"
 
+#include "platform/clock.h"
 #include "support/syserrx.h"
 
 #include <ctime>
@@ -38,7 +39,8 @@ std::int64_t stats_time_lower_bound()
 
 std::int64_t stats_time_upper_bound()
 {
-    const std::time_t now = std::time(nullptr);
+    // Today by the program's calendar clock, which tests may set.
+    const auto now = static_cast<std::time_t>(platform::Calendar().NowSeconds());
     std::tm today{};
     if (!::localtime_r(&now, &today))
         return 0;
