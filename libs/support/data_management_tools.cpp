@@ -79,7 +79,11 @@ std::string program_folder()
     return fs::path(program).parent_path().string();
 }
 
-// Any case: variable names never were case-sensitive where the common file is written.
+namespace {
+
+// Every "%ALLUSERSPROFILE%", in any case, replaced by `folder`. No other variable is expanded:
+// the root comes from a file, which must not reach into the program's environment. Any case:
+// variable names never were case-sensitive where the common file is written.
 std::string expand_all_users_profile(std::string text, const std::string& folder)
 {
     const std::string name = to_lower(kAllUsersProfile);
@@ -91,6 +95,8 @@ std::string expand_all_users_profile(std::string text, const std::string& folder
         from = at + folder.size();
     }
 }
+
+}  // namespace
 
 std::string read_output_root(const std::string& commonFile, const std::string& dataFolder,
                              const std::string& defaultRoot)

@@ -41,10 +41,6 @@ std::string common_file_path();
 // started. Empty, and logged, when it cannot be had.
 std::string program_folder();
 
-// Every "%ALLUSERSPROFILE%", in any case, replaced by `folder`. No other variable is expanded:
-// the root comes from a file, which must not reach into the program's environment.
-std::string expand_all_users_profile(std::string text, const std::string& folder);
-
 // The output root that [OUTPUT] root in `commonFile` names, backslashes read as separators and
 // "%ALLUSERSPROFILE%" expanded to `dataFolder`. `defaultRoot` (expanded the same way) serves when
 // the file cannot be read, its key is missing or it names no absolute folder; each case is logged.

@@ -201,7 +201,7 @@ QWidget* CMainFrame::GetTopProgramDialog() const
 {
     if (MessageBoxDlg* box = GetTopMessageBox())
         return box;
-    return GetFirstProgramDialog();
+    return ::GetTopProgramDialog();
 }
 
 QWidget* CMainFrame::GetDialogParent()

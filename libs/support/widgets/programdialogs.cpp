@@ -15,12 +15,6 @@ std::map<int, QPointer<QWidget>>& Dialogs()
     return dialogs;
 }
 
-std::function<QWidget*()>& TopDialogFunction()
-{
-    static std::function<QWidget*()> function;
-    return function;
-}
-
 }  // namespace
 
 void SetProgramDialogAt(int place, QWidget* dialog)
@@ -47,20 +41,10 @@ QWidget* GetProgramDialog(ProgramDialog which)
     return GetProgramDialogAt(static_cast<int>(which));
 }
 
-QWidget* GetFirstProgramDialog()
+QWidget* GetTopProgramDialog()
 {
     for (const auto& [place, dialog] : Dialogs())
         if (dialog)
             return dialog.data();
     return nullptr;
-}
-
-QWidget* GetTopProgramDialog()
-{
-    return TopDialogFunction() ? TopDialogFunction()() : GetFirstProgramDialog();
-}
-
-void SetTopProgramDialogFunction(std::function<QWidget*()> function)
-{
-    TopDialogFunction() = std::move(function);
 }

@@ -6,7 +6,6 @@
 
 #include "support/program_dialog.h"
 
-#include <functional>
 
 class QWidget;
 
@@ -21,11 +20,4 @@ QWidget* GetProgramDialog(ProgramDialog which);
 void SetProgramDialogAt(int place, QWidget* dialog);
 QWidget* GetProgramDialogAt(int place);
 // The first open dialog by place, or null when none is open.
-QWidget* GetFirstProgramDialog();
-
-// The first open dialog by place; or, while a program has installed its own way of finding its
-// top dialog, that one's answer.
 QWidget* GetTopProgramDialog();
-// For a program whose dialogs are not the ones above: the message boxes then ask it for the top
-// program dialog. An empty function puts the order above back.
-void SetTopProgramDialogFunction(std::function<QWidget*()> function);

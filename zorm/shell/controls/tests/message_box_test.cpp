@@ -27,6 +27,9 @@
 
 namespace {
 
+// The place in the program's dialog order the tests' dialog opened over a box takes.
+constexpr int kDialogOverBoxPlace = 2;
+
 TEST(MessageBoxStyle, FlagsChooseTheButtonsIconDefaultAndFitting)
 {
     struct Case {
@@ -120,7 +123,7 @@ protected:
         while (!OpenMessageBoxes_G.empty())
             DestroyMessageBox(OpenMessageBoxes_G.front());
         SetDialogParentFunction({});
-        SetTopProgramDialogFunction({});
+        SetProgramDialogAt(kDialogOverBoxPlace, nullptr);
         SetShellServices(nullptr);
         StringTable::Program().Clear();
     }
@@ -273,10 +276,10 @@ TEST_F(ZormMessageBoxTest, ATimeOutClosesTheBoxByItsAutomaticResultAndHandsOnThe
     m_mainWindow.show();
     m_shell.modal = true;
     QPointer<QDialog> overBox;
-    SetTopProgramDialogFunction([&overBox]() -> QWidget* { return overBox.data(); });
     WhenShown([&](ZormMessageBoxDlg& box) {
-        // A dialog opened over the box while it waits, not running a loop of its own.
+        // A program dialog opened over the box while it waits, not running a loop of its own.
         overBox = new QDialog(&box);
+        SetProgramDialogAt(kDialogOverBoxPlace, overBox);
         overBox->open();
     });
     // No is the default; the automatic result OK closes a Yes/No box with Yes.
