@@ -13,13 +13,12 @@
 // The mark the cross-busy and cross-mute editors put in a set cell (a check mark).
 inline constexpr std::uint8_t kDualGridCheckMark = 252;
 // A cell holds at most this many characters.
-inline constexpr std::size_t kDualGridCellTextMax = 10;
 
 struct DualGridCell {
     // 0: a mark (drawn as a symbol); any other value: text in the small cell font.
     std::uint8_t kind = 0;
     COLORREF color = 0;
-    // Windows-1252 bytes, at most kDualGridCellTextMax.
+    // Windows-1252 bytes, at most 10.
     std::string text;
     bool disabled = false;
 };

@@ -32,8 +32,6 @@ public:
 // Whether the event is the in-place edit's report that Enter was typed.
 bool IsEditReturn(QEvent* event)
 {
-    if (const PostedMessageEvent* posted = PostedMessageEvent::From(event))
-        return posted->Id() == WM_APP_EDIT_RETURN;
     const WindowMessageEvent* sent = WindowMessageEvent::From(event);
     return sent && sent->Message() == WM_APP_EDIT_RETURN;
 }

@@ -1,6 +1,7 @@
 #include "zorm/shell/controls/exc_msflexgrid.h"
 
 #include "platform/message_target.h"
+#include "support/widgets/drawhelpers.h"
 #include "zorm/shell/controls/flexgrid_rules.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/window_messages.h"
@@ -126,14 +127,8 @@ public:
         const QRect rect = option.rect;
         painter->save();
         painter->fillRect(rect, back);
-        if (fixed) {
-            painter->setPen(palette.color(QPalette::Light));
-            painter->drawLine(rect.topLeft(), rect.topRight());
-            painter->drawLine(rect.topLeft(), rect.bottomLeft());
-            painter->setPen(palette.color(QPalette::Dark));
-            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-            painter->drawLine(rect.topRight(), rect.bottomRight());
-        }
+        if (fixed)
+            Draw3dRect(*painter, rect, palette.color(QPalette::Light), palette.color(QPalette::Dark));
         const QString text = index.data(Qt::DisplayRole).toString();
         const QVariant font = index.data(Qt::FontRole);
         painter->setFont(font.isValid() ? font.value<QFont>() : m_grid->font());
@@ -989,16 +984,16 @@ void ExCMSFlexGrid::SetRowTexts(int row, const std::vector<QString>& texts)
 int ExCMSFlexGrid::AddRow(std::int32_t rowData, const std::vector<QString>& texts)
 {
     RedrawPause pause(*this);
-    const int last = Rows();
-    int row = last;
-    std::vector<std::int32_t> data;
-    for (int each = 0; each < Rows(); ++each)
-        data.push_back(RowData(each));
-    SetRows(last + 1);
+    int row = Rows();
     if (m_bOrderByData) {
+        std::vector<std::int32_t> data;
+        data.reserve(static_cast<std::size_t>(Rows()));
+        for (int each = 0; each < Rows(); ++each)
+            data.push_back(RowData(each));
         row = DataOrderPosition(data, FixedRows(), rowData);
-        SetRowPosition(last, row);
     }
+    // The row goes straight to its place; the row data follow the rows.
+    insertRow(row);
     SetRowData(row, rowData);
     SetRowTexts(row, texts);
     if (m_nSortCol >= 0) {
@@ -1015,10 +1010,8 @@ int ExCMSFlexGrid::AddRow(std::int32_t rowData, const std::vector<QString>& text
 int ExCMSFlexGrid::InsertRow(int index, std::int32_t rowData, const std::vector<QString>& texts)
 {
     RedrawPause pause(*this);
-    const int last = Rows();
-    const int row = index < 0 || index >= last ? last : index;
-    SetRows(last + 1);
-    SetRowPosition(last, row);
+    const int row = index < 0 || index >= Rows() ? Rows() : index;
+    insertRow(row);
     SetRowData(row, rowData);
     SetRowTexts(row, texts);
     SelectRow(row);

@@ -1,5 +1,6 @@
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
 
+#include "support/message_box_codes.h"
 #include "support/widgets/windowmessage.h"
 #include "zorm/shell/core/window_messages.h"
 
@@ -14,7 +15,6 @@ constexpr int kRowHeightMinTwips = 325;
 constexpr int kBorderWidth = 6;
 constexpr int kTooltipDelayMs = 750;
 constexpr int kTooltipShowMs = 8000;
-constexpr int kIdCancel = 2;
 constexpr int kCentralProcessorRow = 0;
 constexpr std::int32_t kCentralProcessorData = 5;
 constexpr std::int32_t kEmptySlotData = -1;
@@ -248,7 +248,7 @@ void ExCMSFlexGridShelf::keyPressEvent(QKeyEvent* event)
         SelectSlot(Row(), true);
         return;
     case Qt::Key_Escape:
-        SendWindowMessage(parentWidget(), WM_COMMAND, kIdCancel, 0);
+        SendWindowMessage(parentWidget(), WM_COMMAND, IDCANCEL, 0);
         return;
     case Qt::Key_F1:
         PostGridHelp(ContextHelpId());

@@ -1,7 +1,7 @@
 #include "zorm/shell/controls/excedit_num.h"
 
 #include "support/syserrx.h"
-#include "support/widgets/qtmessagetarget.h"
+#include "support/widgets/windowmessage.h"
 #include "zorm/shell/core/window_messages.h"
 
 #include <QAction>
@@ -361,8 +361,7 @@ int ExCEditNumUnsigned::TakeEnter()
 {
     // The parent hears of Enter at once, before the key itself is refused.
     if (QWidget* parent = parentWidget()) {
-        PostedMessageEvent message(WM_APP_EDIT_RETURN, 0, 0);
-        QCoreApplication::sendEvent(parent, &message);
+        SendWindowMessage(parent, WM_APP_EDIT_RETURN, 0, 0);
     }
     return numeric_edit::kEnter;
 }

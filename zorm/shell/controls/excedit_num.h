@@ -98,7 +98,7 @@ private:
 
 // An unsigned value in decimal, hexadecimal or DTMF digits, with optional leading zeros and a
 // minimum number of characters. Enter tells the parent window (WM_APP_EDIT_RETURN, sent at once
-// as a PostedMessageEvent) before the key is refused; the hex-edit grid ends its cell edit on it.
+// with SendWindowMessage) before the key is refused; the hex-edit grid ends its cell edit on it.
 class ExCEditNumUnsigned : public NumericEdit {
     Q_OBJECT
 

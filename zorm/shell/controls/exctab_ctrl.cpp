@@ -228,17 +228,17 @@ QColor ExCTabCtrl::TabTextColor(int iIndex) const
 {
     const QPalette& colors = palette();
     if (iIndex >= 0 && iIndex < static_cast<int>(m_arrayStatusTab.size()) && m_arrayStatusTab[iIndex] == 0)
-        return m_bDisabledColor ? m_disabledColor : colors.color(QPalette::Disabled, QPalette::ButtonText);
+        return m_disabledColor.isValid() ? m_disabledColor : colors.color(QPalette::Disabled, QPalette::ButtonText);
     if (iIndex == m_pTabBar->currentIndex())
-        return m_bSelectedColor ? m_selectedColor : colors.color(QPalette::Active, QPalette::ButtonText);
-    if (m_bHotTracking && iIndex == m_iHotTab)
+        return m_selectedColor.isValid() ? m_selectedColor : colors.color(QPalette::Active, QPalette::ButtonText);
+    if (m_hotColor.isValid() && iIndex == m_iHotTab)
         return m_hotColor;
-    return m_bNormalColor ? m_normalColor : colors.color(QPalette::Active, QPalette::ButtonText);
+    return m_normalColor.isValid() ? m_normalColor : colors.color(QPalette::Active, QPalette::ButtonText);
 }
 
 void ExCTabCtrl::SetHotTab(int iIndex)
 {
-    if (!m_bHotTracking)
+    if (!m_hotColor.isValid())
         return;
     const bool enabled = iIndex >= 0 && iIndex < static_cast<int>(m_arrayStatusTab.size()) && m_arrayStatusTab[iIndex] != 0;
     const int hot = enabled ? iIndex : -1;
@@ -258,28 +258,25 @@ void ExCTabCtrl::UpdateTab(int iIndex)
 
 void ExCTabCtrl::SetSelectedTextColor(const QColor& color)
 {
-    StoreColor(m_selectedColor, m_bSelectedColor, color);
+    m_selectedColor = color;
+    m_pTabBar->update();
 }
 
 void ExCTabCtrl::SetDisabledTextColor(const QColor& color)
 {
-    StoreColor(m_disabledColor, m_bDisabledColor, color);
+    m_disabledColor = color;
+    m_pTabBar->update();
 }
 
 void ExCTabCtrl::SetNormalTextColor(const QColor& color)
 {
-    StoreColor(m_normalColor, m_bNormalColor, color);
+    m_normalColor = color;
+    m_pTabBar->update();
 }
 
 void ExCTabCtrl::SetHotTextColor(const QColor& color)
 {
-    StoreColor(m_hotColor, m_bHotTracking, color);
-}
-
-void ExCTabCtrl::StoreColor(QColor& slot, bool& flag, const QColor& color)
-{
-    slot = color;
-    flag = true;
+    m_hotColor = color;
     m_pTabBar->update();
 }
 

@@ -81,7 +81,6 @@ private:
     void ReturnTo(int iIndex);
     void SetHotTab(int iIndex);
     void UpdateTab(int iIndex);
-    void StoreColor(QColor& slot, bool& flag, const QColor& color);
     void LayoutTabBar();
 
     std::vector<int> m_arrayStatusTab;
@@ -93,9 +92,5 @@ private:
     QColor m_hotColor;
     int m_iSelectedTab = 0;
     int m_iHotTab = -1;
-    bool m_bHotTracking = false;
-    bool m_bNormalColor = false;
-    bool m_bDisabledColor = false;
-    bool m_bSelectedColor = false;
     QTabBar* m_pTabBar;
 };

@@ -2,6 +2,7 @@
 
 #include "support/codepage.h"
 #include "support/syserrx.h"
+#include "support/widgets/drawhelpers.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/widgetcolors.h"
 
@@ -47,11 +48,6 @@ QFont MakeFont(const char* face, int tenthsOfPoint, bool bold)
 QRect ToQRect(const DualGridRect& rect)
 {
     return QRect(rect.left, rect.top, rect.width, rect.height);
-}
-
-QColor ButtonFace()
-{
-    return ToQColor(SystemColor(QPalette::Button));
 }
 
 }  // namespace
@@ -422,12 +418,8 @@ void ExDualGridCtrl::PaintRowHeaders(QPainter& painter, const DualGridSpan& rows
     for (int row = rows.first; row <= rows.last; ++row) {
         const QRect header(0, CellRect(0, row).top(), m_layout.rowLabelWidth, m_layout.cellSize);
         painter.fillRect(header, kHeaderColor);
-        painter.setPen(Qt::white);
-        painter.drawLine(header.topLeft(), header.topRight());
-        painter.drawLine(header.topLeft(), header.bottomLeft());
+        Draw3dRect(painter, header, Qt::white, Qt::black);
         painter.setPen(Qt::black);
-        painter.drawLine(header.bottomLeft(), header.bottomRight());
-        painter.drawLine(header.topRight(), header.bottomRight());
         painter.drawText(header.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          m_rowLabels.value(row));
     }
@@ -456,7 +448,7 @@ void ExDualGridCtrl::PaintCell(QPainter& painter, int column, int row) const
     const QRect rect = CellRect(column, row);
     const bool white = !m_bDisabled && !cell.disabled && (!m_matrix.Triangle() || row > column);
     painter.setPen(Qt::black);
-    painter.setBrush(white ? QColor(Qt::white) : ButtonFace());
+    painter.setBrush(white ? QColor(Qt::white) : SysColor(QPalette::Button));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     if (cell.text.empty())
         return;

@@ -1,4 +1,4 @@
-#include "support/widgets/qtmessagetarget.h"
+#include "support/widgets/windowmessage.h"
 #include "testing/log_capture.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -419,8 +419,8 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
-            m_events->push_back("message " + std::to_string(message->Id()));
+        if (const WindowMessageEvent* message = WindowMessageEvent::From(event)) {
+            m_events->push_back("message " + std::to_string(message->Message()));
             return true;
         }
         return QWidget::event(event);
