@@ -85,8 +85,7 @@ void CommStatusDlg::Update(bool linkUp)
     FindControl<LinkAnimation>(*this, IDC_COMM_ANIMATION)->Play(LinkStatusClip(linkUp));
     const char* text = LinkStatusText(linkUp);
     FindControl<QLabel>(*this, IDC_COMM_STATUS)->setText(QString::fromLatin1(text));
-    if (LogError* log = pDoc->GetChangeLog())
-        log->LogMessage(text);
+    pDoc->LogChange(text);
 }
 
 void CommStatusDlg::done(int /*result*/)

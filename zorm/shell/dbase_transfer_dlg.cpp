@@ -92,8 +92,7 @@ void DbaseTransferDlg::OnInitDialog()
     const char* text = upload ? kUploadText : kDownloadText;
     FindControl<QLabel>(*this, IDC_TRANSFER_ACTION)->setText(QString::fromLatin1(text));
     // The upload itself was started by whoever opened the box; the box only says so.
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc; doc && doc->GetChangeLog())
-        doc->GetChangeLog()->LogMessage(text);
+    LogToChangeLog(text);
 }
 
 void DbaseTransferDlg::SetProgress(int bytesDone)

@@ -121,8 +121,7 @@ CChildFrame* FViewGeneric::ParentFrame() const
 
 void FViewGeneric::LogText(const std::string& text)
 {
-    if (LogError* log = Log())
-        log->LogMessage(text);
+    LogToChangeLog(text);
 }
 
 // State ------------------------------------------------------------------------------------------

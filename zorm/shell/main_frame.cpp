@@ -650,8 +650,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     CZORMWinDoc* doc = Doc();
     if (!CloseAllViews()) {
-        if (doc && doc->GetChangeLog())
-            doc->GetChangeLog()->LogMessage("Discarding configuration changes.");
+        LogToChangeLog("Discarding configuration changes.");
         event->ignore();
         return;
     }

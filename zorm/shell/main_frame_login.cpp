@@ -28,12 +28,6 @@ constexpr const char* kLogoutQuestion =
     "closed.\nDo you wish to continue?";
 constexpr const char* kLogoutCaption = "Logout Confirmation";
 
-void LogChange(const char* text)
-{
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc; doc && doc->GetChangeLog())
-        doc->GetChangeLog()->LogMessage(text);
-}
-
 // The three credential texts, wiped on every way out.
 struct Credentials {
     CredentialBuffer user;
@@ -127,7 +121,7 @@ void CMainFrame::LoginAsAdministrator()
     RefreshTitleAndMenus();
     ShowTreePane(true);
     ApplyAccessRights();
-    LogChange("SUPERUSER LOGIN");
+    LogToChangeLog("SUPERUSER LOGIN");
 }
 
 void CMainFrame::LoginAsSupervisor()
@@ -136,7 +130,7 @@ void CMainFrame::LoginAsSupervisor()
     ApplySupervisorRestrictions();
     ShowTreePane(false);
     ApplyAccessRights();
-    LogChange("SUPERVISOR LOGIN");
+    LogToChangeLog("SUPERVISOR LOGIN");
 }
 
 void CMainFrame::OnLogout()
@@ -159,7 +153,7 @@ bool CMainFrame::Logout()
     // Changes whose saving failed or was cancelled keep the user logged in.
     if (CZORMWinDoc* doc = m_state.m_pDoc; doc && !SYSERR_ASSERT(doc->SaveModified()))
         return false;
-    LogChange(m_state.m_nAccessLevel == kAdministrator ? "SUPERUSER LOGOUT" : "SUPERVISOR LOGOUT");
+    LogToChangeLog(m_state.m_nAccessLevel == kAdministrator ? "SUPERUSER LOGOUT" : "SUPERVISOR LOGOUT");
     m_state.m_nAccessLevel = kLoggedOut;
     RefreshTitleAndMenus();
     ShowTreePane(false);

@@ -242,10 +242,7 @@ void DlgSetup::OnOK()
     if (SetupSetsClock(m_pSysFeature.get())) {
         const std::tm chosen = Chosen();
         MainFrameState& state = ZormFrame::State();
-        if (state.m_pDoc) {
-            if (LogError* log = state.m_pDoc->GetChangeLog())
-                log->LogMessage(SetupChangeLogText(m_pSysFeature.get(), chosen, sZORMSettings.timeFormat));
-        }
+        LogToChangeLog(SetupChangeLogText(m_pSysFeature.get(), chosen, sZORMSettings.timeFormat));
 
         platform::LocalTime time;
         time.year = chosen.tm_year + 1900;

@@ -830,6 +830,18 @@ void CZORMWinDoc::ReinitialiseState(bool giveFrameSysFeature)
         frame.m_pSysSystemDb = GetSysFeature(0);
 }
 
+void CZORMWinDoc::LogChange(const std::string& text)
+{
+    if (m_pLogError)
+        m_pLogError->LogMessage(text);
+}
+
+void LogToChangeLog(const std::string& text)
+{
+    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc)
+        doc->LogChange(text);
+}
+
 LogError& CZORMWinDoc::EnsureChangeLog()
 {
     if (!m_pLogError)

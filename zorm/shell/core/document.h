@@ -73,6 +73,9 @@ private:
     std::vector<std::string> m_paths;
 };
 
+// A line of the application document's change log, when there is a document with one.
+void LogToChangeLog(const std::string& text);
+
 class CZORMWinDoc : public DbasePrompt {
 public:
     // Registers itself as the application's document (and as the database model's prompt).
@@ -245,6 +248,8 @@ public:
 
     // The change log, null until made; EnsureChangeLog makes it when missing.
     LogError* GetChangeLog() { return m_pLogError.get(); }
+    // A line of the change log, when there is one.
+    void LogChange(const std::string& text);
     LogError& EnsureChangeLog();
 
     // The consoles' status holders, null until made; the Ensure forms make one when missing and

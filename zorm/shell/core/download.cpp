@@ -54,12 +54,6 @@ int Box(const std::string& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, int
     return ZormFrame::Services().ShowMessageBox(text, type, autoResult, nullptr, timeoutSeconds);
 }
 
-void Log(CZORMWinDoc& doc, const std::string& text)
-{
-    if (LogError* log = doc.GetChangeLog())
-        log->LogMessage(text);
-}
-
 bool Compatible(const CZORMWinDoc& doc)
 {
     return doc.m_versioning.m_bCompatible != 0;
@@ -168,7 +162,7 @@ void OnDownloadWatchdogTimer()
         doc->EndTransfer();
         return;
     }
-    Log(*doc, "Database transfer timeout. Restarting the process...");
+    doc->LogChange("Database transfer timeout. Restarting the process...");
     doc->m_nRequestPurpose = doc->m_nLastCompletedPurpose;
     RequestDownload();
 }
@@ -273,7 +267,7 @@ void DownloadComplete()
         return;
     doc->SaveModified();
     doc->OnNewDocument();
-    Log(*doc, "System Database Loaded.");
+    doc->LogChange("System Database Loaded.");
     doc->SetAppDbase(*system);
     if (system->m_bAccountsDropped)
         doc->SetModifiedFlag(true);

@@ -25,8 +25,7 @@ void EnterLiveUpdateMode()
         return;
     g_bLiveUpdateMode = 1;
     ZormFrame::Services().NotifyUpdateModeChanged(ZormFrame::State().m_bLiveBeforeSwUpload);
-    if (LogError* log = doc->GetChangeLog())
-        log->LogMessage("Switching to Live Update Mode");
+    doc->LogChange("Switching to Live Update Mode");
 }
 
 void LeaveLiveUpdateMode()
@@ -35,8 +34,7 @@ void LeaveLiveUpdateMode()
     if (!doc || !g_bLiveUpdateMode)
         return;
     g_bLiveUpdateMode = 0;
-    if (LogError* log = doc->GetChangeLog())
-        log->LogMessage("Switching to Classic Mode");
+    doc->LogChange("Switching to Classic Mode");
     ZormFrame::Services().NotifyUpdateModeChanged(true);
 }
 

@@ -36,8 +36,7 @@ Command TakeCommand(const std::uint8_t* frame, int length, int payloadBytes, con
 void CheckLiveChange(CZORMWinDoc& doc, std::uint32_t zurCrc, const char* appliedText, const char* problemText)
 {
     const bool equal = doc.ComputeAppDbaseCrc() == zurCrc;
-    if (LogError* log = doc.GetChangeLog())
-        log->LogMessage(equal ? appliedText : problemText);
+    doc.LogChange(equal ? appliedText : problemText);
     if (!equal)
         LeaveLiveUpdateMode();
 }

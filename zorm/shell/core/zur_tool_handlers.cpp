@@ -369,8 +369,6 @@ int OnZurCallEvent(const std::uint8_t* frame, int length)
     DiagnosticsServices& tools = Diagnostics();
     if (tools.HasCallEventPrinter())
         return tools.QueueCallEvent(frame, length) ? 1 : 0;
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
-    if (doc && doc->GetChangeLog())
-        doc->GetChangeLog()->LogMessage(kCallEventLostText);
+    LogToChangeLog(kCallEventLostText);
     return 0;
 }
