@@ -73,7 +73,7 @@ void CommStatusDlg::OnInitDialog()
 
 void CommStatusDlg::Update(bool linkUp)
 {
-    CZORMWinDoc* pDoc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* pDoc = ZormFrame::Doc();
     if (!SYSERR_ASSERT(pDoc))
         return;
     if (linkUp) {

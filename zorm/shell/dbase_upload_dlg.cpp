@@ -59,7 +59,7 @@ DbaseUploadDlg::DbaseUploadDlg(QWidget* parent) : LinkDialog(parent)
 
 void DbaseUploadDlg::OnInitDialog()
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (doc && UploadWarnsOfOlderFormat(doc->m_nSysSchema))
         ZormFrame::Services().ShowMessageBox(kUploadToOlderFormatText, MB_OK | MB_ICONEXCLAMATION, IDOK);
 }

@@ -69,7 +69,7 @@ int CFileDialogEx::DoModal()
 {
     const int result = exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     if (!m_openFileDialog && result != IDCANCEL) {
-        if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc)
+        if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->SetAppSchema(m_nDbSchema);
     }
     return result;

@@ -43,11 +43,6 @@ QString WindowText(const QWidget& control)
     return control.windowTitle();
 }
 
-CZORMWinDoc* Doc()
-{
-    return ZormFrame::State().m_pDoc;
-}
-
 }  // namespace
 
 FViewGeneric::FViewGeneric(std::string className, int formId, QWidget* parent)
@@ -107,7 +102,7 @@ LogError* FViewGeneric::Log() const
 {
     // Looked up each time: the document replaces its change log when the system database comes
     // and goes.
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     return doc ? doc->GetChangeLog() : nullptr;
 }
 
@@ -329,7 +324,7 @@ void FViewGeneric::OnTimer(int id)
     if (id != kLiveUpdateTimer || !g_bLiveUpdatePending)
         return;
     // No answer: the application database is as it was before the Send Update.
-    if (CZORMWinDoc* doc = Doc())
+    if (CZORMWinDoc* doc = ZormFrame::Doc())
         if (const Dbase* snapshot = g_DbLiveUpdate.GetSnapshotDbase())
             doc->SetAppDbase(*snapshot);
     SetLiveUpdateState(false, kSendUpdateFailedId);
@@ -343,7 +338,7 @@ int FViewGeneric::OnLiveUpdateResult(std::uintptr_t success)
         if (m_state.IsDeleting())
             CompleteDelete();
         SetLiveUpdateState(false, kSendUpdateSucceededId);
-        if (CZORMWinDoc* doc = Doc())
+        if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->ReinitialiseState(true);
     } else if (success == 0) {
         // The answer's handler has put the snapshot back already.

@@ -52,11 +52,6 @@ std::map<int, CommandOpener>& Openers()
     return openers;
 }
 
-CZORMWinDoc* Doc()
-{
-    return ZormFrame::State().m_pDoc;
-}
-
 QColor ColourOf(const PaneColour& colour, const QWidget& widget)
 {
     return colour.buttonFace ? widget.palette().color(QPalette::Button)
@@ -241,7 +236,7 @@ void CMainFrame::FillRecentFiles()
     for (QAction* action : m_recentActions)
         delete action;
     m_recentActions.clear();
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     const std::vector<std::string> paths = doc ? doc->RecentFiles().Paths() : std::vector<std::string>();
     const auto add = [&](const QString& text, int command) {
         auto* action = new QAction(text, menu);
@@ -307,7 +302,7 @@ void CMainFrame::RefreshTitleAndMenus()
     // The menu bar is the logged-in menu while a user is logged in, else the logged-out one.
     if ((m_state.m_nAccessLevel != 0 ? kLoggedInMenu : kLoggedOutMenu) != m_shownMenu)
         BuildMenus();
-    if (CZORMWinDoc* doc = Doc()) {
+    if (CZORMWinDoc* doc = ZormFrame::Doc()) {
         const std::string& root = doc->GetTreeRoot();
         if (m_treePane)
             m_treePane->SetRootText(root);
@@ -356,7 +351,7 @@ void CMainFrame::OnTimer(int id)
         OnDownloadWatchdogTimer();
         break;
     case kUploadRoundTimer:
-        if (CZORMWinDoc* doc = Doc())
+        if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->OnUploadRoundTimeout();
         break;
     case kLinkRetryTimer:
@@ -424,7 +419,7 @@ void CMainFrame::OnCommConnect()
 
 void CMainFrame::OnCommDisconnect()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return;
     m_state.m_bLinkUp = false;
@@ -499,7 +494,7 @@ int CMainFrame::ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoR
 
 void CMainFrame::RunCommand(int command)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     const std::optional<CommandLook> look = CommandLookOf(
         command, CurrentCommandState(!m_treePane->isHidden(), !m_logsPane->isHidden()));
     if (look && !look->enabled)
@@ -635,7 +630,7 @@ void CMainFrame::EndWithoutQuestions()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_endingWithoutQuestions) {
-        if (CZORMWinDoc* doc = Doc())
+        if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->OnCloseDocument();
         event->accept();
         return;
@@ -648,7 +643,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!CloseAllViews()) {
         LogToChangeLog("Discarding configuration changes.");
         event->ignore();

@@ -119,7 +119,7 @@ void CZORMWinApp::OnFileNew()
         RevertScope scope;
         m_pTemplate->OpenDocumentFile(std::nullopt);
     }
-    if (!ZormFrame::State().m_pDoc) {
+    if (!ZormFrame::Doc()) {
         m_frame->ShowMessageBoxFromId(kFailedToCreateDocId, MB_OK, IDCANCEL, 0);
         m_frame->setWindowTitle(QStringLiteral("ZORM"));
         return;
@@ -153,12 +153,12 @@ CZORMWinDoc* CZORMWinApp::OpenDocumentFile(const std::string& path)
     if (!opened)
         return nullptr;
     m_frame->AfterDocumentOpened();
-    return ZormFrame::State().m_pDoc;
+    return ZormFrame::Doc();
 }
 
 void CZORMWinApp::OnOpenRecentFile(int id)
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc) {
         SYSERR_PRINT(4, "verify(%s) failure", "m_pRecentFileList");
         return;
@@ -184,7 +184,7 @@ void CZORMWinApp::OnOpenRecentFile(int id)
 
 void CZORMWinApp::OnFileSave()
 {
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc) {
+    if (CZORMWinDoc* doc = ZormFrame::Doc()) {
         RevertScope scope;
         doc->DoFileSave();
     }
@@ -193,7 +193,7 @@ void CZORMWinApp::OnFileSave()
 
 void CZORMWinApp::OnFileSaveAs()
 {
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc) {
+    if (CZORMWinDoc* doc = ZormFrame::Doc()) {
         RevertScope scope;
         doc->DoSaveAs();
     }

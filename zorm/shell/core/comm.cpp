@@ -228,7 +228,7 @@ CZORMWinDoc* ZurFrameDocument(int length, int needed, const char* what)
 {
     if (!ZurPayloadHas(length - kZurFrameHeaderLength, needed, what))
         return nullptr;
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     SYSERR_VERIFY(doc);
     return doc;
 }

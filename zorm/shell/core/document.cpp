@@ -838,7 +838,7 @@ void CZORMWinDoc::LogChange(const std::string& text)
 
 void LogToChangeLog(const std::string& text)
 {
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc)
+    if (CZORMWinDoc* doc = ZormFrame::Doc())
         doc->LogChange(text);
 }
 

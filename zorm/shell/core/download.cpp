@@ -38,11 +38,6 @@ constexpr const char* kLoadOlderText =
 constexpr const char* kLoadText = "Different configuration database! Load system database?";
 constexpr const char* kLinkFailureText = "Could not load the system database because there was a link failure.";
 
-CZORMWinDoc* Doc()
-{
-    return ZormFrame::State().m_pDoc;
-}
-
 void Send(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
     SendZurFrame(type, static_cast<int>(payload.size()), payload.data());
@@ -120,7 +115,7 @@ int ExpectedImageSize(int schema)
 
 void RequestDownload()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!g_bZurReady || !SYSERR_VERIFY(doc))
         return;
     doc->EndTransfer();
@@ -131,7 +126,7 @@ void RequestDownload()
 
 void ConfirmDownload(bool enterLiveAfter)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!g_bZurReady || !SYSERR_VERIFY(doc))
         return;
     doc->EndTransfer();
@@ -143,7 +138,7 @@ void ConfirmDownload(bool enterLiveAfter)
 
 void StartSystemDatabaseDownload()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc)
         return;
     ZormFrame::Services().CloseWindowsForDownload();
@@ -153,7 +148,7 @@ void StartSystemDatabaseDownload()
 
 void OnDownloadWatchdogTimer()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc) {
         ZormFrame::Services().KillTimer(kDownloadWatchdogTimer);
         return;
@@ -169,7 +164,7 @@ void OnDownloadWatchdogTimer()
 
 void DoDownload(int offset, int length, const std::uint8_t* bytes)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc || doc->m_nTransferMode == 0 || !doc->m_pTransferImage)
         return;
     std::memcpy(doc->m_pTransferImage.get() + offset, bytes, static_cast<std::size_t>(length));
@@ -180,7 +175,7 @@ void DoDownload(int offset, int length, const std::uint8_t* bytes)
 
 void DownloadComplete()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     MainFrameState& frame = ZormFrame::State();
     if (!doc) {
         SYSERR_PRINT(4, "Assertion failure: %s", "pMainFrm && pDoc");
@@ -281,7 +276,7 @@ void DownloadComplete()
 int OnZurDownloadChunk(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = Payload(frame, length, 4, "Download chunk too short.");
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     if (!Compatible(*doc) || doc->m_nTransferMode == 0 || !doc->m_pTransferImage)
@@ -299,7 +294,7 @@ int OnZurDownloadChunk(const std::uint8_t* frame, int length)
 int OnZurChunkPoll(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = Payload(frame, length, 4, "Chunk poll too short.");
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     if (Compatible(*doc) && static_cast<int>(ReadBigEndian32(payload)) == doc->m_nPosition)
@@ -310,7 +305,7 @@ int OnZurChunkPoll(const std::uint8_t* frame, int length)
 int OnZurDownloadEnd(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = Payload(frame, length, 8, "Download end too short.");
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     // The end counts only for a download that received the whole announced image.
@@ -323,7 +318,7 @@ int OnZurDownloadEnd(const std::uint8_t* frame, int length)
 
 int OnZurSystemDbaseChanged(const std::uint8_t* /*frame*/, int /*length*/)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return 0;
     if (Compatible(*doc))
@@ -334,7 +329,7 @@ int OnZurSystemDbaseChanged(const std::uint8_t* /*frame*/, int /*length*/)
 int OnZurDownloadSize(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = Payload(frame, length, 4, "Download size too short.");
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     const int size = static_cast<int>(std::min<std::uint32_t>(ReadBigEndian32(payload), 0x7FFFFFFF));
@@ -362,7 +357,7 @@ int OnZurDownloadSize(const std::uint8_t* frame, int length)
 int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
 {
     const std::uint8_t* payload = Payload(frame, length, 7, "System database check value too short.");
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!payload || !SYSERR_VERIFY(doc))
         return 0;
     const int purpose = doc->m_nRequestPurpose;

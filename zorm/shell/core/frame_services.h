@@ -134,6 +134,8 @@ public:
     static FrameServices& Services();
     // The state of the frame that is set, else a spare one that nothing else looks at.
     static MainFrameState& State();
+    // The application's document, null while there is none.
+    static CZORMWinDoc* Doc() { return State().m_pDoc; }
 
     // Null puts the do-nothing service (or the spare state) back.
     static void SetServices(FrameServices* services);

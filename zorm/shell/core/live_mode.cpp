@@ -20,7 +20,7 @@ constexpr std::uint8_t kLiveModeCheckRequest = 53;
 
 void EnterLiveUpdateMode()
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc)
         return;
     g_bLiveUpdateMode = 1;
@@ -30,7 +30,7 @@ void EnterLiveUpdateMode()
 
 void LeaveLiveUpdateMode()
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc || !g_bLiveUpdateMode)
         return;
     g_bLiveUpdateMode = 0;

@@ -18,11 +18,6 @@ constexpr std::uint8_t kMsgEndOfRound = 51;
 constexpr int kRegionHeader = 10;
 constexpr int kEndMessageLength = 15;
 
-CZORMWinDoc* Doc()
-{
-    return ZormFrame::State().m_pDoc;
-}
-
 void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i) {
@@ -57,7 +52,7 @@ void DbLiveUpdate::Begin()
 
 void DbLiveUpdate::TakeSnapshot()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return;
     doc->BuildUploadImage();
@@ -70,7 +65,7 @@ void DbLiveUpdate::TakeSnapshot()
 
 int DbLiveUpdate::Queue(const LiveUpdateRegion& region)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc)
         return 0;
     const bool fits = region.offset >= 0 && region.length > 0 &&
@@ -122,7 +117,7 @@ void DbLiveUpdate::CheckUnqueuedChanges(const std::uint8_t* image, int length) c
 
 void DbLiveUpdate::SendCommands()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!doc || m_count == 0)
         return;
     if (m_bError) {
@@ -184,7 +179,7 @@ int QueueLiveUpdate(const LiveUpdateRegion& region)
 
 void RebuildAndSend()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return;
     doc->BuildUploadImage();

@@ -240,7 +240,7 @@ bool LogError::ReadRecordHead(const std::uint8_t* frame, int length, int recordL
 
 void LogError::SetOrigin(int console)
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     std::unique_ptr<DbRArray<DbConsole>> consoles = doc ? doc->GetConsoles(0) : nullptr;
     if (!consoles || consoles->IsEmpty() || console >= static_cast<int>(consoles->GetNumOfObjs())) {
         m_origin = ConsoleId(console);

@@ -54,7 +54,7 @@ void PostToView(const char* view, std::uint32_t message, int lparam, const char*
 
 void UpdateDocumentAlarms()
 {
-    if (CZORMWinDoc* doc = ZormFrame::State().m_pDoc)
+    if (CZORMWinDoc* doc = ZormFrame::Doc())
         doc->UpdateConsoleAlarms();
 }
 

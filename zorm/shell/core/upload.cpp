@@ -19,16 +19,11 @@ constexpr std::uint8_t kMsgCrcValues = 52;
 // Only the low three bits of the result count: 0 is success.
 constexpr std::uint8_t kResultBits = 0x07;
 
-CZORMWinDoc* Doc()
-{
-    return ZormFrame::State().m_pDoc;
-}
-
 }  // namespace
 
 bool StartUpload()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return false;
     doc->SetTransferMode(2);
@@ -59,7 +54,7 @@ std::array<std::uint16_t, kUploadCrcBlocks> UploadCrcValues(const std::uint8_t* 
 
 void DoUploadWithOldZur()
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return;
     if (doc->m_nTransferMode == 0) {
@@ -110,7 +105,7 @@ void DoUploadWithOldZur()
 
 int OnZurRoundAcknowledged(const std::uint8_t* /*frame*/, int /*length*/)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return 0;
     if (doc->m_versioning.m_bCompatible)
@@ -120,7 +115,7 @@ int OnZurRoundAcknowledged(const std::uint8_t* /*frame*/, int /*length*/)
 
 int OnZurUpdateResult(const std::uint8_t* frame, int length)
 {
-    CZORMWinDoc* doc = Doc();
+    CZORMWinDoc* doc = ZormFrame::Doc();
     FrameServices& services = ZormFrame::Services();
     if (!doc || !services.MainWindow())
         return 0;

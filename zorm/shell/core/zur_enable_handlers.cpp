@@ -16,7 +16,7 @@ enum class Command { Refused, Handled, Apply };
 // download starts again instead, as what it brings is already out of date).
 Command TakeCommand(const std::uint8_t* frame, int length, int payloadBytes, const char* what, CZORMWinDoc*& doc)
 {
-    doc = ZormFrame::State().m_pDoc;
+    doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return Command::Refused;
     if (!frame || length - kZurFrameHeaderLength < payloadBytes) {

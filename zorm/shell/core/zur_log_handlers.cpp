@@ -27,7 +27,7 @@ LogError& ChangeLog(CZORMWinDoc& doc)
 
 int OnZurEventRecord(const std::uint8_t* frame, int length)
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return 0;
     std::array<std::uint8_t, LogError::kEventRecordLength> record;
@@ -47,7 +47,7 @@ int OnZurEventRecord(const std::uint8_t* frame, int length)
 
 int OnZurDiagnosticRecord(const std::uint8_t* frame, int length)
 {
-    CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return 0;
     if (length != LogError::kDiagnosticRecordLength) {

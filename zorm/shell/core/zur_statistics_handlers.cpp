@@ -67,7 +67,7 @@ int UpdateStats(const StatsTable<Stats>& table, const std::uint8_t* frame, int l
                      needed);
         return 0;
     }
-    const CZORMWinDoc* doc = ZormFrame::State().m_pDoc;
+    const CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return 0;
     DiagnosticsServices& statistics = Diagnostics();

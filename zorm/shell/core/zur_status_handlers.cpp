@@ -42,7 +42,7 @@ int OnZurNetworkStatus(const std::uint8_t* frame, int length)
 
 int OnZurCircuitStatus(const std::uint8_t* frame, int length)
 {
-    CZORMWinDoc* current = ZormFrame::State().m_pDoc;
+    CZORMWinDoc* current = ZormFrame::Doc();
     const bool oldFormat = current && current->m_nSysSchema == kOneEntrySchema;
     CZORMWinDoc* doc =
         ZurFrameDocument(length, HardwareStatus::CircuitStatusPayload(frame, length, oldFormat), "Circuit status");
