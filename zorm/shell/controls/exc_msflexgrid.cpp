@@ -432,15 +432,20 @@ void CMSFlexGrid::PaintCells(QPainter& painter, int firstRow, int lastRow, int f
     const QColor gridColor =
         QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     const QRect area = viewport()->rect();
+    // Rows and columns lie in order: past the bottom or the right edge nothing more shows.
     for (int row = firstRow; row <= lastRow; ++row) {
         const int top = RowTop(row);
         const int height = rowHeight(row);
-        if (isRowHidden(row) || top + height <= area.top() || top > area.bottom())
+        if (top > area.bottom())
+            break;
+        if (isRowHidden(row) || top + height <= area.top())
             continue;
         for (int col = firstCol; col <= lastCol; ++col) {
             const int left = ColLeft(col);
             const int width = columnWidth(col);
-            if (isColumnHidden(col) || left + width <= area.left() || left > area.right())
+            if (left > area.right())
+                break;
+            if (isColumnHidden(col) || left + width <= area.left())
                 continue;
             option.rect = QRect(left, top, width - grid, height - grid);
             itemDelegate()->paint(&painter, option, model()->index(row, col));
