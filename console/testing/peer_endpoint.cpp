@@ -46,9 +46,11 @@ PeerEndpoint::Bytes PeerEndpoint::Next(const std::function<void()>& pump)
     return message;
 }
 
-void PeerEndpoint::Send(std::uint8_t code, const Bytes& payload)
+bool PeerEndpoint::Send(std::uint8_t code, const Bytes& payload)
 {
+    if (!test_util::Eventually([this] { return IsConnected(); }))
+        return false;
     Bytes frame = {code, static_cast<std::uint8_t>(payload.size())};
     frame.insert(frame.end(), payload.begin(), payload.end());
-    Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+    return Write(frame.data(), static_cast<std::int32_t>(frame.size())) == STRAND_OK;
 }

@@ -23,8 +23,11 @@ public:
     // Waits for the next frame, calling `pump` between looks (the waiting side may have to run
     // its own events for the frame to come); empty when none comes in time.
     Bytes Next(const std::function<void()>& pump = {});
-    // Sends one message: its code, its length and its payload.
-    void Send(std::uint8_t code, const Bytes& payload);
+    // Sends one message: its code, its length and its payload. The simulator speaks only once
+    // its own end of the link is up, as the audio box does: the two ends come up one after the
+    // other, and a message written while this end still proves the link would be refused and
+    // lost. False when this end did not come up in time or the write was refused.
+    [[nodiscard]] bool Send(std::uint8_t code, const Bytes& payload);
 
 private:
     std::mutex m_lock;

@@ -59,11 +59,11 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
         for (char c : std::string("1234567ABCDEF"))
             compatible.push_back(static_cast<std::uint8_t>(c));
         compatible.insert(compatible.end(), {0x01, 0x78});
-        peer.Send(192, compatible);
-        peer.Send(193, {});
+        EXPECT_TRUE(peer.Send(192, compatible));
+        EXPECT_TRUE(peer.Send(193, {}));
         EXPECT_EQ(peer.Next(Pump), (Bytes{0x4A, 0x02, 0x01, 0xBF}));
 
-        peer.Send(87, {0x01, 0x60});
+        EXPECT_TRUE(peer.Send(87, {0x01, 0x60}));
         EXPECT_TRUE(shows(772)) << status();
         EXPECT_EQ(peer.Next(Pump), (Bytes{0x19, 0x00}));
         reachedTheRequest = true;
