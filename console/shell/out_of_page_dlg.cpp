@@ -135,7 +135,9 @@ void OutOfPageDlg::closeEvent(QCloseEvent* event)
 {
     if (pDlg_OutOfPageDlg_G == this)
         pDlg_OutOfPageDlg_G = nullptr;
-    HelpDialog::closeEvent(event);
+    // The window goes, whoever asked. A dialog's own close handling would call reject() and,
+    // since that closes again while the first close runs, refuse the close.
+    event->accept();
 }
 
 void OutOfPageDlg::reject()

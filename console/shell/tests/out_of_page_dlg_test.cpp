@@ -18,11 +18,14 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -219,6 +222,23 @@ TEST_F(OutOfPageDlgTest, AClosedPaneGetsAHiddenTabListingItsObjects)
     Pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(pDlg_OutOfPageDlg_G, nullptr);
+}
+
+TEST_F(OutOfPageDlgTest, CloseButtonAndEscapeEachCloseTheDialog)
+{
+    const std::function<void(OutOfPageDlg&)> closers[] = {
+        [](OutOfPageDlg& dialog) { FindControl<QPushButton>(dialog, IDCANCEL)->click(); },
+        [](OutOfPageDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        QPointer<OutOfPageDlg> dialog = &Open();
+        ASSERT_EQ(pDlg_OutOfPageDlg_G, dialog.data());
+        close(*dialog);
+        Pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(pDlg_OutOfPageDlg_G, nullptr);
+        EXPECT_TRUE(dialog.isNull()) << "the dialog deletes itself once closed";
+    }
 }
 
 TEST_F(OutOfPageDlgTest, TheMakeVisibleButtonFollowsTheLayoutMode)
