@@ -123,6 +123,14 @@ bool write_all(int fd, std::string_view contents)
     return true;
 }
 
+// Whether the user may write the file or folder: it has a write bit (a file or folder without
+// any is read-only even for root, who passes every permission check) and the permission check
+// lets this user write it.
+bool may_write(const std::string& path, const struct stat& status)
+{
+    return (status.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 // Makes the rename itself durable; a failure here does not undo a completed replacement.
 void sync_folder(const std::string& folder)
 {
@@ -146,9 +154,16 @@ AtomicReplacement::AtomicReplacement(const std::string& path, ReadOnlyTarget rea
 
     struct stat previous {};
     const bool exists = ::stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
-    if (exists && readOnly == ReadOnlyTarget::refuse && (previous.st_mode & 0222) == 0) {
-        SYSERR_PRINT(3, "The file [%s] is read-only and is not replaced", path.c_str());
-        return;
+    if (readOnly == ReadOnlyTarget::refuse) {
+        if (exists && !may_write(path, previous)) {
+            SYSERR_PRINT(3, "The file [%s] is read-only and is not replaced", path.c_str());
+            return;
+        }
+        struct stat folder {};
+        if (::stat(m_folder.c_str(), &folder) == 0 && !may_write(m_folder, folder)) {
+            SYSERR_PRINT(3, "The folder [%s] is read-only: [%s] is not written", m_folder.c_str(), path.c_str());
+            return;
+        }
     }
     if (!m_mode && exists)
         m_mode = previous.st_mode & 07777;

@@ -25,8 +25,9 @@ bool write_file_atomically(const std::string& path, std::string_view contents,
 // its temporary file.
 class AtomicReplacement {
 public:
-    // A target that exists without any write bit is read-only: `refuse` leaves it alone (the
-    // replacement is then not ready), `replace` replaces it as a rename would.
+    // A target that exists without any write bit, or that the user may not write, is read-only,
+    // and so is a folder of that kind: `refuse` leaves them alone (the replacement is then not
+    // ready), `replace` replaces the target as a rename would.
     enum class ReadOnlyTarget { replace, refuse };
 
     explicit AtomicReplacement(const std::string& path, ReadOnlyTarget readOnly = ReadOnlyTarget::replace,

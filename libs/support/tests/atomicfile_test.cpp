@@ -228,6 +228,26 @@ TEST(AtomicReplacement, ReadOnlyTargetIsRefusedOnlyWhenAsked)
     EXPECT_EQ(mode_of(file), 0444u);
 }
 
+// A folder without write bits keeps its files as they are, and takes no new one.
+TEST(AtomicReplacement, ReadOnlyFolderIsRefusedOnlyWhenAsked)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "default.cfg";
+    write_file(file, "old");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+
+    for (const std::string& target : {file, folder / "new.cfg"}) {
+        SCOPED_TRACE(target);
+        test_util::LogCapture log;
+        AtomicReplacement refused(target, AtomicReplacement::ReadOnlyTarget::refuse);
+        EXPECT_FALSE(refused.IsReady());
+        EXPECT_EQ(log.texts().size(), 1u);
+    }
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"default.cfg"});
+    EXPECT_EQ(read_file(file), "old");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+}
+
 }  // namespace
 
 namespace {

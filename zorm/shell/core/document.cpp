@@ -296,10 +296,11 @@ bool CZORMWinDoc::OnSaveDocument(const std::string& path)
     }
 
     // A save goes to a new file beside the old one, renamed over it once complete: a failed or
-    // interrupted save leaves the old file whole.
+    // interrupted save leaves the old file whole. A file or folder the user may not write is
+    // never replaced.
     bool saved = false;
     {
-        AtomicReplacement replacement(path);
+        AtomicReplacement replacement(path, AtomicReplacement::ReadOnlyTarget::refuse);
         if (replacement.IsReady()) {
             try {
                 buffer.WriteDbFile(replacement.Descriptor());

@@ -175,20 +175,39 @@ TEST_F(DocumentTest, SavesInTheDocumentsSchema)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kInvalidFileTypeText});
 }
 
-TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileWhole)
+// A file or folder the user may not write is refused by Save As, whoever runs the program:
+// the old file keeps its bytes and mode, the user is told, the changes stay unsaved.
+TEST_F(DocumentTest, SaveAsNeverReplacesAReadOnlyFileOrFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const std::string folder = File("locked");
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/config.db";
-    WriteDatabase(path, Named("Kept"), 9);
-    const std::string old = test_util::read_file(path);
-    ::chmod(folder.c_str(), 0555);
-    EXPECT_FALSE(doc.OnSaveDocument(path));
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(test_util::read_file(path), old);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to save " + path + "."});
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        mode_t folderMode;
+    };
+    const Case cases[] = {{"read-only file", 0444, 0755}, {"read-only folder", 0644, 0555}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = File(std::string("locked ") + c.name);
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/config.db";
+        WriteDatabase(path, Named("Kept"), 9);
+        const std::string old = test_util::read_file(path);
+        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        doc.SetConsoles(*doc.GetConsoles(1));
+        ASSERT_TRUE(doc.IsModified());
+        frame.ClearBoxes();
+        frame.AnswerSaveAs(path);
+        EXPECT_FALSE(doc.DoSaveAs());
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(test_util::read_file(path), old);
+        EXPECT_EQ(test_util::file_mode(path), static_cast<int>(c.fileMode));
+        EXPECT_EQ(test_util::folder_entries(folder), std::vector<std::string>{"config.db"});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to save " + path + "."});
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_NE(doc.GetPathName(), path);
+    }
 }
 
 TEST_F(DocumentTest, SaveModifiedAsksOnlyForChanges)
