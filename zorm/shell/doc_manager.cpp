@@ -4,6 +4,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/shellservices.h"
 #include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/zorm_strings.h"
@@ -12,6 +13,24 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+
+namespace {
+
+// The folder of the database last chosen or opened in this run; empty until then.
+std::string& LastDatabaseFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+void RememberDatabaseFolder(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        LastDatabaseFolder() = parent.string();
+}
+
+}  // namespace
 
 MSDITemplate::~MSDITemplate() = default;
 
@@ -86,7 +105,20 @@ CZORMWinDoc* CDocManagerEx::OpenDocumentFile(const std::string& path)
             doc->SetModifiedFlag(true);
         return reopened;
     }
-    return m_template.OpenDocumentFile(fullPath);
+    CZORMWinDoc* opened = m_template.OpenDocumentFile(fullPath);
+    if (opened)
+        RememberDatabaseFolder(fullPath);
+    return opened;
+}
+
+std::string CDocManagerEx::StartFolder()
+{
+    return LastDatabaseFolder().empty() ? GetDataFolder(kConfigFolder) : LastDatabaseFolder();
+}
+
+void CDocManagerEx::ForgetLastFolder()
+{
+    LastDatabaseFolder().clear();
 }
 
 bool CDocManagerEx::DoPromptFileName(std::string& fileName, unsigned titleId, bool open)
@@ -103,12 +135,17 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, unsigned titleId, bo
     dialog.SetFilters({MSDITemplate::kFilterName});
     // A name typed without an extension takes the filter's.
     dialog.setDefaultSuffix(QString::fromLatin1(MSDITemplate::kFilterExtension + 1));
-    dialog.SetFileName(fileName);
+    // The dialog starts where the user last took a database from in this run, else in the
+    // Config folder; a proposal that carries its own folder starts there.
+    dialog.setDirectory(QString::fromStdString(StartFolder()));
+    if (!fileName.empty())
+        dialog.SetFileName(fileName);
     if (dialog.DoModal() != IDOK)
         return false;
     const std::string chosen = dialog.GetPathName();
     if (chosen.empty())
         return false;
     fileName = chosen;
+    RememberDatabaseFolder(chosen);
     return true;
 }

@@ -51,6 +51,11 @@ public:
     // starting at `fileName`: true, with the chosen path in `fileName`, when it ended with OK. A
     // save dialog also sets the format the next save writes.
     static bool DoPromptFileName(std::string& fileName, unsigned titleId, bool open);
+    // Where the database file dialog starts: the folder of the database last chosen in it or
+    // opened in this run, else the Config folder.
+    static std::string StartFolder();
+    // Forgets the folder last used (for tests).
+    static void ForgetLastFolder();
 
 private:
     MSDITemplate& m_template;

@@ -8,7 +8,10 @@
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/dbase/db_file.h"
+#include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/doc_manager.h"
 #include "zorm/shell/file_dialog_ex.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -209,6 +213,46 @@ TEST_F(FileDialogExTest, OpenShowsNoFormatListAndTakesOnlyExistingFiles)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetPathName(), existing);
     EXPECT_EQ(doc.GetAppSchema(), 4);
+}
+
+// The database dialogs start in the Config folder, then where the user last took a database
+// from in this run; never in the program's folder or the current one.
+TEST_F(FileDialogExTest, DatabaseDialogsStartInTheConfigFolderThenInTheLastOneUsed)
+{
+    LoadZormStrings();
+    CDocManagerEx::ForgetLastFolder();
+    const std::filesystem::path config = GetDataFolder(kConfigFolder);
+    std::filesystem::create_directories(config);
+    const std::string chosen = File("elsewhere.db");
+    test_util::write_file(chosen, "db");
+
+    // Plays the user in the next database dialog: notes where it opened, then picks `pick`.
+    const auto prompt = [](bool open, const std::string& pick, std::filesystem::path& openedIn) {
+        std::string name;
+        QTimer::singleShot(0, [&] {
+            auto* active = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!active) {
+                ADD_FAILURE() << "no database dialog";
+                return;
+            }
+            openedIn = active->directory().absolutePath().toStdString();
+            active->selectFile(QString::fromStdString(pick));
+            PressOk(*active);
+            if (active->isVisible())
+                active->reject();
+        });
+        const bool ok = CDocManagerEx::DoPromptFileName(name, open ? kOpenFileTitleId : kSaveFileTitleId, open);
+        return ok ? name : std::string();
+    };
+    std::filesystem::path openedIn;
+    EXPECT_EQ(prompt(true, chosen, openedIn), chosen);
+    EXPECT_TRUE(std::filesystem::equivalent(openedIn, config)) << openedIn;
+    EXPECT_EQ(CDocManagerEx::StartFolder(), m_scratch.path().string());
+
+    const std::string saved = File("saved.db");
+    EXPECT_EQ(prompt(false, saved, openedIn), saved);
+    EXPECT_TRUE(std::filesystem::equivalent(openedIn, m_scratch.path())) << openedIn;
+    CDocManagerEx::ForgetLastFolder();
 }
 
 TEST(FileDialogExFillTest, FillsAsFarAsTheListTakesAndSelectsTheSchemasEntry)
