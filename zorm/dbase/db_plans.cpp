@@ -227,11 +227,10 @@ DbDCPlan& DbDCPlan::operator=(const DbDCPlan& other)
     m_bMonitorSupported = other.m_bMonitorSupported;
     m_bPlStripSupported = other.m_bPlStripSupported;
     m_eDCMode = other.m_eDCMode;
-    for (std::size_t freq = 0; freq < FreqsInUse(); ++freq) {
-        m_acTxFreqCurrent[freq] = other.m_acTxFreqCurrent[freq];
-        for (std::size_t group = 0; group < kNumLatchGroups; ++group)
-            m_acLatchCurrent[LatchIndex(group, freq)] = other.m_acLatchCurrent[LatchIndex(group, freq)];
-    }
+    // Every frequency's entries, used or not: they all go into the plan's image, so equal
+    // plans must carry equal bytes there too.
+    m_acTxFreqCurrent = other.m_acTxFreqCurrent;
+    m_acLatchCurrent = other.m_acLatchCurrent;
     m_cPlStripCurrent = other.m_cPlStripCurrent;
     m_bMuteR2Supported = other.m_bMuteR2Supported;
     m_cRepeatOnCurrent = other.m_cRepeatOnCurrent;

@@ -110,8 +110,8 @@ public:
 };
 
 // A DC remote control plan. Only the first m_byNumOfFreqs frequencies (at most 4) carry meaning:
-// assignment and comparison leave the others alone, as they leave the values of the mode the
-// plan does not use when comparing.
+// comparison leaves the others alone, as it leaves the values of the mode the plan does not use;
+// assignment copies them all, as they all reach the image.
 class DbDCPlan : public DbRObject {
 public:
     static constexpr std::uint32_t MAX_NUM_DC_PLANS = 32;
@@ -131,9 +131,8 @@ public:
     DbDCPlan();
     // A whole copy.
     DbDCPlan(const DbDCPlan&) = default;
-    // Copies the settings and, of the frequencies, only the first m_byNumOfFreqs (their TX
-    // current and their current in each latch group); the entries of higher frequencies keep
-    // this plan's values.
+    // Copies the settings and every frequency's entries (the TX current and the current in each
+    // latch group), the unused ones too, so that equal plans give equal images.
     DbDCPlan& operator=(const DbDCPlan& other);
     ~DbDCPlan() override = default;
 

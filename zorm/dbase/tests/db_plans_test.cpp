@@ -404,32 +404,38 @@ TEST(DbDCPlan, ComparisonLooksAtTheFrequenciesInUseAndTheMode)
     }
 }
 
-TEST(DbDCPlan, AssignmentCopiesTheFrequenciesInUse)
+TEST(DbDCPlan, AssignmentCopiesEveryFrequencySoEqualPlansGiveEqualImages)
 {
     DbDCPlan source = PulsePlan();
     source.m_byNumOfFreqs = 3;
-    source.m_acLatchCurrent.fill(-3);
-    DbDCPlan target;
-    target = source;
-    EXPECT_EQ(target, source);
-    // Frequency 4 keeps the target's values; everything else is the source's.
-    EXPECT_EQ(target.m_acTxFreqCurrent, (std::array<std::int8_t, 4>{20, -20, 7, -25}));
-    for (std::size_t group = 0; group < DbDCPlan::kNumLatchGroups; ++group) {
-        SCOPED_TRACE(group);
-        const std::int8_t kept = group == DbDCPlan::kLatchRptEnMonEn ? -5 : 0;
-        EXPECT_EQ(target.m_acLatchCurrent[DbDCPlan::LatchIndex(group, 3)], kept);
-        EXPECT_EQ(target.m_acLatchCurrent[DbDCPlan::LatchIndex(group, 2)], -3);
-    }
-    target.m_eDCMode = DbDCPlan::kModeLatch;
     source.m_eDCMode = DbDCPlan::kModeLatch;
-    EXPECT_EQ(target, source);
+    for (std::size_t i = 0; i < source.m_acLatchCurrent.size(); ++i)
+        source.m_acLatchCurrent[i] = static_cast<std::int8_t>(-3 - static_cast<int>(i));
 
-    // A copy made by construction is whole.
+    // Two targets holding different bytes for the unused fourth frequency.
+    DbDCPlan first;
+    DbDCPlan second = PulsePlan();
+    second.m_acTxFreqCurrent[3] = 99;
+    second.m_acLatchCurrent.fill(77);
+    first = source;
+    second = source;
+    EXPECT_EQ(first, source);
+    EXPECT_EQ(second, source);
+    EXPECT_EQ(first.m_acTxFreqCurrent, source.m_acTxFreqCurrent);
+    EXPECT_EQ(first.m_acLatchCurrent, source.m_acLatchCurrent);
+    for (std::uint32_t schema : {3U, 9U}) {
+        SCOPED_TRACE(schema);
+        const auto numbered = [](ConversionState& c) { c.SetDCPlanNumber(0, 0); };
+        EXPECT_EQ(Slot(schema, first, numbered), Slot(schema, second, numbered));
+        EXPECT_EQ(Slot(schema, first, numbered), Slot(schema, source, numbered));
+    }
+
+    // A copy made by construction is whole too.
     const DbDCPlan copy(source);
     EXPECT_EQ(copy.m_acLatchCurrent, source.m_acLatchCurrent);
     EXPECT_EQ(copy.m_acTxFreqCurrent, source.m_acTxFreqCurrent);
 
-    // A count read from an image beyond the four frequencies copies and compares all four.
+    // A count read from an image beyond the four frequencies compares all four.
     DbDCPlan many = source;
     many.m_byNumOfFreqs = 200;
     many.m_acTxFreqCurrent[3] = 1;

@@ -8,6 +8,7 @@
 #include "testing/log_capture.h"
 #include "zorm/dbase/buffer.h"
 #include "zorm/dbase/db_line.h"
+#include "zorm/dbase/db_plans.h"
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
@@ -401,6 +402,50 @@ TEST_F(UploadTest, ALiveUpdateSendsTheChangedLineAndTheCrc)
     EXPECT_TRUE(Called("views 0x8024 1 0"));
     EXPECT_FALSE(doc.IsModified());
     ExpectNoTransferLeft();
+}
+
+TEST_F(UploadTest, ADCPlanWhoseFrequencyCountFellKeepsTheSystemDatabaseEqualToTheProcessor)
+{
+    const Bytes before = BeginLiveUpdate();
+    ASSERT_FALSE(before.empty());
+    const auto offset = static_cast<int>(DbDCPlan::GetSchemaOffset(9, 3));
+    const auto size = static_cast<int>(DbDCPlan::GetSchemaSize(9));
+    // The editor gives plan 3 a fourth frequency, then takes the count back to two: the
+    // fourth frequency's bytes stay in the plan and go to the central processor with it.
+    auto plans = doc.GetDCPlans(1);
+    DbDCPlan& plan = (*plans)[3];
+    plan.m_bIsDefined = true;
+    plan.m_eDCMode = DbDCPlan::kModeLatch;
+    plan.m_byNumOfFreqs = 4;
+    plan.m_acTxFreqCurrent[3] = 55;
+    plan.m_acLatchCurrent.fill(-9);
+    doc.SetDCPlans(*plans);
+    plan.m_byNumOfFreqs = 2;
+    doc.SetDCPlans(*plans);
+    const Bytes after = ImageOf(*doc.GetAppDbase(), 9);
+    ASSERT_EQ(after[static_cast<std::size_t>(offset) + 8], 55) << "the fourth frequency's TX current";
+    ASSERT_EQ(QueueLiveUpdate({14, 3, 0, offset, size}), 1);
+    {
+        test_util::LogCapture log;
+        ASSERT_TRUE(SendUpdate());
+        EXPECT_FALSE(log.contains("Unexpected db data modified"));
+    }
+    EXPECT_EQ(peer.UploadedImage(), after);
+    EXPECT_EQ(ImageOf(*doc.GetSysDbase(), 9), after) << "the system database holds what the processor holds";
+
+    // The next update puts the unchanged plan back, as the processor holds it, beside a change
+    // of a line: only the line's bytes differ.
+    const Bytes second = ImageOf(*doc.GetAppDbase(), 9);
+    peer.ReceiveImage(second);
+    g_DbLiveUpdate.Begin();
+    doc.SetDCPlans(*doc.GetDCPlans(0));
+    EditLines([](DbRArray<DbLine>& lines) { lines[5].m_strName = "Dispatch"; });
+    ASSERT_EQ(QueueLiveUpdate({13, 5, 1, 332200, 17}), 1);
+    test_util::LogCapture log;
+    ASSERT_TRUE(SendUpdate());
+    EXPECT_FALSE(log.contains("Unexpected db data modified"));
+    EXPECT_EQ(Slice(ImageOf(*doc.GetAppDbase(), 9), static_cast<std::size_t>(offset), static_cast<std::size_t>(size)),
+              Slice(after, static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
 }
 
 TEST_F(UploadTest, RegionsAreSentInMessagesOfAtMost177BytesAndRoundsOf25)
