@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kLoginPrompt = "Enter the Windows username and password of a ZORM supervisor or administrator.";
+constexpr const char* kLoginPrompt = "Enter the user name and password of a ZORM supervisor or administrator.";
 constexpr const char* kLoginCaption = "ZORM Login";
 constexpr const char* kLogoutQuestion =
     "This action will logout the current user from the ZORM system.\nAll affected configuration windows will be "

@@ -134,7 +134,7 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
                                                            "9700 configuration."}));
     ASSERT_EQ(login.prompts.size(), 3u);
     EXPECT_EQ(login.prompts[0],
-              "ZORM Login: Enter the Windows username and password of a ZORM supervisor or administrator.");
+              "ZORM Login: Enter the user name and password of a ZORM supervisor or administrator.");
     EXPECT_EQ(login.checked, (std::vector<std::string>{"chief", "guest", "chief"}));
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
     EXPECT_TRUE(frame.TreePane()->isVisibleTo(&frame));
