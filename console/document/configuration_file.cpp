@@ -338,6 +338,9 @@ void CConsoleDoc::ReadConfiguration(CStdioFileEx& file)
     ApplyShortcutTexts();
     m_windowStateRead = {};
     file.SeekToBegin();
+    // The file goes back as UTF-16, where a CR ends a line: a name read from an 8-bit file with
+    // one inside would be cut in two by the next save, and its rest read as the next line.
+    file.SetDropLineBreaksInLines(true);
     ConfigurationReader(*this, file, m_windowStateRead).Run();
     FinishReading(file.GetFilePath());
     SendConsoleSettings();

@@ -3,6 +3,9 @@
 #include "support/codepage.h"
 #include "support/syserrx.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr char16_t kCR = u'\r';
@@ -99,10 +102,28 @@ void CStdioFileEx::FinishLineEnd(char16_t line_end, bool buffer_form)
         Seek(-2, current);
 }
 
+std::size_t CStdioFileEx::DropLineBreaks(char* line, std::size_t length) const
+{
+    if (!m_dropLineBreaks)
+        return length;
+    char* const end = line + length;
+    char* const kept = std::remove_if(line, end, [](char c) { return c == '\r' || c == '\n'; });
+    if (kept == end)
+        return length;
+    const std::size_t left = static_cast<std::size_t>(kept - line);
+    SYSERR_PRINT(4, "A line break inside a line of [%s] was dropped: [%.*s]", GetFilePath().c_str(),
+                 static_cast<int>(left), line);
+    return left;
+}
+
 bool CStdioFileEx::ReadString(std::string& line)
 {
-    if (!m_unicodeText)
-        return CStdioFile::ReadString(line);
+    if (!m_unicodeText) {
+        if (!CStdioFile::ReadString(line))
+            return false;
+        line.resize(DropLineBreaks(line.data(), line.size()));
+        return true;
+    }
     const bool mark_dropped = SkipMarkAtStart();
     line.clear();
     std::u16string units;
@@ -124,8 +145,12 @@ bool CStdioFileEx::ReadString(std::string& line)
 
 char* CStdioFileEx::ReadString(char* buffer, std::size_t size)
 {
-    if (!m_unicodeText)
-        return CStdioFile::ReadString(buffer, size);
+    if (!m_unicodeText) {
+        char* read = CStdioFile::ReadString(buffer, size);
+        if (read)
+            read[DropLineBreaks(read, std::strlen(read))] = '\0';
+        return read;
+    }
     if (!SYSERR_VERIFY(buffer) || !SYSERR_VERIFY(size > 0))
         return nullptr;
     const bool mark_dropped = SkipMarkAtStart();
@@ -157,30 +182,41 @@ char* CStdioFileEx::ReadString(char* buffer, std::size_t size)
     return buffer;
 }
 
+bool CStdioFileEx::WritesAtStart()
+{
+    if (m_atStartEpoch != PositionEpoch()) {
+        m_atStart = GetPosition() == 0;
+        m_atStartEpoch = PositionEpoch();
+    }
+    return m_atStart;
+}
+
 bool CStdioFileEx::WriteString(std::string_view text)
 {
     if (!m_writeUnicode)
         return CStdioFile::WriteString(text);
-    std::string lines;
-    lines.reserve(text.size() + 2);
+    static constexpr char kLineEnd[] = {'\r', '\0', '\n', '\0'};
+    std::string& bytes = m_encoded;
+    bytes.clear();
+    if (WritesAtStart())
+        bytes.assign("\xFF\xFE");
+    std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            lines += "\r\n";
-        } else {
-            lines += text[i];
-        }
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        utf8_append_utf16le(bytes, text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        bytes.append(kLineEnd, sizeof kLineEnd);
+        start = i + 1;
     }
+    utf8_append_utf16le(bytes, text.substr(start));
     if (text.empty() || !is_line_end(static_cast<unsigned char>(text.back())))
-        lines += "\r\n";
-
-    std::string bytes;
-    if (GetPosition() == 0)
-        bytes = "\xFF\xFE";
-    for (char16_t unit : utf8_to_utf16(lines)) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return Write(bytes.data(), bytes.size());
+        bytes.append(kLineEnd, sizeof kLineEnd);
+    const bool written = Write(bytes.data(), bytes.size());
+    // A write that failed may have moved the position by any part of the bytes.
+    m_atStart = false;
+    if (!written)
+        m_atStartEpoch.reset();
+    return written;
 }

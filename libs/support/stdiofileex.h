@@ -8,6 +8,8 @@
 
 #include "support/stdiofile.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +38,19 @@ public:
     // The next UTF-16 code unit (byte order as the mark said); false at the end of the file.
     bool ReadNextChar(char16_t& character);
 
+    // An 8-bit file keeps a lone CR inside a line as a character, where a UTF-16 file (and its
+    // writer) end the line there. A reader whose lines go back to a UTF-16 file sets this: every
+    // line then comes without CR or LF, and a line that held one is logged.
+    void SetDropLineBreaksInLines(bool drop) { m_dropLineBreaks = drop; }
+
 private:
     // Drops the mark when reading starts at position 0; true when one was dropped.
     bool SkipMarkAtStart();
+    // Takes the CR and LF out of a line of `length` bytes when asked to (logged); the new length.
+    std::size_t DropLineBreaks(char* line, std::size_t length) const;
+    // Whether the next write lands at position 0; the position is asked only after it may have
+    // moved otherwise than by this writer's own writes.
+    bool WritesAtStart();
     // After a CR or LF: takes the other half of a CR LF or LF CR pair, else puts back what it read.
     void FinishLineEnd(char16_t line_end, bool buffer_form);
     // The next code point, a surrogate pair joined; a lone surrogate is U+FFFD.
@@ -47,4 +59,9 @@ private:
     bool m_unicodeText = false;  // the file being read is UTF-16 with a mark
     bool m_bigEndian = false;    // ... and the mark was FE FF
     bool m_writeUnicode = false;
+    bool m_dropLineBreaks = false;
+    // Whether the writer stands at the file's start, known since the position epoch noted.
+    bool m_atStart = false;
+    std::optional<std::uint64_t> m_atStartEpoch;
+    std::string m_encoded;  // the bytes of the line being written, kept for its capacity
 };

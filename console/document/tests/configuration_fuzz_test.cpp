@@ -80,10 +80,7 @@ protected:
     void ReadDamaged(const std::string& bytes, const std::string& what)
     {
         SCOPED_TRACE(what);
-        document.RemoveAllPages();
-        ResetConsoleVariables();
-        document.SetDefaultSettings();
-        SummaryListRecord().RemoveAllChannels();
+        ClearForReading();
         const std::string path = scratch / "damaged.cfg";
         test_util::write_file(path, bytes);
         const auto before = Folder();

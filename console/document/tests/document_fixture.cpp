@@ -186,6 +186,14 @@ void ConfigurationTest::ReadFile(const std::string& path)
     document.ReadConfiguration(file);
 }
 
+void ConfigurationTest::ClearForReading()
+{
+    document.RemoveAllPages();
+    ResetConsoleVariables();
+    document.SetDefaultSettings();
+    SummaryListRecord().RemoveAllChannels();
+}
+
 bool ConfigurationTest::Called(const std::string& call) const
 {
     const auto& calls = services.log.Calls();

@@ -101,6 +101,9 @@ protected:
     void Read(const Texts& lines);
     // Reads the file at the path as it is.
     void ReadFile(const std::string& path);
+    // A document without pages, with the default settings and an empty summary list, as before
+    // a configuration is read into it.
+    void ClearForReading();
     bool Called(const std::string& call) const;
     // Every setting and colour away from its default (the speed-dial dialog exists).
     void SetEverySetting();

@@ -139,6 +139,41 @@ TEST_F(StdioFileEx, ReadsEveryMarkAndLineEndForm)
     }
 }
 
+// A reader that writes its lines back as UTF-16 takes no line break out of an 8-bit line:
+// the lone CR goes, the line is logged once; UTF-16 lines never hold one.
+TEST_F(StdioFileEx, DroppingLineBreaksInLinesTakesTheLoneCrOutOfAnEightBitLine)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::size_t logged;
+    };
+    const Case cases[] = {
+        {"8-bit lone CR", "Lists\r[END PAGE]\r\nZOOM 60\r\n", {"Lists[END PAGE]", "ZOOM 60"}, 1},
+        {"8-bit CRs only", "\r\r\r\nA\r\n", {"", "A"}, 1},
+        {"8-bit without", "A\r\nB\n", {"A", "B"}, 0},
+        {"UTF-16 lone CR ends the line", le("Lists\r[END PAGE]\r\n"), {"Lists", "[END PAGE]"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(path("d.txt"), c.bytes);
+        for (bool buffer : {false, true}) {
+            CStdioFileEx file;
+            ASSERT_TRUE(file.Open(path("d.txt"), kReadText));
+            file.SetDropLineBreaksInLines(true);
+            test_util::LogCapture log;
+            std::vector<std::string> lines;
+            std::string line;
+            char text[64];
+            while (lines.size() < 10 && (buffer ? file.ReadString(text, sizeof text) != nullptr : file.ReadString(line)))
+                lines.push_back(buffer ? std::string(text) : line);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(log.texts().size(), c.logged);
+        }
+    }
+}
+
 TEST_F(StdioFileEx, UnicodeTextRoundTrips)
 {
     const std::string text = "Kanal \u00E9\u20AC \u4E2D \U0001F600";
