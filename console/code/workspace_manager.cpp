@@ -23,18 +23,39 @@ std::string last_part(const std::string& section)
     return separator == std::string::npos ? section : section.substr(separator + 1);
 }
 
+// Where the marker goes in a last part: after its last ".cfg", else after its last ".dmo"; npos
+// for a name with neither.
+std::size_t marker_position(const std::string& part)
+{
+    std::size_t at = part.rfind(".cfg");
+    if (at == std::string::npos)
+        at = part.rfind(".dmo");
+    return at == std::string::npos ? at : at + 4;
+}
+
+bool has_marker_at(const std::string& part, std::size_t at, const std::string& marker)
+{
+    return at != std::string::npos && part.compare(at, marker.size(), marker) == 0;
+}
+
+// The configuration file a section belongs to: its last part without the marker, so that a
+// section upgraded at an earlier start and one that was not fall in the same group.
+std::string group_of(const std::string& section, const std::string& marker)
+{
+    std::string part = last_part(section);
+    const std::size_t at = marker_position(part);
+    if (has_marker_at(part, at, marker))
+        part.erase(at, marker.size());
+    return part;
+}
+
 // The marker goes after the last ".cfg" of the last part, else after its last ".dmo". A name with
 // neither keeps its name, and so does one that has the marker there already: a file whose first
 // section never gets the marker is upgraded at every start, and its names must not grow.
 std::string upgraded_name(const std::string& section, const std::string& part, const std::string& marker)
 {
-    std::size_t at = part.rfind(".cfg");
-    if (at == std::string::npos)
-        at = part.rfind(".dmo");
-    if (at == std::string::npos)
-        return section;
-    at += 4;
-    if (part.compare(at, marker.size(), marker) == 0)
+    const std::size_t at = marker_position(part);
+    if (at == std::string::npos || has_marker_at(part, at, marker))
         return section;
     return part.substr(0, at) + marker + part.substr(at);
 }
@@ -76,15 +97,16 @@ void upgrade(const std::string& tempWorkspaceFile, const std::string& marker)
         backupError != EEXIST)
         return;
 
-    // Of the sections of one configuration file only the last in the file stays.
+    // Of the sections of one configuration file only the last in the file stays, whether an
+    // earlier start upgraded its name or not: a second start then finds nothing to change.
     const std::vector<std::string> names = workspaceFileParser->section_names();
     std::map<std::string, std::size_t> lastOfGroup;
     for (std::size_t i = 0; i < names.size(); ++i)
-        lastOfGroup[last_part(names[i])] = i;
+        lastOfGroup[group_of(names[i], marker)] = i;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& section_name = names[i];
         const std::string part = last_part(section_name);
-        if (lastOfGroup[part] != i) {
+        if (lastOfGroup[group_of(section_name, marker)] != i) {
             SYSERR_VERIFY(workspaceFileParser->delete_section(section_name));
             continue;
         }

@@ -9,7 +9,8 @@
 // already contains the marker is left alone. Otherwise the file as it was is kept beside it as
 // path + ".bak" (an existing backup is kept, logged, and the upgrade goes on), and the sections
 // are renamed by the part of their names after the last '\' or '/': of the sections that share
-// that part only the last in the file stays, and its new name is that part with the marker put
+// that part (the marker taken off) only the last in the file stays, and its new name is that part
+// with the marker put
 // after the last ".cfg" in it, else after the last ".dmo". A name with neither, or that already
 // has the marker there, stays as it is. Every failure is logged; a name that is taken already
 // keeps its section under the old name.

@@ -51,6 +51,19 @@ Sections ReadBack(const std::string& path)
     return result;
 }
 
+// The configuration a section stands for: its name after the last folder, ".V2" taken off where
+// it follows the last ".cfg" (else the last ".dmo").
+std::string WithoutFolderAndMarker(const std::string& name)
+{
+    std::string part = name.substr(name.find_last_of("\\/") + 1);
+    std::size_t at = part.rfind(".cfg");
+    if (at == std::string::npos)
+        at = part.rfind(".dmo");
+    if (at != std::string::npos && part.compare(at + 4, 3, ".V2") == 0)
+        part.erase(at + 4, 3);
+    return part;
+}
+
 std::vector<std::string> NamesOf(const Sections& sections)
 {
     std::vector<std::string> names;
@@ -174,20 +187,36 @@ TEST_F(WorkspaceUpgrade, ExistingBackupIsKeptAndTheUpgradeGoesOn)
     EXPECT_TRUE(log.contains("rename(tempWorkspaceFile.c_str(), newWorkspaceFile.c_str()) == 0"));
 }
 
-// The name a section would get belongs to a section that stays: both keep their keys.
-TEST_F(WorkspaceUpgrade, TakenNameLeavesTheSectionUnderItsOldName)
+// A section upgraded at an earlier start and one that was not belong to one configuration: the
+// last of them stays, under the marked name, and a second start changes nothing.
+TEST_F(WorkspaceUpgrade, SectionsWithAndWithoutTheMarkerAreOneConfiguration)
 {
-    const Sections original = {
-        {"Settings", {}},
-        {"Day.cfg.V2-Bar0", {{"BarID", "1"}}},
-        {"C:\\A\\Day.cfg-Bar0", {{"BarID", "2"}}},
+    struct Case {
+        const char* what;
+        Sections original;
+        Sections upgraded;
     };
-    Write(IniText(original));
-
-    Upgrade();
-
-    EXPECT_EQ(ReadBack(path), original);
-    EXPECT_TRUE(log.contains("workspaceFileParser->rename_section(section_name, newSectName)"));
+    const Case cases[] = {
+        {"marked first",
+         {{"Settings", {}}, {"Day.cfg.V2-Bar0", {{"BarID", "1"}}}, {"C:\\A\\Day.cfg-Bar0", {{"BarID", "2"}}}},
+         {{"Settings", {}}, {"Day.cfg.V2-Bar0", {{"BarID", "2"}}}}},
+        {"marked with a folder, then unmarked",
+         {{":", {}}, {"\\o.dmo.V2", {}}, {"o.dmo", {{"Bars", "1"}}}},
+         {{":", {}}, {"o.dmo.V2", {{"Bars", "1"}}}}},
+        {"unmarked, then marked with a folder",
+         {{":", {}}, {"o.dmo", {{"Bars", "1"}}}, {"\\o.dmo.V2", {{"Bars", "2"}}}},
+         {{":", {}}, {"\\o.dmo.V2", {{"Bars", "2"}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(backup);
+        Write(IniText(c.original));
+        Upgrade();
+        EXPECT_EQ(ReadBack(path), c.upgraded);
+        const std::string first = Contents();
+        Upgrade();
+        EXPECT_EQ(Contents(), first) << "a second start changes nothing";
+    }
 }
 
 TEST_F(WorkspaceUpgrade, FilesWithoutSectionsAreLeftAlone)
@@ -261,6 +290,15 @@ TEST_F(WorkspaceUpgrade, RandomFilesNeverLoseTheOriginal)
         if (text.find(".V2.V2") == std::string::npos) {
             EXPECT_EQ(Contents().find(".V2.V2"), std::string::npos) << Contents();
         }
+        // One section per configuration, and nothing left for the next start to do.
+        std::map<std::string, int> perConfiguration;
+        for (const auto& [name, keys] : ReadBack(path))
+            ++perConfiguration[WithoutFolderAndMarker(name)];
+        for (const auto& [configuration, sections] : perConfiguration)
+            EXPECT_EQ(sections, 1) << configuration;
+        const std::string first = Contents();
+        Upgrade();
+        EXPECT_EQ(Contents(), first) << "a second start changes nothing";
     }
 }
 
