@@ -195,11 +195,37 @@ PageObjectDbase* Sysresdb::FindRecord(int kindCode, int index) const
         SYSERR_PRINT_VALUE(kLogLevel, kindCode, "Unknown value");
         return nullptr;
     }
-    for (const auto& record : *list) {
-        if (SameIndex(*record, index) && record->GetKindCode() == kindCode)
-            return record.get();
+    const auto found = m_byKey.find(KeyOf(kindCode, index));
+    return found == m_byKey.end() ? nullptr : found->second;
+}
+
+std::uint64_t Sysresdb::KeyOf(int kindCode, int index)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(kindCode)) << 16 | static_cast<std::uint16_t>(index);
+}
+
+void Sysresdb::Append(List& list, std::unique_ptr<PageObjectDbase> record)
+{
+    PageObjectDbase& added = *record;
+    list.push_back(std::move(record));
+    // A record put in another list than its kind's is never found, as before.
+    if (ListOfKind(added.GetKindCode()) == &list)
+        m_byKey.emplace(KeyOf(added.GetKindCode(), added.GetIndex()), &added);
+}
+
+void Sysresdb::Forget(const List& list, const PageObjectDbase& record, List::const_iterator from)
+{
+    const std::uint64_t key = KeyOf(record.GetKindCode(), record.GetIndex());
+    const auto found = m_byKey.find(key);
+    if (found == m_byKey.end() || found->second != &record)
+        return;
+    m_byKey.erase(found);
+    for (auto it = from; it != list.end(); ++it) {
+        if (it->get() != &record && KeyOf((*it)->GetKindCode(), (*it)->GetIndex()) == key) {
+            m_byKey.emplace(key, it->get());
+            return;
+        }
     }
-    return nullptr;
 }
 
 void Sysresdb::CreateRecord(int index, const std::string& name, int kindCode, int category)
@@ -208,7 +234,7 @@ void Sysresdb::CreateRecord(int index, const std::string& name, int kindCode, in
         return;
     std::unique_ptr<PageObjectDbase> record = MakeRecord(AsIndex(index), name, kindCode, category);
     if (record)
-        m_lists[static_cast<std::size_t>(category)].push_back(std::move(record));
+        Append(m_lists[static_cast<std::size_t>(category)], std::move(record));
 }
 
 void Sysresdb::BuildDefaultRecords()
@@ -265,6 +291,8 @@ void Sysresdb::ClearList(List& list)
     while (!list.empty()) {
         std::unique_ptr<PageObjectDbase> record = std::move(list.back());
         list.pop_back();
+        // The last record of the list is found only when no other of its kind and index is left.
+        Forget(list, *record, list.end());
         record.reset();
     }
 }
@@ -405,8 +433,8 @@ void Sysresdb::SetPageButtonRecord(int index, const std::string& name, bool assi
         ConsoleServices::Shell().UpdatePageObjects(index, KIND_PAGE_BUTTON, kUpdateAll, -1);
         return;
     }
-    m_lists[CATEGORY_PAGING].push_back(
-        std::make_unique<PageButtonDbase>(AsIndex(index), name, KIND_PAGE_BUTTON, CATEGORY_PAGING, assigned));
+    Append(m_lists[CATEGORY_PAGING],
+           std::make_unique<PageButtonDbase>(AsIndex(index), name, KIND_PAGE_BUTTON, CATEGORY_PAGING, assigned));
 }
 
 void Sysresdb::SetSpeedDialRecord(int index, const std::string& name)
@@ -417,8 +445,8 @@ void Sysresdb::SetSpeedDialRecord(int index, const std::string& name)
         ConsoleServices::Shell().UpdatePageObjects(index, KIND_SPEED_DIAL, kUpdateAll, -1);
         return;
     }
-    m_lists[CATEGORY_SPEED_DIAL].push_back(
-        std::make_unique<FBSpeedDialDb>(AsIndex(index), name, KIND_SPEED_DIAL, CATEGORY_SPEED_DIAL));
+    Append(m_lists[CATEGORY_SPEED_DIAL],
+           std::make_unique<FBSpeedDialDb>(AsIndex(index), name, KIND_SPEED_DIAL, CATEGORY_SPEED_DIAL));
 }
 
 void Sysresdb::RemoveFrom(List& list, int kindCode, int index)
@@ -428,7 +456,7 @@ void Sysresdb::RemoveFrom(List& list, int kindCode, int index)
             continue;
         ConsoleServices::Shell().RemovePageObjects(index, kindCode);
         std::unique_ptr<PageObjectDbase> record = std::move(*it);
-        list.erase(it);
+        Forget(list, *record, list.erase(it));
         return;
     }
 }

@@ -6,8 +6,10 @@
 #include "console/resources/page_object_dbase.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ResourcePageService;
@@ -89,12 +91,22 @@ private:
     List* ListOfCategory(int category) const;
     int* DefinedCountOf(int kindCode);
     void ResetLinePools();
-    static void ClearList(List& list);
+    void ClearList(List& list);
     void RemoveFrom(List& list, int kindCode, int index);
+    // Appends the record to the list and, when it is the first of its kind and index in the list
+    // that FindRecord looks in, makes it the one FindRecord finds.
+    void Append(List& list, std::unique_ptr<PageObjectDbase> record);
+    // Forgets a record that leaves `list` before it is deleted; the next record of its kind and
+    // index from `from` on in the list takes its place in the lookup.
+    void Forget(const List& list, const PageObjectDbase& record, List::const_iterator from);
+    static std::uint64_t KeyOf(int kindCode, int index);
 
     // By category: channels, general I/O, lines, function buttons, page buttons, lists,
     // speed-dial buttons, fire amplifiers.
     mutable std::array<List, 8> m_lists;
+    // The record FindRecord answers for each kind and index: the first in its kind's list. The
+    // lists keep the order the views and the file rely on; this spares the search along them.
+    std::unordered_map<std::uint64_t, PageObjectDbase*> m_byKey;
     std::array<LinePoolDb, kLinePools> m_linePools;
     int m_definedChannels = 0, m_definedTelephones = 0, m_definedIntercoms = 0, m_definedGeneralIO = 0,
         m_definedPublicAddress = 0;
