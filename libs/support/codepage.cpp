@@ -165,6 +165,33 @@ std::u16string utf8_to_utf16(std::string_view utf8)
     return out;
 }
 
+void utf8_append_utf16le(std::string& out, std::string_view utf8)
+{
+    const auto unit = [&out](char32_t value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    };
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            unit(byte);
+            ++pos;
+            continue;
+        }
+        char32_t cp = 0;
+        if (!utf8_decode(utf8, pos, cp))
+            cp = kReplacement;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+}
+
 std::string utf16_to_utf8(std::u16string_view utf16)
 {
     std::string out;

@@ -21,6 +21,9 @@ int cp1252_from_code_point(char32_t code_point);
 // UTF-8 to UTF-16 code units (surrogate pairs above U+FFFF). Each malformed sequence becomes U+FFFD.
 std::u16string utf8_to_utf16(std::string_view utf8);
 
+// Appends the UTF-16 little-endian bytes of a UTF-8 text, as utf8_to_utf16 gives its units.
+void utf8_append_utf16le(std::string& out, std::string_view utf8);
+
 // UTF-16 code units to UTF-8. A lone surrogate becomes U+FFFD.
 std::string utf16_to_utf8(std::u16string_view utf16);
 

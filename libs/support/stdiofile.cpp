@@ -69,6 +69,7 @@ bool CFile::Open(const std::string& path, unsigned flags, int* os_error)
     }
     m_last = Direction::none;
     m_writeFailed = false;
+    ++m_positionEpoch;
     return true;
 }
 
@@ -102,6 +103,8 @@ bool CFile::PrepareFor(Direction direction)
             return false;
     }
     m_last = direction;
+    if (direction == Direction::reading)
+        ++m_positionEpoch;
     return true;
 }
 
@@ -157,6 +160,7 @@ std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from)
     if (!SYSERR_CHECK_ERR(::fseeko(m_file, static_cast<off_t>(offset), from) == 0))
         return -1;
     m_last = Direction::none;
+    ++m_positionEpoch;
     return ::ftello(m_file);
 }
 

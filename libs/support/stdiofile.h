@@ -75,6 +75,9 @@ protected:
     void UnreadByte(int byte);
     // True when the last read stopped at the end of the file rather than on an error.
     bool EndOfFileReached() const;
+    // Changes whenever the position may have moved other than by a write: an open, a seek or a
+    // read. A writer that knows where it stands keeps that knowledge while this stays the same.
+    std::uint64_t PositionEpoch() const { return m_positionEpoch; }
 
 private:
     enum class Direction { none, reading, writing };
@@ -85,6 +88,7 @@ private:
     std::string m_path;
     Direction m_last = Direction::none;
     bool m_writeFailed = false;  // a write since Open did not reach the stream
+    std::uint64_t m_positionEpoch = 0;
 };
 
 class CStdioFile : public CFile {

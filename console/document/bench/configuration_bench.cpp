@@ -121,4 +121,20 @@ void BM_ReadLargestConfiguration(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLargestConfiguration)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
+// Every default record made anew, as at each configuration's start: over 2,500 records, each
+// looked up before it is made.
+void BM_BuildDefaultRecords(benchmark::State& state)
+{
+    LargestConfiguration configuration;
+    configuration.Clear();
+    for (auto _ : state) {
+        SysResDb_G.BuildDefaultRecords();
+        state.PauseTiming();
+        configuration.services.log.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["channels"] = static_cast<double>(SysResDb_G.GetCategoryCount(CATEGORY_CHANNEL));
+}
+BENCHMARK(BM_BuildDefaultRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
 }  // namespace
