@@ -161,6 +161,13 @@ TEST(CommMsgTest, MainWindowHandlerDispatchesAndReportsFailures)
         EXPECT_TRUE(log.contains("Assertion failure: lParam"));
     }
     {
+        // An empty block reaches no handler.
+        handlers.Calls().clear();
+        test_util::LogCapture log;
+        Deliver({});
+        EXPECT_TRUE(handlers.Calls().empty());
+    }
+    {
         // A type without a handler is consumed without a word.
         g_ZurMsgHandlers.fill(nullptr);
         test_util::LogCapture log;

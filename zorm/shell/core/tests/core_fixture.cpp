@@ -39,7 +39,8 @@ int Handle(std::uint8_t type, const Bytes& payload)
 void Deliver(const Bytes& block)
 {
     auto* buffer = new std::uint8_t[block.size()];
-    std::memcpy(buffer, block.data(), block.size());
+    // An empty block has no bytes to copy, and its data() may be null.
+    std::copy(block.begin(), block.end(), buffer);
     OnCommData(block.size(), reinterpret_cast<platform::LPARAM>(buffer));
 }
 
