@@ -32,13 +32,25 @@ public:
         int durationMs;
     };
 
-    explicit ToneLog(platform::Clock& clock) : m_clock(clock) {}
+    explicit ToneLog(test_util::SteppingClock& clock) : m_clock(clock) {}
 
     void Play(int frequencyHz, int durationMs)
     {
         std::unique_lock lock(m_mutex);
         m_tones.push_back({m_clock.NowMs(), frequencyHz, durationMs});
+        m_readingsAtLastTone = m_clock.Readings();
         m_released.wait(lock, [&] { return !m_holding; });
+    }
+    // How many times the clock had been read when the last tone was stamped.
+    int ReadingsAtLastTone()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_readingsAtLastTone;
+    }
+    bool IsHolding()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_holding;
     }
     void Hold()
     {
@@ -68,7 +80,8 @@ public:
     std::size_t Count() { return Tones().size(); }
 
 private:
-    platform::Clock& m_clock;
+    test_util::SteppingClock& m_clock;
+    int m_readingsAtLastTone = 0;
     std::mutex m_mutex;
     std::condition_variable m_released;
     std::vector<Tone> m_tones;
@@ -105,9 +118,16 @@ protected:
         manager.reset();
         return tones.Times();
     }
+    // The tones have been made and, unless the test holds the thread inside its tone, the batch
+    // of commands that made the last one is over: the thread reads the clock twice after a tone's
+    // stamp once its batch found no more commands (the tone's end, then the wait's start). A
+    // command posted before that would join the batch and share its tone.
     bool TonesReach(std::size_t count)
     {
-        return Eventually([&] { return tones.Count() >= count; });
+        return Eventually([&] {
+            return tones.Count() >= count &&
+                   (tones.IsHolding() || clock.Readings() >= tones.ReadingsAtLastTone() + 2);
+        });
     }
     // The beeping thread has read the clock a few times since the test set it, so a tone due by
     // that time has been made (and one not made is not due). Only while beeps repeat: otherwise
