@@ -3,28 +3,74 @@
 # <folder>/tests/*_fixture.cpp compiled once into a library beside it; its benchmarks are
 # <folder>/bench/*_bench.cpp.
 
+#
+# Every library compiles under a precompiled header shared by all libraries of its kind (see
+# _qvs_library_pch_target), so a file added to a folder gets it without a word in any CMake file.
 function(qvs_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  _qvs_qt_modules(${name} _modules)
+  _qvs_library_pch_target("${_modules}" _pch)
+  target_precompile_headers(${name} REUSE_FROM ${_pch})
+endfunction()
+
+# The standard library headers that most files of the tree include.
+set(QVS_STD_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstring> <filesystem> <functional> <map>
+  <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
+
+# The precompiled header the libraries of one kind share: the standard library, and for the
+# libraries that use Qt also the Qt modules they use. A precompiled header serves only code built
+# with the same definitions, and each Qt module a target links defines a macro: so the libraries
+# are grouped by the set of Qt modules they use, each group's header built once by a target of its
+# own that links the same modules.
+function(_qvs_library_pch_target modules result)
+  if(modules)
+    list(JOIN modules "_" _suffix)
+    set(_name qvs_lib_pch_${_suffix})
+  else()
+    set(_name qvs_lib_pch)
+  endif()
+  if(NOT TARGET ${_name})
+    add_library(${_name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_precompile_headers(${_name} PRIVATE ${QVS_STD_PCH_HEADERS})
+    if(modules)
+      list(TRANSFORM modules PREPEND "Qt6::" OUTPUT_VARIABLE _targets)
+      target_link_libraries(${_name} PRIVATE ${_targets})
+      target_precompile_headers(${_name} PRIVATE <QtWidgets/QtWidgets>)
+    endif()
+  endif()
+  set(${result} ${_name} PARENT_SCOPE)
 endfunction()
 
 # Whether the target uses Qt, directly or through the libraries it links.
 function(_qvs_uses_qt target result)
+  _qvs_qt_modules(${target} _modules)
+  if(_modules)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The Qt modules the target uses, directly or through the libraries it links, sorted (Svg and
+# Widgets bring Gui and Core, whose definitions every Widgets user has anyway).
+function(_qvs_qt_modules target result)
   set(_seen)
   set(_pending ${target})
-  set(_uses FALSE)
+  set(_modules)
   while(_pending)
     list(POP_FRONT _pending _current)
     if(_current IN_LIST _seen)
       continue()
     endif()
     list(APPEND _seen ${_current})
-    if(_current MATCHES "^Qt6::")
-      set(_uses TRUE)
-      break()
+    if(_current MATCHES "^Qt6::(.*)$")
+      list(APPEND _modules ${CMAKE_MATCH_1})
+      continue()
     endif()
     if(TARGET ${_current})
       get_target_property(_type ${_current} TYPE)
@@ -43,7 +89,9 @@ function(_qvs_uses_qt target result)
       endforeach()
     endif()
   endwhile()
-  set(${result} ${_uses} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES _modules)
+  list(SORT _modules)
+  set(${result} ${_modules} PARENT_SCOPE)
 endfunction()
 
 # Test programs and the object libraries linked into them are compiled alike, so that one
@@ -54,6 +102,13 @@ endfunction()
 function(_qvs_test_code target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fPIC -O0)
+endfunction()
+
+# A test program is linked at a fixed address: every ctest test starts its program anew, and a
+# position-independent program of this size (sanitizers' metadata, vtables, string tables) spends
+# most of a short test's time applying a million relocations at start-up.
+function(_qvs_test_program target)
+  target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
 # Qt's test library with the same definitions in every folder. Qt's own target defines the folders
@@ -112,6 +167,7 @@ function(qvs_tests name)
   endif()
   add_executable(${_exe} ${_tests})
   _qvs_test_code(${_exe})
+  _qvs_test_program(${_exe})
   target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   # The objects of an object library go into the programs that link it directly.
   target_link_libraries(${_exe} PRIVATE testing_main ${_uses})
