@@ -4,16 +4,19 @@
 # line per step and the total, in seconds; with --slowest K also the K slowest objects of the build
 # from ninja's log. The clone is removed at the end unless --keep is given.
 #
-#   scripts/measure-ci-time.sh [--cores N] [--slowest K] [--keep] [--rev REV]
+#   scripts/measure-ci-time.sh [--cores N] [--first-core C] [--slowest K] [--keep] [--rev REV]
+# --first-core moves the cores used to C..C+N-1, so that two measurements can run side by side.
 set -euo pipefail
 
 cores=2
+first=0
 slowest=0
 keep=0
 rev=HEAD
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores="$2"; shift 2 ;;
+    --first-core) first="$2"; shift 2 ;;
     --slowest) slowest="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
     --rev) rev="$2"; shift 2 ;;
@@ -32,7 +35,7 @@ cd "$scratch/tree"
 
 # The cores the steps may use; every process they start inherits the set, and ninja takes its
 # number of jobs from it as it does on a machine of that many cores. The steps are CI's own.
-cpus="0-$((cores - 1))"
+cpus="$first-$((first + cores - 1))"
 export CCACHE_DISABLE=1
 
 step() {
