@@ -167,8 +167,11 @@ bool is_group_member(const std::string& group_name, const std::string& user_name
 
 Authenticator& default_authenticator()
 {
-    static PamAuthenticator authenticator;
-    return authenticator;
+    static PamAuthenticator pam;
+    static HelperAuthenticator helper;
+    if (::geteuid() == 0)
+        return pam;
+    return helper;
 }
 
 bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& /*domain*/,

@@ -65,7 +65,16 @@ private:
     std::string m_service;
 };
 
-// The process-wide PAM authenticator.
+// The check through the password check helper (support/password_helper.h), for a program that
+// does not run as root: PAM's modules let an ordinary user check no password but his own. The
+// helper is the installed one, or the program that QVS_PASSWORD_HELPER names (tests). The request
+// goes to the helper on a pipe; a helper that cannot be started is logged and refuses.
+class HelperAuthenticator : public Authenticator {
+public:
+    bool Authenticate(const char* user, const char* password) override;
+};
+
+// The process-wide authenticator: PAM itself for a program run as root, else the helper.
 Authenticator& default_authenticator();
 
 // True when the password is the user's and the user belongs to `group_name`. Linux accounts have

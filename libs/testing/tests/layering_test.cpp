@@ -18,6 +18,7 @@ const std::vector<Folder>& Layers()
     static const std::vector<Folder> folders = {
         {"libs/platform", {}},
         {"libs/support", {"libs/platform"}},
+        {"libs/support/checkpass", {"libs/support"}},
         {"libs/support/widgets", {"libs/support"}, true},
         {"libs/communication", {"libs/support"}},
         {"libs/ibpp", {"libs/support"}},

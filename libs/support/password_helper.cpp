@@ -1,0 +1,154 @@
+#include "support/password_helper.h"
+
+#include "support/pam_check.h"
+
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <security/pam_appl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The request as it came: at most both fields with their ends.
+constexpr std::size_t kMaxRequest = kHelperMaxUserName + 1 + kHelperMaxPassword + 1;
+
+// Wipes the request's bytes whatever the way out.
+struct Wiped {
+    char bytes[kMaxRequest + 1] = {};
+    ~Wiped() { ::explicit_bzero(bytes, sizeof bytes); }
+};
+
+// Reads until the end of the pipe; false when it is no pipe, the request is longer than a
+// request can be, or it does not end within the time.
+bool read_request(int input, const PasswordCheckSettings& settings, Wiped& request, std::size_t& length)
+{
+    struct stat status {};
+    if (::fstat(input, &status) != 0 || !S_ISFIFO(status.st_mode))
+        return false;
+    length = 0;
+    for (;;) {
+        struct pollfd ready = {input, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, settings.readTimeoutMs);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            return false;
+        const ssize_t got = ::read(input, request.bytes + length, sizeof request.bytes - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        length += static_cast<std::size_t>(got);
+        if (length > kMaxRequest)
+            return false;
+    }
+}
+
+// A user name as accounts have them: no blank, control, path or field separator character.
+bool plausible_user_name(const char* name, std::size_t length)
+{
+    if (length == 0 || length > kHelperMaxUserName || name[0] == '-')
+        return false;
+    return std::none_of(name, name + length, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F || c == ':' || c == '/' || c == '\\';
+    });
+}
+
+// Whether the account (by its name and primary group) belongs to one of the groups.
+bool in_role_group(const char* name, gid_t primary, const std::vector<std::string>& groups)
+{
+    std::vector<gid_t> ids(64);
+    int count = static_cast<int>(ids.size());
+    if (::getgrouplist(name, primary, ids.data(), &count) < 0) {
+        ids.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(name, primary, ids.data(), &count) < 0)
+            return false;
+    }
+    ids.resize(static_cast<std::size_t>(count));
+    for (const std::string& group : groups) {
+        struct group entry {};
+        struct group* found = nullptr;
+        std::vector<char> buffer(4096);
+        while (::getgrnam_r(group.c_str(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+            buffer.resize(buffer.size() * 2);
+        if (found && std::find(ids.begin(), ids.end(), found->gr_gid) != ids.end())
+            return true;
+    }
+    return false;
+}
+
+// Whether the account that `lookup` finds (getpwnam_r or getpwuid_r, its key bound) belongs to
+// one of the groups.
+template <class Lookup>
+bool found_account_in_role_group(Lookup lookup, const std::vector<std::string>& groups)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(4096);
+    while (lookup(&entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found && in_role_group(found->pw_name, found->pw_gid, groups);
+}
+
+bool account_in_role_group(const char* name, const std::vector<std::string>& groups)
+{
+    return found_account_in_role_group([name](auto... args) { return ::getpwnam_r(name, args...); }, groups);
+}
+
+bool caller_in_role_group(uid_t caller, const std::vector<std::string>& groups)
+{
+    return found_account_in_role_group([caller](auto... args) { return ::getpwuid_r(caller, args...); }, groups);
+}
+
+bool decide(int input, const PasswordCheckSettings& settings)
+{
+    if (!caller_in_role_group(settings.caller, settings.roleGroups))
+        return false;
+    Wiped request;
+    std::size_t length = 0;
+    if (!read_request(input, settings, request, length))
+        return false;
+    // Exactly two fields, each ended by its NUL.
+    const char* user = request.bytes;
+    const char* userEnd = static_cast<const char*>(std::memchr(user, '\0', length));
+    if (!userEnd)
+        return false;
+    const std::size_t userLength = static_cast<std::size_t>(userEnd - user);
+    const char* password = userEnd + 1;
+    const std::size_t rest = length - userLength - 1;
+    const char* passwordEnd = static_cast<const char*>(std::memchr(password, '\0', rest));
+    if (!passwordEnd || static_cast<std::size_t>(passwordEnd + 1 - user) != length)
+        return false;
+    const std::size_t passwordLength = static_cast<std::size_t>(passwordEnd - password);
+    if (!plausible_user_name(user, userLength) || passwordLength == 0 || passwordLength > kHelperMaxPassword)
+        return false;
+    if (!account_in_role_group(user, settings.roleGroups))
+        return false;
+    return pam_check_password(settings.service.c_str(), user, password, settings.pamConfDir) == PAM_SUCCESS;
+}
+
+}  // namespace
+
+const std::vector<std::string>& password_helper_role_groups()
+{
+    static const std::vector<std::string> groups = {"QVS_9700_Supervisors", "QVS_9700_Operators",
+                                                    "QVS_9700_ZORM_Admin", "QVS_9700_ZORM_Supervisors"};
+    return groups;
+}
+
+bool run_password_check(int input, const PasswordCheckSettings& settings)
+{
+    const bool accepted = decide(input, settings);
+    if (!accepted && settings.waitAfterRefusal)
+        settings.waitAfterRefusal();
+    return accepted;
+}
