@@ -27,7 +27,7 @@ packages=(
   firebird3.0-server firebird3.0-utils firebird-dev
   # screenshots of windows
   xvfb xauth
-  # the role groups' rights on the console's data folders (setup-console-host.sh)
+  # the role groups' rights on the data folders (setup-host.sh)
   acl
 )
 

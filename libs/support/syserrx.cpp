@@ -166,7 +166,9 @@ void syserr_append_file(const char* line, bool inverted)
         }
     }
     // No link is followed: a link planted under the log's name cannot redirect the records.
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The umask and the folder's default access entries decide who else may add to the log: the
+    // users of one machine share it.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return;  // the line is lost without notice
     const char* data = bytes.data();
