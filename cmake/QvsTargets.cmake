@@ -4,16 +4,16 @@
 # <folder>/bench/*_bench.cpp.
 
 #
-# Every library compiles under a precompiled header shared by all libraries of its kind (see
-# _qvs_library_pch_target), so a file added to a folder gets it without a word in any CMake file.
+# Every library compiles under the precompiled header of the standard library that all libraries
+# share (see _qvs_library_pch_target), so a file added to a folder gets it without a word in any
+# CMake file.
 function(qvs_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  _qvs_qt_modules(${name} _modules)
-  _qvs_library_pch_target("${_modules}" _pch)
+  _qvs_library_pch_target(_pch)
   target_precompile_headers(${name} REUSE_FROM ${_pch})
 endfunction()
 
@@ -22,28 +22,17 @@ set(QVS_STD_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstring> <filesystem> <functional> <map>
   <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
 
-# The precompiled header the libraries of one kind share: the standard library, and for the
-# libraries that use Qt also the Qt modules they use. A precompiled header serves only code built
-# with the same definitions, and each Qt module a target links defines a macro: so the libraries
-# are grouped by the set of Qt modules they use, each group's header built once by a target of its
-# own that links the same modules.
-function(_qvs_library_pch_target modules result)
-  if(modules)
-    list(JOIN modules "_" _suffix)
-    set(_name qvs_lib_pch_${_suffix})
-  else()
-    set(_name qvs_lib_pch)
+# The precompiled header the libraries share: the standard library only. Measured on 2 cores with
+# the sanitizers on, it takes about a tenth off the plain libraries' compile time, while a header
+# of the Qt modules made the libraries that use Qt slower (each compile loads a 300 MB header, and
+# the sanitizers' code generation, not the parsing, is most of their time). The Qt modules'
+# definitions do not touch the standard headers, so the libraries that use Qt share it too.
+function(_qvs_library_pch_target result)
+  if(NOT TARGET qvs_lib_pch)
+    add_library(qvs_lib_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_precompile_headers(qvs_lib_pch PRIVATE ${QVS_STD_PCH_HEADERS})
   endif()
-  if(NOT TARGET ${_name})
-    add_library(${_name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-    target_precompile_headers(${_name} PRIVATE ${QVS_STD_PCH_HEADERS})
-    if(modules)
-      list(TRANSFORM modules PREPEND "Qt6::" OUTPUT_VARIABLE _targets)
-      target_link_libraries(${_name} PRIVATE ${_targets})
-      target_precompile_headers(${_name} PRIVATE <QtWidgets/QtWidgets>)
-    endif()
-  endif()
-  set(${result} ${_name} PARENT_SCOPE)
+  set(${result} qvs_lib_pch PARENT_SCOPE)
 endfunction()
 
 # Whether the target uses Qt, directly or through the libraries it links.
