@@ -15,6 +15,8 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   # build tools
   build-essential g++ cmake ninja-build ccache pkg-config git
+  # the test build's compiler and linker (its sanitized builds take half of g++'s time)
+  clang lld
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # user interface

@@ -15,7 +15,6 @@ constexpr std::size_t kCountOffset = 4;
 constexpr std::size_t kReadOffset = 8;
 constexpr std::size_t kWriteOffset = 12;
 constexpr std::size_t kDataOffset = 16;
-constexpr std::int32_t kCapacity = LockedRing::kCapacity;
 // Tries without a pause first: the other side holds the lock for microseconds.
 constexpr int kQuickTries = 50;
 constexpr std::int32_t kPauseMs = 1;

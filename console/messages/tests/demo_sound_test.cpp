@@ -291,7 +291,7 @@ protected:
 
 TEST_F(SoundOutputTest, OpensOnceRetryingWhileBusyOrMissing)
 {
-    using enum OpenResult;
+    using enum demo::AudioDevice::OpenResult;
     struct Case {
         std::deque<OpenResult> opens;
         int attempts;

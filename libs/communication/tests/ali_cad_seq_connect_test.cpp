@@ -37,7 +37,8 @@ TEST(AliCadSeqConnect, EachTypeBuildsItsClassWithItsSegmentSize)
         link_test::ProtocolRig rig;
         auto protocol = CreateLayer2ByType(type, &rig.medium, nullptr);
         ASSERT_TRUE(protocol);
-        EXPECT_EQ(typeid(*protocol), *expected);
+        const CLayer2& made = *protocol;
+        EXPECT_EQ(typeid(made), *expected);
         EXPECT_EQ(protocol->GetMaxSegmentSize(), FindLayer2Type(type)->maxSegmentSize);
     }
 }

@@ -159,7 +159,7 @@ public:
     {
         for (int side = 0; side < 2; ++side) {
             media[side] = std::make_unique<FaultyLayer1>(wire, side);
-            media[side]->random = [this, side, state = seed * 2 + static_cast<unsigned>(side)]() mutable {
+            media[side]->random = [state = seed * 2 + static_cast<unsigned>(side)]() mutable {
                 state = state * 1103515245u + 12345u;
                 return (state >> 8) & 0xFFFFFF;
             };

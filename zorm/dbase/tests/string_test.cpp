@@ -49,7 +49,8 @@ TEST(String, AssignmentsPadToTheWidthAndKeepLongerTexts)
     String eight(8);
     eight = twelve;
     EXPECT_EQ(eight.GetCString(), "twelve chars");
-    eight = eight;
+    const String& itself = eight;
+    eight = itself;
     EXPECT_EQ(eight.GetCString(), "twelve chars");
 
     // Padding counts: texts that differ only in blanks differ.

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kApplication = 1;
 constexpr std::uint32_t kCurrentSchema = 9;
 constexpr std::uint32_t kFirstOfficialSchema = 5;
 // Timeslots in use at most on the "T3" system link, and on "Extended T3".
