@@ -21,6 +21,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core fontconfig
+  # the text pictures of the console: a font with the metrics they were designed for
+  fonts-liberation2
   # libraries
   libpugixml-dev libusb-1.0-0-dev libpam0g-dev zlib1g-dev
   # sound output

@@ -1,4 +1,6 @@
 // The dispatch console program.
+#include "console/channel/channel_control_provider.h"
+#include "console/services/console_services.h"
 #include "console/shell/console_app.h"
 
 #include <QApplication>
@@ -6,5 +8,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    return RunConsoleProgram(application);
+    ChannelControlProvider channelControl;
+    ConsoleServices::SetChannelControl(&channelControl);
+    const int result = RunConsoleProgram(application);
+    ConsoleServices::SetChannelControl(nullptr);
+    return result;
 }

@@ -1,5 +1,6 @@
-// What the console's lower parts use of the radio channel control: the channel configuration
-// sheet while it is open and the channel popups' shared position. The base does nothing.
+// What the console's lower parts use of the radio channel control: the pictures of the controls,
+// the channel configuration sheet while it is open and the channel popups' shared position. The
+// base does nothing.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,10 @@ enum ChannelUpdateKind : int {
 class ChannelControlService {
 public:
     virtual ~ChannelControlService() = default;
+    // The text-indicator pictures and then the image store, made when the main frame is built
+    // (before any page or view exists); freed in the same order when it goes.
+    virtual void LoadImageStore() {}
+    virtual void FreeImageStore() {}
     // The channel configuration sheet while it is open (only in layout reconfiguration mode).
     virtual platform::MessageTarget* ChannelConfigSheet() { return nullptr; }
     // Forgets the position that every channel popup shares.

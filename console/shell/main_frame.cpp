@@ -118,6 +118,7 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     // The end of the desktop session: the offer to save, then the orderly close.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnQueryEndSession(false); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { OnEndSession(); });
+    ConsoleServices::ChannelControl().LoadImageStore();
 }
 
 CMainFrame::~CMainFrame()
@@ -136,6 +137,7 @@ CMainFrame::~CMainFrame()
     pSizeInfo_G = nullptr;
     if (pMainFrame_G == this)
         pMainFrame_G = nullptr;
+    ConsoleServices::ChannelControl().FreeImageStore();
 }
 
 void CMainFrame::Create()

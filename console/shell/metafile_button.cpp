@@ -1,6 +1,6 @@
 #include "console/shell/metafile_button.h"
 
-#include "support/syserrx.h"
+#include "console/shell/picture_play.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -179,18 +179,5 @@ void MetafileButton::DrawBevel(QPainter& painter, const QRect& rect, bool presse
 
 void MetafileButton::PlayMetafile(QPainter& painter, const QRect& target) const
 {
-    if (target.isEmpty())
-        return;
-    const QRect bounds = m_pMetafile->boundingRect();
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
-    painter.translate(target.topLeft());
-    if (!bounds.isEmpty()) {
-        painter.scale(static_cast<qreal>(target.width()) / bounds.width(),
-                      static_cast<qreal>(target.height()) / bounds.height());
-        painter.translate(-bounds.topLeft());
-    }
-    QPicture picture = *m_pMetafile;  // shares the recording; playing needs a picture of its own
-    SYSERR_VERIFY(picture.play(&painter));
-    painter.restore();
+    PlayPicture(painter, *m_pMetafile, target);
 }

@@ -3,16 +3,15 @@
 
 #include "console/shell/console_app.h"
 #include "support/single_application_instance.h"
+#include "testing/child_program.h"
 #include "testing/eventually.h"
 
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -20,27 +19,16 @@ namespace {
 
 TEST_F(ShellTest, ProgramStaysUpHoldingItsInstanceUntilAskedToEnd)
 {
-    const pid_t child = ::fork();
+    const pid_t child = test_util::StartOffscreenProgram(QVS9700_PROGRAM, "-simulator");
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execl(QVS9700_PROGRAM, "QVS9700", "-simulator", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
     const bool running = test_util::Eventually(
         [] { return create_instance_mutex(CConsoleApp::kInstanceName, true).error == kInstanceAlreadyExists; },
         std::chrono::seconds(60));
-    ::kill(child, SIGTERM);
-    int status = -1;
-    const bool ended = test_util::Eventually([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(5));
-    if (!ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
+    const std::optional<int> status = test_util::EndProgram(child, std::chrono::seconds(5));
     EXPECT_TRUE(running) << "the program holds its one-instance lock while it runs";
-    ASSERT_TRUE(ended) << "SIGTERM ends the program within 5 s";
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(status) << "SIGTERM ends the program within 5 s";
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 #endif

@@ -1,0 +1,15 @@
+// The radio channel control's side of the console's services, set by the program at start-up.
+#pragma once
+
+#include "console/services/channel_control_service.h"
+
+class ChannelControlProvider : public ChannelControlService {
+public:
+    // Adds the channel control's texts to the program's string table.
+    ChannelControlProvider();
+
+    // The text-indicator cache, then the image store (whose numbers it draws).
+    void LoadImageStore() override;
+    // The cache with its pictures and files, then the store.
+    void FreeImageStore() override;
+};
