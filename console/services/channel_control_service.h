@@ -3,9 +3,10 @@
 // base does nothing.
 #pragma once
 
+#include "console/services/object_view_service.h"
+
 #include <memory>
 
-class PageObjectView;
 class ResourcePageService;
 
 namespace platform {
