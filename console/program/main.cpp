@@ -2,6 +2,7 @@
 #include "console/channel/channel_control_provider.h"
 #include "console/services/console_services.h"
 #include "console/shell/console_app.h"
+#include "console/views/console_object_views.h"
 
 #include <QApplication>
 
@@ -9,8 +10,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ChannelControlProvider channelControl;
+    ConsoleObjectViews objectViews;
     ConsoleServices::SetChannelControl(&channelControl);
+    ConsoleServices::SetObjectViews(&objectViews);
     const int result = RunConsoleProgram(application);
+    ConsoleServices::SetObjectViews(nullptr);
     ConsoleServices::SetChannelControl(nullptr);
     return result;
 }

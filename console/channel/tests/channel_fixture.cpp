@@ -9,18 +9,11 @@
 #include <QPainter>
 #include <QPicture>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 
 ChannelTest::ChannelTest()
-    : m_profile("ALLUSERSPROFILE", root.path().string()), m_registry("QVS_REGISTRY_ROOT", root / "registry"),
-      m_runtime("XDG_RUNTIME_DIR", root / "run")
 {
-    std::filesystem::create_directories(root / "run");
-    ::chmod((root / "run").c_str(), 0700);
-    data_folders_detail::reset();
     LoadChannelStrings();
 }
 
@@ -30,7 +23,6 @@ ChannelTest::~ChannelTest()
     delete pDigitalIndicator_G;
     pDigitalIndicator_G = nullptr;
     emf_image_store_detail::set_folder("");
-    data_folders_detail::reset();
 }
 
 std::string ChannelTest::EmfDataFolder()

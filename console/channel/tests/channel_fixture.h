@@ -3,7 +3,7 @@
 // pictures left behind.
 #pragma once
 
-#include "testing/scoped_env.h"
+#include "console/testing/console_folders.h"
 #include "testing/scratch_folder.h"
 
 #include <QImage>
@@ -32,7 +32,5 @@ protected:
     test_util::ScratchFolder root{"qvs-channel"};
 
 private:
-    test_util::ScopedEnv m_profile;
-    test_util::ScopedEnv m_registry;
-    test_util::ScopedEnv m_runtime;
+    ScopedConsoleFolders m_folders{root.path()};
 };

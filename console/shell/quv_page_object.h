@@ -1,0 +1,129 @@
+// The base of every on-screen resource view (function buttons, lines, general I/O, lists, fire
+// amplifiers, the radio channel control): the binding to one record of the resource database and
+// the count of views that show it, the view's two lines in the configuration file, the label font
+// that fits a text into a rectangle, the window texts that describe the view to outside tools, the
+// 3-pixel focus frame and the focus traffic with the view's child buttons, and the input filter
+// that keeps two view buttons from being held down at once. User-interface thread only.
+#pragma once
+
+#include "console/shell/page_object.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+class PageObjectDbase;
+class QPainter;
+
+// 0 while no view button is held down, else how the held one was pressed: 1 with the Space key,
+// 2 with the mouse. Every view constructor clears it.
+extern int HeldButtonType_G;
+
+class QuvPageObject : public PageObject {
+    Q_OBJECT
+
+public:
+    // The child button kinds of a window text.
+    enum ChildButtonKind { kOtherButton = 0, kTransmitButton = 1, kMuteButton = 2, kUpButton = 3, kDownButton = 4 };
+    static constexpr int kLabelCount = 6;
+
+    // Unbound, no labels, page name or tag; clears HeldButtonType_G.
+    explicit QuvPageObject(SizeInfo* sizeInfo, QWidget* parent = nullptr);
+    ~QuvPageObject() override;
+
+    // The binding: kind 255, index 0, category 8 and no name while unbound.
+    int GetDbKind() const override;
+    int GetDbIndex() const override;
+    virtual int GetDbCategory() const;
+    virtual bool GetDbName(std::string& name) const;
+    bool GetLabel(std::string& label) const override { return GetDbName(label); }
+    PageObjectDbase* GetDbase() const { return m_pDbase; }
+    // Binds a record the view was made for (the resources dialog); counted by the caller's
+    // constructor, not here.
+    void SetDbase(PageObjectDbase* record) { m_pDbase = record; }
+
+    // Stores the page's name and rebuilds the window text.
+    void SetPageName(const std::string& page) override;
+    const QString& PageName() const { return m_csPageName; }
+
+    // When `code` is one of the view's tag codes: reads the position line, binds the record and
+    // counts the view on it; true when a record is bound.
+    bool ReadIfRecordCode(CStdioFileEx& file, int code) override;
+    // The position line: record index, x and y; a defined record of the view's kind binds and
+    // places the view, followed by a full refresh. A line without three integers binds nothing.
+    void ReadFromConfig(CStdioFileEx& file) override;
+    // The tag line, then index, x and y in decimal.
+    void WriteToConfig(CStdioFileEx& file) override;
+
+    // Refreshes the view for the kind of change; 255 is all of it. The base repaints.
+    virtual void Update(int updateKind);
+    void Update(int updateKind, int /*extra*/) override { Update(updateKind); }
+    void Repaint() override { Update(255); }
+
+    // The font of a label drawn into `rect`: bold, as high as the rectangle and 3/5 as wide,
+    // narrowed until `text` fits; a text that only fits at an average width of 6 or less is
+    // drawn in normal weight. The view keeps the font.
+    virtual const QFont& CreateLabelFont(const QRect& rect, const QString& text);
+    // The window texts: the six labels, each followed by "," (" ," when empty), then "TBar;" on
+    // the docked object bar, " ;" without a page name, else "RWnd;"; a child button's text is
+    // label 1, then its kind's word.
+    virtual void UpdateWindowText();
+    virtual void SetChildWindowText(QWidget* child, int buttonKind);
+    QString WindowText() const;
+
+    // The client rectangle less 3 pixels on each side, along an axis only when it is more than 6
+    // pixels long.
+    QRect GetInnerClientRect() const;
+    // The three outlines of the focus frame (only at 7 by 7 pixels and more): raised, or solid
+    // dark while the view or a child has the focus.
+    void DrawFocusFrame(QPainter& painter) const;
+    // Moves the keyboard focus away from a child about to be disabled: to the next child that
+    // takes the focus, else up through the page to the main window.
+    void MoveFocusFromChild(QWidget* child);
+
+    // Views with a main button give it the focus when the view itself has it.
+    virtual void FocusMainButton() {}
+    virtual int OnChildButtonKillFocus(unsigned id, long lparam);
+    virtual int OnChildButtonSetFocus(unsigned id, long lparam);
+
+    const QString& GetDbTag() const { return m_csDbTag; }
+    const std::array<QString, kLabelCount>& Labels() const { return m_csLabels; }
+
+protected:
+    // The tag line from its format and code ("[DB_FIRE_AMP_0 - %i]\n", 1100), and the kind the
+    // view shows.
+    void SetKindAndTag(int kindCode, const char* tagFormat, int tagCode);
+    // Whether the view reads the record line of this tag code; the base accepts its own code.
+    virtual bool AcceptsTagCode(int code) const { return code == m_iTagCode; }
+
+    // The input filter of views with a held main button: installed on the view and its children,
+    // it swallows competing keys and clicks while a button is held and turns the Space key into a
+    // press and release of the main button through these hooks.
+    void InstallButtonInputFilter(QWidget* child = nullptr);
+    virtual void OnMainButtonSpaceDown() {}
+    virtual void OnMainButtonSpaceUp() {}
+    // The tooltip of the view's first element; empty for none.
+    virtual QString TooltipText() const { return {}; }
+    virtual QRect TooltipRect() const { return rect(); }
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    PageObjectDbase* m_pDbase = nullptr;
+    std::array<QString, kLabelCount> m_csLabels;
+    QString m_csPageName;
+    int m_iDbKind = 255;
+    QString m_csDbTag;
+
+private:
+    bool HasFocusWithin() const;
+    QString PagePart() const;
+    void OnFocusChange();
+
+    int m_iTagCode = -1;
+    bool m_bSpaceDown = false;
+};

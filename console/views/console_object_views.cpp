@@ -1,0 +1,44 @@
+#include "console/views/console_object_views.h"
+
+#include "console/resources/record_classes.h"
+#include "console/resources/sysresdb.h"
+#include "console/services/shell_service.h"
+#include "console/shell/size_info.h"
+#include "console/views/fire_amp_object_view.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget* PageWidget(ResourcePageService& page)
+{
+    return dynamic_cast<QWidget*>(&page);
+}
+
+}  // namespace
+
+std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
+                                                               bool /*layoutReconfigMode*/)
+{
+    QWidget* parent = PageWidget(page);
+    switch (tagCode) {
+    case FireAmpObjectView::kTagCode:
+        return std::make_unique<FireAmpObjectView>(parent, pSizeInfo_G);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCode, int index, ResourcePageService& page)
+{
+    PageObjectDbase* record = FindResourceRecord(kindCode, index);
+    if (!record)
+        return nullptr;
+    QWidget* parent = PageWidget(page);
+    switch (kindCode) {
+    case FireAmpObjectView::kKindCode:
+        return std::make_unique<FireAmpObjectView>(parent, static_cast<FireAmpObjectDbase*>(record), pSizeInfo_G);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,14 @@
+// The resource object views' side of the console's services, set by the program at start-up:
+// the views the configuration file and the resources dialog put on the pages.
+#pragma once
+
+#include "console/services/object_view_service.h"
+
+class ConsoleObjectViews : public ObjectViewService {
+public:
+    // An unbound view of the tag code on the page; null for a code without a view here.
+    std::unique_ptr<PageObjectView> CreateView(int tagCode, ResourcePageService& page, bool layoutReconfigMode) override;
+    // A view bound to the defined record of that kind and index and counted on it; null for a
+    // kind without a view here or a record that does not exist.
+    std::unique_ptr<PageObjectView> CreateRecordView(int kindCode, int index, ResourcePageService& page) override;
+};

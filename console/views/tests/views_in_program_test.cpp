@@ -1,0 +1,88 @@
+// The views as the program has them: made by the configuration reader through the services the
+// program installs, refreshed by the central processor's messages through the main frame.
+#include "views_fixture.h"
+
+#include "console/channel/emf_image_store.h"
+#include "console/channel/picture_static.h"
+#include "console/document/console_doc.h"
+#include "console/link/msg.h"
+#include "console/resources/record_classes.h"
+#include "console/resources/sysresdb.h"
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+#include "console/shell/frame_services.h"
+#include "console/shell/main_frame.h"
+#include "console/views/console_object_views.h"
+#include "console/views/fire_amp_object_view.h"
+#include "support/stdiofileex.h"
+
+namespace {
+
+class ViewsInProgramTest : public ViewsTest {
+protected:
+    ViewsInProgramTest()
+    {
+        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
+        ConsoleServices::SetShell(&shell);
+        ConsoleServices::SetObjectViews(&views);
+        FireAmpEnabled_G = true;
+    }
+    ~ViewsInProgramTest() override
+    {
+        document.RemoveAllPages();
+        ConsoleServices::Clear();
+    }
+
+    CConsoleDoc document;
+    CMainFrame frame{document, false};
+    FrameShellService shell{frame};
+    ConsoleObjectViews views;
+};
+
+TEST_F(ViewsInProgramTest, AConfiguredAmplifierIsShownAndItsStatusMessageLightsItsIndicators)
+{
+    auto file = LinesFile({"[BEGIN_PAGE_1 - 1]", "PANEID 59466", "North", "ZOOM 100", "[DB_FIRE_AMP_0 - 1100]",
+                           "5 10 10", "[DB_FIRE_AMP_0 - 1100]", "9 60 10", "[END PAGE]"});
+    SysResDb_G.FindRecord(KIND_FIRE_AMP, 9)->SetDefined(false);
+    document.ReadConfiguration(*file);
+    ResourcePageService* north = document.FindPage(59466);
+    ASSERT_NE(north, nullptr);
+    ASSERT_EQ(north->PageObjects().size(), 1u) << "amplifier 9 is not defined";
+    auto* view = dynamic_cast<FireAmpObjectView*>(north->PageObjects()[0]);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDbIndex(), 5);
+    EXPECT_EQ(view->windowTitle(), QString::fromStdString(SysResDb_G.FindRecord(KIND_FIRE_AMP, 5)->GetName()) +
+                                       ", , , , , ,RWnd;");
+    for (int which = 0; which < 3; ++which)
+        EXPECT_TRUE(view->Indicator(which)->isHidden());
+
+    // Sub-type 1: amplifier 5, second 1, third 1, first 1, selected, available.
+    Msg(85, std::vector<std::uint8_t>{1, 5, 1, 1, 1, 1, 1}).Dispatch();
+    const EmfImageStore* store = GetEmfImageStore();
+    const int expected[] = {1, 0, 289};
+    for (int which = 0; which < 3; ++which) {
+        EXPECT_FALSE(view->Indicator(which)->isHidden()) << which;
+        EXPECT_EQ(view->Indicator(which)->Picture(), store->m_hEmf[static_cast<std::size_t>(expected[which])]) << which;
+    }
+    EXPECT_TRUE(view->IsSelected());
+}
+
+TEST_F(ViewsInProgramTest, TheResourcesDialogsViewsComeBoundAndCounted)
+{
+    ResourcePage north(nullptr, pSizeInfo_G, "North");
+    std::unique_ptr<PageObjectView> view = views.CreateRecordView(KIND_FIRE_AMP, 5, north);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDbKind(), KIND_FIRE_AMP);
+    EXPECT_EQ(view->GetDbIndex(), 5);
+    EXPECT_EQ(SysResDb_G.FindRecord(KIND_FIRE_AMP, 5)->GetViewCount(), 1);
+    view.reset();
+    EXPECT_EQ(SysResDb_G.FindRecord(KIND_FIRE_AMP, 5)->GetViewCount(), 0);
+
+    SysResDb_G.FindRecord(KIND_FIRE_AMP, 6)->SetDefined(false);
+    EXPECT_EQ(views.CreateRecordView(KIND_FIRE_AMP, 6, north), nullptr) << "not defined";
+    EXPECT_EQ(views.CreateRecordView(KIND_FIRE_AMP_MSEL, 1, north), nullptr) << "no view of that kind yet";
+    EXPECT_EQ(views.CreateView(150, north, false), nullptr) << "no channel control yet";
+    EXPECT_NE(views.CreateView(FireAmpObjectView::kTagCode, north, false), nullptr);
+}
+
+}  // namespace
