@@ -406,15 +406,22 @@ bool QuvPageObject::event(QEvent* event)
         }
     }
     if (event->type() == QEvent::ToolTip) {
-        const QString text = TooltipText();
         auto* help = static_cast<QHelpEvent*>(event);
-        if (CMiscVariables::m_bShowTooltips && !text.isEmpty() && TooltipRect().contains(help->pos()))
+        const QString text = ShownTooltipAt(help->pos());
+        if (!text.isEmpty())
             QToolTip::showText(help->globalPos(), text, this, TooltipRect());
         else
             QToolTip::hideText();
         return true;
     }
     return PageObject::event(event);
+}
+
+QString QuvPageObject::ShownTooltipAt(const QPoint& point) const
+{
+    if (!CMiscVariables::m_bShowTooltips || !TooltipRect().contains(point))
+        return {};
+    return TooltipText();
 }
 
 void QuvPageObject::InstallButtonInputFilter(QWidget* child)

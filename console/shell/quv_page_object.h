@@ -87,6 +87,10 @@ public:
     virtual int OnChildButtonKillFocus(unsigned id, long lparam);
     virtual int OnChildButtonSetFocus(unsigned id, long lparam);
 
+    // The tooltip the view shows with the pointer at `point`: its element's text while tooltips
+    // are on and the point lies in the element, else none.
+    QString ShownTooltipAt(const QPoint& point) const;
+
     const QString& GetDbTag() const { return m_csDbTag; }
     const std::array<QString, kLabelCount>& Labels() const { return m_csLabels; }
 

@@ -3,11 +3,16 @@
 #include "shell_fixture.h"
 
 #include "console/services/console_strings.h"
+#include "console/services/misc_variables.h"
 #include "console/shell/quv_page_object.h"
 #include "console/shell/size_info.h"
 #include "support/widgets/gen_cbutton.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +34,10 @@ public:
     }
 
     using QuvPageObject::eventFilter;
+    QString TooltipText() const override { return tooltip; }
+    QRect TooltipRect() const override { return QRect(0, 0, 20, 20); }
+
+    QString tooltip;
 
     int spaceDowns = 0;
     int spaceUps = 0;
@@ -169,6 +178,45 @@ TEST_F(QuvPageObjectTest, AHeldButtonKeepsOtherKeysAndClicksAway)
     view.spaceUps = 0;
     EXPECT_TRUE(view.eventFilter(&view, &spaceUp));
     EXPECT_EQ(view.spaceUps, 1) << "the Space key's release lets the button go";
+}
+
+TEST_F(QuvPageObjectTest, FocusLeavesAChildForTheNextOneOrTheMainWindow)
+{
+    QMainWindow main;
+    QWidget page(&main);
+    main.setCentralWidget(&page);
+    auto* view = new TestView(&page);
+    auto* first = new QPushButton("1", view);
+    auto* second = new QPushButton("2", view);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    view->MoveFocusFromChild(first);
+    EXPECT_TRUE(second->hasFocus()) << "the next child that takes the focus";
+
+    first->setEnabled(false);
+    view->MoveFocusFromChild(second);
+    EXPECT_TRUE(main.hasFocus()) << "no other child: the main window";
+}
+
+TEST_F(QuvPageObjectTest, TheTooltipShowsOverItsElementWhileTooltipsAreOn)
+{
+    TestView view;
+    view.resize(60, 60);
+    view.show();
+    view.tooltip = "Pump 3";
+    CMiscVariables::m_bShowTooltips = true;
+    EXPECT_EQ(view.ShownTooltipAt(QPoint(5, 5)), "Pump 3");
+    EXPECT_EQ(view.ShownTooltipAt(QPoint(40, 40)), "") << "outside the element";
+    QHelpEvent inside(QEvent::ToolTip, QPoint(5, 5), view.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&view, &inside);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Pump 3");
+    QToolTip::hideText();
+    CMiscVariables::m_bShowTooltips = false;
+    EXPECT_EQ(view.ShownTooltipAt(QPoint(5, 5)), "") << "tooltips off";
+    CMiscVariables::m_bShowTooltips = true;
 }
 
 }  // namespace
