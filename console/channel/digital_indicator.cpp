@@ -134,12 +134,8 @@ bool DigitalIndicator::Render(const std::string& path, const QString& text, std:
     if (!painter.begin(&generator))
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!backName.isEmpty()) {
-        const DrawingFolder drawings(GetConsoleDataFolder(2));
-        QSvgRenderer background(QString::fromStdString(drawings.Find(backName.toStdString())));
-        if (background.isValid())
-            background.render(&painter, QRectF(frame));
-    }
+    if (QSvgRenderer* background = Background(backName))
+        background->render(&painter, QRectF(frame));
     painter.fillRect(frame, QColor::fromRgba(backColor));
     // The text goes into the drawing as outlines: any character the electronics send stays
     // a valid drawing, and the picture does not depend on the fonts of the machine that plays it.
@@ -158,6 +154,18 @@ bool DigitalIndicator::Render(const std::string& path, const QString& text, std:
     outline.addText(QPointF(left, area.top() + metrics.ascent()), font, text);
     painter.fillPath(outline, QColor::fromRgba(textColor));
     return painter.end();
+}
+
+QSvgRenderer* DigitalIndicator::Background(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    auto [found, added] = m_backgrounds.try_emplace(name.toStdString());
+    if (added) {
+        LoadedDrawing loaded = LoadDrawing(QString::fromStdString(DrawingFolder(GetConsoleDataFolder(2)).Find(name.toStdString())));
+        found->second = std::move(loaded.renderer);
+    }
+    return found->second.get();
 }
 
 void DigitalIndicator::ReportFolderProblem(const std::string& folder)

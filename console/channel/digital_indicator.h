@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 class QPicture;
+class QSvgRenderer;
 
 class DigitalIndicator {
 public:
@@ -60,8 +61,11 @@ private:
     bool Render(const std::string& path, const QString& text, std::uint32_t backColor, std::uint32_t textColor,
                 int x, int y, int height, int alignment, const QString& backName) const;
     void ReportFolderProblem(const std::string& folder);
+    // The background drawing of that name, read once per cache; null when there is none.
+    QSvgRenderer* Background(const QString& name) const;
 
     std::unordered_map<std::string, Entry> m_cache;
+    mutable std::unordered_map<std::string, std::unique_ptr<QSvgRenderer>> m_backgrounds;
     int m_nFolderProblemReported = 0;
     FolderProblemReport m_report;
 };

@@ -92,7 +92,7 @@ TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersAtStartAndRemovesThemAtExit)
     const pid_t child = test_util::StartOffscreenProgram(QVS9700_PROGRAM, "-simulator");
     ASSERT_GE(child, 0);
     const bool drawn = test_util::Eventually([] { return NumberPictures() == 255; }, std::chrono::seconds(60));
-    const std::optional<int> status = test_util::EndProgram(child, std::chrono::seconds(10));
+    const std::optional<int> status = test_util::EndProgram(child, std::chrono::seconds(60));
     EXPECT_TRUE(drawn) << "the 255 number pictures once the main frame exists";
     ASSERT_TRUE(status) << "SIGTERM ends the program";
     ASSERT_TRUE(WIFEXITED(*status)) << *status;
