@@ -123,7 +123,7 @@ const QPicture* DigitalIndicator::GetIndicator(const QString& text, std::uint32_
 
 bool DigitalIndicator::Render(const std::string& path, const QString& text, std::uint32_t backColor,
                               std::uint32_t textColor, int x, int y, int height, int alignment,
-                              const QString& backName) const
+                              const QString& backName)
 {
     const QRect frame(0, 0, kFrame, kFrame);
     QSvgGenerator generator;
@@ -135,8 +135,9 @@ bool DigitalIndicator::Render(const std::string& path, const QString& text, std:
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     if (!backName.isEmpty()) {
-        const DrawingFolder drawings(GetConsoleDataFolder(2));
-        QSvgRenderer background(QString::fromStdString(drawings.Find(backName.toStdString())));
+        if (!m_drawings)
+            m_drawings.emplace(GetConsoleDataFolder(2));
+        QSvgRenderer background(QString::fromStdString(m_drawings->Find(backName.toStdString())));
         if (background.isValid())
             background.render(&painter, QRectF(frame));
     }

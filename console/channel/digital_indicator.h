@@ -5,11 +5,14 @@
 // goes. User-interface thread only.
 #pragma once
 
+#include "console/channel/drawing_file.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -58,10 +61,13 @@ private:
 
     // Draws the request into `path`; false when the file could not be written.
     bool Render(const std::string& path, const QString& text, std::uint32_t backColor, std::uint32_t textColor,
-                int x, int y, int height, int alignment, const QString& backName) const;
+                int x, int y, int height, int alignment, const QString& backName);
     void ReportFolderProblem(const std::string& folder);
 
     std::unordered_map<std::string, Entry> m_cache;
+    // The drawings beside the program, read once at the first background asked for (the image
+    // store asks for 255 numbers on the same background).
+    std::optional<DrawingFolder> m_drawings;
     int m_nFolderProblemReported = 0;
     FolderProblemReport m_report;
 };
