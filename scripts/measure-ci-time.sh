@@ -62,7 +62,9 @@ grep -E '^[0-9]+% tests passed' "$scratch/test.log" || true
 if [ "$slowest" -gt 0 ]; then
   echo "slowest objects (seconds, output):"
   # .ninja_log: start and end in milliseconds, then the output's name; the latest line of each
-  # output counts.
-  awk -F'\t' 'NR > 1 { t[$4] = ($2 - $1) / 1000 } END { for (o in t) printf "%8.1f  %s\n", t[o], o }' \
+  # output counts, and a step with several outputs (the same start and end) is listed once, by its
+  # first output relative to the build folder.
+  awk -F'\t' 'NR > 1 { t[$4] = ($2 - $1) / 1000; span[$4] = $1 "-" $2 }
+    END { for (o in t) if (o !~ /^\// && !(span[o] in seen)) { seen[span[o]] = 1; printf "%8.1f  %s\n", t[o], o } }' \
     build/test/.ninja_log | sort -rn | head -n "$slowest"
 fi
