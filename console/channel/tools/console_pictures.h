@@ -89,9 +89,9 @@ struct Picture {
     Look look = Look::Neutral;
     Glyph glyph = Glyph::None;
     // The label, large; a line break stacks two equal lines with a rule between them.
-    std::string text;
+    std::string text = {};
     // A word in small letters: above the label, or below it on keypad keys.
-    std::string caption;
+    std::string caption = {};
     int count = 0;              // bars, volume step or dots
     SmallLamp lamps[2] = {};    // Glyph::TwoLamps
 };
