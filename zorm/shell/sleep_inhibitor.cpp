@@ -8,11 +8,21 @@
 #include <QDBusPendingReply>
 
 SleepInhibitor::SleepInhibitor() = default;
-SleepInhibitor::~SleepInhibitor() = default;
+SleepInhibitor::~SleepInhibitor()
+{
+    // The call and the lock go first, then the connection of this inhibitor's own, so that
+    // nothing of it is left to the bus library's teardown at exit.
+    m_pending.reset();
+    m_lock = QDBusUnixFileDescriptor();
+    if (!m_connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
 
 void SleepInhibitor::Acquire(const QString& who, const QString& why)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
+    if (m_connectionName.isEmpty())
+        m_connectionName = QStringLiteral("sleep-inhibitor-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_connectionName);
     if (!bus.isConnected()) {
         Fail(bus.lastError().message().isEmpty() ? QStringLiteral("no system bus") : bus.lastError().message());
         return;

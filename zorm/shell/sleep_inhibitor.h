@@ -30,4 +30,5 @@ private:
     QDBusUnixFileDescriptor m_lock;
     QString m_error;
     std::unique_ptr<QDBusPendingCallWatcher> m_pending;
+    QString m_connectionName;  // the system bus connection of this inhibitor, once it asked
 };

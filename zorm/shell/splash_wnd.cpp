@@ -152,7 +152,7 @@ void SplashWnd::ShowSplashScreen(QWidget* parent)
         SYSERR_PRINT(4, "The splash picture could not be made.");
         // Without the window its end still comes: the first connection is not lost with it.
         if (state.connectOnClose && state.onClosed)
-            QMetaObject::invokeMethod(qApp, state.onClosed, Qt::QueuedConnection);
+            QueueOnClosed();
         return;
     }
     auto* window = new SplashWnd(std::move(bitmap), parent);
@@ -170,6 +170,19 @@ void SplashWnd::HideSplashScreen()
 bool SplashWnd::IsShown()
 {
     return State().window != nullptr;
+}
+
+// The callback as it is when the queued call is delivered: a frame that went meanwhile has
+// cleared it, so it is never called on a frame that no longer exists.
+void SplashWnd::QueueOnClosed()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (const std::function<void()> onClosed = State().onClosed)
+                onClosed();
+        },
+        Qt::QueuedConnection);
 }
 
 void SplashWnd::SetOnClosed(std::function<void()> onClosed)
@@ -209,7 +222,7 @@ SplashWnd::~SplashWnd()
     qApp->removeEventFilter(this);
     // The callback runs once the window is gone, not from inside its destruction.
     if (m_closing && state.connectOnClose && state.onClosed)
-        QMetaObject::invokeMethod(qApp, state.onClosed, Qt::QueuedConnection);
+        QueueOnClosed();
 }
 
 void SplashWnd::Close()

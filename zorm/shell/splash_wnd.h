@@ -48,6 +48,8 @@ public:
     static bool IsShown();
     // What runs when the window is gone and it connects on closing (the first link connection).
     static void SetOnClosed(std::function<void()> onClosed);
+    // Queues a call of the callback that is set when the call is delivered.
+    static void QueueOnClosed();
     // The shown window, or null.
     static SplashWnd* Current();
 
