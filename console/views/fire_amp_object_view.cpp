@@ -143,7 +143,7 @@ void FireAmpObjectView::RecalcLayout()
     const QRect inner = GetInnerClientRect();
     m_rects[kInner] = inner;
     // The title ends at half the inner height taken as a coordinate, as the layout always had it.
-    const int titleBottom = (inner.top() + inner.height() - inner.top()) / 2;
+    const int titleBottom = inner.height() / 2;
     m_rects[kTitle] = Deflated(FromEdges(inner.left(), inner.top(), inner.left() + inner.width(), titleBottom), 3);
     const int rowTop = m_rects[kTitle].top() + m_rects[kTitle].height();
     const QRect row = Deflated(FromEdges(inner.left(), rowTop, inner.left() + inner.width(), inner.top() + inner.height()), 3);

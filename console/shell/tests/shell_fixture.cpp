@@ -10,7 +10,6 @@
 #include "support/user_credentials.h"
 
 #include <grp.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,11 +48,7 @@ BoxAnswerer::~BoxAnswerer()
 }
 
 ShellTest::ShellTest()
-    : m_profile("ALLUSERSPROFILE", root.path().string()), m_registry("QVS_REGISTRY_ROOT", root / "registry"),
-      m_runtime("XDG_RUNTIME_DIR", root / "run")
 {
-    std::filesystem::create_directories(root / "run");
-    ::chmod((root / "run").c_str(), 0700);
     for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
         std::filesystem::create_directories(Under(root.path().string(), folder));
     data_folders_detail::reset();

@@ -3,9 +3,9 @@
 // console's values as at the program's start.
 #pragma once
 
+#include "console/testing/console_folders.h"
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"
-#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
 #include <QTimer>
@@ -61,7 +61,5 @@ protected:
     test_util::ScratchFolder root{"qvs-shell"};
 
 private:
-    test_util::ScopedEnv m_profile;
-    test_util::ScopedEnv m_registry;
-    test_util::ScopedEnv m_runtime;
+    ScopedConsoleFolders m_folders{root.path()};
 };
