@@ -2,7 +2,14 @@
 
 #include "console/channel/channel_strings.h"
 #include "console/channel/digital_indicator.h"
+#include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
+#include "console/resources/channel_object_dbase.h"
+#include "console/resources/sysresdb.h"
+#include "console/services/shell_service.h"
+#include "console/shell/size_info.h"
+
+#include <QWidget>
 
 ChannelControlProvider::ChannelControlProvider()
 {
@@ -21,4 +28,15 @@ void ChannelControlProvider::FreeImageStore()
     delete pDigitalIndicator_G;
     pDigitalIndicator_G = nullptr;
     FreeEmfImageStore();
+}
+
+std::unique_ptr<PageObjectView> ChannelControlProvider::CreateChannelView(int index, ResourcePageService& page)
+{
+    auto* parent = dynamic_cast<QWidget*>(&page);
+    if (index == -1)
+        return std::make_unique<ChannelObjectView>(parent, pSizeInfo_G);
+    auto* channel = dynamic_cast<ChannelObjectDbase*>(FindResourceRecord(ChannelObjectView::kKindCode, index));
+    if (!channel)
+        return nullptr;
+    return std::make_unique<ChannelObjectView>(parent, channel, pSizeInfo_G);
 }

@@ -9,6 +9,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/gen_cbutton.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "support/widgets/widgetcolors.h"
 #include "support/widgets/windowmessage.h"
 
 #include <QAbstractButton>
@@ -311,6 +312,16 @@ void QuvPageObject::DrawFocusFrame(QPainter& painter) const
     painter.restore();
 }
 
+void QuvPageObject::DrawFaceAndBackground(QPainter& painter, const QRegion& region, COLORREF background) const
+{
+    painter.fillRect(rect(), ToQColor(GetFaceColor()));
+    DrawFocusFrame(painter);
+    painter.save();
+    painter.setClipRegion(region);
+    painter.fillRect(region.boundingRect(), ToQColor(background));
+    painter.restore();
+}
+
 void QuvPageObject::MoveFocusFromChild(QWidget* child)
 {
     if (!child)
@@ -408,8 +419,10 @@ bool QuvPageObject::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = ShownTooltipAt(help->pos());
+        QRect area;
+        ToolAt(help->pos(), area);
         if (!text.isEmpty())
-            QToolTip::showText(help->globalPos(), text, this, TooltipRect());
+            QToolTip::showText(help->globalPos(), text, this, area);
         else
             QToolTip::hideText();
         return true;
@@ -419,7 +432,16 @@ bool QuvPageObject::event(QEvent* event)
 
 QString QuvPageObject::ShownTooltipAt(const QPoint& point) const
 {
-    if (!CMiscVariables::m_bShowTooltips || !TooltipRect().contains(point))
+    if (!CMiscVariables::m_bShowTooltips)
+        return {};
+    QRect area;
+    return ToolAt(point, area);
+}
+
+QString QuvPageObject::ToolAt(const QPoint& point, QRect& rect) const
+{
+    rect = TooltipRect();
+    if (!rect.contains(point))
         return {};
     return TooltipText();
 }

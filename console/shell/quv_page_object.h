@@ -8,6 +8,7 @@
 
 #include "console/shell/page_object.h"
 
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -78,6 +79,19 @@ public:
     // The three outlines of the focus frame (only at 7 by 7 pixels and more): raised, or solid
     // dark while the view or a child has the focus.
     void DrawFocusFrame(QPainter& painter) const;
+    // The face with the focus frame over it, then `area` less the visible windows among `holes`
+    // (the view's indicator pictures) filled with `background`.
+    template <typename Windows>
+    void DrawFaceAndBackground(QPainter& painter, const QRect& area, COLORREF background, const Windows& holes) const
+    {
+        QRegion region(area);
+        for (const QWidget* hole : holes) {
+            if (hole && hole->isVisible())
+                region -= hole->geometry();
+        }
+        DrawFaceAndBackground(painter, region, background);
+    }
+    void DrawFaceAndBackground(QPainter& painter, const QRegion& region, COLORREF background) const;
     // Moves the keyboard focus away from a child about to be disabled: to the next child that
     // takes the focus, else up through the page to the main window.
     void MoveFocusFromChild(QWidget* child);
@@ -110,6 +124,9 @@ protected:
     // The tooltip of the view's first element; empty for none.
     virtual QString TooltipText() const { return {}; }
     virtual QRect TooltipRect() const { return rect(); }
+    // The tooltip of the element at `point` and that element's rectangle; empty where none is.
+    // The base has the one element above; views with several elements answer for each.
+    virtual QString ToolAt(const QPoint& point, QRect& rect) const;
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

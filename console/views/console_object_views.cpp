@@ -2,6 +2,7 @@
 
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
+#include "console/services/console_services.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
 #include "console/views/fire_amp_object_view.h"
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 namespace {
+
+constexpr int kChannelTagCode = 150;
 
 QWidget* PageWidget(ResourcePageService& page)
 {
@@ -22,6 +25,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
 {
     QWidget* parent = PageWidget(page);
     switch (tagCode) {
+    case kChannelTagCode:
+        return ConsoleServices::ChannelControl().CreateChannelView(-1, page);
     case FireAmpObjectView::kTagCode:
         return std::make_unique<FireAmpObjectView>(parent, pSizeInfo_G);
     default:

@@ -222,16 +222,7 @@ void FireAmpObjectView::keyPressEvent(QKeyEvent* event)
 void FireAmpObjectView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(GetFaceColor()));
-    DrawFocusFrame(painter);
-    QRegion background(m_rects[kInner]);
-    for (const PictureStatic* indicator : m_indicators) {
-        if (indicator && indicator->isVisible())
-            background -= indicator->geometry();
-    }
-    painter.setClipRegion(background);
-    painter.fillRect(m_rects[kInner], ToQColor(CMiscVariables::m_crFireAmpBackground));
-    painter.setClipping(false);
+    DrawFaceAndBackground(painter, m_rects[kInner], CMiscVariables::m_crFireAmpBackground, m_indicators);
     DrawTitle(painter);
 }
 

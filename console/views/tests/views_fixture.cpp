@@ -5,6 +5,7 @@
 #include "console/resources/sysresdb.h"
 #include "console/services/console_strings.h"
 #include "console/testing/console_variables.h"
+#include "console/testing/lines_file.h"
 #include "support/stdiofileex.h"
 #include "testing/scratch_folder.h"
 
@@ -30,13 +31,8 @@ ViewsTest::~ViewsTest()
 
 std::unique_ptr<CStdioFileEx> ViewsTest::LinesFile(const std::vector<std::string>& lines)
 {
-    const std::string path = root / ("lines" + std::to_string(++m_files) + ".txt");
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    test_util::write_file(path, text);
-    auto file = std::make_unique<CStdioFileEx>();
-    EXPECT_TRUE(file->Open(path, CFile::modeRead | CFile::typeText));
+    auto file = OpenLinesFile(root / ("lines" + std::to_string(++m_files) + ".txt"), lines);
+    EXPECT_NE(file, nullptr);
     return file;
 }
 

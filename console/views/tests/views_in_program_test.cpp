@@ -2,7 +2,11 @@
 // program installs, refreshed by the central processor's messages through the main frame.
 #include "views_fixture.h"
 
+#include "console/channel/channel_control_provider.h"
+#include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
+#include "console/code/resources_model.h"
+#include "console/resources/channel_object_dbase.h"
 #include "console/channel/picture_static.h"
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
@@ -12,9 +16,11 @@
 #include "console/services/misc_variables.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/resources_views.h"
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
 #include "support/stdiofileex.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -25,6 +31,7 @@ protected:
         pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
         ConsoleServices::SetShell(&shell);
         ConsoleServices::SetObjectViews(&views);
+        ConsoleServices::SetChannelControl(&channels);
         FireAmpEnabled_G = true;
     }
     ~ViewsInProgramTest() override
@@ -37,6 +44,7 @@ protected:
     CMainFrame frame{document, false};
     FrameShellService shell{frame};
     ConsoleObjectViews views;
+    ChannelControlProvider channels;
 };
 
 TEST_F(ViewsInProgramTest, AConfiguredAmplifierIsShownAndItsStatusMessageLightsItsIndicators)
@@ -81,8 +89,58 @@ TEST_F(ViewsInProgramTest, TheResourcesDialogsViewsComeBoundAndCounted)
     SysResDb_G.FindRecord(KIND_FIRE_AMP, 6)->SetDefined(false);
     EXPECT_EQ(views.CreateRecordView(KIND_FIRE_AMP, 6, north), nullptr) << "not defined";
     EXPECT_EQ(views.CreateRecordView(KIND_FIRE_AMP_MSEL, 1, north), nullptr) << "no view of that kind yet";
-    EXPECT_EQ(views.CreateView(150, north, false), nullptr) << "no channel control yet";
+    std::unique_ptr<PageObjectView> channel = views.CreateView(150, north, false);
+    ASSERT_NE(dynamic_cast<ChannelObjectView*>(channel.get()), nullptr) << "the channel control, unbound";
+    EXPECT_EQ(channel->GetDbKind(), 255);
     EXPECT_NE(views.CreateView(FireAmpObjectView::kTagCode, north, false), nullptr);
+}
+
+TEST_F(ViewsInProgramTest, AConfiguredChannelGetsItsControlAndTheResourcesDialogPlacesAnother)
+{
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.CurrentInterface().m_layoutVariant = 0;  // the smallest control: 40 x 40 mm
+    auto file = LinesFile({"[BEGIN_PAGE_1 - 1]", "PANEID 59466", "North", "ZOOM 100", "[DB_CHANNEL_0 - 150]", "3 10 10",
+                           "[END PAGE]"});
+    document.ReadConfiguration(*file);
+    ResourcePageService* north = document.FindPage(59466);
+    ASSERT_NE(north, nullptr);
+    ASSERT_EQ(north->PageObjects().size(), 1u);
+    auto* control = dynamic_cast<ChannelObjectView*>(north->PageObjects()[0]);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetDbIndex(), 3);
+    EXPECT_EQ(control->geometry(), QRect(40, 40, 160, 160)) << "4 pixels a millimetre";
+    EXPECT_EQ(three.GetViewCount(), 1);
+    EXPECT_NE(control->TransmitButton(), nullptr);
+    EXPECT_NE(control->MuteButton(), nullptr);
+
+    // The resources dialog's OK puts channel 5 on the page, and a save writes its lines.
+    ResourcesModel model;
+    model.Load(document, shell.DockedPage(), 0);
+    model.SelectPage(0);
+    model.Copy({{ChannelObjectView::kKindCode, 5}});
+    model.Paste();
+    ApplyResourcesChanges(model);
+    ASSERT_EQ(north->PageObjects().size(), 2u);
+    auto* placed = dynamic_cast<ChannelObjectView*>(north->PageObjects()[1]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetDbIndex(), 5);
+    EXPECT_EQ(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 5)->GetViewCount(), 1);
+    EXPECT_GT(placed->height(), 0) << "laid out";
+
+    const std::string path = root / "saved.cfg";
+    ASSERT_TRUE(document.WriteConfiguration(path));
+    // The configuration file is UTF-16 text.
+    const std::string bytes = test_util::read_file(path);
+    ASSERT_GE(bytes.size(), 2u);
+    const std::string saved =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2), static_cast<qsizetype>(bytes.size() / 2 - 1))
+            .toStdString();
+    int x = 0;
+    int y = 0;
+    placed->GetPosition(x, y);
+    EXPECT_NE(saved.find("[DB_CHANNEL_0 - 150]\r\n3 10 10\r\n"), std::string::npos) << saved;
+    const std::string lines = "[DB_CHANNEL_0 - 150]\r\n5 " + std::to_string(x) + " " + std::to_string(y) + "\r\n";
+    EXPECT_NE(saved.find(lines), std::string::npos) << saved;
 }
 
 }  // namespace

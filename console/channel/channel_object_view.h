@@ -1,0 +1,131 @@
+// The control of one radio channel on a console page: a tile 40 mm wide with the channel's name and
+// radio display texts in its upper part (the text area), a grid of up to 13 indicator pictures
+// below it, and at the bottom the Transmit and Mute buttons, the two halves of an ellipse, with Up
+// and Down buttons in an hourglass between them while the channel's site has an up/down mode.
+// User-interface thread only.
+#pragma once
+
+#include "console/shell/quv_page_object.h"
+#include "support/colorref.h"
+#include "support/widgets/unibutton.h"
+
+#include <array>
+
+class ChannelObjectDbase;
+class PictureStatic;
+class QPainter;
+class QRegion;
+
+class ChannelObjectView : public QuvPageObject {
+    Q_OBJECT
+public:
+    static constexpr int kTagCode = 150;
+    static constexpr int kKindCode = 100;
+
+    // Control ids of the buttons.
+    enum ButtonId { kTransmitId = 1, kMuteId = 2, kUpId = 3, kDownId = 4 };
+
+    // The rectangles of the control, in client pixels.
+    enum Rect {
+        kPlace0 = 0,        // indicator place 0: grid row 1, columns 0 and 1
+        kPlace1 = 1,        // place 1: grid row 1, columns 3 and 4
+        kPlace2 = 2,        // place 2: grid row 1, column 2
+        kPlace3 = 3,        // places 3 to 7: grid row 2; places 8 to 12: grid row 3
+        kButtonLeft = 13,   // left half of the button row
+        kButtonRight = 14,  // right half of the button row
+        kTextArea = 15,
+        kContent = 16,      // the inner client rectangle less 3 pixels on each side
+        kTextRow1 = 17,     // then its upper and lower halves
+        kTextRow2 = 20,     // then its halves
+        kTextRow3 = 23,     // with the indicator option only; then its halves
+        kInner = 26,        // the inner client rectangle
+        kRectCount = 27,
+    };
+    static constexpr int kPlaceCount = 13;
+    // An indicator at this place is not shown.
+    static constexpr int kNotShown = 255;
+
+    // The button of the control: its border and the place of its picture follow the control's
+    // shape (with or without Up and Down).
+    class ChannelUniButton : public CUniButton {
+    public:
+        // Without own state the button shares the process-wide press lock (the Transmit button).
+        explicit ChannelUniButton(bool ownState);
+
+        // The picture's place inside `rect`, the button's client rectangle.
+        void AdjustPictureRect(QRect& rect) override;
+
+    protected:
+        void DrawRegionBorder(QPainter& painter, const QRegion& region, bool pressed) override;
+
+    private:
+        // Whether the control has the Up and Down look (a control without a channel counts as
+        // having it).
+        bool HasUpDownLook() const;
+    };
+
+    // An unbound control on the page, for the configuration reader.
+    ChannelObjectView(QWidget* page, SizeInfo* sizeInfo);
+    // A control bound to `record` and counted on it, for the resources dialog.
+    ChannelObjectView(QWidget* page, ChannelObjectDbase* record, SizeInfo* sizeInfo);
+    ~ChannelObjectView() override;
+
+    // The layout at the page's zoom, keeping the indicator pictures.
+    void RecalcLayout() override;
+    // Reads the record line of tag code 150; false for any other code.
+    bool ReadIfRecordCode(CStdioFileEx& file, int code) override;
+    void Update(int updateKind) override;
+    using QuvPageObject::Update;
+    void FocusMainButton() override;
+
+    ChannelObjectDbase* Channel() const;
+    // Whether the control has the Up and Down look: no channel, or the channel's site has an
+    // up/down mode.
+    bool HasUpDownLook() const;
+
+    ChannelUniButton* TransmitButton() const { return m_pTransmit; }
+    ChannelUniButton* MuteButton() const { return m_pMute; }
+    ChannelUniButton* UpButton() const { return m_pUp; }
+    ChannelUniButton* DownButton() const { return m_pDown; }
+    // The button with that control id, or null.
+    ChannelUniButton* Button(int id) const;
+    const std::array<QRect, kRectCount>& Rects() const { return m_rects; }
+    // The indicator picture of a place, or null while no indicator is placed there.
+    PictureStatic* Place(int place) const { return m_places[static_cast<std::size_t>(place)]; }
+    // The four colours of the buttons: face, pressed, hover, disabled.
+    static std::array<COLORREF, 4> ButtonColors();
+
+protected:
+    QString ToolAt(const QPoint& point, QRect& rect) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Construct(QWidget* page, ChannelObjectDbase* record);
+    // Creates a button of the control, null when that fails.
+    ChannelUniButton* MakeButton(bool ownState, unsigned textId, int id, int pictureSlot, int lockTime);
+    // Sizes the control and lays out its parts; with `remakePlaces` the indicator pictures are
+    // made anew.
+    void Layout(bool remakePlaces);
+    void LayoutRects(int layoutSize, bool option);
+    void LayoutUpDownButtons(int upDownMode);
+    void LayoutTooltips(int upDownMode, int radioModel);
+    void LayoutPlaces(bool remakePlaces, int layoutSize);
+    void LayoutShapes();
+
+    ChannelUniButton* m_pTransmit = nullptr;
+    ChannelUniButton* m_pMute = nullptr;
+    ChannelUniButton* m_pUp = nullptr;
+    ChannelUniButton* m_pDown = nullptr;
+    bool m_bPopupRequest = false;
+    std::array<QRect, kRectCount> m_rects{};
+    std::array<PictureStatic*, kPlaceCount> m_places{};
+    // Where this channel's popup was last left; INT_MAX until first set.
+    int m_popupX;
+    int m_popupY;
+    int m_pressedButton = 0;
+    bool m_bReopenRequest = false;
+    // The two tools of the text area and the rest of the control; empty until the first layout.
+    QRect m_selectTool;
+    QRect m_openTool;
+};
