@@ -294,16 +294,6 @@ void ChannelObjectView::RecalcLayout()
     Layout(false);
 }
 
-void ChannelObjectView::Update(int updateKind)
-{
-    if (!m_pDbase)
-        return;
-    if (updateKind == 255) {
-        Layout(true);
-        update();
-    }
-}
-
 void ChannelObjectView::FocusMainButton()
 {
     if (hasFocus() && m_pTransmit)
@@ -502,12 +492,6 @@ QString ChannelObjectView::ToolAt(const QPoint& point, QRect& rect) const
     }
     rect = QRect();
     return {};
-}
-
-void ChannelObjectView::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    DrawFaceAndBackground(painter, m_rects[kInner], CMiscVariables::m_crChanBackground, m_places);
 }
 
 void ChannelObjectView::changeEvent(QEvent* event)

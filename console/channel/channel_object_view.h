@@ -10,6 +10,8 @@
 #include "support/widgets/unibutton.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class ChannelObjectDbase;
 class PictureStatic;
@@ -64,6 +66,28 @@ public:
         bool HasUpDownLook() const;
     };
 
+    // A text of the text area, the rectangle it goes in and whether it is struck out.
+    struct TextPlacement {
+        int rect = kTextRow1;
+        QString text;
+        bool struckOut = false;
+        bool operator==(const TextPlacement&) const = default;
+    };
+    struct TextAreaColors {
+        COLORREF title = 0;
+        COLORREF text = 0;
+        COLORREF frame = 0;
+    };
+    // What the text area shows now: the six labels (main, second main, and rows 2 to 5) and where
+    // they go, read anew from the channel.
+    struct TextArea {
+        std::array<QString, kLabelCount> labels;
+        std::vector<TextPlacement> placements;
+        TextAreaColors colors;
+        // The cross over the text area of a channel that cannot be controlled.
+        std::optional<COLORREF> cross;
+    };
+
     // An unbound control on the page, for the configuration reader.
     ChannelObjectView(QWidget* page, SizeInfo* sizeInfo);
     // A control bound to `record` and counted on it, for the resources dialog.
@@ -90,6 +114,7 @@ public:
     // The button with that control id, or null.
     ChannelUniButton* Button(int id) const;
     const std::array<QRect, kRectCount>& Rects() const { return m_rects; }
+    TextArea BuildTextArea() const;
     // The indicator picture of a place, or null while no indicator is placed there.
     PictureStatic* Place(int place) const { return m_places[static_cast<std::size_t>(place)]; }
     // The four colours of the buttons: face, pressed, hover, disabled.
@@ -112,6 +137,25 @@ private:
     void LayoutTooltips(int upDownMode, int radioModel);
     void LayoutPlaces(bool remakePlaces, int layoutSize);
     void LayoutShapes();
+
+    // One update kind (not 63 or 255).
+    void UpdatePart(int updateKind);
+    // An indicator's place from the channel's position array; null when it is not placed or
+    // its place has no picture control.
+    PictureStatic* PlaceOf(int indicator) const;
+    // Shows the picture of `pictures` for the value, or hides the place (see the update kinds).
+    void ShowPicture(PictureStatic* place, int value, const std::vector<int>& pictures) const;
+    void ShowIndicator(int indicator, int value, const std::vector<int>& pictures) const;
+    void ShowAuxIndicator(int indicator, int state, int kind, int offSlot, int onSlot) const;
+    void ShowTextIndicator(int indicator) const;
+    void UpdateMutePicture();
+    void UpdateTransmitPicture();
+    void UpdateUpDownPictures();
+    void SetButtonPicture(ChannelUniButton* button, int slot) const;
+    // Stores the labels, rebuilds the window texts and repaints the text area.
+    void RefreshTextArea();
+    void StoreLabels(const std::array<QString, kLabelCount>& labels);
+    void DrawTextArea(QPainter& painter, const TextArea& area);
 
     ChannelUniButton* m_pTransmit = nullptr;
     ChannelUniButton* m_pMute = nullptr;

@@ -347,6 +347,61 @@ void ChannelObjectDbase::SetSiteEncryptionMode(int site, int mode, int value)
     }
 }
 
+int ChannelObjectDbase::GetIndicatorStateAt(int indicator) const
+{
+    const int element = indicator - kFirstDigitalIndicator;
+    if (element < 0 || element >= kDigitalIndicatorCount) {
+        SYSERR_PRINT(3, "A digital indicator state outside the array was asked for: %d", indicator);
+        return kStateNone;
+    }
+    return CurrentInterface().m_digitalIndicatorStates[static_cast<std::size_t>(element)];
+}
+
+namespace {
+
+// The Indicators alias a text indicator of the interface shows (see GetIndicatorAliasIndex).
+int IndicatorAliasIndex(const ChannelObjectDbase::Interface* data, int site, int indicator)
+{
+    if (!data || data->m_interfaceType != INTERFACE_MOBILE)
+        return INVALID_ALIAS_INDEX;
+    int first = 0;
+    switch (data->m_radioModel) {
+    case 0:
+        first = 25;
+        break;
+    case 1:
+    case 2:
+        first = 28;
+        break;
+    default:
+        return INVALID_ALIAS_INDEX;
+    }
+    const int index = indicator - first;
+    if (index < 0 || index > 5)
+        return INVALID_ALIAS_INDEX;
+    if (index >= static_cast<int>(data->m_shortButtonAliases.size())) {
+        SYSERR_PRINT(3, "Text indicator %d of site %d has no Indicators alias %d", indicator, site, index);
+        return INVALID_ALIAS_INDEX;
+    }
+    return index;
+}
+
+}  // namespace
+
+int ChannelObjectDbase::GetIndicatorAliasIndex(int site, int indicator) const
+{
+    return IndicatorAliasIndex(GetSiteInterface(site), site, indicator);
+}
+
+std::string ChannelObjectDbase::GetDigitalIndicatorText(int indicator) const
+{
+    const Interface& data = CurrentInterface();
+    const int index = IndicatorAliasIndex(&data, GetCurrentInterfaceSite(), indicator);
+    if (index == INVALID_ALIAS_INDEX)
+        return {};
+    return data.m_shortButtonAliases[static_cast<std::size_t>(index)];
+}
+
 int ChannelObjectDbase::GetSiteIndicatorPosition(int site, int element) const
 {
     const Interface* data = SiteData(site);

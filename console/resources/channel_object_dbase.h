@@ -20,6 +20,8 @@ class CStdioFileEx;
 
 inline constexpr std::int32_t kStateNone = 0xFFFF;
 inline constexpr std::int32_t kStateNotReported = 0xFFFE;
+// No Indicators alias: the text indicator shows no alias of the site.
+inline constexpr int INVALID_ALIAS_INDEX = -1;
 
 // The state of one digital indicator of a channel control (indicators 17 to 43).
 using ChanDigitalIndicatorState = std::int32_t;
@@ -53,6 +55,8 @@ class ChannelObjectDbase : public PageObjectDbase {
 public:
     static constexpr int kElementCount = 59;
     static constexpr int kDigitalIndicatorCount = 27;
+    // The number of the first digital indicator (element 0 of the state array).
+    static constexpr int kFirstDigitalIndicator = 17;
     static constexpr int kAvailabilitySites = 6;
     static constexpr int kMostReceiverPositions = 64;
 
@@ -407,6 +411,18 @@ public:
 
     std::string GetDisplayText() const { return m_displayText; }
     std::string GetMenuDisplayText() const { return m_softKeyMenuText; }
+    std::string GetSecondDisplayText() const { return m_radioDisplay4; }
+    std::string GetThirdDisplayText() const { return m_radioDisplay5; }
+    // The current interface's state of a digital indicator (numbers 17 and above); a number
+    // outside the state array is logged and answers 0xFFFF.
+    int GetIndicatorStateAt(int indicator) const;
+    // The Indicators alias that a text indicator of a mobile radio site shows: model 0 maps the
+    // indicators 25 to 30, models 1 and 2 the indicators 28 to 33, onto 0 to 5; an index the site
+    // has no alias for is logged. INVALID_ALIAS_INDEX for any other site or indicator.
+    int GetIndicatorAliasIndex(int site, int indicator) const;
+    // The text a text indicator (25 to 33) shows at the current site: its Indicators alias, or an
+    // empty text when it has none.
+    std::string GetDigitalIndicatorText(int indicator) const;
     // Label 0 to 4 of a soft-key menu ("^A^B^C^D^E"), or empty.
     std::string GetSoftKeyLabel(int n) const;
     std::string GetInterfaceTypeText(int site) const;

@@ -322,6 +322,17 @@ void QuvPageObject::DrawFaceAndBackground(QPainter& painter, const QRegion& regi
     painter.restore();
 }
 
+void QuvPageObject::DrawCross(QPainter& painter, const QRect& box, COLORREF color)
+{
+    const auto draw = [&painter](const QRect& on, const QColor& colour) {
+        painter.setPen(QPen(colour, 8));
+        painter.drawLine(on.topLeft(), QPoint(on.left() + on.width(), on.top() + on.height()));
+        painter.drawLine(QPoint(on.left() + on.width(), on.top()), QPoint(on.left(), on.top() + on.height()));
+    };
+    draw(box.translated(2, 2), QColor(192, 192, 192));
+    draw(box, ToQColor(color));
+}
+
 void QuvPageObject::MoveFocusFromChild(QWidget* child)
 {
     if (!child)

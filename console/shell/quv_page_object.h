@@ -92,6 +92,9 @@ public:
         DrawFaceAndBackground(painter, region, background);
     }
     void DrawFaceAndBackground(QPainter& painter, const QRegion& region, COLORREF background) const;
+    // The cross over a view whose resource cannot be used: two diagonals of `box` in 8-pixel
+    // lines of `color`, over their grey shadow 2 pixels right and down.
+    static void DrawCross(QPainter& painter, const QRect& box, COLORREF color);
     // Moves the keyboard focus away from a child about to be disabled: to the next child that
     // takes the focus, else up through the page to the main window.
     void MoveFocusFromChild(QWidget* child);

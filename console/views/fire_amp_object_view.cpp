@@ -242,12 +242,5 @@ void FireAmpObjectView::DrawTitle(QPainter& painter)
     painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
     if (IsAvailable())
         return;
-    const QRect cross = Deflated(m_rects[kInner], 3);
-    const auto drawCross = [&painter](const QRect& box, const QColor& colour) {
-        painter.setPen(QPen(colour, 8));
-        painter.drawLine(box.topLeft(), QPoint(box.left() + box.width(), box.top() + box.height()));
-        painter.drawLine(QPoint(box.left() + box.width(), box.top()), QPoint(box.left(), box.top() + box.height()));
-    };
-    drawCross(cross.translated(2, 2), QColor(192, 192, 192));
-    drawCross(cross, QColor(255, 0, 0));
+    DrawCross(painter, Deflated(m_rects[kInner], 3), RGB(255, 0, 0));
 }

@@ -1,21 +1,12 @@
 // The channel control on its page: its configuration lines, the geometry of its parts at each
 // layout size, the shapes, order and tooltips of its buttons, their borders and pictures, and
 // the indicator places it makes.
-#include "channel_fixture.h"
+#include "channel_view_fixture.h"
 
 #include "console/channel/channel_colors.h"
-#include "console/channel/channel_object_view.h"
-#include "console/channel/channel_strings.h"
 #include "console/channel/picture_static.h"
-#include "console/document/testing/configured_records.h"
-#include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
-#include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
-#include "console/shell/resource_page.h"
-#include "console/shell/size_info.h"
-#include "console/testing/console_variables.h"
-#include "console/testing/lines_file.h"
 #include "support/stdiofileex.h"
 #include "support/widgets/controlid.h"
 #include "testing/fuzz_seed.h"
@@ -41,110 +32,6 @@ std::string Show(const QRect& rect)
          << ")";
     return text.str();
 }
-
-using View = ChannelObjectView;
-
-// The fixture's page shown in a window for the length of a test, and taken back before the
-// window goes.
-class Lent {
-public:
-    Lent(QWidget& page, QWidget& window) : m_page(page)
-    {
-        page.setParent(&window);
-        window.show();
-    }
-    ~Lent() { m_page.setParent(nullptr); }
-
-private:
-    QWidget& m_page;
-};
-
-class ChannelViewTest : public ChannelTest {
-protected:
-    ChannelViewTest()
-    {
-        LoadConsoleStrings();
-        LoadChannelStrings();
-        ResetConsoleVariables();
-        BuildConfiguredRecords();
-        pSizeInfo_G = &sizeInfo;
-        page.resize(400, 400);
-    }
-    ~ChannelViewTest() override
-    {
-        page.DeleteAllPageObjects();
-        pSizeInfo_G = nullptr;
-        SysResDb_G.RemoveAllRecords();
-        ResetConsoleVariables();
-        QApplication::setPalette(QPalette());
-    }
-
-    static ChannelObjectDbase& Channel(int index)
-    {
-        return *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(View::kKindCode, index));
-    }
-    static ChannelObjectDbase::ChannelDbaseInterfaceSpecificData& Site(int index)
-    {
-        return Channel(index).CurrentInterface();
-    }
-
-    // Channel `index` shaped as given, with indicator n at place n for the 13 places, shown by a
-    // control on the page at (0, 0).
-    View* Shown(int index, int layoutSize, bool option, int upDownMode = 0)
-    {
-        auto& site = Site(index);
-        site.m_layoutVariant = layoutSize;
-        site.m_indicatorOption = option ? 1 : 0;
-        site.m_upDownMode = upDownMode;
-        site.m_elementPositions.fill(CHAN_ELEMENT_HIDDEN);
-        for (int place = 0; place < View::kPlaceCount; ++place)
-            site.m_elementPositions[static_cast<std::size_t>(place)] = static_cast<ChanElementsPosAndSizesEnum>(place);
-        auto view = std::make_unique<View>(&page, &Channel(index), &sizeInfo);
-        View* shown = view.get();
-        page.AddPageObject(std::move(view));
-        shown->Update(255);
-        return shown;
-    }
-
-    // The button whose shape holds the point, 0 when none does.
-    static int ButtonAt(const View& view, QPoint point)
-    {
-        int found = 0;
-        for (int id = View::kTransmitId; id <= View::kDownId; ++id) {
-            const View::ChannelUniButton* button = view.Button(id);
-            if (button && button->Region().translated(button->pos()).contains(point)) {
-                EXPECT_EQ(found, 0) << "two buttons overlap at " << point.x() << "," << point.y();
-                found = id;
-            }
-        }
-        return found;
-    }
-
-    std::unique_ptr<CStdioFileEx> LinesFile(const std::vector<std::string>& lines)
-    {
-        auto file = OpenLinesFile(root / ("lines" + std::to_string(++m_files) + ".txt"), lines);
-        EXPECT_NE(file, nullptr);
-        return file;
-    }
-
-    // A control read from its record line on the page; null when the reader drops it.
-    View* Read(ResourcePage& on, const std::string& line)
-    {
-        auto view = std::make_unique<View>(&on, &sizeInfo);
-        auto file = LinesFile({line});
-        if (!view->ReadIfRecordCode(*file, View::kTagCode))
-            return nullptr;
-        View* shown = view.get();
-        on.AddPageObject(std::move(view));
-        return shown;
-    }
-
-    SizeInfo sizeInfo{QSize(100, 100), QSize(400, 400)};
-    ResourcePage page{nullptr, &sizeInfo, "North"};
-
-private:
-    int m_files = 0;
-};
 
 TEST_F(ChannelViewTest, TheSmallestLayoutHasTwoTextRowsOneGridRowAndTheButtonRow)
 {
@@ -251,8 +138,6 @@ TEST_F(ChannelViewTest, TheButtonsAreTheHalvesOfAnEllipseOrAnHourglassBetweenThe
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
     EXPECT_EQ(ControlId(*view->UpButton()), 3);
-    EXPECT_EQ(view->UpButton()->text(), "Up");
-    EXPECT_EQ(view->DownButton()->text(), "Down");
 
     Site(3).m_upDownMode = 0;
     view->Update(255);
@@ -270,8 +155,14 @@ TEST_F(ChannelViewTest, TheButtonsAreMadeWithTheirTextsPicturesLocksAndColours)
     View::ChannelUniButton* mute = view->MuteButton();
     ASSERT_NE(transmit, nullptr);
     ASSERT_NE(mute, nullptr);
-    EXPECT_EQ(transmit->text(), "Transmit");
-    EXPECT_EQ(mute->text(), "Mute");
+    // Made with their captions; the text area then gives them their window texts.
+    View unbound(&page, &sizeInfo);
+    EXPECT_EQ(unbound.TransmitButton()->text(), "Transmit");
+    EXPECT_EQ(unbound.MuteButton()->text(), "Mute");
+    const QString name = QString::fromStdString(Channel(3).GetName());
+    EXPECT_EQ(transmit->text(), name + ",TX_BTN,RWnd;");
+    EXPECT_EQ(mute->text(), name + ",MT_BTN,RWnd;");
+    EXPECT_EQ(view->UpButton()->text(), name + ",UP_BTN,RWnd;");
     EXPECT_EQ(ControlId(*transmit), 1);
     EXPECT_EQ(ControlId(*mute), 2);
     EXPECT_EQ(transmit->LockTime(), 300);

@@ -45,6 +45,18 @@ protected:
     FrameShellService shell{frame};
     ConsoleObjectViews views;
     ChannelControlProvider channels;
+
+    // A configuration with channel 3's control on page "North" read; null when it did not come.
+    ChannelObjectView* ConfiguredChannel3()
+    {
+        auto file = LinesFile({"[BEGIN_PAGE_1 - 1]", "PANEID 59466", "North", "ZOOM 100", "[DB_CHANNEL_0 - 150]", "3 10 10",
+                               "[END PAGE]"});
+        document.ReadConfiguration(*file);
+        ResourcePageService* north = document.FindPage(59466);
+        if (!north || north->PageObjects().size() != 1)
+            return nullptr;
+        return dynamic_cast<ChannelObjectView*>(north->PageObjects()[0]);
+    }
 };
 
 TEST_F(ViewsInProgramTest, AConfiguredAmplifierIsShownAndItsStatusMessageLightsItsIndicators)
@@ -99,14 +111,9 @@ TEST_F(ViewsInProgramTest, AConfiguredChannelGetsItsControlAndTheResourcesDialog
 {
     auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
     three.CurrentInterface().m_layoutVariant = 0;  // the smallest control: 40 x 40 mm
-    auto file = LinesFile({"[BEGIN_PAGE_1 - 1]", "PANEID 59466", "North", "ZOOM 100", "[DB_CHANNEL_0 - 150]", "3 10 10",
-                           "[END PAGE]"});
-    document.ReadConfiguration(*file);
-    ResourcePageService* north = document.FindPage(59466);
-    ASSERT_NE(north, nullptr);
-    ASSERT_EQ(north->PageObjects().size(), 1u);
-    auto* control = dynamic_cast<ChannelObjectView*>(north->PageObjects()[0]);
+    ChannelObjectView* control = ConfiguredChannel3();
     ASSERT_NE(control, nullptr);
+    ResourcePageService* north = document.FindPage(59466);
     EXPECT_EQ(control->GetDbIndex(), 3);
     EXPECT_EQ(control->geometry(), QRect(40, 40, 160, 160)) << "4 pixels a millimetre";
     EXPECT_EQ(three.GetViewCount(), 1);
@@ -141,6 +148,26 @@ TEST_F(ViewsInProgramTest, AConfiguredChannelGetsItsControlAndTheResourcesDialog
     EXPECT_NE(saved.find("[DB_CHANNEL_0 - 150]\r\n3 10 10\r\n"), std::string::npos) << saved;
     const std::string lines = "[DB_CHANNEL_0 - 150]\r\n5 " + std::to_string(x) + " " + std::to_string(y) + "\r\n";
     EXPECT_NE(saved.find(lines), std::string::npos) << saved;
+}
+
+TEST_F(ViewsInProgramTest, AChannelStateMessageLightsTheCallIndicatorAndTheMuteButton)
+{
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    three.CurrentInterface().m_interfaceReady = 1;
+    ASSERT_TRUE(three.CanControl());
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->Place(0), nullptr) << "the call indicator's place";
+    EXPECT_TRUE(control->Place(0)->isHidden());
+
+    // Sub-type 2 (state) for channel 3: call 1, not selected, muted, no transmit, no patch, no
+    // emergency.
+    Msg(25, std::vector<std::uint8_t>{2, 3, 1, 0, 1, 0, 0, 0, 0}).Dispatch();
+    const EmfImageStore* store = GetEmfImageStore();
+    EXPECT_FALSE(control->Place(0)->isHidden());
+    EXPECT_EQ(control->Place(0)->Picture(), store->m_hEmf[1]);
+    EXPECT_EQ(control->MuteButton()->Metafile(), store->m_pRenderer[265]);
 }
 
 }  // namespace

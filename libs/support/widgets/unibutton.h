@@ -35,6 +35,7 @@ public:
     void SetRegion(const QRegion& region);
     // The picture over the face, or null; the caller keeps it alive while the button shows it.
     void SetMetafile(QSvgRenderer* picture);
+    QSvgRenderer* Metafile() const { return m_picture; }
     void SetTrackWhenInactive(bool track) { m_bTrackWhenInactive = track; }
 
     COLORREF Color(State state) const { return m_colors[state]; }
