@@ -218,6 +218,7 @@ void ChannelObjectView::Construct(QWidget* page, ChannelObjectDbase* record)
 {
     SetControlId(*this, 1);
     register_touch_window(this);
+    InstallButtonInputFilter();
     m_pTransmit = MakeButton(false, channel_strings::kTransmitCaption, kTransmitId, kTransmitSlot, kTransmitLockTime);
     m_pMute = MakeButton(true, channel_strings::kMuteCaption, kMuteId, kMuteSlot, kOwnLockTime);
     SetKindAndTag(kKindCode, kTagFormat, kTagCode);
@@ -246,6 +247,7 @@ ChannelObjectView::ChannelUniButton* ChannelObjectView::MakeButton(bool ownState
     button->SetMetafile(store ? store->m_pRenderer[static_cast<std::size_t>(pictureSlot)] : nullptr);
     button->SetTrackWhenInactive(true);
     button->SetLockTime(lockTime);
+    InstallButtonInputFilter(button);
     return button;
 }
 

@@ -101,6 +101,18 @@ public:
     void Update(int updateKind) override;
     using QuvPageObject::Update;
     void FocusMainButton() override;
+    // Nothing without a channel that can be controlled; else selects or deselects the channel, or,
+    // with the popup request, opens its popup.
+    void OnObjectClicked() override;
+    // A held button that loses the focus is released.
+    int OnChildButtonKillFocus(unsigned id, long lparam) override;
+    // The keyboard and mouse rules of the control and its buttons, ahead of their own handling;
+    // true when the event is consumed.
+    bool PreTranslateMessage(QObject* watched, QEvent* event);
+
+    bool PopupRequest() const { return m_bPopupRequest; }
+    // The control id of the button held down, 0 when none is.
+    int PressedButton() const { return m_pressedButton; }
 
     ChannelObjectDbase* Channel() const;
     // Whether the control has the Up and Down look: no channel, or the channel's site has an
@@ -121,6 +133,10 @@ public:
     static std::array<COLORREF, 4> ButtonColors();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QString ToolAt(const QPoint& point, QRect& rect) const override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -156,6 +172,13 @@ private:
     void RefreshTextArea();
     void StoreLabels(const std::array<QString, kLabelCount>& labels);
     void DrawTextArea(QPainter& painter, const TextArea& area);
+
+    void OnChildButtonDown(int id, int pressKind);
+    void OnChildButtonUp(int id);
+    // The Up (true) or Down step of the channel's up/down mode.
+    void StepUpDown(bool up);
+    // The button of the control that has the keyboard focus, or null.
+    ChannelUniButton* FocusedButton() const;
 
     ChannelUniButton* m_pTransmit = nullptr;
     ChannelUniButton* m_pMute = nullptr;

@@ -419,6 +419,11 @@ bool QuvPageObject::event(QEvent* event)
             OnChildButtonSetFocus(static_cast<unsigned>(posted->WParam()), static_cast<long>(posted->LParam()));
             return true;
         }
+        // The buttons deliver their focus loss at once, as a message of this kind.
+        if (posted->Id() == WM_USER_CHILDBTNKILLFOCUS) {
+            OnChildButtonKillFocus(static_cast<unsigned>(posted->WParam()), static_cast<long>(posted->LParam()));
+            return true;
+        }
     }
     if (WindowMessageEvent* sent = WindowMessageEvent::From(event)) {
         if (sent->Message() == WM_USER_CHILDBTNKILLFOCUS) {

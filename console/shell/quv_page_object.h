@@ -143,8 +143,10 @@ protected:
     int m_iDbKind = 255;
     QString m_csDbTag;
 
-private:
+    // Whether the view or one of its children has the keyboard focus.
     bool HasFocusWithin() const;
+
+private:
     QString PagePart() const;
     void OnFocusChange();
 

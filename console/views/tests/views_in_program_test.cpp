@@ -17,9 +17,13 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/resources_views.h"
+#include "support/widgets/gen_cbutton.h"
+
+#include <QTest>
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
 #include "support/stdiofileex.h"
+#include "testing/manual_clock.h"
 #include "testing/scratch_folder.h"
 
 namespace {
@@ -168,6 +172,30 @@ TEST_F(ViewsInProgramTest, AChannelStateMessageLightsTheCallIndicatorAndTheMuteB
     EXPECT_FALSE(control->Place(0)->isHidden());
     EXPECT_EQ(control->Place(0)->Picture(), store->m_hEmf[1]);
     EXPECT_EQ(control->MuteButton()->Metafile(), store->m_pRenderer[265]);
+}
+
+TEST_F(ViewsInProgramTest, AClickOnAChannelSelectsItAndItsTransmitKeysIt)
+{
+    test_util::ManualClock clock;
+    gen_cbutton::SetPressClock(&clock);
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    three.CurrentInterface().m_interfaceReady = 1;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->Rects()[ChannelObjectView::kTextArea].center());
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x02, 0x02, 0x03}}));
+    QWidget* transmit = control->TransmitButton();
+    const QPoint inside = control->TransmitButton()->Region().boundingRect().center();
+    QTest::mousePress(transmit, Qt::LeftButton, {}, inside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x03, 0x00, 0x03, 0x01}}));
+    QTest::mouseRelease(transmit, Qt::LeftButton, {}, inside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x03, 0x00, 0x03, 0x00}}));
+    gen_cbutton::SetPressClock(nullptr);
 }
 
 }  // namespace

@@ -154,6 +154,22 @@ void gen_cbutton::ReopenLock()
     *m_pReady = 1;
 }
 
+bool gen_cbutton::PressFromKeyboard()
+{
+    int kind = kPressKindKeyboard;
+    if (!PressHook(&kind))
+        return false;
+    setDown(true);
+    return true;
+}
+
+bool gen_cbutton::ReleaseFromKeyboard()
+{
+    const bool accepted = ReleaseHook();
+    setDown(false);
+    return accepted;
+}
+
 void gen_cbutton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -61,6 +61,12 @@ public:
     bool IsReady();
     bool IsPressPending() const { return m_bPressed; }
 
+    // A press and a release that the button's owner makes from the keyboard (the Space key on a
+    // view's focused button), through the same protocol as a click; the button looks pressed
+    // while held. False when the press lock refused it.
+    bool PressFromKeyboard();
+    bool ReleaseFromKeyboard();
+
     // The lock shared by the buttons built without own state. The views that make their
     // buttons share it set its time.
     static void SetSharedLockTime(int milliseconds);

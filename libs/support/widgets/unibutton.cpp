@@ -151,8 +151,10 @@ void CUniButton::focusInEvent(QFocusEvent* event)
 void CUniButton::focusOutEvent(QFocusEvent* event)
 {
     gen_cbutton::focusOutEvent(event);
-    m_bPressed = false;
+    // The parent may release a held button first (a view lets go of a button that loses the
+    // focus while held); whatever it does, the button is not held afterwards.
     SendToParent(WM_USER_CHILDBTNKILLFOCUS);
+    m_bPressed = false;
 }
 
 void CUniButton::paintEvent(QPaintEvent* /*event*/)
