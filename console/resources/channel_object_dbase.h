@@ -117,7 +117,7 @@ public:
         std::uint8_t m_talkgroupFlag = 0;
         std::uint8_t m_talkgroupCount = 0;
         std::int32_t m_groupCallModifier = kStateNone;
-        std::int32_t m_privateCallState = kStateNone;
+        std::int32_t m_privateCallState = kStateNone;  // the call alert status, 0 to 10
         std::string m_privateCallId;
         std::int32_t m_markerToneAvailable = 1;
     };
@@ -270,7 +270,10 @@ public:
     int GetSiteMarkerTone(int site) const { return SiteValue(site, &Interface::m_markerToneAvailable, 0); }
     void SetSiteMarkerTone(int site, int value) { SetSiteValue(site, &Interface::m_markerToneAvailable, value); }
 
-    // The current interface's values.
+    // The current interface's values (the record always has a current interface).
+    int GetCallMode() const { return m_currentInterface->m_callMode; }
+    // The call alert status (0 to 10) of the next call.
+    int GetStatusValue() const { return m_currentInterface->m_privateCallState; }
     int GetGroupCallArea() const { return m_currentInterface->m_groupCallArea; }
     int GetTalkgroup() const { return m_currentInterface->m_talkgroup; }
     int GetTalkgroupCount() const { return m_currentInterface->m_talkgroupCount; }
@@ -426,7 +429,7 @@ public:
     // Label 0 to 4 of a soft-key menu ("^A^B^C^D^E"), or empty.
     std::string GetSoftKeyLabel(int n) const;
     std::string GetInterfaceTypeText(int site) const;
-    // The private caller's ID, or its alias from the caller-ID directory.
+    // The private caller's ID, or its alias when the caller-ID directory holds one.
     std::string GetPrivateCallDisplay() const;
     // Rebuilds the display text from the current interface's call state and talkgroup.
     void UpdateTalkgroupDisplay(int clear);

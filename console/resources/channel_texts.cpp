@@ -287,10 +287,10 @@ std::string ChannelObjectDbase::GetInterfaceTypeText(int site) const
 
 std::string ChannelObjectDbase::GetPrivateCallDisplay() const
 {
+    const std::string id = m_currentInterface->m_privateCallId;
     CallerIdDirectoryService* directory = ConsoleServices::CallerId().Directory();
     if (!directory)
-        return {};
-    const std::string id = m_currentInterface->m_privateCallId;
+        return id;
     const char* type = m_currentInterface->m_unitIdFormat == 6 ? "Vexa XQNR" : "Vexa VKTS";
     std::string alias;
     return directory->FindAlias(type, id, GetIndex(), alias) ? alias : id;

@@ -127,6 +127,24 @@ TEST_F(ChannelStateTest, SettersStoreWhatTheirMessagesGive)
     EXPECT_EQ(channel.GetSitePrivateCallState(0), kStateNone);
 }
 
+TEST_F(ChannelStateTest, CallModeAndStatusValueAreThoseOfTheCurrentSite)
+{
+    ChannelObjectDbase& channel = DefineChannel(2);
+    channel.SetSiteMode(SITE_MODE_INTERFACE_PER_SITE);
+    channel.SetSiteCount(2);
+    for (int site : {0, 1}) {
+        channel.SetSiteUnitIdFormat(site, 7);
+        channel.SetSiteCallMode(site, site == 0 ? 1 : 3);
+        channel.SetSitePrivateCallValue(site, site == 0 ? 4 : 10);
+    }
+    channel.SetCurrentSite(1);
+    EXPECT_EQ(channel.GetCallMode(), 3);
+    EXPECT_EQ(channel.GetStatusValue(), 10);
+    channel.SetCurrentSite(0);
+    EXPECT_EQ(channel.GetCallMode(), 1);
+    EXPECT_EQ(channel.GetStatusValue(), 4);
+}
+
 TEST_F(ChannelStateTest, APageListOpenIsRefreshedWhenControllabilityChanges)
 {
     RecordingPageListDialog pageList{services.log};

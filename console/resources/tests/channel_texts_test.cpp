@@ -262,11 +262,11 @@ TEST_F(ChannelTextsTest, InterfaceTypesHaveTexts)
     EXPECT_EQ(channel.GetInterfaceTypeText(0), "Mobile");
 }
 
-TEST_F(ChannelTextsTest, APrivateCallerIsShownByItsDirectoryAlias)
+TEST_F(ChannelTextsTest, APrivateCallerIsShownByItsDirectoryAliasOrItsId)
 {
     ChannelObjectDbase& channel = Channel(2);
     channel.SetSitePrivateCallId(0, "0042-17");
-    EXPECT_EQ(channel.GetPrivateCallDisplay(), "") << "no directory";
+    EXPECT_EQ(channel.GetPrivateCallDisplay(), "0042-17") << "no directory";
     RecordingCallerIdDirectory directory{services.log};
     services.callerId.directoryAnswer = &directory;
     services.log.Clear();
