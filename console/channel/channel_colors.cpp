@@ -4,11 +4,17 @@
 
 namespace {
 
+// The step between the button face and its lighter and darker forms.
 constexpr COLORREF kHoverStep = 0x0F0F0F;
 
 std::uint8_t Sum(std::uint8_t a, std::uint8_t b)
 {
     return static_cast<std::uint8_t>(std::min(255, int{a} + int{b}));
+}
+
+std::uint8_t Difference(std::uint8_t a, std::uint8_t b)
+{
+    return static_cast<std::uint8_t>(std::max(0, int{a} - int{b}));
 }
 
 }  // namespace
@@ -22,4 +28,15 @@ COLORREF AddPerChannel(COLORREF color, COLORREF addend)
 COLORREF ChannelHoverFace(COLORREF face)
 {
     return AddPerChannel(face, kHoverStep);
+}
+
+COLORREF SubtractPerChannel(COLORREF color, COLORREF subtrahend)
+{
+    return RGB(Difference(GetRValue(color), GetRValue(subtrahend)), Difference(GetGValue(color), GetGValue(subtrahend)),
+               Difference(GetBValue(color), GetBValue(subtrahend)));
+}
+
+COLORREF ChannelFocusFace(COLORREF face)
+{
+    return SubtractPerChannel(face, kHoverStep);
 }

@@ -4,6 +4,7 @@
 #include "console/channel/digital_indicator.h"
 #include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
+#include "console/channel/popup_placement.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/shell_service.h"
@@ -39,4 +40,9 @@ std::unique_ptr<PageObjectView> ChannelControlProvider::CreateChannelView(int in
     if (!channel)
         return nullptr;
     return std::make_unique<ChannelObjectView>(parent, channel, pSizeInfo_G);
+}
+
+void ChannelControlProvider::ForgetPopupPosition()
+{
+    ChanPopupSharedPosition_G = ChanPopupPosition{};
 }

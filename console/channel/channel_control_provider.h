@@ -12,6 +12,8 @@ public:
     void LoadImageStore() override;
     // The cache with its pictures and files, then the store.
     void FreeImageStore() override;
+    // The popup position that every channel control shares is forgotten.
+    void ForgetPopupPosition() override;
     // The control of channel `index` bound and counted (none when the channel is not defined);
     // index -1 gives an unbound control for the configuration reader.
     std::unique_ptr<PageObjectView> CreateChannelView(int index, ResourcePageService& page) override;

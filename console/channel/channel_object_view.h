@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class ChannelFeaturesDlg;
 class ChannelObjectDbase;
 class PictureStatic;
 class QPainter;
@@ -111,6 +112,10 @@ public:
     bool PreTranslateMessage(QObject* watched, QEvent* event);
 
     bool PopupRequest() const { return m_bPopupRequest; }
+    // The open features window, or null.
+    ChannelFeaturesDlg* FeaturesWindow() const { return m_pFeatures; }
+    // Where this control's popup opens next (INT_MAX, INT_MAX until one closed).
+    QPoint OwnPopupPosition() const { return QPoint(m_popupX, m_popupY); }
     // The control id of the button held down, 0 when none is.
     int PressedButton() const { return m_pressedButton; }
 
@@ -177,6 +182,13 @@ private:
     void OnChildButtonUp(int id);
     // The Up (true) or Down step of the channel's up/down mode.
     void StepUpDown(bool up);
+    // Opens the channel's popup of its popup kind at the remembered place.
+    void OpenPopup();
+    // A popup closed: forget it, take its place and flags, and reopen when asked to.
+    void OnPopupClosed(int flags, int left, int top);
+    // Hands an update kind on to the open features window.
+    void UpdateFeaturesWindow(int updateKind);
+    void ClosePopups();
     // The button of the control that has the keyboard focus, or null.
     ChannelUniButton* FocusedButton() const;
 
@@ -192,6 +204,7 @@ private:
     int m_popupY;
     int m_pressedButton = 0;
     bool m_bReopenRequest = false;
+    ChannelFeaturesDlg* m_pFeatures = nullptr;
     // The two tools of the text area and the rest of the control; empty until the first layout.
     QRect m_selectTool;
     QRect m_openTool;

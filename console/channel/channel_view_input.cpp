@@ -4,6 +4,7 @@
 // channel's commands.
 #include "console/channel/channel_object_view.h"
 
+#include "console/channel/channel_features_dlg.h"
 #include "console/channel/channel_steps.h"
 #include "console/link/msg.h"
 #include "console/resources/channel_object_dbase.h"
@@ -45,8 +46,10 @@ void ChannelObjectView::OnObjectClicked()
     ChannelObjectDbase* channel = Channel();
     if (!channel || !channel->CanControl())
         return;
-    if (m_bPopupRequest)
-        return;  // the channel's popup windows answer the request
+    if (m_bPopupRequest) {
+        OpenPopup();
+        return;
+    }
     const std::uint8_t payload[] = {kSelectCommand, static_cast<std::uint8_t>(channel->GetIndex())};
     Msg(kChannelCommand, payload, sizeof payload).Send();
 }
@@ -85,6 +88,12 @@ bool ChannelObjectView::event(QEvent* event)
         case WM_USER_CHILDBTNUP:
             OnChildButtonUp(static_cast<int>(posted->WParam()));
             return true;
+        case WM_USER_POPUP_CLOSED: {
+            const auto position = static_cast<std::uint32_t>(posted->LParam());
+            OnPopupClosed(static_cast<int>(posted->WParam()), static_cast<std::int16_t>(position & 0xFFFF),
+                          static_cast<std::int16_t>(position >> 16));
+            return true;
+        }
         default:
             break;
         }

@@ -234,6 +234,11 @@ void ChannelObjectView::UpdatePart(int updateKind)
     const ChannelObjectDbase* channel = Channel();
     if (!channel)
         return;
+    if (updateKind == kClosePopups) {
+        ClosePopups();
+        return;
+    }
+    UpdateFeaturesWindow(updateKind);
     const ChannelObjectDbase::Interface& site = channel->CurrentInterface();
     switch (updateKind) {
     case 0:

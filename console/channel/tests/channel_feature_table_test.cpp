@@ -407,7 +407,7 @@ TEST_F(FeatureTableTest, EveryPictureARowCanShowHasADrawingOfItsSize)
         QImage image;
         ASSERT_TRUE(LoadBitmapResource(id, image)) << id;
         EXPECT_EQ(image.size(), sizes[size]) << id;
-        EXPECT_EQ(image.pixel(0, 0), qRgb(0xFF, 0x00, 0xFF)) << id << ": the transparent colour around it";
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << id << ": transparent around it";
         drawn[id] = image;
     }
     // The lamps and the title buttons have drawings of their own.

@@ -3,13 +3,14 @@
 #include "views_fixture.h"
 
 #include "console/channel/channel_control_provider.h"
+#include "console/channel/channel_features_dlg.h"
 #include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
-#include "console/code/resources_model.h"
-#include "console/resources/channel_object_dbase.h"
 #include "console/channel/picture_static.h"
+#include "console/code/resources_model.h"
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
+#include "console/resources/channel_object_dbase.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -17,14 +18,16 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/resources_views.h"
-#include "support/widgets/gen_cbutton.h"
-
-#include <QTest>
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
 #include "support/stdiofileex.h"
+#include "support/widgets/gen_cbutton.h"
+#include "testing/eventually.h"
 #include "testing/manual_clock.h"
 #include "testing/scratch_folder.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -196,6 +199,47 @@ TEST_F(ViewsInProgramTest, AClickOnAChannelSelectsItAndItsTransmitKeysIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x03, 0x00, 0x03, 0x00}}));
     gen_cbutton::SetPressClock(nullptr);
+}
+
+TEST_F(ViewsInProgramTest, ShiftF10OpensTheChannelsFeaturesWindowAndDeactivationClosesIt)
+{
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    three.CurrentInterface().m_interfaceReady = 1;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ChannelFeaturesDlg* features = control->FeaturesWindow();
+    ASSERT_NE(features, nullptr);
+    EXPECT_EQ(features->TitleText(), QString::fromStdString(three.GetName()));
+    EXPECT_TRUE(features->isVisible());
+
+    // A click elsewhere takes the activation away: the window closes and the control forgets it.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(features, &deactivate);
+    EXPECT_TRUE(test_util::Eventually([&] {
+        QCoreApplication::processEvents();
+        return control->FeaturesWindow() == nullptr;
+    }));
+
+    // During a logout a close request of the channel only closes.
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(control->FeaturesWindow(), nullptr);
+    frame.SetLogoutMark(true);
+    control->Update(59);
+    EXPECT_TRUE(test_util::Eventually([&] {
+        QCoreApplication::processEvents();
+        return control->FeaturesWindow() == nullptr;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->FeaturesWindow(), nullptr) << "not opened again";
+    frame.SetLogoutMark(false);
 }
 
 }  // namespace
