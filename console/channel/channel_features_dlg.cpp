@@ -213,6 +213,10 @@ void ChannelFeaturesDlg::OnInitDialog()
 
     int widest = 0;
     CreateFeatureButtons(tables, widest);
+    CreateLists();
+    const QFontMetrics rowMetrics(font());
+    for (const QString& list : {m_widestFrequency, m_widestTalkgroup})
+        widest = std::max(widest, rowMetrics.horizontalAdvance(list));
 
     bool otherFeatures = false;
     for (int feature = 0; feature < kCloseButton; ++feature) {
@@ -352,7 +356,10 @@ void ChannelFeaturesDlg::LayoutFeatureRows(QRect& row, bool otherFeatures)
             continue;
         if (feature == 41 && has(39) && has(40))
             continue;  // placed beside Left
-        if ((feature == kPatch && otherFeatures) || (feature == 34 && (has(3) || has(31)))) {
+        if ((feature == kFrequencyRow && m_frequencyList) || (feature == kTalkgroupRow && m_talkgroupList)) {
+            row.translate(0, row.height());
+            PlaceListOnRow(feature, row);
+        } else if ((feature == kPatch && otherFeatures) || (feature == 34 && (has(3) || has(31)))) {
             row.translate(0, row.height() + kSliderGap);
             m_separators.push_back({row.top() - kSeparatorRise, kRowSeparator});
             button->setGeometry(row);
@@ -625,6 +632,8 @@ void ChannelFeaturesDlg::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (IsListDroppedDown())
+            QWidget::keyPressEvent(event);
         return;  // no default button
     case Qt::Key_F1:
         PostHelpTopic(kHelpTopic);

@@ -18,10 +18,15 @@
 class CButtonST;
 class ChannelObjectDbase;
 class CoolMenuManager;
+class ExCComboBox;
 class QLabel;
+class QMenu;
 class QPropertyAnimation;
 class QScrollBar;
 class QSlider;
+class QTimer;
+class QPainter;
+class QWheelEvent;
 
 // Posted to the owner when the window closes: wparam the close flags with the channel's index in
 // the low 16 bits, lparam the window's left (low 16 bits) and top (high 16 bits), both signed.
@@ -94,6 +99,46 @@ public:
     // Gives the rows their colours (with `reset`, the default colours first).
     void SetButtonColors(bool reset);
 
+    // The lists of the talkgroup and frequency rows, null where the row or its list is missing.
+    ExCComboBox* TalkgroupList() const { return m_talkgroupList; }
+    ExCComboBox* FrequencyList() const { return m_frequencyList; }
+    // The lists filled anew from the channel's aliases and set on the current value; the widest
+    // entry becomes the row's caption.
+    void FillTalkgroupList();
+    void FillFrequencyList();
+    // Puts the row button of a list row at `row` and its list over the part right of the picture.
+    void PlaceListOnRow(int feature, const QRect& row);
+    // A talkgroup selection is on its way and the next one waits for it (at most 10 s).
+    bool IsTalkgroupSelectPending() const { return m_bTalkgroupSelectPending; }
+
+    // The marker tone row and the lamp of a control-head row shown anew.
+    void RefreshMarkerTone();
+    void RefreshHeadButtonLed(int feature, int indicator);
+    // A feature menu about to open: built from the channel and marked.
+    void PrepareFeatureMenu(QMenu& menu);
+    // Ends the open menu of that feature, so that it is built anew.
+    void CloseFeatureMenu(int feature);
+    // A command of a row or of a feature menu.
+    void OnFeatureCommand(int commandId);
+    int OpenMenuFeature() const { return m_openMenuFeature; }
+
+    // The rows cut to two thirds of the work area's height, with the scroll bar beside them.
+    void ApplyHeightLimit();
+    // The rows around the visible area: the last one above, the first, second and last visible
+    // ones and the first one below.
+    void ComputeBandRects();
+    const std::array<QRect, 5>& Bands() const { return m_bands; }
+    // How far the rows move for one step up or down (0 at the end).
+    int GetRowScrollStep(bool down) const;
+    // Moves every row by one step; with `force`, every row's visibility is set anew. The distance moved.
+    int ScrollFeatureRows(bool down, bool force);
+    // One action of the scroll bar (QAbstractSlider::SliderAction).
+    void OnVScroll(int action);
+    bool IsScrollMode() const { return m_bScrollMode; }
+    int ScrollOffset() const { return m_scrollOffset; }
+    // Every row and the window as wide as the widest caption needs.
+    void UpdateRowWidths();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +166,16 @@ private:
     CButtonST* FocusedFeatureButton() const;
     QRect WorkArea() const;
     QSize FeatureImageSize() const;
+    void CreateLists();
+    void OnFrequencySelected(int index);
+    void OnFrequencyListClosed();
+    void OnTalkgroupSelected(int index);
+    void OnTalkgroupListClosed();
+    // Whether either list has its drop-down open.
+    bool IsListDroppedDown() const;
+    // A wheel turn over a list goes to it; true when a list took it.
+    bool WheelToList(QWheelEvent* event);
+    void PaintSeparators(QPainter& painter);
 
     ChannelObjectDbase* m_pChanObjDbase;
     QWidget* m_owner;
@@ -146,6 +201,15 @@ private:
     int m_minRowWidth = 0;
     int m_openMenuFeature = channel_features::kNoFeature;
     QPropertyAnimation* m_fade = nullptr;
+    ExCComboBox* m_talkgroupList = nullptr;
+    ExCComboBox* m_frequencyList = nullptr;
+    QTimer* m_talkgroupGuard = nullptr;
+    bool m_bTalkgroupSelectPending = false;
+    QString m_widestTalkgroup;
+    QString m_widestFrequency;
+    std::array<QRect, 5> m_bands{};
+    int m_scrollOffset = 0;
+    bool m_bScrollMode = false;
     // A drag of the window by its background.
     bool m_bDragging = false;
     QPoint m_dragOffset;
