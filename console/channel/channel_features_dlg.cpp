@@ -13,6 +13,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/coolmenu.h"
 #include "support/widgets/dialogtemplate.h"
+#include "support/widgets/menuresource.h"
 #include "support/widgets/programstrings.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/widgetcolors.h"
@@ -21,12 +22,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -85,14 +88,6 @@ DialogTemplate FeaturesTemplate()
     return t;
 }
 
-// The caption as the button shows it: literally, no "&" taken for a mnemonic.
-QString Literal(const QString& caption)
-{
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return text;
-}
-
 QString ProgramText(unsigned id)
 {
     QString text;
@@ -107,6 +102,13 @@ bool IsToggleRefreshedAtOnce(int feature)
 }
 
 }  // namespace
+
+QString ChannelFeaturesDlg::LiteralCaption(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
+}
 
 ChannelFeaturesDlg::ChannelFeaturesDlg(ChannelObjectDbase* pChanDb, QPoint position, QPoint ownerCorner, bool firstPlacement,
                                        QWidget* owner)
@@ -192,6 +194,9 @@ void ChannelFeaturesDlg::OnInitDialog()
     m_title->setText(QString::fromStdString(m_pChanObjDbase->GetName()));
     UpdateVolume();
     connect(m_slider, &QSlider::valueChanged, this, &ChannelFeaturesDlg::OnVolumeChanged);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &ChannelFeaturesDlg::OnVScroll);
+    connect(m_scrollBar, &QScrollBar::sliderReleased, this, &ChannelFeaturesDlg::OnScrollThumbReleased);
+    m_scrollBar->installEventFilter(this);
     connect(m_slider, &QSlider::sliderReleased, this, [this] {
         if (m_pChanObjDbase)
             m_pChanObjDbase->SetVolume(m_slider->value());
@@ -228,8 +233,9 @@ void ChannelFeaturesDlg::OnInitDialog()
     m_featureArea.setBottom(Bottom(row) - 1);
     resize(Right(row) + kMargin, Bottom(row) + kMargin);
     m_windowRect = QRect(m_position, size());
+    ApplyHeightLimit();
 
-    PlaceTitleButtons();
+    PlaceTitleButtons(true);
     m_slider->resize(width() - 8 - m_slider->x(), m_slider->height());
     SetButtonColors(false);
     ApplyPlacement(false);
@@ -278,6 +284,12 @@ CButtonST* ChannelFeaturesDlg::CreateFeatureButton(int feature)
     case FeatureKind::kMenu:
         button->SetButtonMenu(GetFeatureMenuId(feature), this, false);
         button->SetDropArrow(true, false);
+        if (QMenu* popup = button->PopupMenu())
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] { PrepareFeatureMenu(*popup); });
+        break;
+    case FeatureKind::kToggle:
+    case FeatureKind::kPush:
+        connect(button.get(), &QAbstractButton::clicked, this, [this, id = slot.controlId] { OnFeatureCommand(id); });
         break;
     case FeatureKind::kListRow:
     case FeatureKind::kStatus:
@@ -303,7 +315,7 @@ CButtonST* ChannelFeaturesDlg::CreateFeatureButton(int feature)
     if (images.in != 0)
         button->LoadBitmaps(images.in, kTransparent, images.out, kTransparent);
     button->setFont(font());
-    button->setText(Literal(GetFeatureCaption(*m_pChanObjDbase, feature)));
+    button->setText(LiteralCaption(GetFeatureCaption(*m_pChanObjDbase, feature)));
     button->SetTextLeftAligned(true, false);
     button->SetLockTime(kButtonLockTime);
     button->installEventFilter(this);
@@ -387,14 +399,15 @@ void ChannelFeaturesDlg::LayoutFeatureRows(QRect& row, bool otherFeatures)
         m_featureArea = QRect(row.left(), Bottom(row), row.width(), 0);
 }
 
-void ChannelFeaturesDlg::PlaceTitleButtons()
+void ChannelFeaturesDlg::PlaceTitleButtons(bool addSeparator)
 {
     CButtonST* close = m_buttons[kCloseButton];
     CButtonST* back = m_buttons[kDefaultPositionButton];
     CButtonST* keypad = m_buttons[kKeypadViewButton];
     if (close) {
         close->move(width() - kMargin - kTitleButtonSize, 0);
-        m_separators.insert(m_separators.begin(), {kTitleButtonSize + 1, kFixedSeparator});
+        if (addSeparator)
+            m_separators.insert(m_separators.begin(), {kTitleButtonSize + 1, kFixedSeparator});
     }
     if (back)
         back->move((close ? close->x() : width() - kMargin) - kTitleButtonSize, 0);
@@ -481,16 +494,6 @@ void ChannelFeaturesDlg::OnVolumeChanged(int level)
         m_pChanObjDbase->SetVolume(level);
 }
 
-void ChannelFeaturesDlg::RefreshFeature(int /*feature*/)
-{
-}
-
-void ChannelFeaturesDlg::RefreshSoftKeys()
-{
-    for (int feature = 34; feature <= 38; ++feature)
-        RefreshFeature(feature);
-}
-
 void ChannelFeaturesDlg::OnClose()
 {
     if (!m_owner || m_bClosing)
@@ -509,21 +512,6 @@ void ChannelFeaturesDlg::OnClose()
         m_bClosing = false;
     };
     connect(m_fade, &QPropertyAnimation::finished, this, report, Qt::SingleShotConnection);
-}
-
-void ChannelFeaturesDlg::OnChildButtonDown(int id, int pressSource)
-{
-    m_heldButton = id;
-    m_pressSource = pressSource;
-}
-
-void ChannelFeaturesDlg::OnChildButtonUp(int id)
-{
-    const int feature = FeatureOfControl(id);
-    const bool hold = feature >= 0 && Slot(feature).kind == FeatureKind::kHold;
-    if (hold && id == m_heldButton)
-        m_heldButton = 0;
-    m_pressSource = 0;
 }
 
 void ChannelFeaturesDlg::OnChildButtonKillFocus(int id)
@@ -565,6 +553,10 @@ bool ChannelFeaturesDlg::event(QEvent* event)
         default:
             break;
         }
+    }
+    if (event->type() == MenuCommandEvent::EventType()) {
+        OnFeatureCommand(static_cast<MenuCommandEvent*>(event)->CommandId());
+        return true;
     }
     switch (event->type()) {
     case QEvent::WindowDeactivate:
@@ -610,6 +602,9 @@ bool ChannelFeaturesDlg::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::Wheel:
+        RouteWheel(static_cast<QWheelEvent*>(event));
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         return m_pressSource != 0;
@@ -639,6 +634,7 @@ void ChannelFeaturesDlg::keyPressEvent(QKeyEvent* event)
         PostHelpTopic(kHelpTopic);
         return;
     default:
+        ScrollKey(event);
         QWidget::keyPressEvent(event);
     }
 }
@@ -651,6 +647,12 @@ void ChannelFeaturesDlg::mousePressEvent(QMouseEvent* event)
     }
     m_bDragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void ChannelFeaturesDlg::wheelEvent(QWheelEvent* event)
+{
+    RouteWheel(event);
+    event->accept();
 }
 
 void ChannelFeaturesDlg::mouseMoveEvent(QMouseEvent* event)
@@ -670,16 +672,7 @@ void ChannelFeaturesDlg::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const QColor shadow = palette().color(QPalette::Dark);
-    const QColor light = palette().color(QPalette::Light);
-    for (auto it = m_separators.rbegin(); it != m_separators.rend(); ++it) {
-        const int left = it->kind == kFixedSeparator ? 0 : m_featureArea.left();
-        const int right = it->kind == kFixedSeparator ? width() : Right(m_featureArea);
-        painter.setPen(shadow);
-        painter.drawLine(left, it->y, right - 1, it->y);
-        painter.setPen(light);
-        painter.drawLine(left, it->y + 1, right - 1, it->y + 1);
-    }
+    PaintSeparators(painter);
 }
 
 void ChannelFeaturesDlg::changeEvent(QEvent* event)

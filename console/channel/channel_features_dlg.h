@@ -77,6 +77,8 @@ public:
     int GetChannelIndex() const;
     ChannelObjectDbase* Channel() const { return m_pChanObjDbase; }
 
+    // A caption as a row shows it: literally, no "&" taken for a mnemonic.
+    static QString LiteralCaption(const QString& caption);
     // The row button of a feature, or null where the channel has none.
     CButtonST* FeatureButton(int feature) const;
     QSlider* VolumeSlider() const { return m_slider; }
@@ -146,6 +148,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -153,7 +156,17 @@ private:
     void OnInitDialog();
     void CreateFeatureButtons(const channel_features::FeatureTables& tables, int& widest);
     CButtonST* CreateFeatureButton(int feature);
-    void PlaceTitleButtons();
+    // The title-bar buttons at the top right (and the keypad-view button right of the title);
+    // the first time with the Close button's separator.
+    void PlaceTitleButtons(bool addSeparator);
+    // The rows' rectangles from the top, Left and Right as one.
+    std::vector<QRect> RowRects() const;
+    int ScrollBarExtent() const;
+    void OnScrollThumbReleased();
+    // Page Up, Page Down, Home and End scroll the rows (the key goes on as usual).
+    bool ScrollKey(QKeyEvent* event);
+    // A wheel turn: the slider's or a list's under the pointer, else one row step.
+    void RouteWheel(QWheelEvent* event);
     void ApplyPlacement(bool repaint);
     void Fade(bool in);
     void OnClose();

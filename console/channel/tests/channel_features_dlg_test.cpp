@@ -1,6 +1,6 @@
 // The features window of a channel: where it opens, how its rows stack, its volume slider, how it
 // closes and tells its owner, and the channel control that opens it, forgets it and reopens it.
-#include "channel_view_fixture.h"
+#include "channel_features_fixture.h"
 
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/channel_features_dlg.h"
@@ -49,75 +49,6 @@ TEST(FitToMonitorTest, APopupStaysInsideTheWorkAreaAndFirstOpensBesideItsControl
         EXPECT_EQ(first, c.firstAfter) << c.what;
     }
 }
-
-// A window standing in for the popup's owner: keeps what the popup reports when it closes.
-class PopupOwner : public QWidget {
-public:
-    struct Closed {
-        platform::WPARAM flags;
-        platform::LPARAM position;
-    };
-    std::vector<Closed> closed;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (const PostedMessageEvent* posted = PostedMessageEvent::From(event); posted && posted->Id() == WM_USER_POPUP_CLOSED) {
-            closed.push_back({posted->WParam(), posted->LParam()});
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
-
-class FeaturesTest : public ChannelViewTest {
-protected:
-    FeaturesTest()
-    {
-        gen_cbutton::SetPressClock(&clock);
-        CMiscVariables::m_iMenuItemSize = 1;
-        window.resize(400, 400);
-        owner.resize(100, 100);
-        owner.show();
-        Controllable(12);
-    }
-    ~FeaturesTest() override
-    {
-        ChanPopupSharedPosition_G = ChanPopupPosition{};
-        gen_cbutton::SetPressClock(nullptr);
-    }
-
-    static void Pump() { QCoreApplication::processEvents(); }
-
-    // The features window of channel 12 opened at (100, 100) for `owner`.
-    std::unique_ptr<ChannelFeaturesDlg> Open()
-    {
-        auto features = std::make_unique<ChannelFeaturesDlg>(&Channel(12), QPoint(100, 100), QPoint(), false, &owner);
-        EXPECT_TRUE(features->Create(ChannelFeaturesDlg::IDD, &owner));
-        Pump();
-        return features;
-    }
-    // Waits for the owner to hear of the close.
-    bool Closed(std::size_t count = 1)
-    {
-        return test_util::Eventually([&] {
-            Pump();
-            return owner.closed.size() >= count;
-        });
-    }
-    int VolumeRequests()
-    {
-        int count = 0;
-        for (const auto& frame : link.Take())
-            count += frame.empty() ? 0 : 1;
-        return count;
-    }
-
-    QWidget window;
-    PopupOwner owner;
-    test_util::ManualClock clock;
-    RecordingMsgLink link;
-};
 
 TEST_F(FeaturesTest, TheRowsStackUnderTheSliderWithTheirSeparators)
 {

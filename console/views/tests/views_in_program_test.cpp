@@ -21,6 +21,7 @@
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
 #include "support/stdiofileex.h"
+#include "support/widgets/buttonst.h"
 #include "support/widgets/gen_cbutton.h"
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
@@ -240,6 +241,42 @@ TEST_F(ViewsInProgramTest, ShiftF10OpensTheChannelsFeaturesWindowAndDeactivation
     QCoreApplication::processEvents();
     EXPECT_EQ(control->FeaturesWindow(), nullptr) << "not opened again";
     frame.SetLogoutMark(false);
+}
+
+TEST_F(ViewsInProgramTest, TheFeaturesWindowsRowsCommandTheChannelAndFollowItsStatus)
+{
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    auto& site = three.CurrentInterface();
+    site.m_interfaceReady = 1;
+    site.m_menuItemMask = 0x100 | 0x1;  // takeover, display size
+    site.m_takeover = 0;
+    site.m_layoutVariant = 0;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->height(), 160);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ChannelFeaturesDlg* features = control->FeaturesWindow();
+    ASSERT_NE(features, nullptr);
+    CButtonST* takeover = features->FeatureButton(9);
+    ASSERT_NE(takeover, nullptr);
+
+    QTest::mouseClick(takeover, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x02, 0x09, 0x03}}));
+    EXPECT_EQ(takeover->GetChecked(), 0) << "the mark waits for the electronics";
+
+    // The electronics report takeover 1 for channel 3: the row is checked.
+    Msg(25, std::vector<std::uint8_t>{8, 3, 1}).Dispatch();
+    EXPECT_EQ(takeover->GetChecked(), 1);
+
+    // The display size "Medium": every control of the channel lays itself out again.
+    features->OnFeatureCommand(32842);
+    EXPECT_EQ(site.m_layoutVariant, 1);
+    EXPECT_EQ(control->height(), 192) << "48 mm at 4 pixels a millimetre";
+    EXPECT_TRUE(link.Take().empty()) << "nothing goes to the electronics";
 }
 
 }  // namespace

@@ -231,14 +231,19 @@ void CButtonST::OnClicked()
     }
 }
 
+QMenu* CButtonST::PopupMenu() const
+{
+    if (!m_menu)
+        return nullptr;
+    for (QAction* action : m_menu->actions())
+        if (action->menu())
+            return action->menu();
+    return nullptr;
+}
+
 void CButtonST::ShowMenu()
 {
-    QMenu* popup = nullptr;
-    for (QAction* action : m_menu->actions())
-        if (action->menu()) {
-            popup = action->menu();
-            break;
-        }
+    QMenu* popup = PopupMenu();
     if (!SYSERR_VERIFY(popup))
         return;
     m_bMenuDisplayed = true;

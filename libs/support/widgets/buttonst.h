@@ -49,6 +49,7 @@ public:
     // The same from the program's bitmap resources (0 for no normal image).
     int LoadBitmaps(int hoverId, COLORREF hoverTransparent, int normalId, COLORREF normalTransparent);
     bool HasHoverBitmap() const { return !m_hoverImage.isNull(); }
+    QImage HoverBitmap() const { return m_hoverImage.toImage(); }
     bool HasNormalBitmap() const { return !m_normalImage.isNull(); }
 
     // 0, or 3 for an index above 5 (nothing changes).
@@ -72,6 +73,8 @@ public:
     // id 0 only removes the menu. 0, or 1 when the menu cannot be loaded (the button then has none).
     int SetButtonMenu(int menuId, QWidget* owner, bool redraw = true);
     bool HasMenu() const { return m_menu != nullptr; }
+    // The menu a click drops down (the popup of the menu resource), or null.
+    QMenu* PopupMenu() const;
     bool IsMenuShown() const { return m_bMenuDisplayed; }
 
     // Null or empty texts change nothing.
