@@ -188,6 +188,8 @@ private:
     bool IsListDroppedDown() const;
     // A wheel turn over a list goes to it; true when a list took it.
     bool WheelToList(QWheelEvent* event);
+    // The lists' tests turn the wheel as the window's own wheel handling passes it on.
+    friend class FeatureListsTest;
     void PaintSeparators(QPainter& painter);
 
     ChannelObjectDbase* m_pChanObjDbase;

@@ -41,5 +41,7 @@ void LoadChannelStrings()
          "Read, Write and Delete access is required for the folder %s.\nPlease contact your system administrator."},
         {1028, "CH+"},
         {1029, "CH-"},
+        {989, "Tk not in config"},
+        {1023, "Fq not in config"},
     });
 }
