@@ -88,13 +88,6 @@ DialogTemplate FeaturesTemplate()
     return t;
 }
 
-QString ProgramText(unsigned id)
-{
-    QString text;
-    LoadProgramString(id, text);
-    return text;
-}
-
 bool IsToggleRefreshedAtOnce(int feature)
 {
     return (feature >= 8 && feature <= 20) || (feature >= 53 && feature <= 57) || (feature >= 60 && feature <= 62) ||
