@@ -79,6 +79,7 @@ bool CustomKeypadCtrl::eventFilter(QObject* watched, QEvent* event)
         // A key held with the space bar does not stay held when the focus goes elsewhere.
         if (m_spaceDown && ControlId(*key) == m_heldKeyId) {
             m_spaceDown = false;
+            ReleaseCapture();
             OnKeyReleased(m_heldKeyId, 0);
         }
         if (!qobject_cast<gen_cbutton*>(key) && key->isDefault())
@@ -133,6 +134,10 @@ bool CustomKeypadCtrl::PreTranslateKeyPress(QWidget* target, QKeyEvent* key)
         KeypadCaptureState_G = m_takesKeyboard ? 1 : 0;
         m_spaceDown = true;
         OnKeyPressed(ControlId(*focused), 0);
+        // A click would move the focus to the key clicked before any filter saw it: while the
+        // space bar holds a key, the clicks go to that key, which swallows them.
+        if (KeypadCaptureState_G != 0)
+            Capture(focused);
         // The key itself goes down as well, and clicks when the space bar comes up.
         return false;
     }
@@ -150,6 +155,7 @@ bool CustomKeypadCtrl::PreTranslateKeyRelease(QKeyEvent* key)
         if (key->key() != Qt::Key_Space)
             return true;
         m_spaceDown = false;
+        ReleaseCapture();
         OnKeyReleased(m_heldKeyId, 0);
         return false;
     }
