@@ -1,14 +1,8 @@
-// Colour arithmetic of the channel controls.
+// The lighter and darker button faces of the channel controls (the per-channel arithmetic is
+// support/colorref.h's).
 #pragma once
 
 #include "support/colorref.h"
-
-// `color` with `addend` added in each of red, green and blue on its own, every channel stopping
-// at 255, so that a light colour never carries over into the next channel.
-COLORREF AddPerChannel(COLORREF color, COLORREF addend);
-
-// `color` with `subtrahend` taken away in each channel on its own, every channel stopping at 0.
-COLORREF SubtractPerChannel(COLORREF color, COLORREF subtrahend);
 
 // The hover face of the channel control's buttons: the button face 15 lighter in each channel.
 COLORREF ChannelHoverFace(COLORREF face);

@@ -164,7 +164,7 @@ private:
     int ScrollBarExtent() const;
     void OnScrollThumbReleased();
     // Page Up, Page Down, Home and End scroll the rows (the key goes on as usual).
-    bool ScrollKey(QKeyEvent* event);
+    void ScrollKey(QKeyEvent* event);
     // A wheel turn: the slider's or a list's under the pointer, else one row step.
     void RouteWheel(QWheelEvent* event);
     void ApplyPlacement(bool repaint);

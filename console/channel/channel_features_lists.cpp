@@ -115,14 +115,6 @@ QString FillList(ExCComboBox& list, const ListContent& content)
     return list.count() == 0 ? QStringLiteral(" ") : widest;
 }
 
-// A row caption is shown literally: no "&" marks a mnemonic.
-QString Literal(const QString& caption)
-{
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return text;
-}
-
 // The widget of `list` under the screen point: its drop-down while that is open, else the list
 // itself; null when the point is elsewhere.
 QWidget* ListPartAt(ExCComboBox* list, const QPoint& global)
@@ -186,7 +178,7 @@ void ChannelFeaturesDlg::FillTalkgroupList()
                                                     m_pChanObjDbase->GetSiteTalkgroup(site),
                                                     ProgramText(kTalkgroupNotInConfig)});
     if (CButtonST* button = FeatureButton(kTalkgroupRow))
-        button->setText(Literal(m_widestTalkgroup));
+        button->setText(LiteralCaption(m_widestTalkgroup));
 }
 
 void ChannelFeaturesDlg::FillFrequencyList()
@@ -198,7 +190,7 @@ void ChannelFeaturesDlg::FillFrequencyList()
                                                     m_pChanObjDbase->GetSiteFrequency(site),
                                                     ProgramText(kFrequencyNotInConfig)});
     if (CButtonST* button = FeatureButton(kFrequencyRow))
-        button->setText(Literal(m_widestFrequency));
+        button->setText(LiteralCaption(m_widestFrequency));
 }
 
 void ChannelFeaturesDlg::PlaceListOnRow(int feature, const QRect& row)

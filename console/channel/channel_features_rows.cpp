@@ -113,8 +113,7 @@ int ChannelFeaturesDlg::ScrollBarExtent() const
 
 void ChannelFeaturesDlg::ApplyHeightLimit()
 {
-    const QRect area(m_featureArea.left(), m_featureArea.top(), m_featureArea.width(), Bottom(m_featureArea) - m_featureArea.top());
-    const HeightLimit limit = ComputeHeightLimit(height(), area, RowRects(), WorkArea());
+    const HeightLimit limit = ComputeHeightLimit(height(), m_featureArea, RowRects(), WorkArea());
     m_bScrollMode = limit.scrolled;
     if (!m_bScrollMode)
         return;
@@ -267,11 +266,11 @@ void ChannelFeaturesDlg::OnScrollThumbReleased()
         m_scrollBar->setValue(m_scrollOffset);
 }
 
-bool ChannelFeaturesDlg::ScrollKey(QKeyEvent* event)
+void ChannelFeaturesDlg::ScrollKey(QKeyEvent* event)
 {
     QWidget* focused = QApplication::focusWidget();
     if (focused == m_slider || focused == m_scrollBar || (focused && (focused == m_talkgroupList || focused == m_frequencyList)))
-        return false;
+        return;
     int action = QAbstractSlider::SliderNoAction;
     switch (event->key()) {
     case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
@@ -286,10 +285,8 @@ bool ChannelFeaturesDlg::ScrollKey(QKeyEvent* event)
         break;
     default: break;
     }
-    if (action == QAbstractSlider::SliderNoAction)
-        return false;
-    OnVScroll(action);
-    return false;  // processed further as usual
+    if (action != QAbstractSlider::SliderNoAction)
+        OnVScroll(action);
 }
 
 void ChannelFeaturesDlg::RouteWheel(QWheelEvent* event)

@@ -164,9 +164,9 @@ private:
     // An indicator's place from the channel's position array; null when it is not placed or
     // its place has no picture control.
     PictureStatic* PlaceOf(int indicator) const;
-    // Shows the picture of `pictures` for the value, or hides the place (see the update kinds).
-    void ShowPicture(PictureStatic* place, int value, const std::vector<int>& pictures) const;
-    void ShowIndicator(int indicator, int value, const std::vector<int>& pictures) const;
+    // Shows the picture of `table`'s slot for the value, or hides the place (see the update kinds).
+    void ShowPicture(PictureStatic* place, int value, const std::vector<int>& table) const;
+    void ShowIndicator(int indicator, int value, const std::vector<int>& table) const;
     void ShowAuxIndicator(int indicator, int state, int kind, int offSlot, int onSlot) const;
     void ShowTextIndicator(int indicator) const;
     void UpdateMutePicture();

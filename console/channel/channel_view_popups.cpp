@@ -45,8 +45,7 @@ void ChannelObjectView::OpenPopup()
     }
     // The keypads of the radios come with their own windows; until a channel's radio has one, its
     // popup is the features window.
-    if (channel->m_popupState != kFeaturesPopup)
-        channel->m_popupState = kFeaturesPopup;
+    channel->m_popupState = kFeaturesPopup;
     if (m_pFeatures)
         return;
     auto* features = new ChannelFeaturesDlg(channel, position, window.topLeft(), first, this);

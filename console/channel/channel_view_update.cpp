@@ -21,31 +21,28 @@ constexpr int kTextAreaKind = 58;
 constexpr int kAutoKeyKind = 49;
 constexpr int kLastIndicatorKind = 57;
 
-// A table of picture pictures by value, built from (value, slot) pairs; values without a pair show
+// A table of picture slots by value, built from (value, slot) pairs; values without a pair show
 // no picture. `size` is the number of values the table covers.
 std::vector<int> Table(int size, std::initializer_list<std::pair<int, int>> entries)
 {
-    std::vector<int> pictures(static_cast<std::size_t>(size), kNoPicture);
+    std::vector<int> table(static_cast<std::size_t>(size), kNoPicture);
     for (const auto& [value, slot] : entries)
-        pictures[static_cast<std::size_t>(value)] = slot;
-    return pictures;
+        table[static_cast<std::size_t>(value)] = slot;
+    return table;
 }
 
-// `count` values from `firstValue` on showing pictures from `firstSlot` on.
-std::vector<std::pair<int, int>> Run(int firstValue, int firstSlot, int count)
+// `count` values from `firstValue` on showing the slots from `firstSlot` on.
+std::vector<int>& AddRun(std::vector<int>& table, int firstValue, int firstSlot, int count)
 {
-    std::vector<std::pair<int, int>> run;
     for (int i = 0; i < count; ++i)
-        run.emplace_back(firstValue + i, firstSlot + i);
-    return run;
+        table[static_cast<std::size_t>(firstValue + i)] = firstSlot + i;
+    return table;
 }
 
 std::vector<int> RunTable(int size, int firstValue, int firstSlot, int count)
 {
-    std::vector<int> pictures(static_cast<std::size_t>(size), kNoPicture);
-    for (const auto& [value, slot] : Run(firstValue, firstSlot, count))
-        pictures[static_cast<std::size_t>(value)] = slot;
-    return pictures;
+    std::vector<int> table(static_cast<std::size_t>(size), kNoPicture);
+    return AddRun(table, firstValue, firstSlot, count);
 }
 
 const std::vector<int>& CallTable()
@@ -65,12 +62,9 @@ const std::vector<int>& TransmitTable()
 const std::vector<int>& PatchTable()
 {
     static const std::vector<int> table = [] {
-        std::vector<int> pictures = Table(13, {{1, 273}, {2, 448}});
-        for (const auto& [value, slot] : Run(3, 269, 4))
-            pictures[static_cast<std::size_t>(value)] = slot;
-        for (const auto& [value, slot] : Run(7, 449, 6))
-            pictures[static_cast<std::size_t>(value)] = slot;
-        return pictures;
+        std::vector<int> patch = Table(13, {{1, 273}, {2, 448}});
+        AddRun(patch, 3, 269, 4);
+        return AddRun(patch, 7, 449, 6);
     }();
     return table;
 }
@@ -247,8 +241,10 @@ void ChannelObjectView::UpdatePart(int updateKind)
     case 1: {
         const int state = channel->m_transmitState;
         if (state == 0 || state == 3) {
-            const bool error = channel->m_txTimeoutIndication != 0 || channel->m_txTimeout != 0;
-            ShowPicture(Place(kPlace1), error ? 0 : -1, Table(1, {{0, kTransmitError}}));
+            // No transmission: the error picture while either time-out flag is set.
+            static const std::vector<int> error = Table(1, {{0, kTransmitError}});
+            const bool failed = channel->m_txTimeoutIndication != 0 || channel->m_txTimeout != 0;
+            ShowPicture(Place(kPlace1), failed ? 0 : kNoPicture, error);
             return;
         }
         ShowPicture(Place(kPlace1), state, TransmitTable());
@@ -316,14 +312,14 @@ PictureStatic* ChannelObjectView::PlaceOf(int indicator) const
     return Place(place);
 }
 
-void ChannelObjectView::ShowPicture(PictureStatic* place, int value, const std::vector<int>& pictures) const
+void ChannelObjectView::ShowPicture(PictureStatic* place, int value, const std::vector<int>& table) const
 {
     if (!place)
         return;
     const auto index = static_cast<unsigned>(value);
     const QPicture* picture = nullptr;
-    if (index < pictures.size() && Channel()->CanControl())
-        picture = StoredPicture(pictures[index]);
+    if (index < table.size() && Channel()->CanControl())
+        picture = StoredPicture(table[index]);
     if (!picture) {
         place->hide();
         return;
@@ -332,9 +328,9 @@ void ChannelObjectView::ShowPicture(PictureStatic* place, int value, const std::
     place->show();
 }
 
-void ChannelObjectView::ShowIndicator(int indicator, int value, const std::vector<int>& pictures) const
+void ChannelObjectView::ShowIndicator(int indicator, int value, const std::vector<int>& table) const
 {
-    ShowPicture(PlaceOf(indicator), value, pictures);
+    ShowPicture(PlaceOf(indicator), value, table);
 }
 
 void ChannelObjectView::ShowAuxIndicator(int indicator, int state, int kind, int offSlot, int onSlot) const
@@ -411,10 +407,10 @@ void ChannelObjectView::UpdateUpDownPictures()
         return;
     const ChannelObjectDbase* channel = Channel();
     const bool controllable = channel->CanControl();
-    for (const UpDownSlots& pictures : kUpDownSlots) {
-        if (pictures.mode != channel->CurrentInterface().m_upDownMode)
+    for (const UpDownSlots& entry : kUpDownSlots) {
+        if (entry.mode != channel->CurrentInterface().m_upDownMode)
             continue;
-        SetButtonPicture(m_pUp, controllable ? pictures.up : pictures.upOff);
-        SetButtonPicture(m_pDown, controllable ? pictures.down : pictures.downOff);
+        SetButtonPicture(m_pUp, controllable ? entry.up : entry.upOff);
+        SetButtonPicture(m_pDown, controllable ? entry.down : entry.downOff);
     }
 }

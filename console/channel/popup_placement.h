@@ -12,7 +12,6 @@
 struct ChanPopupPosition {
     int x = INT_MAX;
     int y = INT_MAX;
-    bool IsSet() const { return x != INT_MAX || y != INT_MAX; }
 };
 extern ChanPopupPosition ChanPopupSharedPosition_G;
 

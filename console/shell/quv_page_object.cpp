@@ -10,7 +10,6 @@
 #include "support/widgets/gen_cbutton.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/widgetcolors.h"
-#include "support/widgets/windowmessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -419,16 +418,9 @@ bool QuvPageObject::event(QEvent* event)
             OnChildButtonSetFocus(static_cast<unsigned>(posted->WParam()), static_cast<long>(posted->LParam()));
             return true;
         }
-        // The buttons deliver their focus loss at once, as a message of this kind.
+        // The buttons deliver their focus loss at once (gen_cbutton::SendToParent).
         if (posted->Id() == WM_USER_CHILDBTNKILLFOCUS) {
             OnChildButtonKillFocus(static_cast<unsigned>(posted->WParam()), static_cast<long>(posted->LParam()));
-            return true;
-        }
-    }
-    if (WindowMessageEvent* sent = WindowMessageEvent::From(event)) {
-        if (sent->Message() == WM_USER_CHILDBTNKILLFOCUS) {
-            sent->SetResult(OnChildButtonKillFocus(static_cast<unsigned>(sent->WParam()),
-                                                   static_cast<long>(sent->LParam())));
             return true;
         }
     }
@@ -454,12 +446,10 @@ QString QuvPageObject::ShownTooltipAt(const QPoint& point) const
     return ToolAt(point, area);
 }
 
-QString QuvPageObject::ToolAt(const QPoint& point, QRect& rect) const
+QString QuvPageObject::ToolAt(const QPoint& /*point*/, QRect& rect) const
 {
-    rect = TooltipRect();
-    if (!rect.contains(point))
-        return {};
-    return TooltipText();
+    rect = QRect();
+    return {};
 }
 
 void QuvPageObject::InstallButtonInputFilter(QWidget* child)

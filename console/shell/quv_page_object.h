@@ -124,11 +124,8 @@ protected:
     void InstallButtonInputFilter(QWidget* child = nullptr);
     virtual void OnMainButtonSpaceDown() {}
     virtual void OnMainButtonSpaceUp() {}
-    // The tooltip of the view's first element; empty for none.
-    virtual QString TooltipText() const { return {}; }
-    virtual QRect TooltipRect() const { return rect(); }
     // The tooltip of the element at `point` and that element's rectangle; empty where none is.
-    // The base has the one element above; views with several elements answer for each.
+    // The base has none.
     virtual QString ToolAt(const QPoint& point, QRect& rect) const;
 
     void focusInEvent(QFocusEvent* event) override;

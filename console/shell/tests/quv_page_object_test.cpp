@@ -34,8 +34,11 @@ public:
     }
 
     using QuvPageObject::eventFilter;
-    QString TooltipText() const override { return tooltip; }
-    QRect TooltipRect() const override { return QRect(0, 0, 20, 20); }
+    QString ToolAt(const QPoint& point, QRect& rect) const override
+    {
+        rect = QRect(0, 0, 20, 20);
+        return rect.contains(point) ? tooltip : QString();
+    }
 
     QString tooltip;
 

@@ -27,8 +27,7 @@ COLORREF CUniButton::FocusColor(COLORREF normal)
 {
     // Each channel 15 darker, stopping at 0 so that a dark channel never wraps round to a
     // bright one.
-    const auto darker = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel > 0x0F ? channel - 0x0F : 0); };
-    return RGB(darker(GetRValue(normal)), darker(GetGValue(normal)), darker(GetBValue(normal)));
+    return SubtractPerChannel(normal, 0x0F0F0F);
 }
 
 bool CUniButton::Create(const QString& text, unsigned style, int x, int y, const QRegion& region, QWidget* parent,
