@@ -80,21 +80,45 @@ void CustomKeypadCtrlInterface::ShowAllKeys(bool show)
     }
 }
 
-void CustomKeypadCtrlInterface::InitKeypad(int keypadItemSize, int buttonsType)
+bool CustomKeypadCtrlInterface::LayoutCheck(bool condition, const char* check)
 {
-    if (!m_keypadToInterfaceWith || keypadItemSize < CUSTOM_KEYPAD_SMALL || keypadItemSize > CUSTOM_KEYPAD_EXTRALARGE) {
-        SYSERR_PRINT(4, "Check failed [%s].",
-                     "m_keypadToInterfaceWith && ((CustomKeypadItemSizeEnum)keypadItemSize >= CUSTOM_KEYPAD_SMALL) && "
-                     "((CustomKeypadItemSizeEnum)keypadItemSize <= CUSTOM_KEYPAD_EXTRALARGE)");
-        return;
-    }
+    if (!condition)
+        SYSERR_PRINT(4, "Check failed [%s].", check);
+    return condition;
+}
+
+bool CustomKeypadCtrlInterface::CreateGrid(unsigned columns, unsigned rows, int keypadItemSize, int buttonsType,
+                                           const char* check)
+{
+    if (!LayoutCheck(m_keypadToInterfaceWith && keypadItemSize >= CUSTOM_KEYPAD_SMALL &&
+                         keypadItemSize <= CUSTOM_KEYPAD_EXTRALARGE,
+                     check))
+        return false;
     CustomKeypadCtrl& keypad = *m_keypadToInterfaceWith;
     keypad.SetButtonsType(buttonsType);
-    keypad.SetGridSize(kDigitColumns, kDigitRows);
+    keypad.SetGridSize(columns, rows);
     keypad.SetItemSize(keypadItemSize);
     keypad.m_keyLockoutMs = kDigitKeyLockoutMs;
     keypad.CreateKeys();
     keypad.m_keypadInterface = this;
+    return true;
+}
+
+void CustomKeypadCtrlInterface::ShowKeypad()
+{
+    if (!m_keypadToInterfaceWith)
+        return;
+    m_keypadToInterfaceWith->show();
+    ShowAllKeys(true);
+}
+
+void CustomKeypadCtrlInterface::InitKeypad(int keypadItemSize, int buttonsType)
+{
+    if (!CreateGrid(kDigitColumns, kDigitRows, keypadItemSize, buttonsType,
+                    "m_keypadToInterfaceWith && ((CustomKeypadItemSizeEnum)keypadItemSize >= CUSTOM_KEYPAD_SMALL) && "
+                    "((CustomKeypadItemSizeEnum)keypadItemSize <= CUSTOM_KEYPAD_EXTRALARGE)"))
+        return;
+    CustomKeypadCtrl& keypad = *m_keypadToInterfaceWith;
     switch (buttonsType) {
     case CUSTOM_KEYPAD_USING_CBUTTON:
         for (unsigned row = 0; row < kDigitRows - 1; ++row) {
@@ -107,10 +131,7 @@ void CustomKeypadCtrlInterface::InitKeypad(int keypadItemSize, int buttonsType)
         break;
     case CUSTOM_KEYPAD_USING_METAFILEBUTTON:
         keypad.m_takesKeyboard = true;
-        for (unsigned row = 0; row < kDigitRows; ++row) {
-            for (unsigned column = 0; column < kDigitColumns; ++column)
-                keypad.SetKeyMetafile(column, row, kKeypadDigitImages[row][column]);
-        }
+        SetDigitImages(keypad, kDigitRows);
         break;
     case CUSTOM_KEYPAD_USING_CBUTTONST:
         keypad.m_takesKeyboard = true;
@@ -118,6 +139,13 @@ void CustomKeypadCtrlInterface::InitKeypad(int keypadItemSize, int buttonsType)
     default:
         break;
     }
-    keypad.show();
-    ShowAllKeys(true);
+    ShowKeypad();
+}
+
+void SetDigitImages(CustomKeypadCtrl& keypad, unsigned rows)
+{
+    for (unsigned row = 0; row < rows && row < kDigitRows; ++row) {
+        for (unsigned column = 0; column < kDigitColumns; ++column)
+            keypad.SetKeyMetafile(column, row, kKeypadDigitImages[row][column]);
+    }
 }

@@ -40,7 +40,19 @@ public:
     bool m_ownsKeypad = false;
     // The channel or telephone line record the keys act on; -1 until attached.
     std::int16_t m_recordIndex = -1;
+
+protected:
+    // Makes the bound control's keys: a grid of that size, item size and button kind, each key
+    // locked for 200 ms after its release, the control's key events coming here. Without a
+    // control, or with an item size outside 0 to 3, logs the check `check` and makes nothing.
+    bool CreateGrid(unsigned columns, unsigned rows, int keypadItemSize, int buttonsType, const char* check);
+    // Logs a failed check of a layout; false when `condition` fails.
+    static bool LayoutCheck(bool condition, const char* check);
+    // Shows the control and every key.
+    void ShowKeypad();
 };
 
 // The image store slots of the standard digit pictures, row by row.
 extern const int kKeypadDigitImages[4][3];
+// Gives the keys of the first `rows` rows (at most 4) the standard digit pictures.
+void SetDigitImages(CustomKeypadCtrl& keypad, unsigned rows);

@@ -406,12 +406,15 @@ TEST_F(FeatureTableTest, EveryPictureARowCanShowHasADrawingOfItsSize)
     for (const auto& [id, size] : pictures) {
         QImage image;
         ASSERT_TRUE(LoadBitmapResource(id, image)) << id;
-        EXPECT_EQ(image.size(), sizes[size]) << id;
+        // The small arrows are narrower than the other small keys.
+        const bool narrowArrow = id == 1047 || id == 1050;
+        EXPECT_EQ(image.size(), narrowArrow ? QSize(17, 23) : sizes[size]) << id;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << id << ": transparent around it";
         drawn[id] = image;
     }
-    // The lamps and the title buttons have drawings of their own.
-    for (const auto& distinct : std::vector<std::vector<int>>{{306, 303, 300, 315}, {143, 144, 1004}}) {
+    // The lamps, the arrows and the title buttons have drawings of their own.
+    for (const auto& distinct :
+         std::vector<std::vector<int>>{{306, 303, 300, 315}, {143, 144, 1004}, {1046, 1049, 1027}}) {
         for (std::size_t a = 0; a < distinct.size(); ++a)
             for (std::size_t b = a + 1; b < distinct.size(); ++b)
                 EXPECT_NE(drawn[distinct[a]], drawn[distinct[b]]) << distinct[a] << " and " << distinct[b];

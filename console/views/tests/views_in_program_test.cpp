@@ -4,6 +4,7 @@
 
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/channel_features_dlg.h"
+#include "console/channel/custom_keypad_layouts.h"
 #include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
 #include "console/channel/picture_static.h"
@@ -199,6 +200,35 @@ TEST_F(ViewsInProgramTest, AClickOnAChannelSelectsItAndItsTransmitKeysIt)
     QTest::mouseRelease(transmit, Qt::LeftButton, {}, inside);
     QCoreApplication::processEvents();
     EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x03, 0x00, 0x03, 0x00}}));
+    gen_cbutton::SetPressClock(nullptr);
+}
+
+TEST_F(ViewsInProgramTest, AMobilePadBoundToChannel3SendsItsKeysPressAndRelease)
+{
+    test_util::ManualClock clock;
+    gen_cbutton::SetPressClock(&clock);
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    three.CurrentInterface().m_interfaceReady = 1;
+    ASSERT_NE(ConfiguredChannel3(), nullptr);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+    QWidget window;
+    window.resize(300, 300);
+    window.show();
+    {
+        auto* keypad = new CustomKeypadCtrl;
+        ASSERT_TRUE(keypad->Create(&window, QRect(10, 10, 40, 36), 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+        CustomKeypadCtrlInterfaceMobile mobile;
+        mobile.AttachKeypad(CUSTOM_KEYPAD_MEDIUM, CUSTOM_KEYPAD_USING_METAFILEBUTTON, keypad, 3);
+        QWidget* key = keypad->GetKey(0, 2);
+        clock.Advance(1000);
+        QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x04, 0x0C, 0x03, 0x1E, 0x01}}));
+        QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x04, 0x0C, 0x03, 0x1E, 0x00}}));
+    }
     gen_cbutton::SetPressClock(nullptr);
 }
 
