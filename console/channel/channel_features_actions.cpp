@@ -185,7 +185,7 @@ void ChannelFeaturesDlg::OnFeatureCommand(int commandId)
     case 1694: channel->SendGroupCallModifierSelect(); return;
     case 1696: channel->SendExitActiveService(); return;
     case 1698:
-        m_closeFlags |= kPopupPrivateCall;
+        m_frame.AddCloseFlags(kPopupPrivateCall);
         QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
         return;
     default:

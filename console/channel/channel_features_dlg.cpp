@@ -40,7 +40,6 @@ namespace {
 constexpr unsigned kTabStopStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr unsigned kPlainStyle = WS_CHILD | WS_VISIBLE;
 constexpr COLORREF kTransparent = 0xFF00FF;
-constexpr COLORREF kFocusText = 0xFF0000;  // pure blue
 constexpr int kTitleButtonSize = 27;
 constexpr int kButtonLockTime = 200;
 constexpr int kMargin = 3;
@@ -107,14 +106,10 @@ ChannelFeaturesDlg::ChannelFeaturesDlg(ChannelObjectDbase* pChanDb, QPoint posit
                                        QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
       m_pChanObjDbase(pChanDb),
-      m_owner(owner),
-      m_position(position),
-      m_bFirstPlacement(firstPlacement)
+      m_frame(*this, owner, position, ownerCorner, firstPlacement)
 {
     if (!pChanDb)
         SYSERR_PRINT(4, "Assertion failure: %s", "pChanDb");
-    if (firstPlacement)
-        m_ownerCorner = ownerCorner;
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -131,7 +126,7 @@ bool ChannelFeaturesDlg::Create(int templateId, QWidget* owner)
 {
     if (!m_pChanObjDbase || templateId != IDD)
         return false;
-    m_owner = owner;
+    m_frame.SetOwner(owner);
     BuildDialog(*this, FeaturesTemplate());
     LinkLabelsToTheirControls(*this);
     m_title = FindControl<QLabel>(*this, IDC_TITLE);
@@ -225,14 +220,13 @@ void ChannelFeaturesDlg::OnInitDialog()
     LayoutFeatureRows(row, otherFeatures);
     m_featureArea.setBottom(Bottom(row) - 1);
     resize(Right(row) + kMargin, Bottom(row) + kMargin);
-    m_windowRect = QRect(m_position, size());
     ApplyHeightLimit();
 
     PlaceTitleButtons(true);
     m_slider->resize(width() - 8 - m_slider->x(), m_slider->height());
     SetButtonColors(false);
-    ApplyPlacement(false);
-    Fade(true);
+    m_frame.Place(false);
+    m_frame.Fade(true);
     show();
     activateWindow();
     m_slider->setFocus(Qt::OtherFocusReason);
@@ -317,9 +311,9 @@ CButtonST* ChannelFeaturesDlg::CreateFeatureButton(int feature)
             if (feature == kCloseButton) {
                 QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
             } else if (feature == kDefaultPositionButton) {
-                OnBackToDefaultPosition();
+                m_frame.BackToDefaultPosition();
             } else {
-                m_closeFlags |= kPopupSwitchToKeypad;
+                m_frame.AddCloseFlags(kPopupSwitchToKeypad);
                 QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
             }
         });
@@ -410,61 +404,10 @@ void ChannelFeaturesDlg::PlaceTitleButtons(bool addSeparator)
 
 void ChannelFeaturesDlg::SetButtonColors(bool reset)
 {
-    const COLORREF face = SystemColor(QPalette::Button);
     for (int feature = kFeatureCount - 1; feature >= 0; --feature) {
-        CButtonST* button = m_buttons[static_cast<std::size_t>(feature)];
-        if (!button)
-            continue;
-        if (reset)
-            button->SetDefaultColors(false);
-        button->SetColor(CButtonST::kColorHoverBackground, ChannelHoverFace(face), false);
-        button->SetColor(CButtonST::kColorFocusBackground, ChannelFocusFace(face), false);
-        button->SetColor(CButtonST::kColorFocusText, kFocusText, true);
+        if (CButtonST* button = m_buttons[static_cast<std::size_t>(feature)])
+            ChannelPopupFrame::SetButtonColors(*button, reset);
     }
-}
-
-QRect ChannelFeaturesDlg::WorkArea() const
-{
-    const ScreenRect from{m_windowRect.left(), m_windowRect.top(), Right(m_windowRect), Bottom(m_windowRect)};
-    if (const std::optional<ScreenRect> area = ConsoleServices::Shell().GetWorkAreaNearest(from))
-        return QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1));
-    const QScreen* screen = QGuiApplication::screenAt(m_windowRect.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(m_windowRect.topLeft(), QSize(1 << 20, 1 << 20));
-}
-
-void ChannelFeaturesDlg::ApplyPlacement(bool repaint)
-{
-    m_windowRect = FitToMonitor(QRect(m_windowRect.topLeft(), size()), m_position, m_ownerCorner, m_bFirstPlacement, WorkArea());
-    move(m_windowRect.topLeft());
-    if (repaint)
-        update();
-}
-
-void ChannelFeaturesDlg::OnBackToDefaultPosition()
-{
-    update();
-    if (!m_owner)
-        return;
-    const QRect owner(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
-    m_position = QPoint(Right(owner), owner.top());
-    m_ownerCorner = owner.topLeft();
-    m_bFirstPlacement = true;
-    m_windowRect = QRect(pos(), size());
-    ApplyPlacement(true);
-}
-
-void ChannelFeaturesDlg::Fade(bool in)
-{
-    if (!m_fade) {
-        m_fade = new QPropertyAnimation(this, "windowOpacity", this);
-        m_fade->setDuration(kFadeTime);
-    }
-    m_fade->stop();
-    m_fade->setStartValue(in ? 0.0 : 1.0);
-    m_fade->setEndValue(in ? 1.0 : 0.0);
-    m_fade->start();
 }
 
 void ChannelFeaturesDlg::UpdateVolume()
@@ -489,22 +432,7 @@ void ChannelFeaturesDlg::OnVolumeChanged(int level)
 
 void ChannelFeaturesDlg::OnClose()
 {
-    if (!m_owner || m_bClosing)
-        return;
-    m_bClosing = true;
-    Fade(false);
-    const auto report = [this] {
-        hide();
-        const QRect frame = frameGeometry();
-        const int flags = m_closeFlags | (GetChannelIndex() & 0xFFFF);
-        const auto left = static_cast<std::uint16_t>(frame.left());
-        const auto top = static_cast<std::uint16_t>(frame.top());
-        QtMessageTarget::PostTo(m_owner, WM_USER_POPUP_CLOSED, static_cast<platform::WPARAM>(flags),
-                                static_cast<platform::LPARAM>(static_cast<std::uint32_t>(left) | (static_cast<std::uint32_t>(top) << 16)));
-        m_closeFlags = 0;
-        m_bClosing = false;
-    };
-    connect(m_fade, &QPropertyAnimation::finished, this, report, Qt::SingleShotConnection);
+    m_frame.Close(GetChannelIndex());
 }
 
 void ChannelFeaturesDlg::OnChildButtonKillFocus(int id)
@@ -553,7 +481,7 @@ bool ChannelFeaturesDlg::event(QEvent* event)
     }
     switch (event->type()) {
     case QEvent::WindowDeactivate:
-        if (m_bClosing || !isVisible())
+        if (m_frame.IsClosing() || !isVisible())
             break;
         if (m_pressSource != 0)
             m_bClosePending = true;
@@ -634,12 +562,8 @@ void ChannelFeaturesDlg::keyPressEvent(QKeyEvent* event)
 
 void ChannelFeaturesDlg::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_pressSource != 0) {
+    if (m_pressSource != 0 || !m_frame.StartDrag(*event))
         QWidget::mousePressEvent(event);
-        return;
-    }
-    m_bDragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
 void ChannelFeaturesDlg::wheelEvent(QWheelEvent* event)
@@ -650,14 +574,13 @@ void ChannelFeaturesDlg::wheelEvent(QWheelEvent* event)
 
 void ChannelFeaturesDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_bDragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_frame.Drag(*event);
     QWidget::mouseMoveEvent(event);
 }
 
 void ChannelFeaturesDlg::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_bDragging = false;
+    m_frame.EndDrag();
     QWidget::mouseReleaseEvent(event);
 }
 

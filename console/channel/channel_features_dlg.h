@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/channel/channel_feature_table.h"
+#include "console/channel/popup_frame.h"
 
 #include <QPoint>
 #include <QRect>
@@ -21,19 +22,11 @@ class CoolMenuManager;
 class ExCComboBox;
 class QLabel;
 class QMenu;
-class QPropertyAnimation;
 class QScrollBar;
 class QSlider;
 class QTimer;
 class QPainter;
 class QWheelEvent;
-
-// Posted to the owner when the window closes: wparam the close flags with the channel's index in
-// the low 16 bits, lparam the window's left (low 16 bits) and top (high 16 bits), both signed.
-inline constexpr std::uint32_t WM_USER_POPUP_CLOSED = 0x846E;
-// Close flags: switch to the keypad view; open the keypad for a private call.
-inline constexpr int kPopupSwitchToKeypad = 0x10000;
-inline constexpr int kPopupPrivateCall = 0x20000;
 
 class ChannelFeaturesDlg : public QWidget {
     Q_OBJECT
@@ -48,7 +41,7 @@ public:
     };
     static constexpr int kHelpTopic = 95;
     // How long the window fades in and out (ms).
-    static constexpr int kFadeTime = 60;
+    static constexpr int kFadeTime = ChannelPopupFrame::kFadeTime;
 
     // A separator line between rows: fixed ones span the window and never move; the others lie
     // between groups of rows.
@@ -90,8 +83,8 @@ public:
     int HeldButton() const { return m_heldButton; }
     int PressSource() const { return m_pressSource; }
     bool IsClosePending() const { return m_bClosePending; }
-    int CloseFlags() const { return m_closeFlags; }
-    bool IsFirstPlacement() const { return m_bFirstPlacement; }
+    int CloseFlags() const { return m_frame.CloseFlags(); }
+    bool IsFirstPlacement() const { return m_frame.IsFirstPlacement(); }
 
     // The row rectangle for the widest caption `widest` (client coordinates), just above the line
     // 6 pixels below the slider.
@@ -167,17 +160,13 @@ private:
     void ScrollKey(QKeyEvent* event);
     // A wheel turn: the slider's or a list's under the pointer, else one row step.
     void RouteWheel(QWheelEvent* event);
-    void ApplyPlacement(bool repaint);
-    void Fade(bool in);
     void OnClose();
-    void OnBackToDefaultPosition();
     void OnVolumeChanged(int level);
     void OnChildButtonDown(int id, int pressSource);
     void OnChildButtonUp(int id);
     void OnChildButtonKillFocus(int id);
     // The feature button with the keyboard focus, or null.
     CButtonST* FocusedFeatureButton() const;
-    QRect WorkArea() const;
     QSize FeatureImageSize() const;
     void CreateLists();
     void OnFrequencySelected(int index);
@@ -193,11 +182,7 @@ private:
     void PaintSeparators(QPainter& painter);
 
     ChannelObjectDbase* m_pChanObjDbase;
-    QWidget* m_owner;
-    QPoint m_position;
-    QPoint m_ownerCorner;
-    bool m_bFirstPlacement;
-    QRect m_windowRect;
+    ChannelPopupFrame m_frame;
 
     QLabel* m_title = nullptr;
     QLabel* m_volumeText = nullptr;
@@ -207,15 +192,12 @@ private:
     std::array<CButtonST*, channel_features::kFeatureCount> m_buttons{};
     bool m_bSettingVolume = false;
     bool m_bClosePending = false;
-    bool m_bClosing = false;
     int m_heldButton = 0;
     int m_pressSource = 0;
-    int m_closeFlags = 0;
     std::vector<SeparatorData> m_separators;
     QRect m_featureArea;
     int m_minRowWidth = 0;
     int m_openMenuFeature = channel_features::kNoFeature;
-    QPropertyAnimation* m_fade = nullptr;
     ExCComboBox* m_talkgroupList = nullptr;
     ExCComboBox* m_frequencyList = nullptr;
     QTimer* m_talkgroupGuard = nullptr;
@@ -225,7 +207,4 @@ private:
     std::array<QRect, 5> m_bands{};
     int m_scrollOffset = 0;
     bool m_bScrollMode = false;
-    // A drag of the window by its background.
-    bool m_bDragging = false;
-    QPoint m_dragOffset;
 };

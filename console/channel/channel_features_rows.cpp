@@ -113,14 +113,13 @@ int ChannelFeaturesDlg::ScrollBarExtent() const
 
 void ChannelFeaturesDlg::ApplyHeightLimit()
 {
-    const HeightLimit limit = ComputeHeightLimit(height(), m_featureArea, RowRects(), WorkArea());
+    const HeightLimit limit = ComputeHeightLimit(height(), m_featureArea, RowRects(), m_frame.WorkArea());
     m_bScrollMode = limit.scrolled;
     if (!m_bScrollMode)
         return;
     m_featureArea.setHeight(limit.areaBottom - m_featureArea.top());
     ComputeBandRects();
     resize(width() + ScrollBarExtent() + 2, height() - limit.excess);
-    m_windowRect.setSize(size());
     m_scrollOffset = 0;
     m_scrollBar->setRange(0, limit.content);
     m_scrollBar->setPageStep(limit.page);
@@ -363,7 +362,6 @@ void ChannelFeaturesDlg::UpdateRowWidths()
         windowWidth += ScrollBarExtent() + 2;
     }
     resize(windowWidth, height());
-    m_windowRect.setSize(size());
     PlaceTitleButtons(false);
     m_slider->resize(width() - 8 - m_slider->x(), m_slider->height());
     update();

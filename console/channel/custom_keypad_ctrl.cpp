@@ -1,14 +1,13 @@
 // The keypad control's grid: making the keys, their texts, pictures, bitmaps, colours and fonts.
 #include "console/channel/custom_keypad_ctrl.h"
 
-#include "console/channel/channel_colors.h"
 #include "console/channel/custom_keypad_interface.h"
+#include "console/channel/popup_frame.h"
 #include "console/channel/emf_image_store.h"
 #include "console/shell/metafile_button.h"
 #include "support/syserrx.h"
 #include "support/widgets/buttonst.h"
 #include "support/widgets/controlid.h"
-#include "support/widgets/widgetcolors.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,7 +23,6 @@ namespace {
 constexpr int kItemSizeTenths[] = {10, 13, 16, 19};
 
 // The focus text of the keypad colours: blue.
-constexpr COLORREF kFocusText = RGB(0, 0, 255);
 
 void CheckFailed(const char* condition)
 {
@@ -269,19 +267,14 @@ void CustomKeypadCtrl::SetKeyBitmaps(unsigned xPos, unsigned yPos, int hoverId, 
 
 void CustomKeypadCtrl::SetKeyColors(bool resetToDefaults, bool keypadColors)
 {
-    const COLORREF face = SystemColor(QPalette::Button);
     for (const auto& [position, key] : m_keys) {
         auto* button = qobject_cast<CButtonST*>(key);
         if (!button)
             continue;
-        if (resetToDefaults)
+        if (keypadColors)
+            ChannelPopupFrame::SetButtonColors(*button, resetToDefaults);
+        else if (resetToDefaults)
             button->SetDefaultColors(false);
-        if (keypadColors) {
-            button->SetColor(CButtonST::kColorHoverBackground, ChannelHoverFace(face), false);
-            button->SetColor(CButtonST::kColorFocusBackground, ChannelFocusFace(face), false);
-            button->SetColor(CButtonST::kColorFocusText, kFocusText, false);
-            button->update();
-        }
     }
 }
 
