@@ -2,6 +2,7 @@
 
 #include "console/channel/channel_colors.h"
 #include "console/channel/channel_features_dlg.h"
+#include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/channel_strings.h"
 #include "console/channel/emf_image_store.h"
 #include "console/channel/picture_static.h"
@@ -208,6 +209,7 @@ ChannelObjectView::ChannelObjectView(QWidget* page, ChannelObjectDbase* record, 
 ChannelObjectView::~ChannelObjectView()
 {
     delete m_pFeatures;
+    delete m_pKeypad;
     delete m_pTransmit;
     delete m_pMute;
     delete m_pUp;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ChannelFeaturesDlg;
+class CustomKeypadDialogBase;
 class ChannelObjectDbase;
 class PictureStatic;
 class QPainter;
@@ -114,6 +115,8 @@ public:
     bool PopupRequest() const { return m_bPopupRequest; }
     // The open features window, or null.
     ChannelFeaturesDlg* FeaturesWindow() const { return m_pFeatures; }
+    // The open keypad window, or null.
+    CustomKeypadDialogBase* KeypadWindow() const { return m_pKeypad; }
     // Where this control's popup opens next (INT_MAX, INT_MAX until one closed).
     QPoint OwnPopupPosition() const { return QPoint(m_popupX, m_popupY); }
     // The control id of the button held down, 0 when none is.
@@ -186,7 +189,7 @@ private:
     void OpenPopup();
     // A popup closed: forget it, take its place and flags, and reopen when asked to.
     void OnPopupClosed(int flags, int left, int top);
-    // Hands an update kind on to the open features window.
+    // Hands an update kind on to the open features window and keypad.
     void UpdateFeaturesWindow(int updateKind);
     void ClosePopups();
     // The button of the control that has the keyboard focus, or null.
@@ -205,6 +208,7 @@ private:
     int m_pressedButton = 0;
     bool m_bReopenRequest = false;
     ChannelFeaturesDlg* m_pFeatures = nullptr;
+    CustomKeypadDialogBase* m_pKeypad = nullptr;
     // The two tools of the text area and the rest of the control; empty until the first layout.
     QRect m_selectTool;
     QRect m_openTool;

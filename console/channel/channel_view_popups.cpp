@@ -3,6 +3,7 @@
 #include "console/channel/channel_object_view.h"
 
 #include "console/channel/channel_features_dlg.h"
+#include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/popup_placement.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/services/misc_variables.h"
@@ -24,6 +25,27 @@ constexpr int kFeaturesPopup = 0;
 constexpr int kKeypadPopup = 1;
 constexpr int kPrivateIdKeypadPopup = 2;
 constexpr int kSimpleKeypadPopup = 3;
+// The radio model with the Dravix control head.
+constexpr int kDravixModel = 4;
+
+bool IsDravix(const ChannelObjectDbase::Interface& site)
+{
+    return site.m_interfaceType == INTERFACE_MOBILE && site.m_radioModel == kDravixModel;
+}
+
+// The keypad window of the channel's radio and popup kind; null where the radio has none.
+CustomKeypadDialogBase* MakeKeypad(ChannelObjectDbase& channel, QPoint position, const QRect& owner, bool first,
+                                   QWidget* view)
+{
+    const auto& site = channel.CurrentInterface();
+    if (site.m_interfaceType != INTERFACE_MOBILE)
+        return nullptr;
+    if (site.m_radioModel != kDravixModel)
+        return new CustomKeypadDialogMobile(&channel, position, owner, first, view);
+    if (channel.m_popupState == kKeypadPopup)
+        return new CustomKeypadDialogDravixFull(&channel, position, owner, first, view);
+    return new CustomKeypadDialogDravixSimple(&channel, position, owner, first, view);
+}
 
 bool LoggingOut()
 {
@@ -43,9 +65,21 @@ void ChannelObjectView::OpenPopup()
         position = QPoint(window.left() + window.width(), window.top());
         first = true;
     }
-    // The keypads of the radios come with their own windows; until a channel's radio has one, its
-    // popup is the features window.
-    channel->m_popupState = kFeaturesPopup;
+    if (channel->m_popupState != kFeaturesPopup) {
+        if (m_pKeypad)
+            return;
+        CustomKeypadDialogBase* keypad = MakeKeypad(*channel, position, window, first, this);
+        if (keypad) {
+            if (!keypad->Create(this)) {
+                delete keypad;
+                return;
+            }
+            m_pKeypad = keypad;
+            return;
+        }
+        // A radio without a keypad opens its features window.
+        channel->m_popupState = kFeaturesPopup;
+    }
     if (m_pFeatures)
         return;
     auto* features = new ChannelFeaturesDlg(channel, position, window.topLeft(), first, this);
@@ -70,13 +104,15 @@ void ChannelObjectView::OnPopupClosed(int flags, int left, int top)
             channel->m_popupState = kPrivateIdKeypadPopup;
         else if (switchRequest)
             channel->m_popupState = kKeypadPopup;
-    } else {
-        // A keypad closed.
+    } else if (m_pKeypad) {
+        delete m_pKeypad;
+        m_pKeypad = nullptr;
+        // Only the full Dravix keypad switches to another keypad, the simple one; every other
+        // keypad switches back to the features window.
         const int kind = channel->m_popupState;
         if (switchRequest)
-            channel->m_popupState =
-                channel->CurrentInterface().m_interfaceType == INTERFACE_MOBILE && kind == kKeypadPopup ? kSimpleKeypadPopup
-                                                                                                       : kFeaturesPopup;
+            channel->m_popupState = IsDravix(channel->CurrentInterface()) && kind == kKeypadPopup ? kSimpleKeypadPopup
+                                                                                                 : kFeaturesPopup;
         else if (kind == kPrivateIdKeypadPopup)
             channel->m_popupState = kFeaturesPopup;
     }
@@ -100,18 +136,27 @@ void ChannelObjectView::OnPopupClosed(int flags, int left, int top)
 
 void ChannelObjectView::ClosePopups()
 {
-    if (!m_pFeatures)
+    if (!m_pFeatures && !m_pKeypad)
         return;
     const ChannelObjectDbase* channel = Channel();
     if (!LoggingOut() && channel && channel->CanControl())
         m_bReopenRequest = true;
     if (QWidget* menu = QApplication::activePopupWidget())
         menu->close();
-    QtMessageTarget::PostTo(m_pFeatures, WM_CLOSE, 0, 0);
+    if (m_pFeatures)
+        QtMessageTarget::PostTo(m_pFeatures, WM_CLOSE, 0, 0);
+    if (m_pKeypad)
+        QtMessageTarget::PostTo(m_pKeypad, WM_CLOSE, 0, 0);
 }
 
 void ChannelObjectView::UpdateFeaturesWindow(int updateKind)
 {
+    if (updateKind == 58 && IsDravix(Channel()->CurrentInterface())) {
+        if (auto* full = dynamic_cast<CustomKeypadDialogDravixFull*>(m_pKeypad))
+            full->UpdateSoftKeyLabels();
+        else if (auto* simple = dynamic_cast<CustomKeypadDialogDravixSimple*>(m_pKeypad))
+            simple->UpdateSoftKeyLabels();
+    }
     ChannelFeaturesDlg* features = m_pFeatures;
     if (!features)
         return;
@@ -138,12 +183,10 @@ void ChannelObjectView::UpdateFeaturesWindow(int updateKind)
     case 52: refresh({58}); return;
     case 53: refresh({61}); return;
     case 54: refresh({65}); return;
-    case 58: {
-        const auto& site = Channel()->CurrentInterface();
-        if (site.m_interfaceType == INTERFACE_MOBILE && site.m_radioModel == 4)
+    case 58:
+        if (IsDravix(Channel()->CurrentInterface()))
             features->RefreshSoftKeys();
         return;
-    }
     case 60: refresh({62}); return;
     case 61: refresh({59}); return;
     case 62: refresh({0}); return;

@@ -206,47 +206,6 @@ TEST_F(FeaturesTest, HelpUnknownSignallingAndAMissingChannel)
     EXPECT_EQ(none.VolumeSlider(), nullptr) << "nothing made";
 }
 
-class ControlPopupTest : public FeaturesTest {
-protected:
-    ControlPopupTest()
-    {
-        window.show();
-        Controllable(3);
-        Controllable(5);
-        three = Shown(3, 0, false);
-        five = Shown(5, 0, false);
-        five->SetPosition(50, 0);
-        five->RecalcLayout();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-    }
-
-    // Asks the control for its popup (Shift+F10).
-    static ChannelFeaturesDlg* OpenFrom(View* view)
-    {
-        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
-        Pump();
-        return view->FeaturesWindow();
-    }
-    // Closes the control's popup where it stands and waits until the control forgot it.
-    static bool CloseAt(View* view, QPoint at)
-    {
-        ChannelFeaturesDlg* features = view->FeaturesWindow();
-        if (!features)
-            return false;
-        features->move(at);
-        QtMessageTarget::PostTo(features, WM_CLOSE, 0, 0);
-        return test_util::Eventually([&] {
-            Pump();
-            return view->FeaturesWindow() != features || view->FeaturesWindow() == nullptr;
-        });
-    }
-
-    Lent lent{page, window};
-    View* three = nullptr;
-    View* five = nullptr;
-};
-
 TEST_F(ControlPopupTest, TheFirstPopupOpensBesideTheControlAndTheNextWhereItWasLeft)
 {
     ChannelFeaturesDlg* features = OpenFrom(three);

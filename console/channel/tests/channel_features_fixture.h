@@ -6,6 +6,7 @@
 #include "channel_view_fixture.h"
 
 #include "console/channel/channel_features_dlg.h"
+#include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/popup_placement.h"
 #include "console/services/misc_variables.h"
 #include "console/testing/recording_link.h"
@@ -14,7 +15,9 @@
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -86,4 +89,53 @@ protected:
     PopupOwner owner;
     test_util::ManualClock clock;
     RecordingMsgLink link;
+};
+
+// Channels 3 and 5 controllable with their controls side by side on the page, in a window.
+class ControlPopupTest : public FeaturesTest {
+protected:
+    ControlPopupTest()
+    {
+        window.show();
+        Controllable(3);
+        Controllable(5);
+        three = Shown(3, 0, false);
+        five = Shown(5, 0, false);
+        five->SetPosition(50, 0);
+        five->RecalcLayout();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+
+    // Asks the control for its popup (Shift+F10).
+    static ChannelFeaturesDlg* OpenFrom(View* view)
+    {
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        Pump();
+        return view->FeaturesWindow();
+    }
+    // The control's open popup: its features window or its keypad.
+    static QWidget* PopupOf(const View* view)
+    {
+        if (QWidget* features = view->FeaturesWindow())
+            return features;
+        return view->KeypadWindow();
+    }
+    // Closes the control's popup where it stands and waits until the control forgot it.
+    static bool CloseAt(View* view, QPoint at)
+    {
+        QWidget* popup = PopupOf(view);
+        if (!popup)
+            return false;
+        popup->move(at);
+        QtMessageTarget::PostTo(popup, WM_CLOSE, 0, 0);
+        return test_util::Eventually([&] {
+            Pump();
+            return PopupOf(view) != popup;
+        });
+    }
+
+    Lent lent{page, window};
+    View* three = nullptr;
+    View* five = nullptr;
 };

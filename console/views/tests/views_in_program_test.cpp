@@ -4,6 +4,7 @@
 
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/channel_features_dlg.h"
+#include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/custom_keypad_layouts.h"
 #include "console/channel/channel_object_view.h"
 #include "console/channel/emf_image_store.h"
@@ -229,6 +230,62 @@ TEST_F(ViewsInProgramTest, AMobilePadBoundToChannel3SendsItsKeysPressAndRelease)
         QCoreApplication::processEvents();
         EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x04, 0x0C, 0x03, 0x1E, 0x00}}));
     }
+    gen_cbutton::SetPressClock(nullptr);
+}
+
+TEST_F(ViewsInProgramTest, AClickUnderAMobileRadiosTextOpensItsKeypadWhichSendsItsKeysAndClosesOutside)
+{
+    test_util::ManualClock clock;
+    gen_cbutton::SetPressClock(&clock);
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    auto& site = three.CurrentInterface();
+    site.m_interfaceReady = 1;
+    site.m_interfaceType = INTERFACE_MOBILE;
+    site.m_radioModel = 2;
+    site.m_radioLinkState = 1;
+    site.m_radioServiceState = 1;
+    three.m_popupState = 1;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+
+    const QRect text = control->Rects()[ChannelObjectView::kTextArea];
+    const QPoint below(text.center().x(), text.bottom() + 4);
+    QTest::mouseClick(control, Qt::LeftButton, {}, below);
+    QCoreApplication::processEvents();
+    auto* keypad = dynamic_cast<CustomKeypadDialogMobile*>(control->KeypadWindow());
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_EQ(keypad->TitleText(), QString::fromStdString(three.GetName()));
+    EXPECT_FALSE(keypad->isHidden());
+    EXPECT_EQ(link.Take(), std::vector<std::vector<std::uint8_t>>{}) << "no select";
+
+    QWidget* key = keypad->MainKeypad()->GetKey(0, 2);
+    clock.Advance(1000);
+    QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x04, 0x0C, 0x03, 0x1E, 0x01}}));
+    QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x04, 0x0C, 0x03, 0x1E, 0x00}}));
+
+    // A click elsewhere takes the activation away: the keypad closes where it stood, and the
+    // next one opens there.
+    keypad->move(300, 200);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(keypad, &deactivate);
+    EXPECT_TRUE(test_util::Eventually([&] {
+        QCoreApplication::processEvents();
+        return control->KeypadWindow() == nullptr;
+    }));
+    EXPECT_EQ(control->OwnPopupPosition(), QPoint(300, 200));
+    QTest::mouseClick(control, Qt::LeftButton, {}, below);
+    QCoreApplication::processEvents();
+    ASSERT_NE(control->KeypadWindow(), nullptr);
+    EXPECT_EQ(control->KeypadWindow()->pos(), QPoint(300, 200));
     gen_cbutton::SetPressClock(nullptr);
 }
 
