@@ -38,6 +38,8 @@ CustomKeypadDialogBase* MakeKeypad(ChannelObjectDbase& channel, QPoint position,
                                    QWidget* view)
 {
     const auto& site = channel.CurrentInterface();
+    if (site.m_interfaceType == INTERFACE_TRUNKED_DIGITAL)
+        return new CustomKeypadDialogVexa(&channel, position, owner, first, view);
     if (site.m_interfaceType != INTERFACE_MOBILE)
         return nullptr;
     if (site.m_radioModel != kDravixModel)

@@ -86,6 +86,15 @@ QString CustomKeypadDialogBase::TitleText() const
     return title ? title->text() : QString();
 }
 
+DialogControl CustomKeypadDialogBase::KeypadControl(int id, const QRect& cell)
+{
+    return {id, DialogControlKind::LText, QString(), cell, true, true, [](QWidget* parent) -> QWidget* {
+                auto* keypad = new CustomKeypadCtrl(parent);
+                keypad->setFocusPolicy(Qt::StrongFocus);
+                return keypad;
+            }};
+}
+
 CustomKeypadCtrl* CustomKeypadDialogBase::Keypad(int id) const
 {
     return FindControl<CustomKeypadCtrl>(*this, id);
@@ -197,7 +206,7 @@ bool CustomKeypadDialogBase::event(QEvent* event)
     }
     switch (event->type()) {
     case QEvent::WindowDeactivate:
-        if (!m_frame.IsClosing() && isVisible())
+        if (!m_frame.IsClosing() && isVisible() && !StaysOpenOnDeactivation())
             QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
         break;
     case QEvent::Close:

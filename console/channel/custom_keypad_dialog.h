@@ -7,19 +7,26 @@
 #include "console/channel/custom_keypad_ctrl.h"
 #include "console/channel/custom_keypad_layouts.h"
 #include "console/channel/popup_frame.h"
+#include "console/services/caller_id_service.h"
+#include "support/widgets/dialogtemplate.h"
 
 #include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CButtonST;
 class ChannelObjectDbase;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
 class PageObjectDbase;
 class TelephoneObjectDbase;
-struct DialogTemplate;
 
 class CustomKeypadDialogBase : public QWidget {
     Q_OBJECT
@@ -92,7 +99,11 @@ protected:
     virtual void AfterArrange() {}
     // The keypad that takes a key (virtual-key code) going to `target`, or null.
     virtual CustomKeypadCtrl* KeypadForKey(int virtualKey, QObject* target) const = 0;
+    // Whether losing the activation leaves the window open (to a window of its own).
+    virtual bool StaysOpenOnDeactivation() const { return false; }
 
+    // A keypad control of a template: its rectangle is the size of one key.
+    static DialogControl KeypadControl(int id, const QRect& cell);
     // The keypad control of the template, or null.
     CustomKeypadCtrl* Keypad(int id) const;
     // Fades the window in, repaints it and focuses the main keypad.
@@ -220,4 +231,107 @@ protected:
 private:
     CustomKeypadCtrlInterfaceLine m_pad;
     CustomKeypadEditBox* m_digits = nullptr;
+};
+
+// A balloon of a window: a title with the error icon over a short text, at most 150 pixels wide,
+// its tip pointing at a point of the screen. It never takes the activation.
+class KeypadBalloon : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeypadBalloon(QWidget* owner);
+    void SetContent(const QString& title, const QString& text);
+    // Shows the balloon with its tip at `tip` (screen coordinates).
+    void ShowAt(QPoint tip);
+    QString Title() const;
+    QString Text() const;
+    QPoint Tip() const { return m_tip; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_title;
+    QLabel* m_text;
+    QPoint m_tip;
+};
+
+// The private call of a Vexa trunked radio: the ID typed on the dial pad or chosen among the
+// directory's aliases, checked as it is typed, and sent when OK is pressed.
+class CustomKeypadDialogVexa : public CustomKeypadDialogBase {
+    Q_OBJECT
+public:
+    static constexpr int IDD = 1005;
+    enum {
+        IDC_OK = 1,
+        IDC_CLEAR = 1714,
+        IDC_ALIASES = 1715,
+        IDC_ALIAS_GROUP = 1716,
+        IDC_ID = 1717,
+        IDC_KEYPAD = 1718,
+        IDC_EDIT_BACK = 1270,
+    };
+    static constexpr int kSearchDelayMs = 150;
+    static constexpr int kBalloonTimeMs = 8000;
+
+    CustomKeypadDialogVexa(ChannelObjectDbase* channel, QPoint position, const QRect& ownerRect, bool firstPlacement,
+                           QWidget* owner);
+    ~CustomKeypadDialogVexa() override;
+    unsigned GetSwitchTooltipId() const override { return 1014; }
+    unsigned GetHelpTopicId() const override { return 108; }
+
+    void SetEditMode(bool edit);
+    bool IsEditMode() const { return m_editMode; }
+    // Checks the field's text and reacts to what is wrong with it.
+    void ValidateIdText();
+    // The directory's aliases of the field's ID on the channel and on any channel, listed.
+    void SearchAliases();
+    // Selects the listed alias whose ID is exactly the field's text.
+    void SelectMatchingAlias();
+
+    CustomKeypadEditBox* IdBox() const { return m_id; }
+    QListWidget* AliasList() const { return m_aliases; }
+    KeypadBalloon* Balloon() const { return m_balloon; }
+    QTimer* SearchTimer() const { return m_searchTimer; }
+    QTimer* BalloonTimer() const { return m_balloonTimer; }
+    CustomKeypadCtrlInterfaceVexa& DialPad() { return m_pad; }
+
+protected:
+    DialogTemplate Template() const override;
+    void OnInitDialog() override;
+    void AfterArrange() override;
+    CustomKeypadCtrl* KeypadForKey(int virtualKey, QObject* target) const override;
+    bool StaysOpenOnDeactivation() const override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ChannelObjectDbase* Channel() const;
+    int UnitIdFormat() const;
+    void OnCharacter(char character);
+    void OnClear();
+    void OnEditBack();
+    void OnIdChanged();
+    void OnAliasChosen();
+    void OnOk();
+    void ShowBalloon();
+    void HideBalloon();
+    // A key of the window's own before the keypads: true when it is consumed.
+    bool OnOwnKey(QKeyEvent& key);
+
+    CustomKeypadCtrlInterfaceVexa m_pad;
+    CustomKeypadEditBox* m_id = nullptr;
+    QListWidget* m_aliases = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_editBack = nullptr;
+    KeypadBalloon* m_balloon = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    QTimer* m_balloonTimer = nullptr;
+    bool m_editMode = true;
+    bool m_aliasSelected = false;
+    bool m_selecting = false;
+    int m_heightBefore = 0;
+    std::vector<CallerIdDirectoryRecord> m_results;
 };

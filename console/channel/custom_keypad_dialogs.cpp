@@ -47,16 +47,6 @@ DialogControl Title()
     return {CustomKeypadDialogBase::IDC_TITLE, Kind::LText, QStringLiteral("Title bar text"), QRect(1, 4, 68, 8)};
 }
 
-// A keypad control of a template: its rectangle is the size of one key.
-DialogControl KeypadControl(int id, const QRect& cell)
-{
-    return {id, Kind::LText, QString(), cell, true, true, [](QWidget* parent) -> QWidget* {
-                auto* keypad = new CustomKeypadCtrl(parent);
-                keypad->setFocusPolicy(Qt::StrongFocus);
-                return keypad;
-            }};
-}
-
 DialogTemplate KeypadTemplate(int id, std::vector<DialogControl> controls)
 {
     DialogTemplate t;

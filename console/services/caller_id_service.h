@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A caller identified on a channel, as the central processor reports it.
 struct CallerIdDetectRecord {
@@ -57,9 +58,25 @@ public:
     virtual void UseTimeFormat(bool /*twentyFourHour*/) {}
 };
 
+// One entry of the caller-ID directory: a caller's alias, the type and ID texts, and the channel
+// it belongs to (-1 for any).
+struct CallerIdDirectoryRecord {
+    std::string alias;
+    std::string type;
+    std::string id;
+    int channel = -1;
+    friend bool operator==(const CallerIdDirectoryRecord&, const CallerIdDirectoryRecord&) = default;
+};
+
 class CallerIdDirectoryService {
 public:
     virtual ~CallerIdDirectoryService() = default;
+    // Appends to `results` the entries whose type and ID contain the given texts (any case) and
+    // that belong to the channel (-1: the entries kept for any channel).
+    virtual void FindRecords(const std::string& /*type*/, const std::string& /*id*/, int /*channel*/,
+                             std::vector<CallerIdDirectoryRecord>& /*results*/)
+    {
+    }
     // The alias of the caller with that ID and type (any case) on the channel or on any; empty
     // when none.
     virtual bool FindAlias(const std::string& /*type*/, const std::string& /*id*/, int /*channel*/, std::string& /*alias*/)

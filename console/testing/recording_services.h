@@ -390,7 +390,16 @@ public:
     }
     bool SaveLocal() override { m_log.Record("SaveLocal"); return saveLocalAnswer; }
     bool SaveAs(const std::string& path) override { m_log.Record("SaveAs", path); return saveAsAnswer; }
+    void FindRecords(const std::string& type, const std::string& id, int channel,
+                     std::vector<CallerIdDirectoryRecord>& results) override
+    {
+        m_log.Record("FindRecords", type, id, channel);
+        if (const auto found = findRecordsAnswers.find(channel); found != findRecordsAnswers.end())
+            results.insert(results.end(), found->second.begin(), found->second.end());
+    }
 
+    // The entries each channel's search appends.
+    std::map<int, std::vector<CallerIdDirectoryRecord>> findRecordsAnswers;
     bool findAliasAnswer = false;
     bool saveAsAnswer = false;
     std::string findAliasText;  // the alias given when found
@@ -430,7 +439,14 @@ public:
         text = privateIdStructToTextText;
         return privateIdStructToTextAnswer;
     }
-    int ValidatePrivateIdText(int idType, const std::string& text) override { m_log.Record("ValidatePrivateIdText", idType, text); return validatePrivateIdTextAnswer; }
+    int ValidatePrivateIdText(int idType, const std::string& text) override
+    {
+        m_log.Record("ValidatePrivateIdText", idType, text);
+        const auto given = validatePrivateIdTextAnswers.find(text);
+        return given != validatePrivateIdTextAnswers.end() ? given->second : validatePrivateIdTextAnswer;
+    }
+    // Answers for particular texts, ahead of the one answer.
+    std::map<std::string, int> validatePrivateIdTextAnswers;
 
     ActivityLogService* activityLogAnswer = nullptr;
     CallerIdDirectoryService* directoryAnswer = nullptr;

@@ -182,9 +182,16 @@ protected:
         if (fixedSize.isValid())
             dialog->setFixedSize(fixedSize);
         EXPECT_TRUE(dialog->Create(&owner));
-        QApplication::setActiveWindow(dialog.get());
-        Pump();
+        EXPECT_TRUE(Active(dialog.get()));
         return dialog;
+    }
+    // Waits until the window system made the window the active one, as the window asks.
+    static bool Active(QWidget* window)
+    {
+        return test_util::Eventually([&] {
+            Pump();
+            return QApplication::activeWindow() == window;
+        });
     }
     // A key down and up to the widget with the focus.
     static void Type(int key, Qt::KeyboardModifiers modifiers = {})

@@ -20,16 +20,20 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/resources_views.h"
+#include "console/testing/recording_services.h"
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
 #include "support/stdiofileex.h"
 #include "support/widgets/buttonst.h"
 #include "support/widgets/gen_cbutton.h"
+#include "support/widgets/controlid.h"
+#include "support/widgets/windowmessage.h"
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
 #include "testing/scratch_folder.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -287,6 +291,55 @@ TEST_F(ViewsInProgramTest, AClickUnderAMobileRadiosTextOpensItsKeypadWhichSendsI
     ASSERT_NE(control->KeypadWindow(), nullptr);
     EXPECT_EQ(control->KeypadWindow()->pos(), QPoint(300, 200));
     gen_cbutton::SetPressClock(nullptr);
+}
+
+TEST_F(ViewsInProgramTest, ATrunkedChannelsPrivateCallWindowCallsANewId)
+{
+    // The private IDs' rules: three parts for XQNR IDs.
+    CallLog log;
+    RecordingCallerId rules(log);
+    rules.validatePrivateIdTextAnswer = 6;
+    rules.validatePrivateIdTextAnswers = {{"12*3*45", 0}, {"12*3*46", 0}};
+    rules.getPrivateIdStructAnswer = 1;
+    rules.getPrivateIdStructPacked = {0, 0, 12, 0, 0, 3, 0, 0, 46};
+    ConsoleServices::SetCallerId(&rules);
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.m_accessible = 1;
+    auto& site = three.CurrentInterface();
+    site.m_interfaceReady = 1;
+    site.m_interfaceType = INTERFACE_TRUNKED_DIGITAL;
+    site.m_radioLinkState = 1;
+    site.m_radioServiceState = 1;
+    site.m_unitIdFormat = 6;
+    site.m_privateCallId = "12*3*45";
+    three.m_popupState = 2;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+
+    const QRect text = control->Rects()[ChannelObjectView::kTextArea];
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(text.center().x(), text.bottom() + 4));
+    QCoreApplication::processEvents();
+    auto* vexa = dynamic_cast<CustomKeypadDialogVexa*>(control->KeypadWindow());
+    ASSERT_NE(vexa, nullptr);
+    EXPECT_EQ(vexa->IdBox()->text(), "12*3*45");
+    QTest::mouseClick(FindControl<QPushButton>(*vexa, CustomKeypadDialogVexa::IDC_EDIT_BACK), Qt::LeftButton);
+    QTest::mouseClick(FindControl<QPushButton>(*vexa, CustomKeypadDialogVexa::IDC_EDIT_BACK), Qt::LeftButton);
+    SendWindowMessage(vexa, WM_USER_KEYPAD_CHAR, '6', 0);  // as the dial pad hands it
+    EXPECT_EQ(vexa->IdBox()->text(), "12*3*46");
+    QTest::mouseClick(FindControl<QPushButton>(*vexa, CustomKeypadDialogVexa::IDC_OK), Qt::LeftButton);
+    const std::vector<std::vector<std::uint8_t>> expected{
+        {0x4B, 0x12, 0x00, 0x04, 0x03, 0x00, 0x00, 0x01, 0, 0, 12, 0, 0, 3, 0, 0, 46, 0, 0, 0}};
+    EXPECT_EQ(link.Take(), expected);
+    EXPECT_TRUE(test_util::Eventually([&] {
+        QCoreApplication::processEvents();
+        return control->KeypadWindow() == nullptr;
+    }));
+    EXPECT_EQ(three.m_popupState, 0) << "the private-ID keypad opens once";
+    ConsoleServices::SetCallerId(nullptr);
 }
 
 TEST_F(ViewsInProgramTest, ShiftF10OpensTheChannelsFeaturesWindowAndDeactivationClosesIt)
