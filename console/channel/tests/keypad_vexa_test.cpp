@@ -164,6 +164,7 @@ TEST_F(VexaTest, ARefusedCharacterIsTakenBackAndTheBalloonSaysTheForm)
         Pump();
         return !BalloonShown(*dialog);
     }));
+    dialog->BalloonTimer()->setInterval(CustomKeypadDialogVexa::kBalloonTimeMs);
 
     // The other answers.
     const struct {
