@@ -5,7 +5,15 @@
 void LoadChannelStrings()
 {
     StringTable::Program().Set({
+        {149, "Channels Configuration - %s page"},
+        {209, "Some data copied from the source is not compatible with the configuration of the destination.\n\n"
+              "Would you like to paste anyway?\nChoose Yes if you want to paste what is compatible, or No to cancel the "
+              "paste action."},
+        {225, "Channels"},
+        {226, "Signaling"},
         {229, "Scroll up"},
+        {232, "Copy unauthorized because of incompatible signaling type or mobile type between the source and the "
+              "destination."},
         {230, "Scroll down"},
         {channel_strings::kSelectTooltip, "Click to select/deselect (Enter)"},
         {channel_strings::kOpenTooltip, "Click to open channel view (Shift+F10)"},
@@ -25,6 +33,7 @@ void LoadChannelStrings()
         {495, "Previous Talkgroup"},
         {channel_strings::kTransmitCaption, "Transmit"},
         {channel_strings::kMuteCaption, "Mute"},
+        {625, " (ALT %3d)"},
         {628, "Site %u"},
         {632, "Private line &%u"},
         {633, "Analog"},
