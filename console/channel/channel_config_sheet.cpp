@@ -36,6 +36,8 @@ QString ProgramText(unsigned id)
 
 }  // namespace
 
+ChannelConfigSheet* pDlg_ChannelConfigSheet_G = nullptr;
+
 std::vector<ChannelListRow> BuildChannelRows()
 {
     std::vector<ChannelListRow> rows;
@@ -84,10 +86,15 @@ ChannelConfigSheet::ChannelConfigSheet(QWidget* parent) : PropertySheet(kHelpTop
 {
     RegisterWhileShown(ProgramDialog::ChannelConfigSheet);
     // OK and Cancel only: the sheet has no preview.
-    delete PreviewButton();
+    RemovePreviewButton();
+    pDlg_ChannelConfigSheet_G = this;
 }
 
-ChannelConfigSheet::~ChannelConfigSheet() = default;
+ChannelConfigSheet::~ChannelConfigSheet()
+{
+    if (pDlg_ChannelConfigSheet_G == this)
+        pDlg_ChannelConfigSheet_G = nullptr;
+}
 
 std::string ChannelConfigSheet::GetAliasText(int channel, int site, int type, int number) const
 {

@@ -79,3 +79,6 @@ private:
     ChanAliasEditManager m_aliases;
     QtMessageTarget m_target{this};
 };
+
+// The sheet from its making to its end, else null.
+extern ChannelConfigSheet* pDlg_ChannelConfigSheet_G;

@@ -1,5 +1,6 @@
 #include "console/channel/channel_control_provider.h"
 
+#include "console/channel/channel_config_sheet.h"
 #include "console/channel/channel_strings.h"
 #include "console/channel/digital_indicator.h"
 #include "console/channel/channel_object_view.h"
@@ -45,4 +46,9 @@ std::unique_ptr<PageObjectView> ChannelControlProvider::CreateChannelView(int in
 void ChannelControlProvider::ForgetPopupPosition()
 {
     ChanPopupSharedPosition_G = ChanPopupPosition{};
+}
+
+platform::MessageTarget* ChannelControlProvider::ChannelConfigSheet()
+{
+    return pDlg_ChannelConfigSheet_G ? &pDlg_ChannelConfigSheet_G->MessageTarget() : nullptr;
 }

@@ -17,4 +17,6 @@ public:
     // The control of channel `index` bound and counted (none when the channel is not defined);
     // index -1 gives an unbound control for the configuration reader.
     std::unique_ptr<PageObjectView> CreateChannelView(int index, ResourcePageService& page) override;
+    // The channels configuration sheet's window while the sheet exists.
+    platform::MessageTarget* ChannelConfigSheet() override;
 };

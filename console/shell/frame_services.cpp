@@ -466,5 +466,7 @@ platform::MessageTarget* FrameShellService::ProgramDialogTarget(ProgramDialog wh
     // The dialogs that take live updates.
     if (which == ProgramDialog::CResourcesManagement && pDlg_CResourcesManagement_G != nullptr)
         return &pDlg_CResourcesManagement_G->Target();
+    if (which == ProgramDialog::ChannelConfigSheet)
+        return ConsoleServices::ChannelControl().ChannelConfigSheet();
     return nullptr;
 }

@@ -56,6 +56,11 @@ PropertySheet::PropertySheet(unsigned helpTopic, QWidget* parent) : HelpDialog(h
 
 PropertySheet::~PropertySheet() = default;
 
+void PropertySheet::RemovePreviewButton()
+{
+    delete m_preview;
+}
+
 void PropertySheet::AddPage(PropertyPage* page)
 {
     m_pages.push_back(page);
@@ -102,7 +107,8 @@ void PropertySheet::ShowPage(int index)
         page->Initialise();
         page->OnSetActive();
     }
-    m_preview->setEnabled(true);
+    if (m_preview)
+        m_preview->setEnabled(true);
     OnPageShown();
 }
 

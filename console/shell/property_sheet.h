@@ -4,6 +4,8 @@
 
 #include "console/shell/help_dialog.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <vector>
@@ -64,6 +66,8 @@ public:
 protected:
     PropertySheet(unsigned helpTopic, QWidget* parent);
 
+    // A sheet without "Preview": OK and Cancel only.
+    void RemovePreviewButton();
     // The shown page has changed (the caption may follow it).
     virtual void OnPageShown() {}
 
@@ -73,7 +77,7 @@ private:
     void ShowPage(int index);
 
     QTabWidget* m_tabs = nullptr;
-    QPushButton* m_preview = nullptr;
+    QPointer<QPushButton> m_preview;
     std::vector<PropertyPage*> m_pages;
     int m_currentTab = 0;
 };
