@@ -201,10 +201,12 @@ int GetIndicatorImageSlot(int indicator)
     return kIndicators[static_cast<std::size_t>(indicator)].imageSlot;
 }
 
-std::string GetTextIndicatorText(const ChannelIndicatorsData& layout, int indicator, const ChanAliasEditManager& aliases)
+std::string GetTextIndicatorText(const ChannelIndicatorsData& layout, int indicator,
+                                 const ChanAliasEditManager& aliases)
 {
+    const ChannelObjectDbase* channel = layout.m_pChannel;
     const int digIndicAliasIndex =
-        layout.m_pChannel ? layout.m_pChannel->GetIndicatorAliasIndex(layout.m_siteIndex, indicator) : INVALID_ALIAS_INDEX;
+        channel ? channel->GetIndicatorAliasIndex(layout.m_siteIndex, indicator) : INVALID_ALIAS_INDEX;
     if (digIndicAliasIndex == INVALID_ALIAS_INDEX) {
         SYSERR_PRINT(4, "Assertion failure: %s", "digIndicAliasIndex != INVALID_ALIAS_INDEX");
         return {};

@@ -54,7 +54,8 @@ int GetIndicatorImageSlot(int indicator);
 
 // The text a text indicator shows: the Indicators alias of the layout's site that the channel
 // maps the indicator onto. Without such an alias the failure is logged and the text is empty.
-std::string GetTextIndicatorText(const ChannelIndicatorsData& layout, int indicator, const ChanAliasEditManager& aliases);
+std::string GetTextIndicatorText(const ChannelIndicatorsData& layout, int indicator,
+                                 const ChanAliasEditManager& aliases);
 // The picture of a text indicator, drawn as the channel control draws an active one (white on
 // lime); null without the text-indicator cache or for a text it cannot draw (an empty one too).
 const QPicture* GetTextIndicatorPicture(const ChannelIndicatorsData& layout, int indicator,

@@ -77,7 +77,8 @@ TEST_F(IndicatorCatalogueTest, EachFamilyOffersItsIndicatorsInListOrderWhenTheir
     } cases[] = {
         {"conventional digital, every state", Typed(INTERFACE_CONVENTIONAL_DIGITAL),
          {1, 0, 5, 15, 16, 2, 8, 12, 13, 44, 45, 46, 47, 48, 49, 50, 9, 54}},
-        {"Tone + DC, every state", Typed(INTERFACE_TONE_AND_DC), {1, 0, 5, 15, 16, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 54}},
+        {"Tone + DC, every state", Typed(INTERFACE_TONE_AND_DC),
+         {1, 0, 5, 15, 16, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 54}},
         {"trunked without a group call modifier",
          Typed(INTERFACE_TRUNKED_DIGITAL, 0, [](auto&, auto& s) { s.m_groupCallModifier = kStateNone; }),
          {1, 0, 5, 15, 16, 12, 13, 51, 52, 54}},
@@ -96,7 +97,8 @@ TEST_F(IndicatorCatalogueTest, EachFamilyOffersItsIndicatorsInListOrderWhenTheir
         {"mobile model 0", Typed(INTERFACE_MOBILE, 0), Span({1, 0, 5, 15, 16, 9, 54, 12, 13, 17}, 25, 30)},
         {"mobile model 1", Typed(INTERFACE_MOBILE, 1), Span({1, 0, 5, 15, 16, 9, 54, 12, 13, 17}, 28, 33)},
         {"mobile model 2", Typed(INTERFACE_MOBILE, 2), Span({1, 0, 5, 15, 16, 9, 54, 12, 13, 17, 18, 19, 20}, 28, 33)},
-        {"mobile model 3 without takeover", Typed(INTERFACE_MOBILE, 3, [](auto&, auto& s) { s.m_takeover = kStateNone; }),
+        {"mobile model 3 without takeover",
+         Typed(INTERFACE_MOBILE, 3, [](auto&, auto& s) { s.m_takeover = kStateNone; }),
          {1, 0, 5, 15, 16, 54, 12, 13, 17, 18, 20, 22, 23, 24}},
         {"mobile model 4", Typed(INTERFACE_MOBILE, 4), {1, 0, 5, 15, 16, 9, 54, 12, 13, 17, 20, 18, 22, 19, 43}},
         {"an interface type of no family", Typed(9), common},
@@ -145,8 +147,8 @@ TEST_F(IndicatorCatalogueTest, ImageSlotsPointAtStoredPicturesAndAnythingBeyond5
     }
     const struct {
         int indicator, slot;
-    } cases[] = {{0, 1},   {1, 289},  {2, 10},         {3, kNoImage}, {4, kNoImage}, {21, kNoImage},
-                 {25, kNoImage}, {42, kNoImage}, {43, 568}, {54, 351}, {55, 304}, {57, 304}, {255, 304}};
+    } cases[] = {{0, 1},   {1, 289},  {2, 10},   {3, kNoImage}, {4, kNoImage}, {21, kNoImage}, {25, kNoImage},
+                 {42, kNoImage}, {43, 568}, {54, 351}, {55, 304}, {57, 304}, {255, 304}};
     for (const auto& c : cases)
         EXPECT_EQ(GetIndicatorImageSlot(c.indicator), c.slot) << c.indicator;
     EXPECT_STREQ(EmfImageStore::FileName(kEmptyPlaceImage), "idle.emf");
@@ -158,7 +160,9 @@ TEST_F(IndicatorCatalogueTest, ATextIndicatorShowsTheWorkingCopysIndicatorsAlias
     Shaped(6, Typed(INTERFACE_MOBILE, 1, [](auto&, auto& s) { s.m_shortButtonAliases = {"A0", "A1", "A2"}; }));
     ChanAliasEditManager aliases;
     const ChannelIndicatorsData layout = Layout(6);
-    const auto lime = [](const char* text) { return pDigitalIndicator_G->GetIndicator(text, 0xFF32CD32, 0xFFFFFFFF, 0, 34, 30, 1, ""); };
+    const auto lime = [](const char* text) {
+        return pDigitalIndicator_G->GetIndicator(text, 0xFF32CD32, 0xFFFFFFFF, 0, 34, 30, 1, "");
+    };
 
     EXPECT_EQ(GetTextIndicatorText(layout, 28, aliases), "A0");
     ASSERT_NE(lime("A0"), nullptr);
@@ -179,7 +183,8 @@ TEST_F(IndicatorCatalogueTest, ATextIndicatorWithoutAliasLogsTheFailureAndShowsA
     for (int indicator : {28, 34}) {
         test_util::LogCapture log;
         EXPECT_EQ(GetTextIndicatorText(layout, indicator, aliases), "") << indicator;
-        EXPECT_EQ(log.texts(), std::vector<std::string>{"Assertion failure: digIndicAliasIndex != INVALID_ALIAS_INDEX"});
+        EXPECT_EQ(log.texts(),
+                  std::vector<std::string>{"Assertion failure: digIndicAliasIndex != INVALID_ALIAS_INDEX"});
         EXPECT_EQ(GetTextIndicatorPicture(layout, indicator, aliases), nullptr) << "an empty text draws nothing";
     }
 }
@@ -196,13 +201,13 @@ TEST_F(IndicatorCatalogueTest, ListTextsAreTheStringTablesNamesOrTheModelsButton
         int model, indicator;
         const char* text;
     } cases[] = {
-        {0, 0, ""},  {0, 1, ""},    {0, 3, ""},        {0, 2, "Frequency"}, {0, 7, "Encryption mode"},
-        {0, 44, "Encryption mode"}, {0, 46, "Tovix phone patch inhibit"},   {0, 43, "RSSI"},
-        {0, 52, "Call Mode"},       {0, 54, "Marker Tone"}, {0, 55, ""},
-        {0, 25, "B0"}, {0, 30, "B5"}, {0, 31, ""},
-        {1, 28, "B1"}, {1, 33, "B6"}, {1, 27, ""},
-        {2, 28, "Edited"}, {2, 33, "B8"},
-        {3, 28, ""},
+        // Names from the string table; 0 and 1 are listed without one, 3 and 55 never listed.
+        {0, 0, ""}, {0, 1, ""}, {0, 3, ""}, {0, 55, ""}, {0, 2, "Frequency"}, {0, 7, "Encryption mode"},
+        {0, 44, "Encryption mode"}, {0, 46, "Tovix phone patch inhibit"}, {0, 43, "RSSI"}, {0, 52, "Call Mode"},
+        {0, 54, "Marker Tone"},
+        // Buttons aliases by model, from the working copy.
+        {0, 25, "B0"}, {0, 30, "B5"}, {0, 31, ""}, {1, 28, "B1"}, {1, 33, "B6"}, {1, 27, ""}, {2, 28, "Edited"},
+        {2, 33, "B8"}, {3, 28, ""},
     };
     for (const auto& c : cases) {
         Shaped(7, Typed(INTERFACE_MOBILE, c.model));
@@ -323,11 +328,17 @@ TEST_F(IndicatorCatalogueTest, APasteClearsOnlyPlacedIndicatorsWhoseStateTheDest
          Typed(INTERFACE_DC, 0, [](auto&, auto& s) { s.m_privateLine = kStateNone; }), INTERFACE_TONE, 0, {7, 8}, {}},
         {"conventional digital without key index or current site",
          Typed(INTERFACE_CONVENTIONAL_DIGITAL, 0,
-               [](auto& c, auto& s) { s.m_keyIndex = kStateNone, c.SetCurrentSite(kStateNone); }),
+               [](auto& c, auto& s) {
+                   s.m_keyIndex = kStateNone;
+                   c.SetCurrentSite(kStateNone);
+               }),
          INTERFACE_CONVENTIONAL_DIGITAL, 0, {5, 44, 50, 15}, {5, 50}},
         {"trunked without marker tone or group call modifier",
          Typed(INTERFACE_TRUNKED_DIGITAL, 0,
-               [](auto&, auto& s) { s.m_markerToneAvailable = 0, s.m_groupCallModifier = kStateNone; }),
+               [](auto&, auto& s) {
+                   s.m_markerToneAvailable = 0;
+                   s.m_groupCallModifier = kStateNone;
+               }),
          INTERFACE_TRUNKED_DIGITAL, 0, {51, 52, 53, 54}, {53, 54}},
         {"mobile keeps the site select with one interface per site",
          Typed(INTERFACE_MOBILE, 3, [](auto& c, auto&) { c.SetSiteMode(SITE_MODE_INTERFACE_PER_SITE); }),
@@ -337,7 +348,11 @@ TEST_F(IndicatorCatalogueTest, APasteClearsOnlyPlacedIndicatorsWhoseStateTheDest
          3, {5, 9, 22}, {5}},
         {"mobile without auxiliary I/O 2 or takeover",
          Typed(INTERFACE_MOBILE, 0,
-               [](auto& c, auto& s) { c.SetSiteMode(SITE_MODE_INTERFACE_PER_SITE), c.m_aux2State = kStateNone, s.m_takeover = kStateNone; }),
+               [](auto& c, auto& s) {
+                   c.SetSiteMode(SITE_MODE_INTERFACE_PER_SITE);
+                   c.m_aux2State = kStateNone;
+                   s.m_takeover = kStateNone;
+               }),
          INTERFACE_MOBILE, 0, {12, 13, 9, 25}, {13, 9}},
     };
     for (const auto& c : cases) {
