@@ -49,7 +49,7 @@ std::string GetIndicatorText(const ChannelIndicatorsData& layout, int indicator,
 inline constexpr int kNoImage = -1;
 inline constexpr int kEmptyPlaceImage = 304;  // "idle.emf"
 // The image store slot of an indicator's picture: kNoImage for 3, 4, 21 and the text indicators,
-// kEmptyPlaceImage for any value above 54 (255, no indicator, included).
+// kEmptyPlaceImage for any value outside 0 to 54 (255, no indicator, included).
 int GetIndicatorImageSlot(int indicator);
 
 // The text a text indicator shows: the Indicators alias of the layout's site that the channel
