@@ -179,12 +179,6 @@ constexpr UpDownSlots kUpDownSlots[] = {
     {7, 390, 391, 394, 395}, {8, 392, 393, 396, 397}, {9, 408, 409, 410, 411},
 };
 
-// Text indicator colours (ARGB).
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kLime = 0xFF32CD32;
-constexpr std::uint32_t kBlack = 0xFF000000;
-constexpr std::uint32_t kYellow = 0xFFFFFF00;
-
 // Mute button pictures.
 constexpr int kMuteUncontrollable = 267;
 constexpr int kMuted = 265;
@@ -354,13 +348,8 @@ void ChannelObjectView::ShowTextIndicator(int indicator) const
         place->hide();
         return;
     }
-    const bool active = state == 1;
     const QPicture* picture =
-        pDigitalIndicator_G
-            ? pDigitalIndicator_G->GetIndicator(QString::fromStdString(channel->GetDigitalIndicatorText(indicator)),
-                                                active ? kLime : kYellow, active ? kWhite : kBlack, 0, 34, 30,
-                                                DigitalIndicator::kCenter, QString())
-            : nullptr;
+        GetChannelTextIndicator(QString::fromStdString(channel->GetDigitalIndicatorText(indicator)), state == 1);
     // A text the indicator cannot show leaves the place shown empty.
     place->SetPicture(picture);
     place->show();

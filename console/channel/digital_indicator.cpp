@@ -178,3 +178,15 @@ void DigitalIndicator::ReportFolderProblem(const std::string& folder)
     if (m_report)
         m_report(text);
 }
+
+const QPicture* GetChannelTextIndicator(const QString& text, bool active)
+{
+    constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+    constexpr std::uint32_t kLime = 0xFF32CD32;
+    constexpr std::uint32_t kBlack = 0xFF000000;
+    constexpr std::uint32_t kYellow = 0xFFFFFF00;
+    if (!pDigitalIndicator_G)
+        return nullptr;
+    return pDigitalIndicator_G->GetIndicator(text, active ? kLime : kYellow, active ? kWhite : kBlack, 0, 34, 30,
+                                             DigitalIndicator::kCenter, QString());
+}

@@ -72,3 +72,8 @@ private:
 
 // The single cache, made by the main frame before the image store and deleted before it.
 extern DigitalIndicator* pDigitalIndicator_G;
+
+// The picture of a channel control's text indicator from the single cache: the text centred in
+// white on lime green while `active`, else in black on yellow. Null without the cache and where
+// GetIndicator gives none.
+const QPicture* GetChannelTextIndicator(const QString& text, bool active);

@@ -100,7 +100,7 @@ public:
         std::int32_t m_radioServiceState = 1;
         std::array<std::int32_t, kAvailabilitySites> m_siteAvailable{};
         std::array<ChanDigitalIndicatorState, kDigitalIndicatorCount> m_digitalIndicatorStates{};
-        std::int32_t m_layoutVariant = 2;  // a layout setting of the channel control
+        std::int32_t m_layoutVariant = 2;  // the initial size of the channel control, 0 to 2
         std::int32_t m_upDownMode = 0;
         std::vector<std::string> m_frequencyAliases;
         std::vector<std::string> m_controlHeadButtonAliases;
@@ -239,7 +239,13 @@ public:
     void SetSiteKeyMask(int site, int high, int low) { SetSiteValue(site, &Interface::m_keyMask, high * 256 + low); }
     int GetSiteEncryptionModeMask(int site) const { return SiteValue(site, &Interface::m_encryptionModeMask); }
     void SetSiteEncryptionModeMask(int site, int value) { SetSiteValue(site, &Interface::m_encryptionModeMask, value); }
+    // The title-bar option of the site's channel control (0 or 1).
+    int GetSiteIndicatorOption(int site) const { return SiteValue(site, &Interface::m_indicatorOption); }
     void SetSiteIndicatorOption(int site, int value) { SetSiteValue(site, &Interface::m_indicatorOption, value); }
+    // The initial size of the site's channel control: 0 small (one row of indicators), 1 medium,
+    // 2 full.
+    int GetSiteChannelSize(int site) const { return SiteValue(site, &Interface::m_layoutVariant); }
+    void SetSiteChannelSize(int site, int value) { SetSiteValue(site, &Interface::m_layoutVariant, value); }
     int GetSiteMenuItemMask(int site) const { return SiteValue(site, &Interface::m_menuItemMask); }
     void SetSiteMenuItemMask(int site, int value) { SetSiteValue(site, &Interface::m_menuItemMask, value); }
     int GetSiteUpDownMode(int site) const { return SiteValue(site, &Interface::m_upDownMode); }
