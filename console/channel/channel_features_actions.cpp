@@ -12,7 +12,6 @@
 #include "support/widgets/buttonst.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/menuresource.h"
-#include "support/widgets/qtmessagetarget.h"
 
 #include <QAction>
 #include <QMenu>
@@ -186,7 +185,7 @@ void ChannelFeaturesDlg::OnFeatureCommand(int commandId)
     case 1696: channel->SendExitActiveService(); return;
     case 1698:
         m_frame.AddCloseFlags(kPopupPrivateCall);
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+        m_frame.PostClose();
         return;
     default:
         break;

@@ -309,12 +309,12 @@ CButtonST* ChannelFeaturesDlg::CreateFeatureButton(int feature)
     if (slot.kind == FeatureKind::kTitle) {
         connect(button.get(), &QAbstractButton::clicked, this, [this, feature] {
             if (feature == kCloseButton) {
-                QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+                m_frame.PostClose();
             } else if (feature == kDefaultPositionButton) {
                 m_frame.BackToDefaultPosition();
             } else {
                 m_frame.AddCloseFlags(kPopupSwitchToKeypad);
-                QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+                m_frame.PostClose();
             }
         });
     }
@@ -430,11 +430,6 @@ void ChannelFeaturesDlg::OnVolumeChanged(int level)
         m_pChanObjDbase->SetVolume(level);
 }
 
-void ChannelFeaturesDlg::OnClose()
-{
-    m_frame.Close(GetChannelIndex());
-}
-
 void ChannelFeaturesDlg::OnChildButtonKillFocus(int id)
 {
     if (id != m_heldButton || m_heldButton == 0)
@@ -442,7 +437,7 @@ void ChannelFeaturesDlg::OnChildButtonKillFocus(int id)
     if (auto* button = qobject_cast<gen_cbutton*>(FindControl(*this, id)))
         button->ReleaseFromKeyboard();
     if (m_bClosePending)
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+        m_frame.PostClose();
 }
 
 CButtonST* ChannelFeaturesDlg::FocusedFeatureButton() const
@@ -457,11 +452,10 @@ CButtonST* ChannelFeaturesDlg::FocusedFeatureButton() const
 
 bool ChannelFeaturesDlg::event(QEvent* event)
 {
+    if (m_frame.HandleCloseEvent(*event, GetChannelIndex()))
+        return true;
     if (const PostedMessageEvent* posted = PostedMessageEvent::From(event)) {
         switch (posted->Id()) {
-        case WM_CLOSE:
-            OnClose();
-            return true;
         case WM_USER_CHILDBTNDOWN:
             OnChildButtonDown(static_cast<int>(posted->WParam()), static_cast<int>(posted->LParam()));
             return true;
@@ -479,22 +473,12 @@ bool ChannelFeaturesDlg::event(QEvent* event)
         OnFeatureCommand(static_cast<MenuCommandEvent*>(event)->CommandId());
         return true;
     }
-    switch (event->type()) {
-    case QEvent::WindowDeactivate:
-        if (m_frame.IsClosing() || !isVisible())
-            break;
+    if (event->type() == QEvent::WindowDeactivate && m_frame.MayCloseOnDeactivation()) {
+        // A held row closes the window when it lets go.
         if (m_pressSource != 0)
             m_bClosePending = true;
         else
-            QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
-        break;
-    case QEvent::Close:
-        // The window system's close goes the way of every other close.
-        event->ignore();
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
-        return true;
-    default:
-        break;
+            m_frame.PostClose();
     }
     return QWidget::event(event);
 }
@@ -544,7 +528,7 @@ void ChannelFeaturesDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+        m_frame.PostClose();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

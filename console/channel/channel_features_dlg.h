@@ -160,7 +160,6 @@ private:
     void ScrollKey(QKeyEvent* event);
     // A wheel turn: the slider's or a list's under the pointer, else one row step.
     void RouteWheel(QWheelEvent* event);
-    void OnClose();
     void OnVolumeChanged(int level);
     void OnChildButtonDown(int id, int pressSource);
     void OnChildButtonUp(int id);

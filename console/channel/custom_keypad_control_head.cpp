@@ -13,17 +13,6 @@
 
 namespace {
 
-// Virtual-key codes of the keyboard keys the control heads take.
-constexpr int kVkBack = 0x08;
-constexpr int kVkReturn = 0x0D;
-constexpr int kVkHome = 0x24;
-constexpr int kVkLeft = 0x25;
-constexpr int kVkUp = 0x26;
-constexpr int kVkRight = 0x27;
-constexpr int kVkDown = 0x28;
-constexpr int kVkNumpad0 = 0x60;
-constexpr int kVkMultiply = 0x6A;
-constexpr int kVkF5 = 0x74;
 constexpr int kShift = kKeypadShiftFlag;
 
 constexpr int kNone = kNoControlHeadKey;

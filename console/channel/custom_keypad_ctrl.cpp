@@ -71,9 +71,7 @@ bool CustomKeypadCtrl::Create(QWidget* parent, const QRect& rect, int id, unsign
     setWindowTitle(QString());
     setGeometry(rect);
     SetControlId(*this, id);
-    setEnabled((style & WS_DISABLED) == 0);
-    setFocusPolicy((style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    setVisible((style & WS_VISIBLE) != 0);
+    ApplyChildStyle(*this, style);
     return true;
 }
 

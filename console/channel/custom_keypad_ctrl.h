@@ -37,6 +37,27 @@ inline constexpr int kKeypadKeyClicked = 2;
 // Added to a virtual-key code in a keyboard key event when Shift was down.
 inline constexpr int kKeypadShiftFlag = 0x100;
 
+// The virtual-key codes the keypads and their windows name.
+inline constexpr int kVkBack = 0x08;
+inline constexpr int kVkReturn = 0x0D;
+inline constexpr int kVkHome = 0x24;
+inline constexpr int kVkLeft = 0x25;
+inline constexpr int kVkUp = 0x26;
+inline constexpr int kVkRight = 0x27;
+inline constexpr int kVkDown = 0x28;
+inline constexpr int kVkInsert = 0x2D;
+inline constexpr int kVkDelete = 0x2E;
+inline constexpr int kVkNumpad0 = 0x60;
+inline constexpr int kVkMultiply = 0x6A;
+inline constexpr int kVkF5 = 0x74;
+inline constexpr int kVkF9 = 0x78;
+
+// The keys that dial: the digits, the numeric pad's digits and its multiply key.
+constexpr bool IsDialKey(int virtualKey)
+{
+    return (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= kVkNumpad0 && virtualKey <= kVkMultiply);
+}
+
 // Who holds a key of a keypad now: 0 nobody, 1 the keyboard (or the space bar), 2 the mouse or
 // touch. Set only by keypads that take the keyboard; user-interface thread only.
 extern int KeypadCaptureState_G;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kVkNumpad0 = 0x60;
-constexpr int kVkMultiply = 0x6A;
 constexpr int kShift = kKeypadShiftFlag;
 
 // What a dial key stands for: a digit 0 to 9, '*' or '#'.
@@ -98,6 +96,19 @@ FBHoldDbase* LineKeyRecord(const LineKey& key)
     return dynamic_cast<FBHoldDbase*>(FindResourceRecord(key.kind, 0));
 }
 
+// Lists the line in the Flash, Release and Hold records, or takes it off their lists.
+void ListLine(int line, bool listed)
+{
+    for (const LineKey& key : kLineKeys) {
+        if (FBHoldDbase* record = LineKeyRecord(key)) {
+            if (listed)
+                record->AddKeypadLine(line);
+            else
+                record->RemoveKeypadLine(line);
+        }
+    }
+}
+
 }  // namespace
 
 // The Vexa dial pad.
@@ -157,10 +168,7 @@ CustomKeypadCtrlInterfaceLine::~CustomKeypadCtrlInterfaceLine()
     if (!m_listed)
         return;
     try {
-        for (const LineKey& key : kLineKeys) {
-            if (FBHoldDbase* record = LineKeyRecord(key))
-                record->RemoveKeypadLine(Line());
-        }
+        ListLine(Line(), false);
     } catch (...) {
         SYSERR_PRINT(4, "%s", "");
     }
@@ -176,18 +184,11 @@ void CustomKeypadCtrlInterfaceLine::AttachKeypad(int keypadItemSize, int buttons
                                                  int recordIndex, bool starHashHidden)
 {
     // A keypad attached again for another line no longer lists the line it had.
-    if (m_listed && (recordIndex & 0xFF) != Line()) {
-        for (const LineKey& key : kLineKeys) {
-            if (FBHoldDbase* record = LineKeyRecord(key))
-                record->RemoveKeypadLine(Line());
-        }
-    }
+    if (m_listed && (recordIndex & 0xFF) != Line())
+        ListLine(Line(), false);
     m_starHashHidden = starHashHidden;
     CustomKeypadCtrlInterface::AttachKeypad(keypadItemSize, buttonsType, keypad, recordIndex);
-    for (const LineKey& key : kLineKeys) {
-        if (FBHoldDbase* record = LineKeyRecord(key))
-            record->AddKeypadLine(Line());
-    }
+    ListLine(Line(), true);
     m_listed = true;
 }
 

@@ -4,14 +4,12 @@
 
 #include "console/resources/page_object_dbase.h"
 #include "console/services/misc_variables.h"
-#include "console/services/shell_service.h"
 #include "console/shell/help_request.h"
 #include "console/shell/key_codes.h"
 #include "support/syserrx.h"
 #include "support/widgets/buttonst.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
-#include "support/widgets/qtmessagetarget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -171,14 +169,14 @@ void CustomKeypadDialogBase::CreateTitleButtons()
         return button.release();
     };
     if (!m_closeButton)
-        m_closeButton = make(IDC_CLOSE, kCloseTip, kCloseBitmap, [this] { QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0); });
+        m_closeButton = make(IDC_CLOSE, kCloseTip, kCloseBitmap, [this] { m_frame.PostClose(); });
     if (!m_defaultPositionButton)
         m_defaultPositionButton =
             make(IDC_DEFAULT_POSITION, kDefaultPositionTip, kDefaultPositionBitmap, [this] { m_frame.BackToDefaultPosition(); });
     if (m_hasSwitchButton && !m_switchButton)
         m_switchButton = make(IDC_SWITCH, GetSwitchTooltipId(), kSwitchBitmap, [this] {
             m_frame.AddCloseFlags(kPopupSwitchToKeypad);
-            QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+            m_frame.PostClose();
         });
 }
 
@@ -200,23 +198,10 @@ void CustomKeypadDialogBase::WatchChildren()
 
 bool CustomKeypadDialogBase::event(QEvent* event)
 {
-    if (const PostedMessageEvent* posted = PostedMessageEvent::From(event); posted && posted->Id() == WM_CLOSE) {
-        m_frame.Close(GetRecordIndex());
+    if (m_frame.HandleCloseEvent(*event, GetRecordIndex()))
         return true;
-    }
-    switch (event->type()) {
-    case QEvent::WindowDeactivate:
-        if (!m_frame.IsClosing() && isVisible() && !StaysOpenOnDeactivation())
-            QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
-        break;
-    case QEvent::Close:
-        // The window system's close goes the way of every other close.
-        event->ignore();
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
-        return true;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::WindowDeactivate && m_frame.MayCloseOnDeactivation() && !StaysOpenOnDeactivation())
+        m_frame.PostClose();
     return QWidget::event(event);
 }
 
@@ -244,7 +229,7 @@ void CustomKeypadDialogBase::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+        m_frame.PostClose();
         return;
     case Qt::Key_F1:
         PostHelpTopic(GetHelpTopicId());

@@ -331,7 +331,6 @@ private:
     QTimer* m_balloonTimer = nullptr;
     bool m_editMode = true;
     bool m_aliasSelected = false;
-    bool m_selecting = false;
     int m_heightBefore = 0;
     std::vector<CallerIdDirectoryRecord> m_results;
 };

@@ -21,22 +21,7 @@ constexpr int kKeypadGap = 4;
 constexpr int kPictureKeys = CUSTOM_KEYPAD_USING_METAFILEBUTTON;
 constexpr int kTextKeys = CUSTOM_KEYPAD_USING_CBUTTONST;
 
-// Virtual-key codes the windows hand to their keypads.
-constexpr int kVkBack = 0x08;
-constexpr int kVkReturn = 0x0D;
-constexpr int kVkHome = 0x24;
-constexpr int kVkLeft = 0x25;
-constexpr int kVkRight = 0x27;
-constexpr int kVkDown = 0x28;
-constexpr int kVkNumpad0 = 0x60;
-constexpr int kVkMultiply = 0x6A;
-constexpr int kVkF5 = 0x74;
-constexpr int kVkF9 = 0x78;
-
-bool IsDigitKey(int vk)
-{
-    return (vk >= '0' && vk <= '9') || (vk >= kVkNumpad0 && vk <= kVkMultiply);
-}
+// F5 to F9: the soft keys.
 bool IsSoftKey(int vk)
 {
     return vk >= kVkF5 && vk <= kVkF9;
@@ -118,7 +103,7 @@ CustomKeypadCtrl* CustomKeypadDialogDravixFull::KeypadForKey(int virtualKey, QOb
     }
     if (virtualKey >= kVkHome && virtualKey <= kVkDown)
         return Keypad(IDC_FEATURE_KEYPAD);
-    if (IsDigitKey(virtualKey))
+    if (IsDialKey(virtualKey))
         return Keypad(IDC_NUMERIC_KEYPAD);
     if (IsSoftKey(virtualKey))
         return MainKeypad();
@@ -200,7 +185,7 @@ void CustomKeypadDialogMobile::OnInitDialog()
 
 CustomKeypadCtrl* CustomKeypadDialogMobile::KeypadForKey(int virtualKey, QObject* /*target*/) const
 {
-    return IsDigitKey(virtualKey) ? MainKeypad() : nullptr;
+    return IsDialKey(virtualKey) ? MainKeypad() : nullptr;
 }
 
 // The telephone line.
@@ -250,5 +235,5 @@ void CustomKeypadDialogLine::ShowDialedDigits()
 
 CustomKeypadCtrl* CustomKeypadDialogLine::KeypadForKey(int virtualKey, QObject* target) const
 {
-    return IsDigitKey(virtualKey) && target == m_digits ? MainKeypad() : nullptr;
+    return IsDialKey(virtualKey) && target == m_digits ? MainKeypad() : nullptr;
 }

@@ -5,13 +5,11 @@
 
 #include "console/resources/channel_object_dbase.h"
 #include "console/services/console_services.h"
-#include "console/services/shell_service.h"
 #include "console/shell/key_codes.h"
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/programstrings.h"
-#include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/windowmessage.h"
 
 #include <QApplication>
@@ -38,12 +36,6 @@ constexpr unsigned kXqnrFormText = 1022;
 constexpr int kXqnr = 6;
 constexpr int kBalloonWidth = 150;
 constexpr int kBalloonTip = 10;  // the height of the balloon's tip
-
-constexpr int kVkBack = 0x08;
-constexpr int kVkInsert = 0x2D;
-constexpr int kVkDelete = 0x2E;
-constexpr int kVkNumpad0 = 0x60;
-constexpr int kVkMultiply = 0x6A;
 
 // The results of the ID check.
 enum IdCheck {
@@ -400,13 +392,12 @@ void CustomKeypadDialogVexa::OnOk()
     const std::string id = m_id->text().toStdString();
     if (id != channel->GetPrivateCallId())
         channel->SendPrivateCall(id);
-    QtMessageTarget::PostTo(this, WM_CLOSE, 0, 0);
+    m_frame.PostClose();
 }
 
 CustomKeypadCtrl* CustomKeypadDialogVexa::KeypadForKey(int virtualKey, QObject* target) const
 {
-    const bool digit = (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= kVkNumpad0 && virtualKey <= kVkMultiply);
-    return digit && target != m_aliases ? MainKeypad() : nullptr;
+    return IsDialKey(virtualKey) && target != m_aliases ? MainKeypad() : nullptr;
 }
 
 bool CustomKeypadDialogVexa::StaysOpenOnDeactivation() const

@@ -100,6 +100,30 @@ void ChannelPopupFrame::Close(int recordIndex)
     QObject::connect(m_fade, &QPropertyAnimation::finished, &m_popup, report, Qt::SingleShotConnection);
 }
 
+void ChannelPopupFrame::PostClose()
+{
+    QtMessageTarget::PostTo(&m_popup, WM_CLOSE, 0, 0);
+}
+
+bool ChannelPopupFrame::HandleCloseEvent(QEvent& event, int recordIndex)
+{
+    if (const PostedMessageEvent* posted = PostedMessageEvent::From(&event); posted && posted->Id() == WM_CLOSE) {
+        Close(recordIndex);
+        return true;
+    }
+    if (event.type() == QEvent::Close) {
+        event.ignore();
+        PostClose();
+        return true;
+    }
+    return false;
+}
+
+bool ChannelPopupFrame::MayCloseOnDeactivation() const
+{
+    return !m_bClosing && m_popup.isVisible();
+}
+
 bool ChannelPopupFrame::StartDrag(const QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton)

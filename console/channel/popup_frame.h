@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CButtonST;
+class QEvent;
 class QMouseEvent;
 class QPropertyAnimation;
 class QWidget;
@@ -51,6 +52,14 @@ public:
     // Fades the popup out, then hides it, posts WM_USER_POPUP_CLOSED to the owner with the close
     // flags and `recordIndex`, and clears the flags. Nothing without an owner or while closing.
     void Close(int recordIndex);
+
+    // Asks the popup to close (a posted WM_CLOSE, as every close of a popup goes).
+    void PostClose();
+    // The popup's close requests: the posted WM_CLOSE closes it, reporting `recordIndex`, and the
+    // window system's close becomes a posted WM_CLOSE. True when the event was one of them.
+    bool HandleCloseEvent(QEvent& event, int recordIndex);
+    // Whether losing the activation may close the popup now: it is shown and not closing yet.
+    bool MayCloseOnDeactivation() const;
 
     // A drag of the popup by its own surface: a left press starts it (true when it did), moves
     // follow it, the release ends it.

@@ -29,6 +29,13 @@ gen_cbutton::gen_cbutton(bool ownState, QWidget* parent) : QPushButton(parent)
     register_touch_window(this);
 }
 
+void ApplyChildStyle(QWidget& widget, unsigned style)
+{
+    widget.setEnabled((style & WS_DISABLED) == 0);
+    widget.setFocusPolicy((style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    widget.setVisible((style & WS_VISIBLE) != 0);
+}
+
 gen_cbutton::~gen_cbutton() = default;
 
 bool gen_cbutton::CreateButton(const QString& text, unsigned style, const QRect& rect, QWidget* parent, int id)
@@ -39,9 +46,7 @@ bool gen_cbutton::CreateButton(const QString& text, unsigned style, const QRect&
     setText(text);
     setGeometry(rect);
     SetControlId(*this, id);
-    setEnabled((style & WS_DISABLED) == 0);
-    setFocusPolicy((style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    setVisible((style & WS_VISIBLE) != 0);
+    ApplyChildStyle(*this, style);
     return true;
 }
 

@@ -25,6 +25,9 @@ inline constexpr unsigned BS_AUTOCHECKBOX = 0x3;
 inline constexpr unsigned BS_OWNERDRAW = 0xB;
 inline constexpr unsigned BS_TYPEBITS = 0x1F;
 
+// Gives a child window the enabled, tab-stop and visible state of its style bits.
+void ApplyChildStyle(QWidget& widget, unsigned style);
+
 // What a button tells its parent (wparam the button's control id).
 inline constexpr std::uint32_t WM_USER_CHILDBTNDOWN = 0x8403;       // posted; lparam the press kind
 inline constexpr std::uint32_t WM_USER_CHILDBTNUP = 0x8404;         // posted; lparam 0
