@@ -57,6 +57,7 @@ public:
     std::string GetAliasText(int channel, int site, int type, int number) const;
     void SetAliasText(int channel, int site, int type, int number, const std::string& text);
     ChanAliasEditManager& Aliases() { return m_aliases; }
+    const ChanAliasEditManager& Aliases() const { return m_aliases; }
 
     // The boxes of a refused copy and of a paste of partly incompatible data (IDYES or IDNO).
     void ShowCopyRefused();

@@ -1,6 +1,7 @@
 #include "console/channel/channel_control_provider.h"
 
 #include "console/channel/channel_config_sheet.h"
+#include "console/channel/channel_indicators_page.h"
 #include "console/channel/channel_strings.h"
 #include "console/channel/digital_indicator.h"
 #include "console/channel/channel_object_view.h"
@@ -9,6 +10,7 @@
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/shell_service.h"
+#include "console/shell/main_frame.h"
 #include "console/shell/size_info.h"
 
 #include <QWidget>
@@ -51,4 +53,11 @@ void ChannelControlProvider::ForgetPopupPosition()
 platform::MessageTarget* ChannelControlProvider::ChannelConfigSheet()
 {
     return pDlg_ChannelConfigSheet_G ? &pDlg_ChannelConfigSheet_G->MessageTarget() : nullptr;
+}
+
+void ChannelControlProvider::RunChannelConfigSheet()
+{
+    class ChannelConfigSheet sheet(pMainFrame_G);
+    sheet.AddPage(new ChannelIndicatorsPage(sheet));
+    sheet.DoModal();
 }

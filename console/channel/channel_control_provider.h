@@ -19,4 +19,5 @@ public:
     std::unique_ptr<PageObjectView> CreateChannelView(int index, ResourcePageService& page) override;
     // The channels configuration sheet's window while the sheet exists.
     platform::MessageTarget* ChannelConfigSheet() override;
+    void RunChannelConfigSheet() override;
 };

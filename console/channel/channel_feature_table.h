@@ -80,7 +80,7 @@ int GetFeatureMenuId(int feature);
 // Whether any row of the channel drops down a menu (the rows then leave room for its arrow).
 bool HasMenuFeatures(const ChannelObjectDbase& channel);
 
-// Makes the features window's bitmaps and menus reachable by their resource ids (idempotent).
+// Makes the channel control's bitmaps, cursors and menus reachable by their resource ids (idempotent).
 void InitFeatureResources();
 
 }  // namespace channel_features

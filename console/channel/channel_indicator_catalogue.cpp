@@ -1,6 +1,7 @@
 #include "console/channel/channel_indicator_catalogue.h"
 
 #include "console/channel/digital_indicator.h"
+#include "console/channel/emf_image_store.h"
 #include "console/document/chan_alias_edit_manager.h"
 #include "console/resources/channel_object_dbase.h"
 #include "support/string_table.h"
@@ -219,6 +220,14 @@ const QPicture* GetTextIndicatorPicture(const ChannelIndicatorsData& layout, int
                                         const ChanAliasEditManager& aliases)
 {
     return GetChannelTextIndicator(QString::fromStdString(GetTextIndicatorText(layout, indicator, aliases)), true);
+}
+
+const QPicture* GetIndicatorPicture(const ChannelIndicatorsData& layout, int indicator,
+                                    const ChanAliasEditManager& aliases)
+{
+    if (IsTextIndicator(indicator))
+        return GetTextIndicatorPicture(layout, indicator, aliases);
+    return StoredPicture(GetIndicatorImageSlot(indicator));
 }
 
 std::vector<int> GetOfferedIndicators(const ChannelObjectDbase& channel, int site)

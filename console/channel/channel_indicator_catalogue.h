@@ -60,6 +60,10 @@ std::string GetTextIndicatorText(const ChannelIndicatorsData& layout, int indica
 // lime); null without the text-indicator cache or for a text it cannot draw (an empty one too).
 const QPicture* GetTextIndicatorPicture(const ChannelIndicatorsData& layout, int indicator,
                                         const ChanAliasEditManager& aliases);
+// The picture of any indicator, 255 (none) included: a text indicator's drawn text, else the image
+// store's picture of its slot; null where there is none.
+const QPicture* GetIndicatorPicture(const ChannelIndicatorsData& layout, int indicator,
+                                    const ChanAliasEditManager& aliases);
 
 // The indicators the site offers, in the order the page lists them; each only when the site or
 // its channel has the state it shows. A mobile site of an unknown radio model offers only the

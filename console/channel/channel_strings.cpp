@@ -5,7 +5,10 @@
 void LoadChannelStrings()
 {
     StringTable::Program().Set({
+        {130, "&Display Channel Name"},
+        {131, "Thir&d Row Title Bar"},
         {149, "Channels Configuration - %s page"},
+        {208, "Copy from: %s"},
         {209, "Some data copied from the source is not compatible with the configuration of the destination.\n\n"
               "Would you like to paste anyway?\nChoose Yes if you want to paste what is compatible, or No to cancel the "
               "paste action."},

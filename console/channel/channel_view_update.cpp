@@ -188,13 +188,6 @@ constexpr int kTransmitAvailable = 286;
 constexpr int kTransmitUnavailable = 287;
 constexpr int kTransmitError = 288;
 
-const QPicture* StoredPicture(int slot)
-{
-    const EmfImageStore* store = GetEmfImageStore();
-    if (!store || slot < 0 || slot >= kEmfImageSlotCount)
-        return nullptr;
-    return store->m_hEmf[static_cast<std::size_t>(slot)];
-}
 
 }  // namespace
 

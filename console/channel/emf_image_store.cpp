@@ -208,6 +208,14 @@ void FreeEmfImageStore()
     pEmfImageStore_G = nullptr;
 }
 
+const QPicture* StoredPicture(int slot)
+{
+    const EmfImageStore* store = GetEmfImageStore();
+    if (!store || slot < 0 || slot >= kEmfImageSlotCount)
+        return nullptr;
+    return store->m_hEmf[static_cast<std::size_t>(slot)];
+}
+
 void emf_image_store_detail::set_folder(const std::string& folder)
 {
     FolderOverride() = folder;

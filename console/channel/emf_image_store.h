@@ -42,6 +42,8 @@ extern EmfImageStore* pEmfImageStore_G;
 EmfImageStore* GetEmfImageStore();
 // Frees the store's pictures and the store; nothing without one.
 void FreeEmfImageStore();
+// The store's picture of a slot; null without a store, for a slot outside the store or an empty one.
+const QPicture* StoredPicture(int slot);
 
 namespace emf_image_store_detail {
 // The folder the next GetEmfImageStore loads from instead of the one beside the program; empty

@@ -170,8 +170,7 @@ void FireAmpObjectView::UpdateIndicator(int which)
         indicator->hide();
         return;
     }
-    const EmfImageStore* store = GetEmfImageStore();
-    indicator->SetPicture(store ? store->m_hEmf[static_cast<std::size_t>(*slot)] : nullptr);
+    indicator->SetPicture(StoredPicture(*slot));
     indicator->show();
 }
 

@@ -3,6 +3,7 @@
 // console's values as at the program's start.
 #pragma once
 
+#include "console/testing/box_answerer.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"
@@ -15,20 +16,6 @@
 #include <string>
 #include <vector>
 
-// Answers every box of the program as it opens with one button, keeping the boxes' texts.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(int button);
-    ~BoxAnswerer();
-    BoxAnswerer(const BoxAnswerer&) = delete;
-    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
-
-    std::vector<std::string> texts;
-    int button;
-
-private:
-    QTimer m_timer;
-};
 
 // The recording services for a dialog's test, with a main window that keeps what is posted to it:
 // the message boxes shown and the help topics asked for.
