@@ -151,7 +151,7 @@ const DialogTemplate& Template()
             {Page::IDC_FIRST_PLACE + 11, Kind::LText, QString(), QRect(79, 200, 20, 20), true, true, MakePlace},
             {Page::IDC_FIRST_PLACE + 12, Kind::LText, QString(), QRect(99, 200, 20, 20), true, true, MakePlace},
             {Page::IDC_SIZE_GROUP, Kind::GroupBox, QStringLiteral("&Initial channel size:"), QRect(138, 132, 108, 32)},
-            {Page::IDC_SIZE, Kind::ComboBox, QString(), QRect(145, 145, 94, 60)},
+            {Page::IDC_SIZE, Kind::ComboBox, QString(), QRect(145, 145, 94, 13)},
             {Page::IDC_OPTION_GROUP, Kind::GroupBox, QString(), QRect(251, 132, 100, 32)},
             {Page::IDC_TITLE_OPTION, Kind::CheckBox, QStringLiteral("Thir&d Row Title Bar"), QRect(258, 146, 88, 10)},
             {Page::IDC_AVAILABLE_GROUP, Kind::GroupBox, QStringLiteral("A&vailable indicators"),

@@ -17,6 +17,7 @@
 #include "platform/message_target.h"
 #include "support/message_box_codes.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "testing/widgets/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -490,6 +491,20 @@ TEST_F(IndicatorsPageTest, RandomStoredPlacesAndDragsWriteOnlyPlaces)
                 EXPECT_TRUE(place == kNone || (place >= 0 && place <= 12)) << round << " " << indicator << " " << place;
         }
     }
+}
+
+TEST_F(IndicatorsPageTest, Screenshot)
+{
+    Site(4).m_interfaceType = INTERFACE_CONVENTIONAL_DIGITAL;
+    Open();
+    sheet->resize(sheet->sizeHint());
+    Select(Row(4));
+    ChooseListed(kVolumeLevel);
+    ASSERT_TRUE(page->Drop(page->Place(5), page->IndicatorsList()));
+    page->IndicatorsList()->setCurrentRow(1);
+    page->CopyButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveScreenshot(*sheet, "channel_config_indicators").empty());
 }
 
 }  // namespace

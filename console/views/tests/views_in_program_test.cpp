@@ -2,7 +2,9 @@
 // program installs, refreshed by the central processor's messages through the main frame.
 #include "views_fixture.h"
 
+#include "console/channel/channel_config_sheet.h"
 #include "console/channel/channel_control_provider.h"
+#include "console/channel/channel_indicators_page.h"
 #include "console/channel/channel_features_dlg.h"
 #include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/custom_keypad_layouts.h"
@@ -33,7 +35,10 @@
 #include "testing/scratch_folder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -417,6 +422,45 @@ TEST_F(ViewsInProgramTest, TheFeaturesWindowsRowsCommandTheChannelAndFollowItsSt
     EXPECT_EQ(site.m_layoutVariant, 1);
     EXPECT_EQ(control->height(), 192) << "48 mm at 4 pixels a millimetre";
     EXPECT_TRUE(link.Take().empty()) << "nothing goes to the electronics";
+}
+
+// In layout mode the Edit menu's channels configuration opens the sheet on the Indicators page; a
+// smaller initial size chosen for channel 3 and OK redraw its control at that size and mark the
+// configuration modified.
+TEST_F(ViewsInProgramTest, TheChannelsConfigurationFromTheMenuResizesAChannelsControlOnOk)
+{
+    auto& three = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 3));
+    three.CurrentInterface().m_layoutVariant = 2;
+    ChannelObjectView* control = ConfiguredChannel3();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->height(), 224) << "56 mm";
+    LayoutReconfigMode_G = true;
+    document.SetConfigurationModified(false);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ChannelConfigSheet* sheet = pDlg_ChannelConfigSheet_G;
+        auto* page = sheet ? qobject_cast<ChannelIndicatorsPage*>(sheet->ActivePage()) : nullptr;
+        if (!page)
+            return;
+        shown = sheet->isVisible() && sheet->windowTitle() == "Channels Configuration - Indicators page";
+        QTreeWidget* list = page->ChannelList();
+        for (int at = 0; at < list->topLevelItemCount(); ++at) {
+            const ChannelListRow& row = page->Rows()[static_cast<std::size_t>(list->topLevelItem(at)->data(0, Qt::UserRole).toInt())];
+            if (row.channel == &three && row.site == 0)
+                list->setCurrentItem(list->topLevelItem(at));
+        }
+        page->SizeList()->setCurrentIndex(1);
+        emit page->SizeList()->activated(1);
+        FindControl<QPushButton>(*sheet, IDOK)->click();
+    });
+    frame.OnCommand(32894);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(pDlg_ChannelConfigSheet_G, nullptr);
+    EXPECT_EQ(three.GetSiteChannelSize(0), 1);
+    EXPECT_EQ(control->height(), 192) << "48 mm";
+    EXPECT_TRUE(document.IsConfigurationModified());
+    LayoutReconfigMode_G = false;
 }
 
 }  // namespace
