@@ -12,7 +12,7 @@
 #include "console/resources/channel_object_dbase.h"
 #include "console/services/misc_variables.h"
 #include "console/shell/help_request.h"
-#include "console/testing/box_answerer.h"
+#include "console/shell/testing/box_answerer.h"
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"
 #include "support/message_box_codes.h"

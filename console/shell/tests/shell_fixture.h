@@ -3,7 +3,7 @@
 // console's values as at the program's start.
 #pragma once
 
-#include "console/testing/box_answerer.h"
+#include "console/shell/testing/box_answerer.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"

@@ -35,6 +35,7 @@ const std::vector<Folder>& Layers()
         {"console/document/testing", {"console/document"}, false, Folder::ForFoldersAbove},
         {"console/code", {"console/document"}},
         {"console/shell", {"console/code", "libs/support/widgets"}, true},
+        {"console/shell/testing", {"console/shell", "libs/testing"}, true, Folder::ForFoldersAbove},
         {"console/channel", {"console/shell"}, true},
         {"console/views", {"console/channel"}, true},
         {"console/callerid", {"console/code", "libs/support/widgets"}, true},

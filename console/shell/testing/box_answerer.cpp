@@ -1,4 +1,4 @@
-#include "console/testing/box_answerer.h"
+#include "console/shell/testing/box_answerer.h"
 
 #include "support/widgets/messageboxdlg.h"
 
