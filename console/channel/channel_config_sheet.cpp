@@ -154,15 +154,10 @@ bool ChannelConfigSheet::event(QEvent* event)
 
 void ChannelConfigSheet::OnLiveUpdate(int /*liveUpdateKind*/)
 {
-    if (pLiveUpdateMessageBox_G != nullptr)
+    // The sheet always has changes it may keep: its OK is never disabled.
+    const int answer = RunLiveUpdateMessageBox(this, true);
+    if (answer == 0)
         return;
-    MessageBoxDlg* box = CreateLiveUpdateMessageBox(this, true);
-    if (box == nullptr)
-        return;
-    pLiveUpdateMessageBox_G = box;
-    const int answer = box->DoModal();
-    pLiveUpdateMessageBox_G = nullptr;
-    DeleteMessageBox(box);
     if (answer == IDYES)
         accept();
     else

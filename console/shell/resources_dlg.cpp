@@ -310,15 +310,11 @@ bool CResourcesManagement::event(QEvent* event)
 void CResourcesManagement::OnLiveUpdate(int liveUpdateKind)
 {
     static constexpr int kKinds[] = {3, 4, 5, 9, 10, 11, 13, 19, 26, 32};
-    if (pLiveUpdateMessageBox_G != nullptr || std::find(std::begin(kKinds), std::end(kKinds), liveUpdateKind) == std::end(kKinds))
+    if (std::find(std::begin(kKinds), std::end(kKinds), liveUpdateKind) == std::end(kKinds))
         return;
-    MessageBoxDlg* box = CreateLiveUpdateMessageBox(this, m_ok->isEnabled());
-    if (box == nullptr)
+    const int answer = RunLiveUpdateMessageBox(this, m_ok->isEnabled());
+    if (answer == 0)
         return;
-    pLiveUpdateMessageBox_G = box;
-    const int answer = box->DoModal();
-    pLiveUpdateMessageBox_G = nullptr;
-    DeleteMessageBox(box);
     if (answer == IDYES)
         accept();
     else

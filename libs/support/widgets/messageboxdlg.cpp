@@ -314,6 +314,20 @@ MessageBoxDlg* CreateLiveUpdateMessageBox(QWidget* parent, bool hasChanges)
                             MBD_YESNO | MBD_ICONQUESTION | MBD_DEFBUTTON2, 0, parent);
 }
 
+int RunLiveUpdateMessageBox(QWidget* parent, bool hasChanges)
+{
+    if (pLiveUpdateMessageBox_G != nullptr)
+        return 0;
+    MessageBoxDlg* box = CreateLiveUpdateMessageBox(parent, hasChanges);
+    if (box == nullptr)
+        return 0;
+    pLiveUpdateMessageBox_G = box;
+    const int answer = box->DoModal();
+    pLiveUpdateMessageBox_G = nullptr;
+    DeleteMessageBox(box);
+    return answer;
+}
+
 void DeleteMessageBox(MessageBoxDlg* box)
 {
     const auto found = std::find(OpenMessageBoxes_G.begin(), OpenMessageBoxes_G.end(), box);

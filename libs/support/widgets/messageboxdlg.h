@@ -115,6 +115,10 @@ MessageBoxDlg* CreateMessageBoxFromIds(unsigned firstId, unsigned secondId, cons
 MessageBoxDlg* CreateLiveUpdateMessageBox(QWidget* parent, bool hasChanges);
 // The live-update box while an edit dialog shows it (one at a time), else null.
 extern MessageBoxDlg* pLiveUpdateMessageBox_G;
+// Runs the live-update box for the dialog, held in pLiveUpdateMessageBox_G while it is shown, and
+// returns its answer (IDYES keeps the changes); 0 when another live-update box is already up or
+// none could be made.
+int RunLiveUpdateMessageBox(QWidget* parent, bool hasChanges);
 
 // Takes the box out of OpenMessageBoxes_G and deletes it; a box that is not in the list is left
 // alone. When the last box goes and no program dialog is open, the main window's modal state ends.
