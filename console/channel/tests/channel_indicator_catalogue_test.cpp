@@ -1,6 +1,7 @@
 // The indicator catalogue of the channel configuration sheet: which indicators a site offers and
 // in what order, their names and pictures, a site's stored layout, and what a site keeps of a
 // layout pasted from another.
+#include "channel_site_shapes.h"
 #include "channel_view_fixture.h"
 
 #include "console/channel/channel_indicator_catalogue.h"
@@ -17,37 +18,8 @@
 namespace {
 
 using namespace channel_indicators;
-using Interface = ChannelObjectDbase::Interface;
-using Shape = std::function<void(ChannelObjectDbase&, Interface&)>;
 
 constexpr int kNone = ChannelIndicatorsData::kNone;
-
-// A channel with every state the indicators show present: a current site, both auxiliary I/Os and
-// every per-site state reported.
-void EveryState(ChannelObjectDbase& channel, Interface& site)
-{
-    channel.SetCurrentSite(0);
-    channel.m_aux1State = 0;
-    channel.m_aux2State = 0;
-    for (std::int32_t* state :
-         {&site.m_frequency, &site.m_privateLine, &site.m_encryptionMode, &site.m_repeatDisable, &site.m_takeover,
-          &site.m_wildcard1, &site.m_wildcard2, &site.m_muteR2, &site.m_digitalEncryptionMode, &site.m_crossMode,
-          &site.m_phonePatchInhibit, &site.m_scanControl, &site.m_keySelected, &site.m_autoKey, &site.m_keyIndex,
-          &site.m_groupCallArea, &site.m_callMode, &site.m_groupCallModifier})
-        *state = 0;
-    site.m_markerToneAvailable = 1;
-}
-
-Shape Typed(int interfaceType, int radioModel = 0, const Shape& more = {})
-{
-    return [=](ChannelObjectDbase& channel, Interface& site) {
-        EveryState(channel, site);
-        site.m_interfaceType = interfaceType;
-        site.m_radioModel = radioModel;
-        if (more)
-            more(channel, site);
-    };
-}
 
 std::vector<int> Span(std::vector<int> head, int first, int last)
 {

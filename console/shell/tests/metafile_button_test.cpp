@@ -1,5 +1,7 @@
 #include "console/shell/metafile_button.h"
 
+#include "recording_parent.h"
+
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "testing/manual_clock.h"
@@ -19,43 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct Message {
-    std::uint32_t id;
-    platform::WPARAM wparam;
-    platform::LPARAM lparam;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Message& m)
-{
-    return out << std::hex << "{0x" << m.id << std::dec << ", " << m.wparam << ", " << m.lparam << "}";
-}
-
-// A parent window that records what its buttons tell it.
-class RecordingParent : public QWidget {
-public:
-    // The messages received so far, after delivering those still queued.
-    std::vector<Message> Take()
-    {
-        QCoreApplication::sendPostedEvents(this);
-        std::vector<Message> taken;
-        taken.swap(messages);
-        return taken;
-    }
-
-    std::vector<Message> messages;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (const auto* message = PostedMessageEvent::From(event)) {
-            messages.push_back({message->Id(), message->WParam(), message->LParam()});
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
 
 // The press-lock clock of every button, moved by the test while it lives.
 class LockClock : public test_util::ManualClock {
