@@ -97,5 +97,22 @@ void LoadChannelStrings()
         {513, "Group Call Area"},
         {826, "Marker Tone"},
         {1037, "RSSI"},
+        // The Aliases and Summary List pages of the channel configuration sheet.
+        {477, "Talkgroup"},
+        {514, "Talkgroup %i"},
+        {573, "CKR"},
+        {618, "Frequency %d"},
+        {619, "CKR %d"},
+        {626, "Alias"},
+        {627, "Default Name"},
+        {629, "Main Site"},
+        {630, "Standby Site"},
+        {631, "Alternate site"},
+        {769, "Indicators"},
+        {1013, "Invalid characters were found and removed from the alias!"},
+        {1247, "Frequency"},
+        {1248, "Standby %u"},
+        {1249, "Site"},
+        {1250, "Buttons"},
     });
 }
