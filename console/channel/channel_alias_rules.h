@@ -13,12 +13,12 @@ namespace channel_aliases {
 // The kinds of alias, in the order of the page's tabs (the alias kinds of
 // ChanAliasEditManager).
 enum AliasTab : int {
-  kFrequencyTab = 0,
-  kButtonsTab = 1,
-  kIndicatorsTab = 2,
-  kKeyTab = 3,
-  kSiteTab = 4,
-  kTalkgroupTab = 5,
+    kFrequencyTab = 0,
+    kButtonsTab = 1,
+    kIndicatorsTab = 2,
+    kKeyTab = 3,
+    kSiteTab = 4,
+    kTalkgroupTab = 5,
 };
 inline constexpr int kTabCount = 6;
 
@@ -45,12 +45,12 @@ int AliasEditLimit(int tab);
 // A typed alias after cleaning: no spaces at its ends and no "&"; on the
 // Indicators tab none of / \ : * ? " < > | either, and upper case.
 struct CleanedAlias {
-  QString text;
-  // Some invalid character was taken out (the user is told).
-  bool removed = false;
-  // The text may become the alias: 1 to 16 characters are left.
-  bool accepted = false;
+    QString text;
+    // Some invalid character was taken out (the user is told).
+    bool removed = false;
+    // The text may become the alias: 1 to 16 characters are left.
+    bool accepted = false;
 };
-CleanedAlias CleanAlias(const QString &typed, int tab);
+CleanedAlias CleanAlias(const QString& typed, int tab);
 
 } // namespace channel_aliases

@@ -1,7 +1,10 @@
 #include "console/channel/channel_control_provider.h"
 
 #include "console/channel/channel_config_sheet.h"
+#include "console/channel/channel_alias_page.h"
 #include "console/channel/channel_indicators_page.h"
+#include "console/channel/channel_menu_item_page.h"
+#include "console/channel/channel_summary_list_page.h"
 #include "console/channel/channel_strings.h"
 #include "console/channel/digital_indicator.h"
 #include "console/channel/channel_object_view.h"
@@ -58,6 +61,10 @@ platform::MessageTarget* ChannelControlProvider::ChannelConfigSheet()
 void ChannelControlProvider::RunChannelConfigSheet()
 {
     class ChannelConfigSheet sheet(pMainFrame_G);
+    // The sheet opens on the Controls page.
+    sheet.AddPage(new ChannelMenuItemPage(sheet));
+    sheet.AddPage(new ChannelAliasPage(sheet));
     sheet.AddPage(new ChannelIndicatorsPage(sheet));
+    sheet.AddPage(new ChannelSummaryListPage);
     sheet.DoModal();
 }

@@ -126,22 +126,27 @@ const ChannelMenuItemData* ChannelMenuItemPage::Data(int row) const
 
 ChannelMenuItemData* ChannelMenuItemPage::MutableData(int row)
 {
-    const QTreeWidgetItem* item = m_list && row >= 0 ? m_list->topLevelItem(row) : nullptr;
-    if (!item)
-        return nullptr;
-    const int at = item->data(0, Qt::UserRole).toInt();
-    return at >= 0 && at < static_cast<int>(m_data.size()) ? &m_data[static_cast<std::size_t>(at)] : nullptr;
+    return row >= 0 && row < static_cast<int>(m_data.size()) ? &m_data[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QTreeWidgetItem* ChannelMenuItemPage::ItemOfRow(int row) const
+{
+    for (int at = 0; row >= 0 && at < m_list->topLevelItemCount(); ++at) {
+        if (m_list->topLevelItem(at)->data(0, Qt::UserRole).toInt() == row)
+            return m_list->topLevelItem(at);
+    }
+    return nullptr;
 }
 
 int ChannelMenuItemPage::SelectedRow() const
 {
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.front());
+    return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
 }
 
 void ChannelMenuItemPage::SelectRow(int row)
 {
-    QTreeWidgetItem* item = row >= 0 ? m_list->topLevelItem(row) : nullptr;
+    QTreeWidgetItem* item = ItemOfRow(row);
     if (!item) {
         m_list->clearSelection();
         return;
@@ -246,7 +251,7 @@ void ChannelMenuItemPage::OnCopy()
     m_copySource = row;
     m_copyPending = true;
     m_paste->setEnabled(true);
-    const std::string rowText = m_list->topLevelItem(row)->text(0).toStdString();
+    const std::string rowText = ItemOfRow(row)->text(0).toStdString();
     m_copyFrom->setText(QString::fromStdString(FormatWithText(StringTable::Program().Get(kCopyFromText), rowText)));
     m_copyFrom->setVisible(true);
 }

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class ChannelMenuItemPage : public ChannelConfigPage {
     Q_OBJECT
@@ -44,7 +45,8 @@ public:
     void OnSetActive() override;
     bool OnSiteLinkNotice(std::int32_t* record) override { return OnMobileLinkNotice(record); }
 
-    // The working copy of a row of the channel list (its row as shown); null for none.
+    // The working copy of a row of the channel list (its index among the sheet's rows, the same on
+    // every page); null for none.
     const ChannelMenuItemData* Data(int row) const;
 
     // A notice of a mobile radio's link: {0, site, linked}. One whose first field is not 0 is left
@@ -58,6 +60,7 @@ protected:
 
 private:
     ChannelMenuItemData* MutableData(int row);
+    QTreeWidgetItem* ItemOfRow(int row) const;
     int SelectedRow() const;
     void SelectRow(int row);
 

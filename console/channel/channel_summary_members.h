@@ -11,4 +11,4 @@
 // its caller history back in the activity log when it joins and loses it when
 // it leaves, and the channel set is sent again. Any change of the members marks
 // the configuration modified. The list's views are refreshed.
-void ApplySummaryListMembers(const std::vector<int> &members);
+void ApplySummaryListMembers(const std::vector<int>& members);

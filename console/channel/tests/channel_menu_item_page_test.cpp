@@ -80,7 +80,8 @@ protected:
 
     int RowOf(int channel, int site = 0) const
     {
-        for (int row = 0; row < List()->topLevelItemCount(); ++row) {
+        for (int at = 0; at < List()->topLevelItemCount(); ++at) {
+            const int row = List()->topLevelItem(at)->data(0, Qt::UserRole).toInt();
             const ChannelMenuItemData* data = page->Data(row);
             if (data && data->m_pChannel->GetIndex() == channel && data->m_siteIndex == site)
                 return row;
@@ -88,7 +89,16 @@ protected:
         ADD_FAILURE() << "no row for channel " << channel << " site " << site;
         return -1;
     }
-    void Select(int channel, int site = 0) const { List()->setCurrentItem(List()->topLevelItem(RowOf(channel, site))); }
+    QTreeWidgetItem* ItemOf(int channel, int site = 0) const
+    {
+        const int row = RowOf(channel, site);
+        for (int at = 0; at < List()->topLevelItemCount(); ++at) {
+            if (List()->topLevelItem(at)->data(0, Qt::UserRole).toInt() == row)
+                return List()->topLevelItem(at);
+        }
+        return nullptr;
+    }
+    void Select(int channel, int site = 0) const { List()->setCurrentItem(ItemOf(channel, site)); }
 
     std::vector<std::string> CommandTexts() const
     {
@@ -309,7 +319,7 @@ TEST_F(MenuItemPageTest, APasteAsksBeforeItLosesSettingsAndIsRefusedBetweenFamil
     Button(Page::IDC_COPY)->click();
     EXPECT_TRUE(paste->isEnabled());
     EXPECT_FALSE(copyFrom->isHidden());
-    EXPECT_EQ(copyFrom->text(), "Copy from: " + List()->topLevelItem(RowOf(11))->text(0));
+    EXPECT_EQ(copyFrom->text(), "Copy from: " + ItemOf(11)->text(0));
 
     Select(12);
     services.shell.messageBoxAnswers = {IDNO};
