@@ -6,6 +6,7 @@
 #include "console/services/console_services.h"
 #include "console/services/shell_service.h"
 #include "support/message_box_codes.h"
+#include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/widgets/messageboxdlg.h"
 
@@ -41,7 +42,7 @@ ChannelConfigSheet* pDlg_ChannelConfigSheet_G = nullptr;
 std::vector<ChannelListRow> BuildChannelRows()
 {
     std::vector<ChannelListRow> rows;
-    const QString alternate = ProgramText(kAlternateSite);
+    const std::string alternate = StringTable::Program().Get(kAlternateSite);
     for (int index = 0; index < kChannelCount; ++index) {
         auto* channel = dynamic_cast<ChannelObjectDbase*>(FindResourceRecord(KIND_CHANNEL, index));
         if (!channel || !channel->IsEnabled())
@@ -51,12 +52,7 @@ std::vector<ChannelListRow> BuildChannelRows()
         if (channel->GetSiteCount() <= 1 || channel->GetSiteMode() != SITE_MODE_INTERFACE_PER_SITE)
             continue;
         for (int site = 1; site < channel->GetSiteCount(); ++site) {
-            std::string suffix = alternate.toStdString();
-            if (const std::size_t at = suffix.find("%3d"); at != std::string::npos) {
-                char number[8];
-                std::snprintf(number, sizeof number, "%3d", site);
-                suffix.replace(at, 3, number);
-            }
+            const std::string suffix = FormatWithNumber(alternate, site);
             rows.push_back({channel, site, name + QString::fromStdString(suffix),
                             QString::fromStdString(channel->GetInterfaceTypeText(site))});
         }
@@ -130,9 +126,8 @@ void ChannelConfigSheet::AutoSizeColumn(QTreeWidget& list, int column)
 void ChannelConfigSheet::OnPageShown()
 {
     const PropertyPage* page = ActivePage();
-    std::string caption = StringTable::Program().Get(kSheetCaption);
-    if (const std::size_t at = caption.find("%s"); at != std::string::npos)
-        caption.replace(at, 2, page ? page->Caption().toStdString() : std::string());
+    const std::string caption = FormatWithText(StringTable::Program().Get(kSheetCaption),
+                                               page ? page->Caption().toStdString() : std::string());
     setWindowTitle(QString::fromStdString(caption));
 }
 

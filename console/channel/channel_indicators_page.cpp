@@ -12,6 +12,7 @@
 #include "console/services/shell_service.h"
 #include "console/shell/picture_play.h"
 #include "support/message_box_codes.h"
+#include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/widgets/bitmapresource.h"
 #include "support/widgets/controlid.h"
@@ -769,9 +770,8 @@ void ChannelIndicatorsPage::OnCopy()
     m_copySource = row;
     m_copyPending = true;
     m_paste->setEnabled(true);
-    std::string text = StringTable::Program().Get(kCopyFromText);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, m_rows[static_cast<std::size_t>(row)].name.toStdString());
+    const std::string text = FormatWithText(StringTable::Program().Get(kCopyFromText),
+                                            m_rows[static_cast<std::size_t>(row)].name.toStdString());
     m_copyFrom->setText(QString::fromStdString(text));
     m_copyFrom->show();
 }

@@ -2,7 +2,7 @@
 // and that the box never changes a check by itself.
 #include "console/shell/manual_check_list_box.h"
 
-#include "recording_parent.h"
+#include "support/widgets/testing/recording_parent.h"
 
 #include "support/widgets/controlid.h"
 
@@ -59,7 +59,7 @@ protected:
     }
     std::vector<int> Checks() const { return {box->GetCheck(0), box->GetCheck(1), box->GetCheck(2)}; }
 
-    static Message Click(int index) { return {WM_USER_CHECKLIST_CLICK, kId, index}; }
+    static RecordedMessage Click(int index) { return {WM_USER_CHECKLIST_CLICK, kId, index}; }
 
     RecordingParent parent;
     ManualCCheckListBox* box = new ManualCCheckListBox(&parent);
@@ -68,20 +68,20 @@ protected:
 TEST_F(ManualCheckListTest, AClickOnAnEnabledItemsCheckBoxAsksTheParentAndLeavesTheCheck)
 {
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, CheckBox(1));
-    EXPECT_EQ(parent.Take(), std::vector<Message>{Click(1)});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{Click(1)});
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(box->currentRow(), 1) << "the click still selects the item";
 
     DoubleClick(CheckBox(0));
-    EXPECT_EQ(parent.Take(), (std::vector<Message>{Click(0), Click(0)})) << "a double click is two clicks";
+    EXPECT_EQ(parent.Take(), (std::vector<RecordedMessage>{Click(0), Click(0)})) << "a double click is two clicks";
 
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, Text(1));
     DoubleClick(Text(0));
-    EXPECT_EQ(parent.Take(), std::vector<Message>{}) << "clicks beside the check box";
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{}) << "clicks beside the check box";
 
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, CheckBox(2));
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, Text(2));
-    EXPECT_EQ(parent.Take(), std::vector<Message>{});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{});
     EXPECT_EQ(box->currentRow(), 0) << "a disabled item takes no clicks";
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0}));
 
@@ -93,29 +93,29 @@ TEST_F(ManualCheckListTest, SpaceOnTheCurrentItemAsksTheParent)
 {
     box->setCurrentRow(1);
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{Click(1)});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{Click(1)});
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0}));
     Key(Qt::Key_Up);
     EXPECT_EQ(box->currentRow(), 0) << "other keys move as in any list";
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{Click(0)});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{Click(0)});
     box->setCurrentRow(2);
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{}) << "a disabled item";
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{}) << "a disabled item";
 
     // In a list of several selections, Space asks for a selected item and toggles its selection.
     box->setSelectionMode(QAbstractItemView::MultiSelection);
     box->clearSelection();
     box->setCurrentItem(box->item(0), QItemSelectionModel::NoUpdate);
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{});
     EXPECT_TRUE(box->item(0)->isSelected());
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{Click(0)});
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{Click(0)});
     EXPECT_FALSE(box->item(0)->isSelected());
     box->setCurrentItem(box->item(2), QItemSelectionModel::NoUpdate);
     Key(Qt::Key_Space);
-    EXPECT_EQ(parent.Take(), std::vector<Message>{}) << "a disabled item";
+    EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{}) << "a disabled item";
     EXPECT_FALSE(box->item(2)->isSelected());
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0}));
 }

@@ -1,6 +1,6 @@
 #include "console/shell/metafile_button.h"
 
-#include "recording_parent.h"
+#include "support/widgets/testing/recording_parent.h"
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
@@ -31,11 +31,11 @@ public:
     LockClock& operator=(const LockClock&) = delete;
 };
 
-constexpr Message Down(int id, int kind = kPressKindMouse)
+constexpr RecordedMessage Down(int id, int kind = kPressKindMouse)
 {
     return {WM_USER_CHILDBTNDOWN, static_cast<platform::WPARAM>(id), kind};
 }
-constexpr Message Up(int id)
+constexpr RecordedMessage Up(int id)
 {
     return {WM_USER_CHILDBTNUP, static_cast<platform::WPARAM>(id), 0};
 }
@@ -82,14 +82,14 @@ TEST_F(MetafileButtonTest, SharedLockRefusesPressesUntilItsTimeHasPassed)
         auto a = Make(1, false, 10);
         auto b = Make(2, false, 80);
         Click(*a);
-        EXPECT_EQ(m_parent.Take(), (std::vector<Message>{Down(1), Up(1)}));
+        EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{Down(1), Up(1)}));
 
         clock.Advance(c.afterRelease);
         QTest::mousePress(b.get(), Qt::LeftButton);
         EXPECT_EQ(b->isDown(), c.taken) << c.afterRelease;
-        EXPECT_EQ(m_parent.Take(), c.taken ? std::vector<Message>{Down(2)} : std::vector<Message>{}) << c.afterRelease;
+        EXPECT_EQ(m_parent.Take(), c.taken ? std::vector<RecordedMessage>{Down(2)} : std::vector<RecordedMessage>{}) << c.afterRelease;
         QTest::mouseRelease(b.get(), Qt::LeftButton);
-        EXPECT_EQ(m_parent.Take(), c.taken ? std::vector<Message>{Up(2)} : std::vector<Message>{}) << c.afterRelease;
+        EXPECT_EQ(m_parent.Take(), c.taken ? std::vector<RecordedMessage>{Up(2)} : std::vector<RecordedMessage>{}) << c.afterRelease;
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(MetafileButtonTest, ADestroyedButtonReopensTheSharedLock)
     m_parent.Take();
     a.reset();
     Click(*b);
-    EXPECT_EQ(m_parent.Take(), (std::vector<Message>{Down(2), Up(2)}));
+    EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{Down(2), Up(2)}));
 }
 
 TEST_F(MetafileButtonTest, WithoutLockTimeEveryPressAndReleaseIsReportedAndNothingLocks)
@@ -116,7 +116,7 @@ TEST_F(MetafileButtonTest, WithoutLockTimeEveryPressAndReleaseIsReportedAndNothi
         QTest::mouseRelease(button.get(), Qt::LeftButton);
         EXPECT_TRUE(button->IsReady()) << "no lock runs after a release, the clock standing still";
     }
-    EXPECT_EQ(m_parent.Take(), (std::vector<Message>{Down(7), Up(7), Down(7), Up(7), Down(7), Up(7)}));
+    EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{Down(7), Up(7), Down(7), Up(7), Down(7), Up(7)}));
 }
 
 TEST_F(MetafileButtonTest, ADoubleClickIsASecondPressUnlessLocked)
@@ -125,7 +125,7 @@ TEST_F(MetafileButtonTest, ADoubleClickIsASecondPressUnlessLocked)
         const char* name;
         bool pressBeforeDoubleClick;  // whether the second click's press comes ahead of the double click
         int lockTime;
-        std::vector<Message> expected;
+        std::vector<RecordedMessage> expected;
     };
     const std::vector<Case> cases{
         {"press then double click", true, 0, {Down(5), Up(5), Down(5), Up(5)}},
@@ -161,12 +161,12 @@ TEST_F(MetafileButtonTest, FocusLossIsDeliveredBeforeTheNextButtonsFocusGain)
     auto b = Make(12, true, 80);
     ShowActive();
     a->setFocus();
-    EXPECT_EQ(m_parent.Take(), (std::vector<Message>{{WM_USER_CHILDBTNSETFOCUS, 11, 0}}));
+    EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{{WM_USER_CHILDBTNSETFOCUS, 11, 0}}));
     b->setFocus();
     // The loss is there without the queue being pumped; the gain is posted behind it.
-    EXPECT_EQ(m_parent.messages, (std::vector<Message>{{WM_USER_CHILDBTNKILLFOCUS, 11, 0}}));
+    EXPECT_EQ(m_parent.messages, (std::vector<RecordedMessage>{{WM_USER_CHILDBTNKILLFOCUS, 11, 0}}));
     EXPECT_EQ(m_parent.Take(),
-              (std::vector<Message>{{WM_USER_CHILDBTNKILLFOCUS, 11, 0}, {WM_USER_CHILDBTNSETFOCUS, 12, 0}}));
+              (std::vector<RecordedMessage>{{WM_USER_CHILDBTNKILLFOCUS, 11, 0}, {WM_USER_CHILDBTNSETFOCUS, 12, 0}}));
     m_parent.hide();
 }
 

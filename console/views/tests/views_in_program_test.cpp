@@ -5,6 +5,8 @@
 #include "console/channel/channel_config_sheet.h"
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/channel_indicators_page.h"
+#include "console/channel/channel_menu_item_page.h"
+#include "console/channel/channel_summary_list_page.h"
 #include "console/channel/channel_features_dlg.h"
 #include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/custom_keypad_layouts.h"
@@ -15,6 +17,7 @@
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
 #include "console/resources/channel_object_dbase.h"
+#include "console/resources/list_records.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -424,7 +427,7 @@ TEST_F(ViewsInProgramTest, TheFeaturesWindowsRowsCommandTheChannelAndFollowItsSt
     EXPECT_TRUE(link.Take().empty()) << "nothing goes to the electronics";
 }
 
-// In layout mode the Edit menu's channels configuration opens the sheet on the Indicators page; a
+// In layout mode the Edit menu's channels configuration opens the sheet; on its Indicators page a
 // smaller initial size chosen for channel 3 and OK redraw its control at that size and mark the
 // configuration modified.
 TEST_F(ViewsInProgramTest, TheChannelsConfigurationFromTheMenuResizesAChannelsControlOnOk)
@@ -440,9 +443,14 @@ TEST_F(ViewsInProgramTest, TheChannelsConfigurationFromTheMenuResizesAChannelsCo
     bool shown = false;
     QTimer::singleShot(0, [&] {
         ChannelConfigSheet* sheet = pDlg_ChannelConfigSheet_G;
-        auto* page = sheet ? qobject_cast<ChannelIndicatorsPage*>(sheet->ActivePage()) : nullptr;
-        if (!page)
+        if (!sheet)
             return;
+        sheet->SetActivePage(2);
+        auto* page = qobject_cast<ChannelIndicatorsPage*>(sheet->ActivePage());
+        if (!page) {
+            sheet->reject();
+            return;
+        }
         shown = sheet->isVisible() && sheet->windowTitle() == "Channels Configuration - Indicators page";
         QTreeWidget* list = page->ChannelList();
         for (int at = 0; at < list->topLevelItemCount(); ++at) {
@@ -459,6 +467,83 @@ TEST_F(ViewsInProgramTest, TheChannelsConfigurationFromTheMenuResizesAChannelsCo
     EXPECT_EQ(pDlg_ChannelConfigSheet_G, nullptr);
     EXPECT_EQ(three.GetSiteChannelSize(0), 1);
     EXPECT_EQ(control->height(), 192) << "48 mm";
+    EXPECT_TRUE(document.IsConfigurationModified());
+    LayoutReconfigMode_G = false;
+}
+
+// The sheet opens on its Controls page: Reconnect on a mobile radio's site reaches the electronics
+// and follows the link the electronics report; the Summary List page's OK makes the channel a
+// member and marks the configuration modified.
+TEST_F(ViewsInProgramTest, TheChannelsConfigurationReconnectsAMobileRadioAndEditsTheSummaryList)
+{
+    auto& five = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(ChannelObjectView::kKindCode, 5));
+    five.SetSiteMode(SITE_MODE_INTERFACE_PER_SITE);
+    five.SetSiteCount(2);
+    five.m_accessible = 1;
+    ChannelObjectDbase::Interface& mobile = *five.GetSiteInterface(1);
+    mobile.m_interfaceType = INTERFACE_MOBILE;
+    mobile.m_radioModel = 1;
+    mobile.m_interfaceReady = 1;
+    mobile.m_radioLinkState = 1;
+    auto& summary = static_cast<SummaryListObjectDbase&>(*SysResDb_G.FindRecord(KIND_SUMMARY_LIST, 0));
+    summary.RemoveAllChannels();
+    LayoutReconfigMode_G = true;
+    document.SetConfigurationModified(false);
+    RecordingMsgLink link;  // in place of the frame's link to the electronics
+
+    const auto itemOf = [](QTreeWidget& list, int data) -> QTreeWidgetItem* {
+        for (int at = 0; at < list.topLevelItemCount(); ++at) {
+            if (list.topLevelItem(at)->data(0, Qt::UserRole).toInt() == data)
+                return list.topLevelItem(at);
+        }
+        return nullptr;
+    };
+    std::string title;
+    std::vector<std::vector<std::uint8_t>> frames;
+    bool linkedAfterLoss = true;
+    QTimer::singleShot(0, [&] {
+        ChannelConfigSheet* sheet = pDlg_ChannelConfigSheet_G;
+        auto* controls = sheet ? qobject_cast<ChannelMenuItemPage*>(sheet->ActivePage()) : nullptr;
+        if (!controls) {
+            if (sheet)
+                sheet->reject();
+            return;
+        }
+        title = sheet->windowTitle().toStdString();
+        const std::vector<ChannelListRow> rows = BuildChannelRows();
+        int mobileRow = -1;
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            if (rows[at].channel == &five && rows[at].site == 1)
+                mobileRow = static_cast<int>(at);
+        }
+        auto* list = FindControl<QTreeWidget>(*controls, ChannelMenuItemPage::IDC_CHANNEL_LIST);
+        list->setCurrentItem(itemOf(*list, mobileRow));
+        auto* reconnect = FindControl<QPushButton>(*controls, ChannelMenuItemPage::IDC_RECONNECT);
+        reconnect->click();
+        frames = link.Take();
+        // The electronics report the radio's link down: the notice reaches the page.
+        Msg(25, std::vector<std::uint8_t>{15, 5, 1, 0}).Dispatch();
+        QCoreApplication::processEvents();
+        linkedAfterLoss = reconnect->isEnabled();
+
+        sheet->SetActivePage(3);
+        auto* members = qobject_cast<ChannelSummaryListPage*>(sheet->ActivePage());
+        auto* channels = members ? FindControl<QTreeWidget>(*members, ChannelSummaryListPage::IDC_CHANNEL_LIST) : nullptr;
+        if (!channels) {
+            sheet->reject();
+            return;
+        }
+        channels->setCurrentItem(itemOf(*channels, 7));
+        FindControl<QPushButton>(*members, ChannelSummaryListPage::IDC_ADD)->click();
+        link.Take();
+        FindControl<QPushButton>(*sheet, IDOK)->click();
+    });
+    frame.OnCommand(32894);
+    EXPECT_EQ(title, "Channels Configuration - Controls page");
+    EXPECT_EQ(frames, (std::vector<std::vector<std::uint8_t>>{{0x2A, 0x03, 0x14, 0x05, 0x01}}));
+    EXPECT_FALSE(linkedAfterLoss);
+    ASSERT_EQ(summary.GetChannelCount(), 1u);
+    EXPECT_EQ(summary.GetChannel(0, true)->GetIndex(), 7);
     EXPECT_TRUE(document.IsConfigurationModified());
     LayoutReconfigMode_G = false;
 }

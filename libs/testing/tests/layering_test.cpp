@@ -20,6 +20,7 @@ const std::vector<Folder>& Layers()
         {"libs/support", {"libs/platform"}},
         {"libs/support/checkpass", {"libs/support"}},
         {"libs/support/widgets", {"libs/support"}, true},
+        {"libs/support/widgets/testing", {"libs/support/widgets"}, true, Folder::ForFoldersAbove},
         {"libs/communication", {"libs/support"}},
         {"libs/ibpp", {"libs/support"}},
         {"libs/testing", {"libs/support"}, false, Folder::ForEveryFolder},

@@ -1,7 +1,7 @@
-// A parent window for the shell's controls in tests: it keeps the window messages its children
-// post to it.
+// A parent window for controls under test: it keeps the window messages its children post to it.
 #pragma once
 
+#include "platform/message_target.h"
 #include "support/widgets/qtmessagetarget.h"
 
 #include <QCoreApplication>
@@ -11,14 +11,14 @@
 #include <ostream>
 #include <vector>
 
-struct Message {
+struct RecordedMessage {
     std::uint32_t id;
     platform::WPARAM wparam;
     platform::LPARAM lparam;
-    bool operator==(const Message&) const = default;
+    bool operator==(const RecordedMessage&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Message& m)
+inline std::ostream& operator<<(std::ostream& out, const RecordedMessage& m)
 {
     return out << std::hex << "{0x" << m.id << std::dec << ", " << m.wparam << ", " << m.lparam << "}";
 }
@@ -26,15 +26,15 @@ inline std::ostream& operator<<(std::ostream& out, const Message& m)
 class RecordingParent : public QWidget {
 public:
     // The messages received so far, after delivering those still queued.
-    std::vector<Message> Take()
+    std::vector<RecordedMessage> Take()
     {
         QCoreApplication::sendPostedEvents(this);
-        std::vector<Message> taken;
+        std::vector<RecordedMessage> taken;
         taken.swap(messages);
         return taken;
     }
 
-    std::vector<Message> messages;
+    std::vector<RecordedMessage> messages;
 
 protected:
     bool event(QEvent* event) override
