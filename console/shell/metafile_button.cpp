@@ -78,14 +78,24 @@ void MetafileButton::SetMetafile(const QPicture* picture)
     update();
 }
 
+bool MetafileButton::push_button_down(int pressKind)
+{
+    return ProtocolPress(pressKind);
+}
+
+bool MetafileButton::push_button_up()
+{
+    return ProtocolRelease();
+}
+
 bool MetafileButton::PressHook(int* pressKind)
 {
-    return ProtocolPress(pressKind ? *pressKind : kPressKindMouse);
+    return push_button_down(pressKind ? *pressKind : kPressKindMouse);
 }
 
 bool MetafileButton::ReleaseHook()
 {
-    return ProtocolRelease();
+    return push_button_up();
 }
 
 void MetafileButton::mousePressEvent(QMouseEvent* event)

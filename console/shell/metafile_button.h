@@ -24,6 +24,13 @@ public:
     // rectangle.
     void DrawItem(QPainter& painter, const QRect& rect, bool pressed, bool focused) const;
 
+    // The press and release that the button reports to its parent, for owners that press it from
+    // the keyboard or let a held button go: WM_USER_CHILDBTNDOWN with the press kind (1 the Space
+    // key, 2 the mouse) and WM_USER_CHILDBTNUP. Both answer false when the press lock refuses
+    // them; a release without an accepted press is refused while a lock time is set.
+    bool push_button_down(int pressKind);
+    bool push_button_up();
+
 protected:
     bool PressHook(int* pressKind) override;
     bool ReleaseHook() override;

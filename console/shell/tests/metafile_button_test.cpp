@@ -93,6 +93,21 @@ TEST_F(MetafileButtonTest, SharedLockRefusesPressesUntilItsTimeHasPassed)
     }
 }
 
+TEST_F(MetafileButtonTest, TheOwnersPressAndReleaseGoThroughTheLock)
+{
+    auto button = Make(3, true);
+    button->SetLockTime(200);
+    EXPECT_TRUE(button->push_button_down(kPressKindKeyboard));
+    EXPECT_TRUE(button->push_button_up());
+    EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{Down(3, kPressKindKeyboard), Up(3)}));
+    EXPECT_FALSE(button->push_button_up()) << "no press to let go";
+    EXPECT_FALSE(button->push_button_down(kPressKindKeyboard)) << "locked for 200 ms";
+    m_clock.Advance(200);
+    EXPECT_TRUE(button->push_button_down(kPressKindMouse));
+    EXPECT_EQ(m_parent.Take(), (std::vector<RecordedMessage>{Down(3, kPressKindMouse)}));
+    EXPECT_FALSE(button->isDown()) << "the owner draws the button pushed when it wants to";
+}
+
 TEST_F(MetafileButtonTest, ADestroyedButtonReopensTheSharedLock)
 {
     gen_cbutton::SetSharedLockTime(300);
