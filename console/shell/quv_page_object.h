@@ -112,6 +112,15 @@ public:
     const std::array<QString, kLabelCount>& Labels() const { return m_csLabels; }
 
 protected:
+    // A rectangle given by its edges, the right and bottom ones outside it, as the layouts reckon
+    // them, and those two edges of a rectangle.
+    static QRect FromEdges(int left, int top, int right, int bottom)
+    {
+        return QRect(left, top, right - left, bottom - top);
+    }
+    static int RightEdge(const QRect& rect) { return rect.left() + rect.width(); }
+    static int BottomEdge(const QRect& rect) { return rect.top() + rect.height(); }
+
     // The tag line from its format and code ("[DB_FIRE_AMP_0 - %i]\n", 1100), and the kind the
     // view shows.
     void SetKindAndTag(int kindCode, const char* tagFormat, int tagCode);

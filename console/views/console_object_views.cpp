@@ -6,6 +6,8 @@
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
 #include "console/views/fire_amp_object_view.h"
+#include "console/views/function_button_views.h"
+#include "console/views/view_strings.h"
 
 #include <QWidget>
 
@@ -20,6 +22,11 @@ QWidget* PageWidget(ResourcePageService& page)
 
 }  // namespace
 
+ConsoleObjectViews::ConsoleObjectViews()
+{
+    LoadViewStrings();
+}
+
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
                                                                bool /*layoutReconfigMode*/)
 {
@@ -30,7 +37,7 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
     case FireAmpObjectView::kTagCode:
         return std::make_unique<FireAmpObjectView>(parent, pSizeInfo_G);
     default:
-        return nullptr;
+        return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
 }
 
@@ -44,6 +51,6 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
     case FireAmpObjectView::kKindCode:
         return std::make_unique<FireAmpObjectView>(parent, static_cast<FireAmpObjectDbase*>(record), pSizeInfo_G);
     default:
-        return nullptr;
+        return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }
 }

@@ -39,11 +39,6 @@ constexpr int kSelectedValue = 2;
 constexpr int kSecondValue = 3;
 constexpr int kAvailableValue = 4;
 
-QRect FromEdges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
-
 QRect Deflated(const QRect& rect, int by)
 {
     return rect.adjusted(by, by, -by, -by);

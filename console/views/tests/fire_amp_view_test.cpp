@@ -22,11 +22,6 @@ namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
 
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
-
 class FireAmpViewTest : public ViewsTest {
 protected:
     FireAmpObjectDbase& Amplifier(int index)

@@ -19,6 +19,12 @@
 
 class CStdioFileEx;
 
+// A rectangle given by its edges, the right and bottom ones outside it.
+inline QRect Edges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
 class ViewsTest : public ::testing::Test {
 protected:
     ViewsTest();

@@ -1,0 +1,43 @@
+#include "console/views/view_strings.h"
+
+#include "support/string_table.h"
+
+void LoadViewStrings()
+{
+    StringTable::Program().Set({
+        {view_strings::kNoFunctionName, " "},
+        {192, "Alert"},
+        {261, "All mute"},
+        {262, "Base intercom"},
+        {263, "Chime disable"},
+        {264, "Common transmit"},
+        {266, "Dialing list"},
+        {271, "Flash"},
+        {272, "Hold"},
+        {277, "TX - phone / intercom"},
+        {278, "Manual paging"},
+        {281, "Paging list"},
+        {282, "Patch interface"},
+        {283, "Public address"},
+        {284, "Release"},
+        {view_strings::kSampleFunctionName, "This is a sample resource"},
+        {356, "FA MSEL %d"},
+        {357, "FA APB %d"},
+        {358, "FA Unsel"},
+        {378, "Monitor"},
+        {379, "Safety"},
+        {380, "Supervisory"},
+        {381, "Alarm"},
+        {387, "Patch Radio Assist"},
+        {388, "Patch Phone Assist"},
+        {439, "Multi Select With Memory"},
+        {440, "Multi Select Without Memory"},
+        {441, "All Point Bulletin"},
+        {467, "Hdset Split"},
+        {468, "PreProgrammed APB"},
+        {469, "PreProgrammed MSEL"},
+        {470, "High Priority PpMSEL"},
+        {view_strings::kFunctionButton, "Function Button"},
+        {view_strings::kSampleLabel, "Hold"},
+    });
+}
