@@ -8,6 +8,7 @@
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
 #include "console/views/view_strings.h"
+#include "console/views/zoom_preview_sample.h"
 
 #include <QWidget>
 
@@ -53,4 +54,11 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }
+}
+
+std::unique_ptr<ZoomPreviewView> ConsoleObjectViews::CreateZoomPreview(void* parentWindow)
+{
+    if (!pSizeInfo_G)
+        return nullptr;
+    return std::make_unique<ZoomPreviewSample>(static_cast<QWidget*>(parentWindow), pSizeInfo_G);
 }

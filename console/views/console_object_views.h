@@ -1,5 +1,6 @@
 // The resource object views' side of the console's services, set by the program at start-up:
-// the views the configuration file and the resources dialog put on the pages.
+// the views the configuration file and the resources dialog put on the pages, and the sample
+// button of the zoom preferences.
 #pragma once
 
 #include "console/services/object_view_service.h"
@@ -14,4 +15,6 @@ public:
     // A view bound to the defined record of that kind and index and counted on it once, whichever
     // kind it is; null for a kind without a view here or a record that does not exist.
     std::unique_ptr<PageObjectView> CreateRecordView(int kindCode, int index, ResourcePageService& page) override;
+    // The sample function button on the window (a QWidget); none before the console's SizeInfo.
+    std::unique_ptr<ZoomPreviewView> CreateZoomPreview(void* parentWindow) override;
 };

@@ -1,5 +1,6 @@
 // The function-button views: their layout, records and counts, pictures by state, tooltips, the
-// messages their buttons send, the press locks, and a held button against the other views' input.
+// messages their buttons send, the press locks, a held button against the other views' input,
+// and the zoom preferences' sample button.
 #include "views_fixture.h"
 
 #include "console/channel/emf_image_store.h"
@@ -11,6 +12,7 @@
 #include "console/views/console_object_views.h"
 #include "console/views/function_button_views.h"
 #include "console/views/view_strings.h"
+#include "console/views/zoom_preview_sample.h"
 #include "support/stdiofileex.h"
 #include "support/widgets/widgetcolors.h"
 #include "testing/log_capture.h"
@@ -523,6 +525,25 @@ TEST_F(FunctionButtonViewsTest, PicturesOfAnAlertAndAPatchButton)
     SaveScreenshot(*alert, "function_button_alert_held");
     SaveScreenshot(*patch, "function_button_patch_active");
     SendKey(alert->Button(), QEvent::KeyRelease);
+}
+
+TEST_F(FunctionButtonViewsTest, TheZoomSampleIsAHoldButtonAtItsOwnZoom)
+{
+    QWidget window;
+    std::unique_ptr<ZoomPreviewView> made = views.CreateZoomPreview(&window);
+    auto* sample = dynamic_cast<ZoomPreviewSample*>(made.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->parentWidget(), &window);
+    EXPECT_EQ(sample->Button()->Metafile(), StoredPicture(430));
+    QString label;
+    sample->GetDefaultLabel(label);
+    EXPECT_EQ(label, "This is a sample resource");
+
+    made->SetZoom(200);
+    made->RecalcLayout();
+    EXPECT_EQ(sample->size(), QSize(128, 128));
+    EXPECT_EQ(sample->Rects()[FunctionButtonPageObject::kButtonRect], Edges(5, 34, 123, 123));
+    EXPECT_EQ(sample->Button()->Metafile(), StoredPicture(430));
 }
 
 }  // namespace
