@@ -28,6 +28,13 @@
 #include "console/testing/recording_services.h"
 #include "console/views/console_object_views.h"
 #include "console/views/fire_amp_object_view.h"
+#include "console/views/function_button_views.h"
+#include "console/views/zoom_preview_sample.h"
+#include "console/shell/metafile_button.h"
+#include "console/shell/shell_strings.h"
+#include "console/shell/user_pref_zoom_dlg.h"
+#include "console/shell/user_prefs_sheet.h"
+#include "testing/widgets/screenshot.h"
 #include "support/stdiofileex.h"
 #include "support/widgets/buttonst.h"
 #include "support/widgets/gen_cbutton.h"
@@ -39,6 +46,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -67,6 +75,35 @@ protected:
     FrameShellService shell{frame};
     ConsoleObjectViews views;
     ChannelControlProvider channels;
+
+    // A configuration of one empty page "North" read; null when it did not come.
+    ResourcePageService* EmptyNorth()
+    {
+        auto file = LinesFile({"[BEGIN_PAGE_1 - 1]", "PANEID 59466", "North", "ZOOM 100", "[END PAGE]"});
+        document.ReadConfiguration(*file);
+        return document.FindPage(59466);
+    }
+
+    // The resources dialog's OK after the records were pasted onto the first page.
+    void PlaceWithTheResourcesDialog(const std::vector<ResourceKey>& records)
+    {
+        ResourcesModel model;
+        model.Load(document, shell.DockedPage(), 0);
+        model.SelectPage(0);
+        model.Copy(records);
+        model.Paste();
+        ApplyResourcesChanges(model);
+    }
+
+    // The configuration file as text (it is UTF-16).
+    static std::string SavedText(const std::string& path)
+    {
+        const std::string bytes = test_util::read_file(path);
+        if (bytes.size() < 2)
+            return {};
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2), static_cast<qsizetype>(bytes.size() / 2 - 1))
+            .toStdString();
+    }
 
     // A configuration with channel 3's control on page "North" read; null when it did not come.
     ChannelObjectView* ConfiguredChannel3()
@@ -545,6 +582,114 @@ TEST_F(ViewsInProgramTest, TheChannelsConfigurationReconnectsAMobileRadioAndEdit
     ASSERT_EQ(summary.GetChannelCount(), 1u);
     EXPECT_EQ(summary.GetChannel(0, true)->GetIndex(), 7);
     EXPECT_TRUE(document.IsConfigurationModified());
+    LayoutReconfigMode_G = false;
+}
+
+// The resources dialog places alert 3 on a page; the alert's status message lights its button; a
+// save writes the view's lines and reading them back gives the same view.
+TEST_F(ViewsInProgramTest, AnAlertPlacedByTheResourcesDialogFollowsItsStatusAndComesBackFromTheFile)
+{
+    ResourcePageService* north = EmptyNorth();
+    ASSERT_NE(north, nullptr);
+    PlaceWithTheResourcesDialog({{KIND_ALERT, 3}});
+    ASSERT_EQ(north->PageObjects().size(), 1u);
+    auto* alert = dynamic_cast<FBAlertView*>(north->PageObjects()[0]);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->GetDbIndex(), 3);
+    EXPECT_EQ(SysResDb_G.FindRecord(KIND_ALERT, 3)->GetViewCount(), 1);
+    EXPECT_EQ(alert->Button()->Metafile(), StoredPicture(415));
+
+    // Alert 3 transmits.
+    Msg(2, std::vector<std::uint8_t>{3, 1}).Dispatch();
+    EXPECT_EQ(alert->Button()->Metafile(), StoredPicture(417));
+
+    int x = 0;
+    int y = 0;
+    alert->GetPosition(x, y);
+    const std::string path = root / "saved.cfg";
+    ASSERT_TRUE(document.WriteConfiguration(path));
+    const std::string saved = SavedText(path);
+    const std::string lines = "[DB_ALERT_0 - 275]\r\n3 " + std::to_string(x) + " " + std::to_string(y) + "\r\n";
+    EXPECT_NE(saved.find(lines), std::string::npos) << saved;
+
+    document.RemoveAllPages();
+    EXPECT_EQ(SysResDb_G.FindRecord(KIND_ALERT, 3)->GetViewCount(), 0);
+    CStdioFileEx file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
+    document.ReadConfiguration(file);
+    north = document.FindPage(59466);
+    ASSERT_NE(north, nullptr);
+    ASSERT_EQ(north->PageObjects().size(), 1u);
+    auto* read = dynamic_cast<FBAlertView*>(north->PageObjects()[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDbIndex(), 3);
+    int readX = -1;
+    int readY = -1;
+    read->GetPosition(readX, readY);
+    EXPECT_EQ(QPoint(readX, readY), QPoint(x, y));
+    EXPECT_EQ(SysResDb_G.FindRecord(KIND_ALERT, 3)->GetViewCount(), 1);
+    EXPECT_EQ(read->Button()->Metafile(), StoredPicture(417)) << "the state the record keeps";
+}
+
+// The five kinds the resources dialog once placed without counting them are counted once, and
+// taking them off the page gives the counts back.
+TEST_F(ViewsInProgramTest, TheResourcesDialogCountsEveryFunctionButtonItPlacesOnce)
+{
+    ResourcePageService* north = EmptyNorth();
+    ASSERT_NE(north, nullptr);
+    const std::vector<ResourceKey> records{
+        {KIND_COMMON_TRANSMIT, 0}, {KIND_DIAL_LIST, 0}, {KIND_PAGE_LIST, 0}, {KIND_MANUAL_PAGE, 0}, {KIND_PATCH, 6}};
+    PlaceWithTheResourcesDialog(records);
+    ASSERT_EQ(north->PageObjects().size(), records.size());
+    for (const ResourceKey& key : records)
+        EXPECT_EQ(SysResDb_G.FindRecord(key.kindCode, key.index)->GetViewCount(), 1) << key.kindCode;
+
+    ResourcesModel model;
+    model.Load(document, shell.DockedPage(), 0);
+    model.SelectPage(0);
+    model.Cut(records);
+    ApplyResourcesChanges(model);
+    EXPECT_TRUE(north->PageObjects().empty());
+    for (const ResourceKey& key : records)
+        EXPECT_EQ(SysResDb_G.FindRecord(key.kindCode, key.index)->GetViewCount(), 0) << key.kindCode;
+}
+
+// The user preferences' Zoom page shows the sample button at the factor typed, centred on its
+// place.
+TEST_F(ViewsInProgramTest, TheZoomPageOfTheUserPreferencesShowsTheSampleAtTheFactorTyped)
+{
+    LoadShellStrings();  // the sheet's own texts, as the program has them
+    ASSERT_NE(EmptyNorth(), nullptr);
+    LayoutReconfigMode_G = true;
+    frame.show();
+    QSize shownSize;
+    QPoint shownCentre;
+    QPoint placeCentre;
+    QTimer::singleShot(0, [&] {
+        UserPrefsSheet* sheet = pUserPrefsSheet_G;
+        if (!sheet)
+            return;
+        sheet->SetActivePage(1);
+        auto* zoom = qobject_cast<UserPrefZoomDlg*>(sheet->ActivePage());
+        auto* factor = zoom ? FindControl<QLineEdit>(*zoom, UserPrefZoomDlg::IDC_FACTOR) : nullptr;
+        if (!factor) {
+            sheet->reject();
+            return;
+        }
+        factor->selectAll();
+        QTest::keyClicks(factor, "150");
+        sheet->ApplyNow();
+        if (auto* sample = zoom->findChild<ZoomPreviewSample*>()) {
+            shownSize = sample->size();
+            shownCentre = sample->geometry().center();
+            SaveScreenshot(*sheet, "user_prefs_zoom_sample_150");
+        }
+        placeCentre = FindControl<QWidget>(*zoom, UserPrefZoomDlg::IDC_PREVIEW_PLACE)->geometry().center();
+        sheet->reject();
+    });
+    frame.OnCommand(32773);
+    EXPECT_EQ(shownSize, QSize(96, 96)) << "16 mm at 150 %, 4 pixels a millimetre";
+    EXPECT_EQ(shownCentre, placeCentre);
     LayoutReconfigMode_G = false;
 }
 
