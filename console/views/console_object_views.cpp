@@ -6,8 +6,13 @@
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
 #include "console/views/fire_amp_object_view.h"
+#include "console/views/intercom_object_view.h"
+#include "console/views/line_view_strings.h"
+#include "console/views/telephone_object_view.h"
 
 #include <QWidget>
+
+#include <climits>
 
 namespace {
 
@@ -20,6 +25,11 @@ QWidget* PageWidget(ResourcePageService& page)
 
 }  // namespace
 
+ConsoleObjectViews::ConsoleObjectViews()
+{
+    LoadLineViewStrings();
+}
+
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
                                                                bool /*layoutReconfigMode*/)
 {
@@ -29,6 +39,10 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return ConsoleServices::ChannelControl().CreateChannelView(-1, page);
     case FireAmpObjectView::kTagCode:
         return std::make_unique<FireAmpObjectView>(parent, pSizeInfo_G);
+    case TelephoneObjectView::kTagCode:
+        return std::make_unique<TelephoneObjectView>(parent, pSizeInfo_G);
+    case IntercomObjectView::kTagCode:
+        return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
     default:
         return nullptr;
     }
@@ -43,7 +57,16 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
     switch (kindCode) {
     case FireAmpObjectView::kKindCode:
         return std::make_unique<FireAmpObjectView>(parent, static_cast<FireAmpObjectDbase*>(record), pSizeInfo_G);
+    case TelephoneObjectView::kKindCode:
+        return std::make_unique<TelephoneObjectView>(parent, static_cast<TelephoneObjectDbase*>(record), pSizeInfo_G);
+    case IntercomObjectView::kKindCode:
+        return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
     default:
         return nullptr;
     }
+}
+
+void ConsoleObjectViews::ForgetKeypadPosition()
+{
+    LinePhoneKeypadPos_G = QPoint(INT_MAX, INT_MAX);
 }

@@ -6,9 +6,13 @@
 
 class ConsoleObjectViews : public ObjectViewService {
 public:
+    // Adds the views' texts to the program's string table.
+    ConsoleObjectViews();
     // An unbound view of the tag code on the page; null for a code without a view here.
     std::unique_ptr<PageObjectView> CreateView(int tagCode, ResourcePageService& page, bool layoutReconfigMode) override;
     // A view bound to the defined record of that kind and index and counted on it; null for a
     // kind without a view here or a record that does not exist.
     std::unique_ptr<PageObjectView> CreateRecordView(int kindCode, int index, ResourcePageService& page) override;
+    // The telephone keypads' shared position is forgotten (a configuration is loaded).
+    void ForgetKeypadPosition() override;
 };
