@@ -5,6 +5,7 @@
 #include "console/services/console_services.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
+#include "console/views/call_dir_view.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/intercom_object_view.h"
 #include "console/views/line_view_strings.h"
@@ -43,6 +44,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<TelephoneObjectView>(parent, pSizeInfo_G);
     case IntercomObjectView::kTagCode:
         return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
+    case CallDirView::kTagCode:
+        return std::make_unique<CallDirView>(parent, pSizeInfo_G);
     default:
         return nullptr;
     }
@@ -61,6 +64,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
         return std::make_unique<TelephoneObjectView>(parent, static_cast<TelephoneObjectDbase*>(record), pSizeInfo_G);
     case IntercomObjectView::kKindCode:
         return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
+    case CallDirView::kKindCode:
+        return std::make_unique<CallDirView>(parent, static_cast<CallDirDb*>(record), pSizeInfo_G);
     default:
         return nullptr;
     }
