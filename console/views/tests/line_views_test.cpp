@@ -216,8 +216,8 @@ TEST_F(LineViewsTest, TheTelephoneIndicatorsShowHoldsElsewhereAndPatches)
     }
 
     PictureStatic* upper = view->Indicator(0);
-    const std::pair<int, int> patches[] = {{1, 273}, {0, kHidden}, {2, 448}, {3, 269}, {6, 272}, {7, 449}, {9, 451},
-        {12, 454}, {13, kHidden}, {255, kHidden}};
+    const std::pair<int, int> patches[] = {{1, 273}, {0, kHidden}, {2, 448},  {3, 269},      {5, 271},      {6, 272},
+                                           {7, 449}, {9, 451},     {12, 454}, {13, kHidden}, {255, kHidden}};
     for (const auto& [patch, slot] : patches) {
         line.m_lampCode = patch;
         view->Update(LineObjectView::kUpdateUpperIndicator);
