@@ -5,12 +5,17 @@
 #include "console/services/console_services.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
+#include "console/views/call_dir_view.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
+#include "console/views/intercom_object_view.h"
+#include "console/views/telephone_object_view.h"
 
 #include <QWidget>
+
+#include <climits>
 
 namespace {
 
@@ -37,6 +42,12 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return ConsoleServices::ChannelControl().CreateChannelView(-1, page);
     case FireAmpObjectView::kTagCode:
         return std::make_unique<FireAmpObjectView>(parent, pSizeInfo_G);
+    case TelephoneObjectView::kTagCode:
+        return std::make_unique<TelephoneObjectView>(parent, pSizeInfo_G);
+    case IntercomObjectView::kTagCode:
+        return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
+    case CallDirView::kTagCode:
+        return std::make_unique<CallDirView>(parent, pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
@@ -51,6 +62,12 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
     switch (kindCode) {
     case FireAmpObjectView::kKindCode:
         return std::make_unique<FireAmpObjectView>(parent, static_cast<FireAmpObjectDbase*>(record), pSizeInfo_G);
+    case TelephoneObjectView::kKindCode:
+        return std::make_unique<TelephoneObjectView>(parent, static_cast<TelephoneObjectDbase*>(record), pSizeInfo_G);
+    case IntercomObjectView::kKindCode:
+        return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
+    case CallDirView::kKindCode:
+        return std::make_unique<CallDirView>(parent, static_cast<CallDirDb*>(record), pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }
@@ -61,4 +78,9 @@ std::unique_ptr<ZoomPreviewView> ConsoleObjectViews::CreateZoomPreview(void* par
     if (!pSizeInfo_G)
         return nullptr;
     return std::make_unique<ZoomPreviewSample>(static_cast<QWidget*>(parentWindow), pSizeInfo_G);
+}
+
+void ConsoleObjectViews::ForgetKeypadPosition()
+{
+    LinePhoneKeypadPos_G = QPoint(INT_MAX, INT_MAX);
 }

@@ -17,4 +17,6 @@ public:
     std::unique_ptr<PageObjectView> CreateRecordView(int kindCode, int index, ResourcePageService& page) override;
     // The sample function button on the window (a QWidget); none before the console's SizeInfo.
     std::unique_ptr<ZoomPreviewView> CreateZoomPreview(void* parentWindow) override;
+    // The telephone keypads' shared position is forgotten (a configuration is loaded).
+    void ForgetKeypadPosition() override;
 };

@@ -26,11 +26,6 @@ constexpr int kSideMillimetres = 16;
 constexpr int kButtonInset = 2;
 constexpr unsigned kButtonStyle = WS_CHILD | WS_VISIBLE;
 
-QString ProgramText(unsigned id)
-{
-    return QString::fromStdString(StringTable::Program().Get(id));
-}
-
 }  // namespace
 
 FunctionButtonPageObject::FunctionButtonPageObject(QWidget* page, SizeInfo* sizeInfo, bool ownButtonState)
@@ -62,7 +57,7 @@ bool FunctionButtonPageObject::CreateButtonWindow(QWidget* page, bool ownButtonS
     SetPageName(resourcePage ? resourcePage->GetName() : std::string(" "));
 
     auto* button = new MetafileButton(ownButtonState);
-    if (!button->CreateButton(ProgramText(view_strings::kFunctionButton), kButtonStyle, QRect(), this, kButtonId)) {
+    if (!button->CreateButton(ViewText(view_strings::kFunctionButton), kButtonStyle, QRect(), this, kButtonId)) {
         delete button;
         return true;
     }
@@ -77,7 +72,7 @@ bool FunctionButtonPageObject::CreateButtonWindow(QWidget* page, bool ownButtonS
 
 void FunctionButtonPageObject::GetDefaultLabel(QString& label) const
 {
-    label = ProgramText(view_strings::kNoFunctionName);
+    label = ViewText(view_strings::kNoFunctionName);
 }
 
 QSize FunctionButtonPageObject::LogicalSize() const

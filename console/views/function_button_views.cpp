@@ -4,6 +4,7 @@
 #include "console/resources/record_classes.h"
 #include "console/resources/view_tags.h"
 #include "console/shell/metafile_button.h"
+#include "console/views/view_strings.h"
 #include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
@@ -181,11 +182,6 @@ std::string TagFormat(int tagCode)
     return tag ? std::string("[") + tag->section + " - %i]\n" : std::string();
 }
 
-QString ProgramText(unsigned id)
-{
-    return QString::fromStdString(StringTable::Program().Get(id));
-}
-
 // The patch button's picture: the state with the number of its patch window (the record index,
 // 0 to 10). A number or state out of range is logged and shows the plain patch picture.
 int PatchSlot(int window, int state)
@@ -265,14 +261,14 @@ void FunctionButtonView::GetDefaultLabel(QString& label) const
     const int index = GetDbIndex();
     switch (m_kind.nameRule) {
     case NameRule::kPlain:
-        label = ProgramText(m_kind.name);
+        label = ViewText(m_kind.name);
         return;
     case NameRule::kFirstIndex:
-        label = ProgramText(index == 0 ? m_kind.name : m_kind.otherName);
+        label = ViewText(index == 0 ? m_kind.name : m_kind.otherName);
         return;
     case NameRule::kHighPriority: {
         const auto* record = dynamic_cast<const FBPpMSelDbase*>(m_pDbase);
-        label = ProgramText(record && record->GetFlag() != 0 ? m_kind.name : m_kind.otherName);
+        label = ViewText(record && record->GetFlag() != 0 ? m_kind.name : m_kind.otherName);
         return;
     }
     case NameRule::kNumbered:

@@ -39,5 +39,22 @@ void LoadViewStrings()
         {470, "High Priority PpMSEL"},
         {view_strings::kFunctionButton, "Function Button"},
         {view_strings::kSampleLabel, "Hold"},
+        {view_strings::kLineCaption, "Line"},
+        {view_strings::kButtonClick, "Button Click"},
+        {view_strings::kOpenKeypadTip, "Click to open keypad (Shift+F10)"},
+        {view_strings::kCallDirector, "Call director"},
+        {view_strings::kTelephoneLine, "Telephone line"},
+        {view_strings::kIntercom, "Intercom"},
+        {view_strings::kMakeCallTip, "Click to make a call"},
+        {view_strings::kAnswerCallTip, "Click to answer the call"},
+        {view_strings::kReleaseCallTip, "Click to release the call"},
+        {view_strings::kTakeOffHoldTip, "Click to take the call off hold"},
+        {view_strings::kLineBusyTip, "Line is busy"},
+        {view_strings::kJoinCallTip, "Click to join the call"},
     });
+}
+
+QString ViewText(unsigned id)
+{
+    return QString::fromStdString(StringTable::Program().Get(id));
 }

@@ -1,13 +1,30 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
-// their tooltips, and the texts of the zoom preferences' sample button.
+// their tooltips, the texts of the zoom preferences' sample button, and the line and call director
+// views' names, tooltips and event-log entry.
 #pragma once
+
+#include <QString>
 
 namespace view_strings {
 inline constexpr unsigned kFunctionButton = 654; // the button's caption before it has a title
 inline constexpr unsigned kNoFunctionName = 151; // " ", the name of a button of no function
 inline constexpr unsigned kSampleLabel = 741; // "Hold"
 inline constexpr unsigned kSampleFunctionName = 288; // "This is a sample resource"
+inline constexpr unsigned kLineCaption = 164; // "Line"
+inline constexpr unsigned kButtonClick = 239; // "Button Click"
+inline constexpr unsigned kOpenKeypadTip = 276; // "Click to open keypad (Shift+F10)"
+inline constexpr unsigned kCallDirector = 393; // "Call director"
+inline constexpr unsigned kTelephoneLine = 394; // "Telephone line"
+inline constexpr unsigned kIntercom = 395; // "Intercom"
+inline constexpr unsigned kMakeCallTip = 656; // "Click to make a call"
+inline constexpr unsigned kAnswerCallTip = 657; // "Click to answer the call"
+inline constexpr unsigned kReleaseCallTip = 658; // "Click to release the call"
+inline constexpr unsigned kTakeOffHoldTip = 659; // "Click to take the call off hold"
+inline constexpr unsigned kLineBusyTip = 660; // "Line is busy"
+inline constexpr unsigned kJoinCallTip = 661; // "Click to join the call"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.
 void LoadViewStrings();
+// The program's text of a string id; empty when it has none.
+QString ViewText(unsigned id);

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kHoldSlot = 430;
 
-QString ProgramText(unsigned id)
-{
-    return QString::fromStdString(StringTable::Program().Get(id));
-}
-
 }  // namespace
 
 ZoomPreviewSample::ZoomPreviewSample(QWidget* parent, SizeInfo* sizeInfo) : FunctionButtonPageObject(parent, sizeInfo)
@@ -43,10 +38,10 @@ void ZoomPreviewSample::RecalcLayout()
 
 void ZoomPreviewSample::GetDefaultLabel(QString& label) const
 {
-    label = ProgramText(view_strings::kSampleFunctionName);
+    label = ViewText(view_strings::kSampleFunctionName);
 }
 
 void ZoomPreviewSample::DrawLabel(QPainter& painter)
 {
-    DrawTitleText(painter, ProgramText(view_strings::kSampleLabel));
+    DrawTitleText(painter, ViewText(view_strings::kSampleLabel));
 }

@@ -198,7 +198,7 @@ TEST_F(FunctionButtonViewsTest, EveryKindIsCountedOnceAndKeepsItsLinesInTheConfi
     EXPECT_TRUE(alert->ReadIfRecordCode(*file, 550));
     EXPECT_EQ(alert->GetDbIndex(), 2);
     EXPECT_EQ(views.CreateView(550, page, false), nullptr);
-    EXPECT_EQ(views.CreateRecordView(KIND_TELEPHONE, 0, page), nullptr) << "no view of that kind here";
+    EXPECT_EQ(views.CreateRecordView(KIND_GENERAL_IO, 0, page), nullptr) << "no view of that kind here";
 }
 
 TEST_F(FunctionButtonViewsTest, TheButtonShowsThePictureOfTheRecordsState)
