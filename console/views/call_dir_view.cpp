@@ -46,6 +46,9 @@ CallDirView::CallDirView(QWidget* page, CallDirDb* director, SizeInfo* sizeInfo)
 
 CallDirView::~CallDirView()
 {
+    // A view that goes while its button is held stops the call director, so that it does not stay
+    // keyed without a control on the screen and the other views take input again.
+    OnButtonUp(kButtonId);
     if (m_pDbase)
         m_pDbase->RemoveView();
 }

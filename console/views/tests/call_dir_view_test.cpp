@@ -209,4 +209,17 @@ TEST_F(CallDirViewTest, AHeldButtonThatLosesTheFocusStopsTheCallDirector)
     EXPECT_TRUE(link.Take().empty()) << "the release after it sends nothing more";
 }
 
+TEST_F(CallDirViewTest, AViewThatGoesWhileItsButtonIsHeldStopsTheCallDirector)
+{
+    CallDirView* view = Focused();
+    ASSERT_NE(view, nullptr);
+    MetafileButton* button = view->Button();
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link.Take(), (Frames{{0x2F, 0x01, 0x01}}));
+    page.DeleteAllPageObjects();
+    EXPECT_EQ(link.Take(), (Frames{{0x2F, 0x01, 0x00}}));
+    EXPECT_EQ(HeldButtonType_G, 0) << "the other views take input again";
+}
+
 }  // namespace
