@@ -75,15 +75,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QImage image;
-        if (!LoadBitmapResource(m_bitmap, image, size()))
+        // The drawing is rendered again only when the static's size changed.
+        if (m_image.size() != size() && !LoadBitmapResource(m_bitmap, m_image, size()))
             return;
         QPainter painter(this);
-        painter.drawImage(rect(), image);
+        painter.drawImage(rect(), m_image);
     }
 
 private:
     int m_bitmap;
+    QImage m_image;
 };
 
 // The focus rectangle that blinks over the window a drag would drop on.
@@ -275,6 +276,8 @@ ChannelIndicatorsPage::~ChannelIndicatorsPage() = default;
 void ChannelIndicatorsPage::OnInitDialog()
 {
     channel_features::InitFeatureResources();
+    // Drawn once: the pointer shows it over every indicator that can be dragged.
+    m_dragCursor = DragCursor();
     // The list of available indicators is a class of our own; the template leaves its place.
     DialogTemplate withList = Template();
     for (DialogControl& control : withList.controls) {
@@ -444,7 +447,7 @@ void ChannelIndicatorsPage::ShowEmptyPlaces()
 
 void ChannelIndicatorsPage::UpdateCursors()
 {
-    const QCursor drag = DragCursor();
+    const QCursor& drag = m_dragCursor;
     for (int place = 0; place < kPlaceCount; ++place) {
         if (IndicatorAtPlace(place) != kNone)
             Place(place)->setCursor(drag);
@@ -730,7 +733,7 @@ bool ChannelIndicatorsPage::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (onList) {
             if (CanStartDrag(m_indicators, mouse->globalPosition().toPoint()))
-                m_indicators->viewport()->setCursor(DragCursor());
+                m_indicators->viewport()->setCursor(m_dragCursor);
             else
                 m_indicators->viewport()->unsetCursor();
         }

@@ -9,6 +9,7 @@
 #include "console/channel/channel_config_sheet.h"
 #include "console/channel/channel_indicators_data.h"
 
+#include <QCursor>
 #include <QListWidget>
 #include <QPointer>
 #include <QRect>
@@ -188,4 +189,5 @@ private:
     bool m_dragging = false;
     QPointer<QWidget> m_blinkWindow;
     QTimer m_blinkTimer;
+    QCursor m_dragCursor;
 };
