@@ -1,8 +1,10 @@
 #include "console/views/console_object_views.h"
 
+#include "console/resources/list_records.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
 #include "console/views/call_dir_view.h"
@@ -11,6 +13,7 @@
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
+#include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
 #include <QWidget>
@@ -34,7 +37,7 @@ ConsoleObjectViews::ConsoleObjectViews()
 }
 
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
-                                                               bool /*layoutReconfigMode*/)
+                                                               bool layoutReconfigMode)
 {
     QWidget* parent = PageWidget(page);
     switch (tagCode) {
@@ -48,6 +51,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
     case CallDirView::kTagCode:
         return std::make_unique<CallDirView>(parent, pSizeInfo_G);
+    case SummaryListObjectView::kTagCode:
+        return std::make_unique<SummaryListObjectView>(parent, layoutReconfigMode, pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
@@ -68,6 +73,9 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
         return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
     case CallDirView::kKindCode:
         return std::make_unique<CallDirView>(parent, static_cast<CallDirDb*>(record), pSizeInfo_G);
+    case SummaryListObjectView::kKindCode:
+        return std::make_unique<SummaryListObjectView>(parent, LayoutReconfigMode_G,
+                                                       dynamic_cast<SummaryListObjectDbase*>(record), pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }

@@ -51,6 +51,11 @@ void LoadViewStrings()
         {view_strings::kTakeOffHoldTip, "Click to take the call off hold"},
         {view_strings::kLineBusyTip, "Line is busy"},
         {view_strings::kJoinCallTip, "Click to join the call"},
+        {view_strings::kSelectChannelTip, "Click to select/deselect (Enter)"},
+        {view_strings::kOpenChannelViewTip, "Click to open channel view (Shift+F10)"},
+        {view_strings::kChannelTitle, "Channel"},
+        {view_strings::kCallerIdTitle, "Caller ID"},
+        {view_strings::kStatusTitle, "Status"},
     });
 }
 

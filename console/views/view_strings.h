@@ -1,6 +1,6 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, and the line and call director
-// views' names, tooltips and event-log entry.
+// views' names, tooltips and event-log entry, and the summary list's column titles and tooltips.
 #pragma once
 
 #include <QString>
@@ -22,6 +22,11 @@ inline constexpr unsigned kReleaseCallTip = 658; // "Click to release the call"
 inline constexpr unsigned kTakeOffHoldTip = 659; // "Click to take the call off hold"
 inline constexpr unsigned kLineBusyTip = 660; // "Line is busy"
 inline constexpr unsigned kJoinCallTip = 661; // "Click to join the call"
+inline constexpr unsigned kSelectChannelTip = 289; // "Click to select/deselect (Enter)"
+inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel view (Shift+F10)"
+inline constexpr unsigned kChannelTitle = 310; // "Channel"
+inline constexpr unsigned kCallerIdTitle = 311; // "Caller ID"
+inline constexpr unsigned kStatusTitle = 312; // "Status"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.
