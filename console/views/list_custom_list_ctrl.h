@@ -7,7 +7,7 @@
 // The list keeps one rectangle per visible column over its whole height for its tooltip and its
 // clicks, and one tooltip that says what a click in the column under the pointer does. Each row
 // carries an int of the owner's (the item data); rows are kept sorted by their text in column 0,
-// a new row after the rows of an equal text. User-interface thread only.
+// letter case aside, a new row after the rows of an equal text. User-interface thread only.
 #pragma once
 
 #include "support/colorref.h"
@@ -61,7 +61,6 @@ public:
     bool HasTool() const { return m_bHasTool; }
     const QString& ToolText() const { return m_toolText; }
     int LastTipY() const { return m_iLastTipY; }
-    bool WidthsFromFile() const { return m_bWidthsFromFile; }
     // Dividers can be dragged only while layout reconfiguration is on; follows the mode now.
     void ApplyHeaderMode();
 

@@ -62,7 +62,6 @@ public:
     ChannelFeaturesDlg* FeaturesDialog() const;
     CustomKeypadDialogBase* KeypadDialog() const;
     int GetDragChannel() const { return m_iDragChannel; }
-    void SetActionMode(int mode) { m_iActionMode = mode; }
     QPoint PopupPosition() const { return m_ptPopupPos; }
     QPoint SharedPopupPosition() const { return m_ptSharedPopupPos; }
     bool ReopenPending() const { return m_bReopenPopup; }
