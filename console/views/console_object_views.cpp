@@ -7,12 +7,16 @@
 #include "console/services/misc_variables.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
+#include "console/shell/main_frame.h"
 #include "console/views/call_dir_view.h"
+#include "console/views/enable_disable_dlg.h"
+#include "console/views/enter_rac_dlg.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
+#include "console/views/object_dialog_strings.h"
 #include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
@@ -34,6 +38,7 @@ QWidget* PageWidget(ResourcePageService& page)
 ConsoleObjectViews::ConsoleObjectViews()
 {
     LoadViewStrings();
+    LoadObjectDialogStrings();
 }
 
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
@@ -91,4 +96,32 @@ std::unique_ptr<ZoomPreviewView> ConsoleObjectViews::CreateZoomPreview(void* par
 void ConsoleObjectViews::ForgetKeypadPosition()
 {
     LinePhoneKeypadPos_G = QPoint(INT_MAX, INT_MAX);
+}
+
+void ConsoleObjectViews::RunEnableDisableDialog()
+{
+    EnableDisableDlg dialog(pMainFrame_G);
+    dialog.DoModal();
+}
+
+void ConsoleObjectViews::RunEnterRacDialog()
+{
+    EnterRACDlg dialog(pMainFrame_G);
+    dialog.DoModal();
+}
+
+EnableDisableDialogService* ConsoleObjectViews::EnableDisableDialog()
+{
+    return pDlg_EnableDisableDlg_G;
+}
+
+void ConsoleObjectViews::GiveRacValue(int entry, std::uint16_t value)
+{
+    if (pDlg_EnterRACDlg_G)
+        pDlg_EnterRACDlg_G->SetCurrentRAC(entry, value);
+}
+
+platform::MessageTarget* ConsoleObjectViews::EnterRacDialogTarget()
+{
+    return pDlg_EnterRACDlg_G ? &pDlg_EnterRACDlg_G->Target() : nullptr;
 }
