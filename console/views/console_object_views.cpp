@@ -16,7 +16,6 @@
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
-#include "console/views/object_dialog_strings.h"
 #include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
@@ -38,7 +37,6 @@ QWidget* PageWidget(ResourcePageService& page)
 ConsoleObjectViews::ConsoleObjectViews()
 {
     LoadViewStrings();
-    LoadObjectDialogStrings();
 }
 
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,

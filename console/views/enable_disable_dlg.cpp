@@ -7,7 +7,7 @@
 #include "console/services/misc_variables.h"
 #include "console/services/shell_service.h"
 #include "console/shell/manual_check_list_box.h"
-#include "console/views/object_dialog_strings.h"
+#include "console/views/view_strings.h"
 #include "support/message_box_codes.h"
 #include "support/string_table.h"
 #include "support/widgets/controlid.h"
@@ -24,7 +24,7 @@ namespace {
 
 using Kind = DialogControlKind;
 using Dlg = EnableDisableDlg;
-using namespace object_dialog_strings;
+using namespace view_strings;
 
 constexpr int kConsoles = EnableDisableData::kConsoles;
 constexpr int kChannels = EnableDisableData::kChannels;

@@ -56,6 +56,14 @@ void LoadViewStrings()
         {view_strings::kChannelTitle, "Channel"},
         {view_strings::kCallerIdTitle, "Caller ID"},
         {view_strings::kStatusTitle, "Status"},
+        // The pieces are joined as they stand: "You are about to " and " enable " give two blanks.
+        {view_strings::kAboutTo, "You are about to "},
+        {view_strings::kEnable, " enable "},
+        {view_strings::kDisable, " disable "},
+        {view_strings::kOn, " on "},
+        {view_strings::kConfirmation, "Confirmation"},
+        {view_strings::kAllConsoles, " all consoles."},
+        {view_strings::kNoSelfDisable, "A console is not permitted to disable itself."},
     });
 }
 

@@ -1,6 +1,7 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, and the line and call director
-// views' names, tooltips and event-log entry, and the summary list's column titles and tooltips.
+// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, and
+// the enable/disable dialog's texts.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,15 @@ inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel v
 inline constexpr unsigned kChannelTitle = 310; // "Channel"
 inline constexpr unsigned kCallerIdTitle = 311; // "Caller ID"
 inline constexpr unsigned kStatusTitle = 312; // "Status"
+// The enable/disable dialog's confirmation texts, joined from these pieces, and its notice of a
+// console that would disable itself.
+inline constexpr unsigned kAboutTo = 370; // "You are about to "
+inline constexpr unsigned kEnable = 371; // " enable "
+inline constexpr unsigned kDisable = 372; // " disable "
+inline constexpr unsigned kOn = 373; // " on "
+inline constexpr unsigned kConfirmation = 374; // "Confirmation"
+inline constexpr unsigned kAllConsoles = 375; // " all consoles."
+inline constexpr unsigned kNoSelfDisable = 743; // "A console is not permitted to disable itself."
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.

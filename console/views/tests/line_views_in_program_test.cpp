@@ -2,7 +2,7 @@
 // configuration reader and the resources dialog through the program's services, refreshed by the
 // central processor's messages through the main frame, and the telephone line's keypad opened,
 // placed and closed as the line's state changes.
-#include "views_fixture.h"
+#include "program_views_fixture.h"
 
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/custom_keypad_ctrl.h"
@@ -60,14 +60,14 @@ public:
 // The program's frame, services and views, the frame's link to the simulator's pipe when asked,
 // and a page "North" read from the configuration with telephone lines 9 and 8, intercom 4 and the
 // call director.
-template <bool kSimulator> class ProgramLineViewsTest : public ViewsTest {
+template <bool kSimulator> class ProgramLineViewsTest : public ProgramViewsTest<kSimulator, WideDesktopShell> {
 protected:
+    using Base = ProgramViewsTest<kSimulator, WideDesktopShell>;
+    using Base::document;
+    using Base::LinesFile;
+
     ProgramLineViewsTest()
     {
-        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200)); // the frame deletes it
-        ConsoleServices::SetShell(&shell);
-        ConsoleServices::SetObjectViews(&views);
-        ConsoleServices::SetChannelControl(&channels);
         for (int index : {8, 9})
             Line(index).m_lineOption = 0; // in service, as the line configuration reports them
         gen_cbutton::SetPressClock(&clock);
@@ -75,8 +75,6 @@ protected:
     ~ProgramLineViewsTest() override
     {
         gen_cbutton::SetPressClock(nullptr);
-        document.RemoveAllPages();
-        ConsoleServices::Clear();
     }
 
     static TelephoneObjectDbase& Line(int index)
@@ -105,13 +103,6 @@ protected:
         return north ? dynamic_cast<TelephoneObjectView*>(north->PageObjects()[static_cast<std::size_t>(at)]) : nullptr;
     }
 
-    // The frame shown and active, as the operator has it.
-    void ShowFrame()
-    {
-        frame.show();
-        frame.activateWindow();
-        QApplication::setActiveWindow(&frame);
-    }
     // The view's keypad opened and active; null when none came.
     static CustomKeypadDialogLine* ActiveKeypad(TelephoneObjectView& view)
     {
@@ -137,11 +128,6 @@ protected:
             .Dispatch();
     }
 
-    CConsoleDoc document;
-    CMainFrame frame{document, kSimulator};
-    WideDesktopShell shell{frame};
-    ConsoleObjectViews views;
-    ChannelControlProvider channels;
     test_util::ManualClock clock;
 };
 
@@ -361,17 +347,10 @@ TEST_F(LineViewsInProgramTest, ScreenshotsOfTheLineViews)
 // view's click reaches them.
 TEST_F(LineViewsOnTheSimulatorPipeTest, ALineStatusFromTheElectronicsReachesTheViewAndItsClickReachesThem)
 {
-    PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
     TelephoneObjectView* view = ConfiguredLine(0);
     ASSERT_NE(view, nullptr);
-    ShowFrame();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
+    PeerEndpoint peer;
+    ASSERT_TRUE(ConnectedTo(peer));
 
     // Line 9 rings, in service.
     ASSERT_TRUE(peer.Send(34, {9, 1, 0, 0, 0}));

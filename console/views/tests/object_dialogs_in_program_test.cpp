@@ -1,7 +1,7 @@
 // The enable/disable and RAC entry dialogs as the program has them: opened by the main frame's
 // menu commands, reached by the central processor's messages and by the live-update notices
 // through the services the program installs.
-#include "views_fixture.h"
+#include "program_views_fixture.h"
 
 #include "console/channel/channel_control_provider.h"
 #include "console/document/console_doc.h"
@@ -35,28 +35,16 @@ namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
 
-class ObjectDialogsInProgramTest : public ViewsTest {
+class ObjectDialogsInProgramTest : public ProgramViewsTest<> {
 protected:
     ObjectDialogsInProgramTest()
     {
-        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
-        ConsoleServices::SetShell(&shell);
-        ConsoleServices::SetObjectViews(&views);
-        ConsoleServices::SetChannelControl(&channels);
         LayoutReconfigMode_G = true;
     }
     ~ObjectDialogsInProgramTest() override
     {
         LayoutReconfigMode_G = false;
-        document.RemoveAllPages();
-        ConsoleServices::Clear();
     }
-
-    CConsoleDoc document;
-    CMainFrame frame{document, false};
-    FrameShellService shell{frame};
-    ConsoleObjectViews views;
-    ChannelControlProvider channels;
 };
 
 // In layout reconfiguration mode with the console feature on, the menu opens the dialog; a click

@@ -2,7 +2,7 @@
 // services, refreshed by the central processor's channel status through the main frame and by the
 // channels configuration's Summary List page, and its clicks reaching the electronics.
 #include "summary_list_fixture.h"
-#include "views_fixture.h"
+#include "program_views_fixture.h"
 
 #include "console/channel/channel_control_provider.h"
 #include "console/channel/channel_features_dlg.h"
@@ -42,22 +42,21 @@ void Pump()
 
 // The program's frame, services and views (the frame's link to the simulator's pipe when asked),
 // channels 17 and 3 controllable.
-template <bool kSimulator> class ProgramSummaryListTest : public ViewsTest {
+template <bool kSimulator> class ProgramSummaryListTest : public ProgramViewsTest<kSimulator> {
 protected:
+    using Base = ProgramViewsTest<kSimulator>;
+    using Base::document;
+    using Base::frame;
+    using Base::LinesFile;
+
     ProgramSummaryListTest()
     {
-        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
-        ConsoleServices::SetShell(&shell);
-        ConsoleServices::SetObjectViews(&views);
-        ConsoleServices::SetChannelControl(&channels);
         Controllable(17, "Fire North");
         Controllable(3, "Ambulance");
     }
     ~ProgramSummaryListTest() override
     {
         frame.SetLogoutMark(false);
-        document.RemoveAllPages();
-        ConsoleServices::Clear();
     }
 
     // The configuration with the summary list of channels 17 and 3 and its view on page "North";
@@ -73,12 +72,6 @@ protected:
             return nullptr;
         return dynamic_cast<SummaryListObjectView*>(north->PageObjects()[0]);
     }
-    void ShowFrame()
-    {
-        frame.show();
-        frame.activateWindow();
-        QApplication::setActiveWindow(&frame);
-    }
     static void Click(SummaryListObjectView& view, int row, int column)
     {
         SummaryListCustomListCtrl& list = *view.ListCtrl();
@@ -87,12 +80,6 @@ protected:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(columnRect.center().x(), rowRect.center().y()));
         Pump();
     }
-
-    CConsoleDoc document;
-    CMainFrame frame{document, kSimulator};
-    FrameShellService shell{frame};
-    ConsoleObjectViews views;
-    ChannelControlProvider channels;
 };
 
 using SummaryListInProgramTest = ProgramSummaryListTest<false>;
@@ -172,17 +159,10 @@ TEST_F(SummaryListInProgramTest, TheClosedPopupsComeBackUnlessALogoutRuns)
 // a click on the row reaches them.
 TEST_F(SummaryListOnTheSimulatorPipeTest, AChannelStatusFromTheElectronicsReachesTheRowAndItsClickReachesThem)
 {
-    PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
     SummaryListObjectView* view = ConfiguredList();
     ASSERT_NE(view, nullptr);
-    ShowFrame();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
+    PeerEndpoint peer;
+    ASSERT_TRUE(ConnectedTo(peer));
 
     // Channel 17 receives a call and is patched (patch 1).
     ASSERT_TRUE(peer.Send(25, {2, 17, 1, 0, 0, 0, 1, 1, 0}));

@@ -1,6 +1,6 @@
 // The views as the program has them: made by the configuration reader through the services the
 // program installs, refreshed by the central processor's messages through the main frame.
-#include "views_fixture.h"
+#include "program_views_fixture.h"
 
 #include "console/channel/channel_config_sheet.h"
 #include "console/channel/channel_control_provider.h"
@@ -54,27 +54,12 @@
 
 namespace {
 
-class ViewsInProgramTest : public ViewsTest {
+class ViewsInProgramTest : public ProgramViewsTest<> {
 protected:
     ViewsInProgramTest()
     {
-        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
-        ConsoleServices::SetShell(&shell);
-        ConsoleServices::SetObjectViews(&views);
-        ConsoleServices::SetChannelControl(&channels);
         FireAmpEnabled_G = true;
     }
-    ~ViewsInProgramTest() override
-    {
-        document.RemoveAllPages();
-        ConsoleServices::Clear();
-    }
-
-    CConsoleDoc document;
-    CMainFrame frame{document, false};
-    FrameShellService shell{frame};
-    ConsoleObjectViews views;
-    ChannelControlProvider channels;
 
     // A configuration of one empty page "North" read; null when it did not come.
     ResourcePageService* EmptyNorth()
