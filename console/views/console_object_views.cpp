@@ -8,6 +8,7 @@
 #include "console/views/call_dir_view.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
+#include "console/views/general_io_object_view.h"
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
@@ -48,6 +49,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
     case CallDirView::kTagCode:
         return std::make_unique<CallDirView>(parent, pSizeInfo_G);
+    case GeneralIOObjectView::kTagCode:
+        return std::make_unique<GeneralIOObjectView>(parent, pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
@@ -68,6 +71,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
         return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
     case CallDirView::kKindCode:
         return std::make_unique<CallDirView>(parent, static_cast<CallDirDb*>(record), pSizeInfo_G);
+    case GeneralIOObjectView::kKindCode:
+        return std::make_unique<GeneralIOObjectView>(parent, static_cast<GeneralIOObjectDbase*>(record), pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }
