@@ -116,11 +116,7 @@ void FunctionButtonPageObject::LayoutButton()
 
 void FunctionButtonPageObject::TakeRecordName()
 {
-    if (!m_pDbase)
-        return;
-    m_csLabels[0] = QString::fromStdString(m_pDbase->GetName());
-    UpdateWindowText();
-    SetChildWindowText(m_pButton, kOtherButton);
+    TakeRecordNameAsLabel(m_pButton);
 }
 
 void FunctionButtonPageObject::SetButtonCaption(const QString& text)

@@ -319,11 +319,11 @@ void GeneralIOObjectView::Update(int updateKind)
         UpdateSecondInput();
         return;
     case kUpdateTitle:
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         update(m_rects[kTitle]);
         return;
     case kUpdateName:
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         update(m_rects[kNameStrip]);
         return;
     case kUpdateOutput:
@@ -341,7 +341,7 @@ void GeneralIOObjectView::Update(int updateKind)
             ResetTooltips();
             RecalcLayout();
         }
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         UpdateOutputImage();
         UpdateFirstInput();
         UpdateSecondInput();
@@ -350,16 +350,6 @@ void GeneralIOObjectView::Update(int updateKind)
     default:
         return;
     }
-}
-
-void GeneralIOObjectView::UpdateLabels()
-{
-    std::string name;
-    if (!GetDbName(name))
-        return;
-    m_csLabels[0] = QString::fromStdString(name);
-    UpdateWindowText();
-    SetChildWindowText(m_pButton, kOtherButton);
 }
 
 void GeneralIOObjectView::UpdateOutputImage()

@@ -98,8 +98,6 @@ private:
     bool IsOutputFailed() const;
     void OnChildButtonDown(unsigned id, int pressKind);
     void OnChildButtonUp(unsigned id);
-    // Label 1 from the point's name, the window texts after it.
-    void UpdateLabels();
     // The tools of the point's type, added with the first mouse message after a reset.
     void SetUpTooltips();
     void DrawBackground(QPainter& painter);
