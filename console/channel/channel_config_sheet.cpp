@@ -150,13 +150,7 @@ bool ChannelConfigSheet::event(QEvent* event)
 void ChannelConfigSheet::OnLiveUpdate(int /*liveUpdateKind*/)
 {
     // The sheet always has changes it may keep: its OK is never disabled.
-    const int answer = RunLiveUpdateMessageBox(this, true);
-    if (answer == 0)
-        return;
-    if (answer == IDYES)
-        accept();
-    else
-        reject();
+    AskLiveUpdateQuestion(*this, true);
 }
 
 void ChannelConfigSheet::OnSiteLinkNotice(std::int32_t* record)

@@ -332,5 +332,5 @@ private:
     bool m_editMode = true;
     bool m_aliasSelected = false;
     int m_heightBefore = 0;
-    std::vector<CallerIdDirectoryRecord> m_results;
+    std::vector<CallerIDRecord> m_results;
 };

@@ -330,11 +330,14 @@ void CustomKeypadDialogVexa::SearchAliases()
     CallerIdDirectoryService* directory = ConsoleServices::CallerId().Directory();
     if (!directory || !m_id || !m_aliases)
         return;
-    const std::string type = UnitIdFormat() == kXqnr ? "Vexa XQNR" : "Vexa VKTS";
-    const std::string id = m_id->text().toStdString();
+    CallerIDRecord filter;
+    filter.type = UnitIdFormat() == kXqnr ? "Vexa XQNR" : "Vexa VKTS";
+    filter.id = m_id->text().toStdString();
+    filter.channel = GetRecordIndex();
     m_results.clear();
-    directory->FindRecords(type, id, GetRecordIndex(), m_results);
-    directory->FindRecords(type, id, -1, m_results);
+    directory->FindRecords(filter, m_results, false);
+    filter.channel = CallerIDRecord::kAnyChannel;
+    directory->FindRecords(filter, m_results, false);
     {
         const QSignalBlocker quiet(m_aliases);
         m_aliases->clear();

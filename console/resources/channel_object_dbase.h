@@ -419,6 +419,8 @@ public:
     void ResetAliasesToDefaults();
 
     std::string GetDisplayText() const { return m_displayText; }
+    // The caller text shown for the channel (m_radioDisplay2).
+    std::string GetCallerIdText() const { return m_radioDisplay2; }
     std::string GetMenuDisplayText() const { return m_softKeyMenuText; }
     std::string GetSecondDisplayText() const { return m_radioDisplay4; }
     std::string GetThirdDisplayText() const { return m_radioDisplay5; }

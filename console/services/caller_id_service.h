@@ -3,6 +3,8 @@
 // no window, no directory, every private ID invalid.
 #pragma once
 
+#include "ibpp/caller_id_record.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -58,24 +60,16 @@ public:
     virtual void UseTimeFormat(bool /*twentyFourHour*/) {}
 };
 
-// One entry of the caller-ID directory: a caller's alias, the type and ID texts, and the channel
-// it belongs to (-1 for any).
-struct CallerIdDirectoryRecord {
-    std::string alias;
-    std::string type;
-    std::string id;
-    int channel = -1;
-    friend bool operator==(const CallerIdDirectoryRecord&, const CallerIdDirectoryRecord&) = default;
-};
-
 class CallerIdDirectoryService {
 public:
     virtual ~CallerIdDirectoryService() = default;
-    // Appends to `results` the entries whose type and ID contain the given texts (any case) and
-    // that belong to the channel (-1: the entries kept for any channel).
-    virtual void FindRecords(const std::string& /*type*/, const std::string& /*id*/, int /*channel*/,
-                             std::vector<CallerIdDirectoryRecord>& /*results*/)
+    // Appends to `found` the entries that match the filter: each non-empty text of the filter is
+    // contained in the entry's (any case; with `idPrefix` the ID must begin with it), and a
+    // channel other than CallerIDRecord::kNoChannel equals the entry's exactly (-1 is no
+    // wildcard). 1 when an entry was appended, else 0; an empty filter finds nothing.
+    virtual int FindRecords(const CallerIDRecord& /*filter*/, std::vector<CallerIDRecord>& /*found*/, bool /*idPrefix*/)
     {
+        return 0;
     }
     // The alias of the caller with that ID and type (any case) on the channel or on any; empty
     // when none.

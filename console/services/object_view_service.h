@@ -112,6 +112,8 @@ public:
 
     // The "Enter RAC" dialog: stores and shows the value when the entry is its selected one.
     virtual void GiveRacValue(int /*entry*/, std::uint16_t /*value*/) {}
+    // The "Enter RAC" dialog's window while it is open, to post the live-update notices to.
+    virtual platform::MessageTarget* EnterRacDialogTarget() { return nullptr; }
     virtual EnableDisableDialogService* EnableDisableDialog() { return nullptr; }
     // The view of a record of that kind (102 to 175) for the page, bound to the record and counted
     // in its views; none for a kind without a view or while the views do not exist.

@@ -468,5 +468,11 @@ platform::MessageTarget* FrameShellService::ProgramDialogTarget(ProgramDialog wh
         return &pDlg_CResourcesManagement_G->Target();
     if (which == ProgramDialog::ChannelConfigSheet)
         return ConsoleServices::ChannelControl().ChannelConfigSheet();
+    if (which == ProgramDialog::EnableDisableDlg) {
+        EnableDisableDialogService* dialog = ConsoleServices::ObjectViews().EnableDisableDialog();
+        return dialog ? dialog->Target() : nullptr;
+    }
+    if (which == ProgramDialog::EnterRACDlg)
+        return ConsoleServices::ObjectViews().EnterRacDialogTarget();
     return nullptr;
 }

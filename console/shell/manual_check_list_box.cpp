@@ -50,6 +50,15 @@ std::uintptr_t ManualCCheckListBox::GetItemData(int index) const
     return at ? static_cast<std::uintptr_t>(at->data(Qt::UserRole).toULongLong()) : 0;
 }
 
+int ManualCCheckListBox::FindItemData(std::uintptr_t data) const
+{
+    for (int index = 0; index < count(); ++index) {
+        if (GetItemData(index) == data)
+            return index;
+    }
+    return -1;
+}
+
 int ManualCCheckListBox::GetCheck(int index) const
 {
     const QListWidgetItem* at = item(index);
@@ -83,11 +92,11 @@ bool ManualCCheckListBox::IsEnabled(int index) const
     return at && (at->flags() & Qt::ItemIsEnabled);
 }
 
-QListWidgetItem* ManualCCheckListBox::CheckBoxAt(const QPoint& point) const
+QRect ManualCCheckListBox::CheckBoxRect(int index) const
 {
-    QListWidgetItem* at = itemAt(point);
+    QListWidgetItem* at = item(index);
     if (!at)
-        return nullptr;
+        return {};
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualItemRect(at);
@@ -95,8 +104,13 @@ QListWidgetItem* ManualCCheckListBox::CheckBoxAt(const QPoint& point) const
     option.text = at->text();
     option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     option.checkState = at->checkState();
-    const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
-    return box.contains(point) ? at : nullptr;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+QListWidgetItem* ManualCCheckListBox::CheckBoxAt(const QPoint& point) const
+{
+    QListWidgetItem* at = itemAt(point);
+    return at && CheckBoxRect(row(at)).contains(point) ? at : nullptr;
 }
 
 void ManualCCheckListBox::PostClick(int index)

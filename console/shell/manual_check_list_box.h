@@ -23,12 +23,16 @@ public:
     int AddString(const QString& text);
     void SetItemData(int index, std::uintptr_t data);
     std::uintptr_t GetItemData(int index) const;
+    // The first item, from the top, with that data; -1 when there is none.
+    int FindItemData(std::uintptr_t data) const;
     // 0, 1 or 2; 0 for an index outside the list.
     int GetCheck(int index) const;
     void SetCheck(int index, int check);
     // A disabled item shows greyed and takes no clicks.
     void Enable(int index, bool enabled);
     bool IsEnabled(int index) const;
+    // Where the item's check box is drawn, in the viewport; empty for an index outside the list.
+    QRect CheckBoxRect(int index) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

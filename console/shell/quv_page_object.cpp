@@ -289,9 +289,9 @@ bool QuvPageObject::HasFocusWithin() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
-void QuvPageObject::DrawFocusFrame(QPainter& painter) const
+void QuvPageObject::DrawFocusFrame(QPainter& painter, const QRect& area) const
 {
-    if (width() < kFocusFrame || height() < kFocusFrame)
+    if (area.width() < kFocusFrame || area.height() < kFocusFrame)
         return;
     const QPalette& colours = palette();
     const bool focused = HasFocusWithin();
@@ -307,10 +307,10 @@ void QuvPageObject::DrawFocusFrame(QPainter& painter) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int inset = 0; inset < 3; ++inset) {
-        const int left = inset;
-        const int top = inset;
-        const int right = width() - 1 - inset;
-        const int bottom = height() - 1 - inset;
+        const int left = area.left() + inset;
+        const int top = area.top() + inset;
+        const int right = area.left() + area.width() - 1 - inset;
+        const int bottom = area.top() + area.height() - 1 - inset;
         painter.setPen(focused ? shadow : outlines[inset].topLeft);
         painter.drawLine(left, bottom, left, top);
         painter.drawLine(left, top, right, top);

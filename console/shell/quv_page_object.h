@@ -81,7 +81,9 @@ public:
     QRect GetInnerClientRect() const;
     // The three outlines of the focus frame (only at 7 by 7 pixels and more): raised, or solid
     // dark while the view or a child has the focus.
-    void DrawFocusFrame(QPainter& painter) const;
+    void DrawFocusFrame(QPainter& painter) const { DrawFocusFrame(painter, rect()); }
+    // The same frame along the edges of `area` (a view with a sizing border draws it inside).
+    void DrawFocusFrame(QPainter& painter, const QRect& area) const;
     // The face with the focus frame over it, then `area` less the visible windows among `holes`
     // (the view's indicator pictures) filled with `background`.
     template <typename Windows>

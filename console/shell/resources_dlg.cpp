@@ -312,13 +312,7 @@ void CResourcesManagement::OnLiveUpdate(int liveUpdateKind)
     static constexpr int kKinds[] = {3, 4, 5, 9, 10, 11, 13, 19, 26, 32};
     if (std::find(std::begin(kKinds), std::end(kKinds), liveUpdateKind) == std::end(kKinds))
         return;
-    const int answer = RunLiveUpdateMessageBox(this, m_ok->isEnabled());
-    if (answer == 0)
-        return;
-    if (answer == IDYES)
-        accept();
-    else
-        reject();
+    AskLiveUpdateQuestion(*this, m_ok->isEnabled());
 }
 
 bool CResourcesManagement::eventFilter(QObject* watched, QEvent* event)

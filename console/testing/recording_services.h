@@ -391,16 +391,18 @@ public:
     }
     bool SaveLocal() override { m_log.Record("SaveLocal"); return saveLocalAnswer; }
     bool SaveAs(const std::string& path) override { m_log.Record("SaveAs", path); return saveAsAnswer; }
-    void FindRecords(const std::string& type, const std::string& id, int channel,
-                     std::vector<CallerIdDirectoryRecord>& results) override
+    int FindRecords(const CallerIDRecord& filter, std::vector<CallerIDRecord>& found, bool idPrefix) override
     {
-        m_log.Record("FindRecords", type, id, channel);
-        if (const auto found = findRecordsAnswers.find(channel); found != findRecordsAnswers.end())
-            results.insert(results.end(), found->second.begin(), found->second.end());
+        m_log.Record("FindRecords", filter.alias, filter.type, filter.id, filter.channel, idPrefix);
+        const auto answer = findRecordsAnswers.find(filter.channel);
+        if (answer == findRecordsAnswers.end() || answer->second.empty())
+            return 0;
+        found.insert(found.end(), answer->second.begin(), answer->second.end());
+        return 1;
     }
 
     // The entries each channel's search appends.
-    std::map<int, std::vector<CallerIdDirectoryRecord>> findRecordsAnswers;
+    std::map<int, std::vector<CallerIDRecord>> findRecordsAnswers;
     bool findAliasAnswer = false;
     bool saveAsAnswer = false;
     std::string findAliasText;  // the alias given when found

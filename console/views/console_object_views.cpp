@@ -1,11 +1,16 @@
 #include "console/views/console_object_views.h"
 
+#include "console/resources/list_records.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
 #include "console/services/shell_service.h"
 #include "console/shell/size_info.h"
+#include "console/shell/main_frame.h"
 #include "console/views/call_dir_view.h"
+#include "console/views/enable_disable_dlg.h"
+#include "console/views/enter_rac_dlg.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
 #include "console/views/general_io_object_view.h"
@@ -14,6 +19,8 @@
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
+#include "console/views/object_dialog_strings.h"
+#include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
 #include <QWidget>
@@ -34,10 +41,11 @@ QWidget* PageWidget(ResourcePageService& page)
 ConsoleObjectViews::ConsoleObjectViews()
 {
     LoadViewStrings();
+    LoadObjectDialogStrings();
 }
 
 std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, ResourcePageService& page,
-                                                               bool /*layoutReconfigMode*/)
+                                                               bool layoutReconfigMode)
 {
     QWidget* parent = PageWidget(page);
     switch (tagCode) {
@@ -57,6 +65,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<PageButtonObjectView>(parent, pSizeInfo_G);
     case FBSpeedDialView::kTagCode:
         return std::make_unique<FBSpeedDialView>(parent, pSizeInfo_G);
+    case SummaryListObjectView::kTagCode:
+        return std::make_unique<SummaryListObjectView>(parent, layoutReconfigMode, pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
@@ -83,6 +93,9 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
         return std::make_unique<PageButtonObjectView>(parent, static_cast<PageButtonDbase*>(record), pSizeInfo_G);
     case FBSpeedDialView::kKindCode:
         return std::make_unique<FBSpeedDialView>(parent, static_cast<FBSpeedDialDb*>(record), pSizeInfo_G);
+    case SummaryListObjectView::kKindCode:
+        return std::make_unique<SummaryListObjectView>(parent, LayoutReconfigMode_G,
+                                                       dynamic_cast<SummaryListObjectDbase*>(record), pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }
@@ -98,4 +111,32 @@ std::unique_ptr<ZoomPreviewView> ConsoleObjectViews::CreateZoomPreview(void* par
 void ConsoleObjectViews::ForgetKeypadPosition()
 {
     LinePhoneKeypadPos_G = QPoint(INT_MAX, INT_MAX);
+}
+
+void ConsoleObjectViews::RunEnableDisableDialog()
+{
+    EnableDisableDlg dialog(pMainFrame_G);
+    dialog.DoModal();
+}
+
+void ConsoleObjectViews::RunEnterRacDialog()
+{
+    EnterRACDlg dialog(pMainFrame_G);
+    dialog.DoModal();
+}
+
+EnableDisableDialogService* ConsoleObjectViews::EnableDisableDialog()
+{
+    return pDlg_EnableDisableDlg_G;
+}
+
+void ConsoleObjectViews::GiveRacValue(int entry, std::uint16_t value)
+{
+    if (pDlg_EnterRACDlg_G)
+        pDlg_EnterRACDlg_G->SetCurrentRAC(entry, value);
+}
+
+platform::MessageTarget* ConsoleObjectViews::EnterRacDialogTarget()
+{
+    return pDlg_EnterRACDlg_G ? &pDlg_EnterRACDlg_G->Target() : nullptr;
 }

@@ -1,6 +1,6 @@
 // The resource object views' side of the console's services, set by the program at start-up:
-// the views the configuration file and the resources dialog put on the pages, and the sample
-// button of the zoom preferences.
+// the views the configuration file and the resources dialog put on the pages, the sample button
+// of the zoom preferences, and the enable/disable and RAC entry dialogs.
 #pragma once
 
 #include "console/services/object_view_service.h"
@@ -19,4 +19,11 @@ public:
     std::unique_ptr<ZoomPreviewView> CreateZoomPreview(void* parentWindow) override;
     // The telephone keypads' shared position is forgotten (a configuration is loaded).
     void ForgetKeypadPosition() override;
+
+    // The menu's modal dialogs over the main window, and the open ones as the messages reach them.
+    void RunEnableDisableDialog() override;
+    void RunEnterRacDialog() override;
+    EnableDisableDialogService* EnableDisableDialog() override;
+    void GiveRacValue(int entry, std::uint16_t value) override;
+    platform::MessageTarget* EnterRacDialogTarget() override;
 };

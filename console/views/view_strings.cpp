@@ -70,6 +70,11 @@ void LoadViewStrings()
         {view_strings::kPagingBusy, "Please wait while prior paging requests are being processed."},
         {view_strings::kSpeedDial, "Speed Dial"},
         {view_strings::kSpeedDialBusy, "Speed Dial already in progress."},
+        {view_strings::kSelectChannelTip, "Click to select/deselect (Enter)"},
+        {view_strings::kOpenChannelViewTip, "Click to open channel view (Shift+F10)"},
+        {view_strings::kChannelTitle, "Channel"},
+        {view_strings::kCallerIdTitle, "Caller ID"},
+        {view_strings::kStatusTitle, "Status"},
     });
 }
 

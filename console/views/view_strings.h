@@ -1,7 +1,7 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, the line and call director
-// views' names, tooltips and event-log entry, and the general I/O, page button and speed-dial
-// views' tooltips and status texts.
+// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, and
+// the general I/O, page button and speed-dial views' tooltips and status texts.
 #pragma once
 
 #include <QString>
@@ -42,6 +42,11 @@ inline constexpr unsigned kVerifyingSafety = 223; // "Verifying safety button st
 inline constexpr unsigned kPagingBusy = 222; // "Please wait while prior paging requests are being processed."
 inline constexpr unsigned kSpeedDial = 196; // "Speed Dial"
 inline constexpr unsigned kSpeedDialBusy = 306; // "Speed Dial already in progress."
+inline constexpr unsigned kSelectChannelTip = 289; // "Click to select/deselect (Enter)"
+inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel view (Shift+F10)"
+inline constexpr unsigned kChannelTitle = 310; // "Channel"
+inline constexpr unsigned kCallerIdTitle = 311; // "Caller ID"
+inline constexpr unsigned kStatusTitle = 312; // "Status"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.

@@ -249,8 +249,8 @@ TEST_F(VexaTest, TheAliasesOfTheIdAreListedAndChoosingOneTakesItsId)
     directory.findRecordsAnswers[-1] = {{"Mike", "Vexa XQNR", "2*2*2", -1}};
     auto dialog = OpenVexa();
     ASSERT_TRUE(Searched(*dialog));
-    EXPECT_EQ(Searches(), (std::vector<std::string>{"FindRecords(\"Vexa XQNR\", \"12*3*45\", 9)",
-                                                    "FindRecords(\"Vexa XQNR\", \"12*3*45\", -1)"}));
+    EXPECT_EQ(Searches(), (std::vector<std::string>{"FindRecords(\"\", \"Vexa XQNR\", \"12*3*45\", 9, false)",
+                                                    "FindRecords(\"\", \"Vexa XQNR\", \"12*3*45\", -1, false)"}));
     EXPECT_EQ(Aliases(*dialog), QStringList({"Alpha", "Mike", "Zulu"}));
     EXPECT_EQ(Selected(*dialog), "Alpha");
 

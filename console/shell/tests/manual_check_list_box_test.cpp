@@ -89,6 +89,18 @@ TEST_F(ManualCheckListTest, AClickOnAnEnabledItemsCheckBoxAsksTheParentAndLeaves
     EXPECT_EQ(Checks(), (std::vector<int>{2, 1, 0}));
 }
 
+TEST_F(ManualCheckListTest, ItemsAreFoundByTheirDataAndTheirCheckBoxByIndex)
+{
+    box->SetItemData(0, 40);
+    box->SetItemData(1, 7);
+    box->SetItemData(2, 7);
+    EXPECT_EQ(box->FindItemData(7), 1) << "the first from the top";
+    EXPECT_EQ(box->FindItemData(40), 0);
+    EXPECT_EQ(box->FindItemData(3), -1);
+    EXPECT_TRUE(box->CheckBoxRect(1).contains(CheckBox(1)));
+    EXPECT_TRUE(box->CheckBoxRect(3).isEmpty());
+}
+
 TEST_F(ManualCheckListTest, SpaceOnTheCurrentItemAsksTheParent)
 {
     box->setCurrentRow(1);

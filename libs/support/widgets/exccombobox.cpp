@@ -31,6 +31,12 @@ ExCComboBox::ExCComboBox(QWidget* parent) : QComboBox(parent)
     setEditable(false);
 }
 
+void ExCComboBox::showPopup()
+{
+    emit dropDown();
+    QComboBox::showPopup();
+}
+
 std::uint32_t ExCComboBox::Key(int index) const
 {
     return itemData(index).toUInt();

@@ -41,6 +41,13 @@ public:
 
     std::uint32_t Key(int index) const;
 
+    // Emits dropDown first, so that the owner can fill the list afresh before it opens.
+    void showPopup() override;
+
+signals:
+    // The list is about to drop down.
+    void dropDown();
+
 private:
     std::vector<std::uint32_t> Keys() const;
 

@@ -328,6 +328,16 @@ int RunLiveUpdateMessageBox(QWidget* parent, bool hasChanges)
     return answer;
 }
 
+int AskLiveUpdateQuestion(QDialog& dialog, bool hasChanges)
+{
+    const int answer = RunLiveUpdateMessageBox(&dialog, hasChanges);
+    if (answer == IDYES)
+        dialog.accept();
+    else if (answer != 0)
+        dialog.reject();
+    return answer;
+}
+
 void DeleteMessageBox(MessageBoxDlg* box)
 {
     const auto found = std::find(OpenMessageBoxes_G.begin(), OpenMessageBoxes_G.end(), box);

@@ -119,6 +119,10 @@ extern MessageBoxDlg* pLiveUpdateMessageBox_G;
 // returns its answer (IDYES keeps the changes); 0 when another live-update box is already up or
 // none could be made.
 int RunLiveUpdateMessageBox(QWidget* parent, bool hasChanges);
+// The live-update question of an open edit dialog: the live-update box over the dialog, then the
+// dialog ends with its OK (accept) on Yes and with its Cancel (reject) on any other answer. While
+// another live-update box is up the notice is ignored: 0, and the dialog stays. Returns the answer.
+int AskLiveUpdateQuestion(QDialog& dialog, bool hasChanges);
 
 // Takes the box out of OpenMessageBoxes_G and deletes it; a box that is not in the list is left
 // alone. When the last box goes and no program dialog is open, the main window's modal state ends.

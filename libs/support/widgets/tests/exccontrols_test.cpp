@@ -10,6 +10,7 @@
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QtTest/QTest>
@@ -95,6 +96,24 @@ TEST(ExCComboBox, FindsSelectsAndDeletesByKey)
     combo.DeleteItem(800, true);
     combo.DeleteItem(0, false);
     EXPECT_EQ(KeysOf(combo), (std::vector<std::uint32_t>{700, 0xFFFFFFFFu}));
+}
+
+TEST(ExCComboBox, TheOwnerFillsTheListAfreshBeforeItDropsDown)
+{
+    ExCComboBox combo;
+    combo.SetSortByData(false);
+    combo.InsertSorted(QStringLiteral("old"), 1);
+    int shownWhenFilled = -1;
+    QObject::connect(&combo, &ExCComboBox::dropDown, [&] {
+        shownWhenFilled = combo.view()->isVisible() ? 1 : 0;
+        combo.clear();
+        combo.InsertSorted(QStringLiteral("new"), 2);
+    });
+    combo.show();
+    combo.showPopup();
+    EXPECT_EQ(shownWhenFilled, 0) << "filled before the list opened";
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("new"));
+    combo.hidePopup();
 }
 
 // --- ExCEdit ---

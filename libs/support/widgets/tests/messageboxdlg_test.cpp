@@ -308,6 +308,35 @@ TEST_F(MessageBoxTest, CaptionsAndTextsComeFromTheStringTable)
                                                        "dialog box. Do you want to keep all valid changes?"));
 }
 
+// The live-update question of an edit dialog: Yes ends it with its OK, any other answer with its
+// Cancel; while a live-update box is up a second question is not asked and the dialog stays.
+TEST_F(MessageBoxTest, TheLiveUpdateQuestionEndsTheDialogAsAnswered)
+{
+    const struct {
+        int answer;
+        int result;
+    } cases[] = {{IDYES, QDialog::Accepted}, {IDNO, QDialog::Rejected}, {IDCANCEL, QDialog::Rejected}};
+    for (const auto& each : cases) {
+        QDialog dialog;
+        dialog.show();
+        int nested = -1;
+        QTimer::singleShot(0, [&] {
+            MessageBoxDlg* box = pLiveUpdateMessageBox_G;
+            if (!box)
+                return;
+            QDialog other;
+            nested = AskLiveUpdateQuestion(other, false);
+            box->done(each.answer);
+        });
+        EXPECT_EQ(AskLiveUpdateQuestion(dialog, true), each.answer);
+        EXPECT_EQ(nested, 0) << "one live-update box at a time";
+        EXPECT_EQ(dialog.result(), each.result);
+        EXPECT_TRUE(dialog.isHidden());
+        EXPECT_EQ(pLiveUpdateMessageBox_G, nullptr);
+        EXPECT_TRUE(OpenMessageBoxes_G.empty());
+    }
+}
+
 TEST_F(MessageBoxTest, ABoxWithoutParentSitsOverTheAboutBoxWhileTheLoginDialogIsOpen)
 {
     QDialog login;
