@@ -70,6 +70,15 @@ public:
     virtual void AdjustForLayoutMode(bool /*layoutMode*/) {}
     virtual void ReloadPageList() {}
     virtual void SetPageButtonIndex(int /*index*/) {}
+    // The page button whose click started the page being sent; 0xFFFF while none did.
+    virtual int GetPageButtonIndex() const { return 0xFFFF; }
+    // Whether the page list entry bound to the page button exists and can be sent (buttons of 512
+    // and above have none).
+    virtual bool IsPageButtonEntryValid(int /*button*/) const { return false; }
+    // Its Abort button (command 1110): stops the page being sent.
+    virtual void OnAbort() {}
+    // WM_PAGE_LIST_START_PAGE sent to it at once: sends the entry bound to the page button.
+    virtual void OnSendPageButton(int /*button*/) {}
     virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
     // Takes WM_PAGE_LIST_START_PAGE and the live-update messages.
     virtual platform::MessageTarget* Target() { return nullptr; }
@@ -99,6 +108,13 @@ public:
     virtual void RefreshLineKeypadName() {}
     virtual void ReloadSpeedDialFile() {}
     virtual void SetDialling(bool /*dialling*/) {}
+    // A speed dial is in progress.
+    virtual bool IsDialling() const { return false; }
+    // The row of the first list entry, searched tab by tab and row by row, that is bound to the
+    // speed-dial button, with its tab in `tab`; -1 when none is.
+    virtual int FindEntryByButton(int /*button*/, int& /*tab*/) const { return -1; }
+    // Dials the entry at that row of that tab.
+    virtual void DialEntry(int /*row*/, int /*tab*/) {}
     virtual void ShowResult(unsigned /*stringId*/) {}
     virtual void ValidateSelectedLine() {}
     // Takes the live-update messages.

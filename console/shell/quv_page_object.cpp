@@ -263,6 +263,16 @@ void QuvPageObject::SetChildWindowText(QWidget* child, int buttonKind)
         button->setText(text);
 }
 
+void QuvPageObject::TakeRecordNameAsLabel(QWidget* mainButton)
+{
+    std::string name;
+    if (!GetDbName(name))
+        return;
+    m_csLabels[0] = QString::fromStdString(name);
+    UpdateWindowText();
+    SetChildWindowText(mainButton, kOtherButton);
+}
+
 QRect QuvPageObject::GetInnerClientRect() const
 {
     QRect inner = rect();

@@ -71,6 +71,9 @@ public:
     // label 1, then its kind's word.
     virtual void UpdateWindowText();
     virtual void SetChildWindowText(QWidget* child, int buttonKind);
+    // Label 1 becomes the bound record's name, then the window texts and the main button's
+    // (of kind 0) follow it; nothing while unbound.
+    void TakeRecordNameAsLabel(QWidget* mainButton);
     QString WindowText() const;
 
     // The client rectangle less 3 pixels on each side, along an axis only when it is more than 6

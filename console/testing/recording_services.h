@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -502,7 +503,19 @@ public:
     void OnVoiceAnnotationAnswer(int tab, int entry) override { m_log.Record("OnVoiceAnnotationAnswer", tab, entry); }
     void RefreshEntries() override { m_log.Record("RefreshEntries"); }
     void ReloadPageList() override { m_log.Record("ReloadPageList"); }
-    void SetPageButtonIndex(int index) override { m_log.Record("SetPageButtonIndex", index); }
+    void SetPageButtonIndex(int index) override
+    {
+        m_log.Record("SetPageButtonIndex", index);
+        pageButtonIndex = index;
+    }
+    int GetPageButtonIndex() const override { m_log.Record("GetPageButtonIndex"); return pageButtonIndex; }
+    bool IsPageButtonEntryValid(int button) const override
+    {
+        m_log.Record("IsPageButtonEntryValid", button);
+        return validPageButtons.contains(button);
+    }
+    void OnAbort() override { m_log.Record("OnAbort"); }
+    void OnSendPageButton(int button) override { m_log.Record("OnSendPageButton", button); }
     void SetPagingStatus(int state, const std::string& text) override { m_log.Record("SetPagingStatus", state, text); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
     bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
@@ -513,6 +526,8 @@ public:
     bool isVisibleAnswer = false;
     int getPagingStateAnswer = 0;
     platform::MessageTarget* targetAnswer = nullptr;
+    int pageButtonIndex = 0xFFFF;  // the last one set
+    std::set<int> validPageButtons;  // the page buttons whose entries are valid
 
 private:
     CallLog& m_log;
@@ -537,6 +552,14 @@ public:
     void RefreshLineKeypadName() override { m_log.Record("RefreshLineKeypadName"); }
     void ReloadSpeedDialFile() override { m_log.Record("ReloadSpeedDialFile"); }
     void SetDialling(bool dialling) override { m_log.Record("SetDialling", dialling); }
+    bool IsDialling() const override { m_log.Record("IsDialling"); return isDiallingAnswer; }
+    int FindEntryByButton(int button, int& tab) const override
+    {
+        m_log.Record("FindEntryByButton", button);
+        tab = findEntryTab;
+        return findEntryRow;
+    }
+    void DialEntry(int row, int tab) override { m_log.Record("DialEntry", row, tab); }
     void ShowResult(unsigned stringId) override { m_log.Record("ShowResult", stringId); }
     void ValidateSelectedLine() override { m_log.Record("ValidateSelectedLine"); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
@@ -545,6 +568,9 @@ public:
 
     platform::MessageTarget* targetAnswer = nullptr;
     bool isVisibleAnswer = false;
+    bool isDiallingAnswer = false;
+    int findEntryRow = -1;  // FindEntryByButton's answer, with its tab
+    int findEntryTab = -1;
     SpeedDialColumnWidths columnWidths{25, 24, 10, 30, 10};      // the kept widths
     SpeedDialColumnWidths listColumnWidths{25, 24, 10, 30, 10};  // what the list shows (the user may drag them)
 

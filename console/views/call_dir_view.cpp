@@ -111,18 +111,18 @@ void CallDirView::Update(int updateKind)
         UpdateOffHookIndicator();
         return;
     case 3:
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         update(m_rects[kTitleBand].united(m_rects[kSecondBand]));
         return;
     case 5:
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         update(m_rects[kTitleText]);
         return;
     case 6:
         UpdateButtonImage();
         return;
     case 255:
-        UpdateLabels();
+        TakeRecordNameAsLabel(m_pButton);
         UpdateButtonImage();
         UpdatePatchIndicator();
         UpdateOffHookIndicator();
@@ -131,16 +131,6 @@ void CallDirView::Update(int updateKind)
     default:
         return;
     }
-}
-
-void CallDirView::UpdateLabels()
-{
-    std::string name;
-    if (!GetDbName(name))
-        return;
-    m_csLabels[0] = QString::fromStdString(name);
-    UpdateWindowText();
-    SetChildWindowText(m_pButton, kOtherButton);
 }
 
 void CallDirView::UpdateButtonImage()

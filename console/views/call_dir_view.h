@@ -67,8 +67,6 @@ protected:
 private:
     void Construct(QWidget* page);
     CallDirDb* Director() const;
-    // Label 1 from the record's name, the window texts after it.
-    void UpdateLabels();
     void PaintBackground(QPainter& painter);
     void FillTitleArea(QPainter& painter);
     void DrawLabel(QPainter& painter);

@@ -13,6 +13,9 @@
 #include "console/views/enter_rac_dlg.h"
 #include "console/views/fire_amp_object_view.h"
 #include "console/views/function_button_views.h"
+#include "console/views/general_io_object_view.h"
+#include "console/views/page_button_object_view.h"
+#include "console/views/speed_dial_button_view.h"
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
@@ -54,6 +57,12 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<IntercomObjectView>(parent, pSizeInfo_G);
     case CallDirView::kTagCode:
         return std::make_unique<CallDirView>(parent, pSizeInfo_G);
+    case GeneralIOObjectView::kTagCode:
+        return std::make_unique<GeneralIOObjectView>(parent, pSizeInfo_G);
+    case PageButtonObjectView::kTagCode:
+        return std::make_unique<PageButtonObjectView>(parent, pSizeInfo_G);
+    case FBSpeedDialView::kTagCode:
+        return std::make_unique<FBSpeedDialView>(parent, pSizeInfo_G);
     case SummaryListObjectView::kTagCode:
         return std::make_unique<SummaryListObjectView>(parent, layoutReconfigMode, pSizeInfo_G);
     default:
@@ -76,6 +85,12 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
         return std::make_unique<IntercomObjectView>(parent, static_cast<IntercomObjectDbase*>(record), pSizeInfo_G);
     case CallDirView::kKindCode:
         return std::make_unique<CallDirView>(parent, static_cast<CallDirDb*>(record), pSizeInfo_G);
+    case GeneralIOObjectView::kKindCode:
+        return std::make_unique<GeneralIOObjectView>(parent, static_cast<GeneralIOObjectDbase*>(record), pSizeInfo_G);
+    case PageButtonObjectView::kKindCode:
+        return std::make_unique<PageButtonObjectView>(parent, static_cast<PageButtonDbase*>(record), pSizeInfo_G);
+    case FBSpeedDialView::kKindCode:
+        return std::make_unique<FBSpeedDialView>(parent, static_cast<FBSpeedDialDb*>(record), pSizeInfo_G);
     case SummaryListObjectView::kKindCode:
         return std::make_unique<SummaryListObjectView>(parent, LayoutReconfigMode_G,
                                                        dynamic_cast<SummaryListObjectDbase*>(record), pSizeInfo_G);

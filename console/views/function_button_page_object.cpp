@@ -116,11 +116,16 @@ void FunctionButtonPageObject::LayoutButton()
 
 void FunctionButtonPageObject::TakeRecordName()
 {
-    if (!m_pDbase)
+    TakeRecordNameAsLabel(m_pButton);
+}
+
+void FunctionButtonPageObject::SetButtonCaption(const QString& text)
+{
+    if (!m_pButton)
         return;
-    m_csLabels[0] = QString::fromStdString(m_pDbase->GetName());
-    UpdateWindowText();
-    SetChildWindowText(m_pButton, kOtherButton);
+    m_pButton->setText(text);
+    m_pButton->setWindowTitle(text);
+    m_pButton->setAccessibleName(text);
 }
 
 void FunctionButtonPageObject::Update(int updateKind)
@@ -147,11 +152,17 @@ void FunctionButtonPageObject::Update(int updateKind)
     }
 }
 
+FunctionButtonPageObject::Colours FunctionButtonPageObject::ViewColours() const
+{
+    return {CMiscVariables::m_crButtonBackground, CMiscVariables::m_crButtonTitle, CMiscVariables::m_crButtonText};
+}
+
 void FunctionButtonPageObject::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    DrawFaceAndBackground(painter, QRegion(m_rects[kInner]), CMiscVariables::m_crButtonBackground);
-    painter.fillRect(m_rects[kTitleArea], ToQColor(CMiscVariables::m_crButtonTitle));
+    const Colours colours = ViewColours();
+    DrawFaceAndBackground(painter, QRegion(m_rects[kInner]), colours.background);
+    painter.fillRect(m_rects[kTitleArea], ToQColor(colours.title));
     DrawLabel(painter);
 }
 
@@ -168,7 +179,7 @@ void FunctionButtonPageObject::DrawTitleText(QPainter& painter, const QString& t
     const QRect& title = m_rects[kTitleText];
     painter.save();
     painter.setFont(CreateLabelFont(title, text));
-    painter.setPen(ToQColor(CMiscVariables::m_crButtonText));
+    painter.setPen(ToQColor(ViewColours().text));
     // Centred on the middle of the title, from its top, spilling over both sides if need be.
     const QRect band(title.center().x() - 2000, title.top(), 4000, title.height());
     painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
@@ -231,7 +242,7 @@ void FunctionButtonPageObject::OnButtonClicked()
     RunAction(FunctionButtonProcessing::kClick);
 }
 
-void FunctionButtonPageObject::RunAction(int action) const
+void FunctionButtonPageObject::RunAction(int action)
 {
     FunctionButtonProcessing(m_iDbKind, action, GetDbIndex()).Execute();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/shell/quv_page_object.h"
+#include "support/colorref.h"
 
 #include <array>
 
@@ -53,11 +54,27 @@ public:
     bool IsButtonHeld() const { return m_bButtonHeld; }
 
 protected:
+    // The colours of the inner area, the title area and the title text.
+    struct Colours {
+        COLORREF background;
+        COLORREF title;
+        COLORREF text;
+    };
+    // The function buttons' colour settings; the page and speed-dial buttons have their own.
+    virtual Colours ViewColours() const;
+    // FunctionButtonProcessing with the view's kind and record index (0 while unbound); the
+    // actions are FunctionButtonProcessing's press, release and click.
+    virtual void RunAction(int action);
+    // Label 1 and the window texts from the record's name.
+    virtual void TakeRecordName();
+    // The button's window texts become `text` alone (the page and speed-dial buttons name it so).
+    void SetButtonCaption(const QString& text);
+
     // The view's size in millimetres: the base cell scaled to 16 x 16.
     QSize LogicalSize() const;
     // The rectangles of the view at its present size, and the button placed.
     void LayoutElements();
-    // `text` centred at the top of the title text rectangle in the label font and button text colour.
+    // `text` centred at the top of the title text rectangle in the label font and the text colour.
     void DrawTitleText(QPainter& painter, const QString& text);
 
     void paintEvent(QPaintEvent* event) override;
@@ -72,10 +89,6 @@ private:
     void OnChildButtonDown(unsigned id, int pressKind);
     void OnChildButtonUp(unsigned id);
     void OnButtonClicked();
-    // FunctionButtonProcessing with the view's kind and record index (0 while unbound).
-    void RunAction(int action) const;
-    // Label 1 and the window texts from the record's name.
-    void TakeRecordName();
     void UpdateButtonTooltip();
 
     MetafileButton* m_pButton = nullptr;

@@ -1,7 +1,8 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
-// their tooltips, the texts of the zoom preferences' sample button, and the line and call director
-// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, and
-// the enable/disable dialog's texts.
+// their tooltips, the texts of the zoom preferences' sample button, the line and call director
+// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, the
+// general I/O, page button and speed-dial views' tooltips and status texts, and the enable/disable
+// dialog's texts.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,25 @@ inline constexpr unsigned kReleaseCallTip = 658; // "Click to release the call"
 inline constexpr unsigned kTakeOffHoldTip = 659; // "Click to take the call off hold"
 inline constexpr unsigned kLineBusyTip = 660; // "Line is busy"
 inline constexpr unsigned kJoinCallTip = 661; // "Click to join the call"
+inline constexpr unsigned kGeneralIO = 655; // "General I/O", the general I/O button's caption
+inline constexpr unsigned kAuxiliaryInput = 396; // "Auxiliary Input"
+inline constexpr unsigned kAuxiliaryOutput = 397; // "Auxiliary Output"
+inline constexpr unsigned kAuxiliaryIO = 398; // "Auxiliary I/O"
+inline constexpr unsigned kInputIndicator = 399; // "Input Indicator"
+inline constexpr unsigned kInputIndicator1 = 400; // "Input Indicator 1"
+inline constexpr unsigned kInputIndicator2 = 401; // "Input Indicator 2"
+inline constexpr unsigned kOutputButton = 402; // "Output Button"
+inline constexpr unsigned kVoterInterface = 403; // "Voter Interface"
+inline constexpr unsigned kReceiveIndicator = 404; // "Receive Indicator"
+inline constexpr unsigned kVoteIndicator = 405; // "Vote Indicator"
+inline constexpr unsigned kFailIndicator = 406; // "Fail Indicator"
+inline constexpr unsigned kForceVote = 286; // "Force vote the receiver"
+inline constexpr unsigned kEnableReceiver = 287; // "Enables / Disables the receiver"
+inline constexpr unsigned kSingleButtonPage = 224; // "Single Button Page"
+inline constexpr unsigned kVerifyingSafety = 223; // "Verifying safety button state.  Re-click button %s to abort."
+inline constexpr unsigned kPagingBusy = 222; // "Please wait while prior paging requests are being processed."
+inline constexpr unsigned kSpeedDial = 196; // "Speed Dial"
+inline constexpr unsigned kSpeedDialBusy = 306; // "Speed Dial already in progress."
 inline constexpr unsigned kSelectChannelTip = 289; // "Click to select/deselect (Enter)"
 inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel view (Shift+F10)"
 inline constexpr unsigned kChannelTitle = 310; // "Channel"

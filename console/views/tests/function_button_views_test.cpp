@@ -198,7 +198,8 @@ TEST_F(FunctionButtonViewsTest, EveryKindIsCountedOnceAndKeepsItsLinesInTheConfi
     EXPECT_TRUE(alert->ReadIfRecordCode(*file, 550));
     EXPECT_EQ(alert->GetDbIndex(), 2);
     EXPECT_EQ(views.CreateView(550, page, false), nullptr);
-    EXPECT_EQ(views.CreateRecordView(KIND_GENERAL_IO, 0, page), nullptr) << "no view of that kind here";
+    // The channel controls come from the channel control, not from here.
+    EXPECT_EQ(views.CreateRecordView(KIND_CHANNEL, 0, page), nullptr) << "no view of that kind here";
 }
 
 TEST_F(FunctionButtonViewsTest, TheButtonShowsThePictureOfTheRecordsState)

@@ -144,7 +144,7 @@ TEST_F(ViewsInProgramTest, TheResourcesDialogsViewsComeBoundAndCounted)
 
     SysResDb_G.FindRecord(KIND_FIRE_AMP, 6)->SetDefined(false);
     EXPECT_EQ(views.CreateRecordView(KIND_FIRE_AMP, 6, north), nullptr) << "not defined";
-    EXPECT_EQ(views.CreateRecordView(KIND_GENERAL_IO, 1, north), nullptr) << "no view of that kind yet";
+    EXPECT_EQ(views.CreateRecordView(KIND_CHANNEL, 1, north), nullptr) << "the channel control makes those";
     std::unique_ptr<PageObjectView> channel = views.CreateView(150, north, false);
     ASSERT_NE(dynamic_cast<ChannelObjectView*>(channel.get()), nullptr) << "the channel control, unbound";
     EXPECT_EQ(channel->GetDbKind(), 255);
