@@ -99,6 +99,11 @@ bool ObeysValueRule(const CallerIdType& type, std::string_view id)
 
 }  // namespace
 
+bool ValidateCallerIDRecord(const CallerIDRecord& record)
+{
+    return ValidateCallerIDRecord(record.type, record.id);
+}
+
 bool ValidateCallerIDRecord(std::string_view typeText, std::string_view id)
 {
     const CallerIdType* type = TypeOfText(TrimBlanks(typeText));

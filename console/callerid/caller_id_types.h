@@ -3,14 +3,17 @@
 // the rule an ID of each type obeys. Plain functions without state, callable from any thread.
 #pragma once
 
+#include "ibpp/caller_id_record.h"
+
 #include <string>
 #include <string_view>
 
 // The code of a text that is none of the twelve types.
 inline constexpr int kCallerIdTypeUnknown = 11;
 
-// True when the ID obeys the rules of the type; blanks around the type do not count, the ID is
-// taken as it is.
+// True when the entry's ID obeys the rules of its type; blanks around the type do not count, the
+// ID is taken as it is.
+bool ValidateCallerIDRecord(const CallerIDRecord& record);
 bool ValidateCallerIDRecord(std::string_view type, std::string_view id);
 
 // The fixed text of a type code; empty for any other code.

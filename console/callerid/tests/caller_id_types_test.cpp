@@ -59,8 +59,13 @@ TEST_F(CallerIdTypesTest, AnIdIsValidByTheRulesOfItsType)
         {"", "0042", false},
         {"Radio", "0042", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ValidateCallerIDRecord(c.type, c.id), c.valid) << '"' << c.type << "\" \"" << c.id << '"';
+    for (const Case& c : cases) {
+        CallerIDRecord entry;
+        entry.alias = "Truck 7";
+        entry.type = c.type;
+        entry.id = c.id;
+        EXPECT_EQ(ValidateCallerIDRecord(entry), c.valid) << '"' << c.type << "\" \"" << c.id << '"';
+    }
     // An empty ID is valid for no type.
     for (int code = 1; code <= 14; ++code)
         EXPECT_FALSE(ValidateCallerIDRecord(CallerIDTypeCodeToText(code), "")) << code;
