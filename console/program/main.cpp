@@ -1,4 +1,5 @@
 // The dispatch console program.
+#include "console/callerid/caller_id_subsystem.h"
 #include "console/channel/channel_control_provider.h"
 #include "console/services/console_services.h"
 #include "console/shell/console_app.h"
@@ -11,9 +12,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     ChannelControlProvider channelControl;
     ConsoleObjectViews objectViews;
+    CallerIdSubsystem callerId;
     ConsoleServices::SetChannelControl(&channelControl);
     ConsoleServices::SetObjectViews(&objectViews);
+    ConsoleServices::SetCallerId(&callerId);
     const int result = RunConsoleProgram(application);
+    ConsoleServices::SetCallerId(nullptr);
     ConsoleServices::SetObjectViews(nullptr);
     ConsoleServices::SetChannelControl(nullptr);
     return result;

@@ -3,6 +3,8 @@
 #include "console/link/csl_strand.h"
 #include "testing/eventually.h"
 
+#include <string>
+
 PeerEndpoint::PeerEndpoint() : Strand(CslStrand::kMaxMessage) {}
 
 PeerEndpoint::~PeerEndpoint()
@@ -53,4 +55,13 @@ bool PeerEndpoint::Send(std::uint8_t code, const Bytes& payload)
     Bytes frame = {code, static_cast<std::uint8_t>(payload.size())};
     frame.insert(frame.end(), payload.begin(), payload.end());
     return Write(frame.data(), static_cast<std::int32_t>(frame.size())) == STRAND_OK;
+}
+
+bool PeerEndpoint::StartLink(const std::function<void()>& pump)
+{
+    Bytes compatible{0x01, 0x02};
+    for (char c : std::string("1234567ABCDEF"))
+        compatible.push_back(static_cast<std::uint8_t>(c));
+    compatible.insert(compatible.end(), {0x01, 0x78});
+    return Send(192, compatible) && Send(193, {}) && Next(pump) == Bytes{0x4A, 0x02, 0x01, 0xBF};
 }

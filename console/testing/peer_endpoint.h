@@ -28,6 +28,10 @@ public:
     // other, and a message written while this end still proves the link would be refused and
     // lost. False when this end did not come up in time or the write was refused.
     [[nodiscard]] bool Send(std::uint8_t code, const Bytes& payload);
+    // The audio box's part of the link start-up: its hardware and software numbers (a version
+    // the console takes, message 192) and ready to connect (193). True when the console then asks
+    // the central processor for its capabilities (message 74 with 01 BF).
+    [[nodiscard]] bool StartLink(const std::function<void()>& pump);
 
 private:
     std::mutex m_lock;

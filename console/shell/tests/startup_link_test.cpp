@@ -55,13 +55,7 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
         };
         EXPECT_TRUE(shows(575)) << status();
 
-        Bytes compatible{0x01, 0x02};
-        for (char c : std::string("1234567ABCDEF"))
-            compatible.push_back(static_cast<std::uint8_t>(c));
-        compatible.insert(compatible.end(), {0x01, 0x78});
-        EXPECT_TRUE(peer.Send(192, compatible));
-        EXPECT_TRUE(peer.Send(193, {}));
-        EXPECT_EQ(peer.Next(Pump), (Bytes{0x4A, 0x02, 0x01, 0xBF}));
+        EXPECT_TRUE(peer.StartLink(Pump));
 
         EXPECT_TRUE(peer.Send(87, {0x01, 0x60}));
         EXPECT_TRUE(shows(772)) << status();

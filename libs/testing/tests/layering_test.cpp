@@ -39,7 +39,7 @@ const std::vector<Folder>& Layers()
         {"console/shell/testing", {"console/shell", "libs/testing"}, true, Folder::ForFoldersAbove},
         {"console/channel", {"console/shell"}, true},
         {"console/views", {"console/channel"}, true},
-        {"console/callerid", {"console/code", "libs/support/widgets"}, true},
+        {"console/callerid", {"console/views"}, true},
         {"console/paging", {"console/code", "libs/support/widgets"}, true},
         {"console/program",
          {"console/shell", "console/channel", "console/views", "console/callerid", "console/paging"},

@@ -1,0 +1,70 @@
+#include "console/callerid/callerid_strings.h"
+
+#include "support/string_table.h"
+
+void LoadCallerIdStrings()
+{
+    using namespace callerid_strings;
+    StringTable::Program().Set({
+        // The display texts of the caller-ID types.
+        {1217, "Portable"},
+        {1218, "Mobile"},
+        {1219, "Zef Unit"},
+        {1220, "Message"},
+        {1221, "Status"},
+        {1222, "DTMF"},
+        {1251, "Pelmo Unit"},
+        {1252, "Pelmo Status"},
+        {1253, "Pelmo Message"},
+        {457, "Vexa XQNR"},
+        {458, "Vexa VKTS"},
+        {368, "Vexa Status"},
+        // Caller-ID texts.
+        {kBadId, "Bad ID"},
+        {kZero, "0"},
+        {kMobilePrefix, "M: "},
+        {kPortablePrefix, "P: "},
+        {kUnknownPrefix, "?: "},
+        // Types of call.
+        {421, "PTT ID"},
+        {422, "Call Alert"},
+        {423, "Acked Emerg"},
+        {424, "Emerg Alarm"},
+        {kStatus, "Status : "},
+        {kMessage, "Message:"},
+        {kVehicle, "Vehicle:"},
+        {428, "Voice Alert"},
+        {429, "Clear Emerg"},
+        {460, "Emerg Call"},
+        {869, "Radio Check Ack"},
+        {870, "Remote Monitor Ack"},
+        {871, "Manual RAC Ack"},
+        {872, "Repeat Enable Ack"},
+        {873, "Repeat Disable Ack"},
+        {874, "Call Alert Ack"},
+        {875, "Radio Enable Ack"},
+        {876, "Radio Disable Ack"},
+        {774, "Selective Call"},
+        {134, "Emer Cancellation"},
+        {kGroupCall, "GC %s"},
+        {kPrivateCall, "PC %s"},
+        {kGroupEmergency, "GC Emerg %s"},
+        {kStarted, "Started"},
+        {kContinued, "Continued"},
+        {kStopped, "Stopped"},
+        {967, "CA Sent"},
+        {965, "CA Acked"},
+        {966, "CA Received"},
+        {990, "CA Failed"},
+        {998, "GC in Emergency"},
+        {418, "Caller ID"},
+        // Qualifiers.
+        {kTalkgroup, "Talkgroup %i"},
+        {kNotAffiliated, "Not Affiliated"},
+    });
+}
+
+std::string CallerIdText(unsigned id)
+{
+    return StringTable::Program().Get(id);
+}

@@ -1,0 +1,28 @@
+// The caller-ID subsystem's texts in the program's string table.
+#pragma once
+
+#include <string>
+
+namespace callerid_strings {
+inline constexpr unsigned kBadId = 589;          // "Bad ID"
+inline constexpr unsigned kZero = 590;           // "0", the padding of numbers
+inline constexpr unsigned kMobilePrefix = 602;   // "M: "
+inline constexpr unsigned kPortablePrefix = 603; // "P: "
+inline constexpr unsigned kUnknownPrefix = 604;  // "?: "
+inline constexpr unsigned kStatus = 425;         // "Status : "
+inline constexpr unsigned kMessage = 426;        // "Message:"
+inline constexpr unsigned kVehicle = 427;        // "Vehicle:"
+inline constexpr unsigned kGroupCall = 889;      // "GC %s"
+inline constexpr unsigned kPrivateCall = 890;    // "PC %s"
+inline constexpr unsigned kGroupEmergency = 907; // "GC Emerg %s"
+inline constexpr unsigned kStarted = 916;
+inline constexpr unsigned kContinued = 918;
+inline constexpr unsigned kStopped = 926;
+inline constexpr unsigned kTalkgroup = 514;      // "Talkgroup %i"
+inline constexpr unsigned kNotAffiliated = 515;
+}  // namespace callerid_strings
+
+// Adds the texts of caller-ID types, private IDs and the activity log's entries to the table.
+void LoadCallerIdStrings();
+// The program's text of a string id; empty when it has none.
+std::string CallerIdText(unsigned id);

@@ -1,0 +1,132 @@
+// The caller-ID service in the program: started as a user starts it against a peer serving the
+// simulator's pipe, with the service installed as the program's main() installs it, a trunked
+// radio's private-call ID from the electronics reads as its text.
+#include "console/callerid/caller_id_subsystem.h"
+#include "console/link/csl_strand.h"
+#include "console/resources/channel_object_dbase.h"
+#include "console/resources/sysresdb.h"
+#include "console/services/console_services.h"
+#include "console/shell/console_app.h"
+#include "console/shell/login_dialog.h"
+#include "console/shell/main_frame.h"
+#include "console/testing/console_folders.h"
+#include "console/testing/console_variables.h"
+#include "console/testing/peer_endpoint.h"
+#include "support/data_management_tools.h"
+#include "support/registry.h"
+#include "support/user_credentials.h"
+#include "testing/eventually.h"
+#include "testing/scratch_folder.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+using Bytes = PeerEndpoint::Bytes;
+
+constexpr int kChannel = 5;
+
+void Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The program's data folders in a scratch folder, and the user who runs the test in both of its
+// role groups.
+class CallerIdInProgramTest : public ::testing::Test {
+protected:
+    CallerIdInProgramTest()
+    {
+        for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
+            std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
+        data_folders_detail::reset();
+        const group* own = ::getgrgid(::getegid());
+        const std::string ownGroup = own ? own->gr_name : "";
+        using support::Registry;
+        using support::RegistryRoot;
+        Registry::CreateKey(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700");
+        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "SupervisorsGroup", ownGroup);
+        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "OperatorsGroup", ownGroup);
+        ResetConsoleVariables();
+    }
+    ~CallerIdInProgramTest() override
+    {
+        CMainFrame::SetLoginShownHook({});
+        ConsoleServices::Clear();
+        SysResDb_G.RemoveAllRecords();
+        set_supervisor_group_name("QVS_9700_Supervisors");
+        set_operator_group_name("QVS_9700_Operators");
+        ResetConsoleVariables();
+    }
+
+    test_util::ScratchFolder root{"qvs-callerid"};
+    ScopedConsoleFolders folders{root.path()};
+};
+
+// The electronics' handshake up to the configuration request, then the start of the
+// configuration download.
+void StartConfiguration(PeerEndpoint& peer)
+{
+    EXPECT_TRUE(peer.StartLink(Pump));
+    EXPECT_TRUE(peer.Send(87, {0x01, 0x60}));
+    EXPECT_EQ(peer.Next(Pump), (Bytes{0x19, 0x00})) << "the configuration request";
+    EXPECT_TRUE(peer.Send(22, {}));
+}
+
+// The private-call ID of the channel's site 0; empty while the channel is not configured.
+std::string PrivateCallId()
+{
+    const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+    const auto* site = channel ? channel->GetSiteInterface(0) : nullptr;
+    return site ? site->m_privateCallId : std::string();
+}
+
+TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsText)
+{
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
+    CallerIdSubsystem callerId;
+    ConsoleServices::SetCallerId(&callerId);
+    CConsoleApp program({"QVS9700", "-simulator"});
+    std::string privateCallId;
+    int interfaceType = -1;
+    int unitIdFormat = -1;
+    CMainFrame::SetLoginShownHook([&] {
+        StartConfiguration(peer);
+        // Channel 5 on a trunked interface of XQNR IDs (one site, enabled, three talkgroups),
+        // then its private-call ID 1048575*0*70000 in the form the electronics send it.
+        EXPECT_TRUE(peer.Send(89, {0, 8, kChannel, 0, 0, 0x01, 0x01, 0x03, 0x01}));
+        EXPECT_TRUE(peer.Send(89, {0, 5, kChannel, 0, 0, 0x01,
+                                   0x00, 0x0F, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x11, 0x70}));
+        EXPECT_TRUE(test_util::Eventually([] {
+            Pump();
+            return !PrivateCallId().empty();
+        })) << "the private-call ID came";
+        privateCallId = PrivateCallId();
+        const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+        if (channel && channel->GetSiteInterface(0)) {
+            interfaceType = channel->GetSiteInterface(0)->m_interfaceType;
+            unitIdFormat = channel->GetSiteInterface(0)->m_unitIdFormat;
+        }
+        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+    });
+    ASSERT_TRUE(program.InitInstance());
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
+    program.ExitInstance();
+    ConsoleServices::SetCallerId(nullptr);
+    EXPECT_EQ(interfaceType, INTERFACE_TRUNKED_DIGITAL);
+    EXPECT_EQ(unitIdFormat, 6);
+    EXPECT_EQ(privateCallId, "1048575*0*70000");
+}
+
+}  // namespace
