@@ -26,7 +26,7 @@ const std::vector<Folder>& Layers()
         {"libs/testing", {"libs/support"}, false, Folder::ForEveryFolder},
         {"libs/testing/widgets", {"libs/testing"}, true, Folder::ForEveryFolder},
         // The console: the services its lower parts reach the shell through, then its layers.
-        {"console/services", {"libs/communication"}},
+        {"console/services", {"libs/communication", "libs/ibpp"}},
         {"console/link", {"console/services"}},
         {"console/testing", {"console/link", "libs/testing"}, false, Folder::ForFoldersAbove},
         {"console/resources", {"console/link"}},
