@@ -227,7 +227,8 @@ void StatementImpl::SetValue(int parameter, short type, const void* value, std::
     const short described = var.sqltype & ~1;
     std::string& data = m_parameterData[index];
     data.assign(static_cast<const char*>(value), size);
-    if (type == SQL_TEXT && described != SQL_TEXT && described != SQL_VARYING)
+    // A text keeps the character set the server described; any other value has no subtype.
+    if (type != SQL_TEXT || (described != SQL_TEXT && described != SQL_VARYING))
         var.sqlsubtype = 0;
     var.sqltype = static_cast<ISC_SHORT>(type | 1);
     var.sqlscale = 0;
