@@ -1,0 +1,114 @@
+// The client of the caller-ID server database: one attachment to "CallerID_Database" under the
+// role "QelAdminRole", the directory's records and change log read from it, and records added,
+// changed and removed through its stored procedures. The console's server directory and the
+// caller-ID tools share it.
+//
+// It never shows or logs anything: each operation reports by its result, Connect by throwing.
+// Every value travels as a bound parameter. The attachment speaks Windows-1252; texts are UTF-8
+// here and are converted both ways, and a text with a character Windows-1252 lacks fails its
+// operation before anything is sent.
+#pragma once
+
+#include "ibpp/caller_id_record.h"
+#include "ibpp/ibpp.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Where the caller-ID server database is and who logs in. With Windows authentication the user
+// and password are the ones the credentials file gives; the client always logs in with them.
+struct QelDbmsConnectionSettings {
+    int WindowsAuthentication = 0;
+    std::string User;
+    std::string Password;
+    std::string Host;
+    std::string Port;
+};
+
+// One row of the change log: the record's last operation and its current values. For a deleted
+// record only Record.recordId means anything; its texts are empty and its channel 0.
+struct CallerIDChange {
+    std::int64_t LastOperationId = 0;
+    // 0 inserted, 1 updated, 2 deleted.
+    std::int32_t LastOperationType = 0;
+    CallerIDRecord Record;
+};
+
+// A value bound to a parameter of a query, in the order of its question marks.
+using QelSqlValue = std::variant<std::int32_t, std::int64_t, std::string>;
+
+class QelDbmsClient {
+public:
+    static constexpr const char* kDatabaseAlias = "CallerID_Database";
+    static constexpr const char* kRole = "QelAdminRole";
+    static constexpr const char* kCharacterSet = "WIN1252";
+    static constexpr std::int32_t kDeleteOperation = 2;
+
+    // Loads the client library from `clientFolder` (else the system's) and prepares the
+    // attachment; does not connect.
+    QelDbmsClient(const std::string& clientFolder, const QelDbmsConnectionSettings& settings);
+    // Releases the attachment. Takes no lock: the owner ends every use of the object first.
+    ~QelDbmsClient();
+    QelDbmsClient(const QelDbmsClient&) = delete;
+    QelDbmsClient& operator=(const QelDbmsClient&) = delete;
+
+    // Opens a new attachment in place of the current one. Throws std::runtime_error "Firebird
+    // client libraries not avaialble" without a client library, std::runtime_error "No user for
+    // the caller-ID database" without a user, and the IBPP::Exception of a server that cannot be
+    // reached (within IBPP::kConnectTimeoutSeconds) or refuses the login.
+    void Connect();
+
+    // Each operation is false, at once, without a client library or an open attachment, and false
+    // when the server refuses it or fails.
+
+    // The operation counter's current value.
+    bool GetOperationId(std::int64_t& operationId);
+    // Adds the record; on success its RecordId is the server's new key.
+    bool InsertCallerID(CallerIDRecord& record);
+    // Gives the record named by the old record's RecordId the new record's four values.
+    bool UpdateCallerID(const CallerIDRecord& oldRecord, const CallerIDRecord& newRecord);
+    bool DeleteCallerID(const CallerIDRecord& record);
+    // Runs `select` with `values` bound to its parameters; its columns 1 to 5 are RecordId,
+    // Alias, Type, ID and Channel. On failure `records` holds the rows read before it.
+    bool ReadRecords(const std::string& select, const std::vector<QelSqlValue>& values,
+                     std::vector<CallerIDRecord>& records);
+    // The records whose last operation came after `afterOperationId`, deletions left out when
+    // `excludeDeleted` is set, in the server's order.
+    bool ReadChanges(std::int64_t afterOperationId, bool excludeDeleted, std::vector<CallerIDChange>& changes);
+
+    // Stops the operation now running in another thread (it then returns false) so that a thread
+    // that is told to stop need not wait for the server. Safe from any thread.
+    void CancelOperation();
+
+private:
+    bool IsUsable() const;
+    template <class Work>
+    bool Run(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql, const std::vector<QelSqlValue>& values,
+             Work&& work);
+    bool RunProcedure(const std::string& sql, const std::vector<QelSqlValue>& values, std::int64_t* recordId);
+
+    std::mutex m_lock;
+    // Guards the attachment reference that CancelOperation reaches from another thread.
+    std::mutex m_cancelLock;
+    bool m_clientAvailable = false;
+    std::string m_user;
+    std::string m_password;
+    // "host/port", empty when the settings name no valid server.
+    std::string m_server;
+    IBPP::Database m_database;
+};
+
+// True when the Firebird client library loads: the copy in `folder` when it holds one, else the
+// system's.
+bool FirebirdClientExists(const std::string& folder);
+
+// The text with every apostrophe doubled, as an SQL string literal holds it.
+std::string EscapeSqlQuotes(const std::string& text);
+
+// A text read from the server (Windows-1252, fixed-width columns padded with blanks) as UTF-8
+// without trailing white space.
+std::string CallerIdTextFromServer(std::string_view serverText);

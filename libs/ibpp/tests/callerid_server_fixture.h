@@ -1,0 +1,28 @@
+// What the tests against a caller-ID server share: the test program's one Firebird server, and
+// for each test a database made afresh from the schema script, with the test user holding the
+// caller-ID role.
+#pragma once
+
+#include "ibpp/qel_dbms_client.h"
+#include "testing/firebird_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class CallerIdServerTest : public ::testing::Test {
+protected:
+    // Fails the test, with the server's log, when the server or the database cannot be made.
+    void SetUp() override;
+
+    static test_util::FirebirdTestServer& Server();
+    // The test user's settings for the test server.
+    static QelDbmsConnectionSettings Settings();
+    // A client of the test server whose attachment is open (the test fails when it cannot be).
+    static std::unique_ptr<QelDbmsClient> ConnectedClient();
+    // The server's changes from the start, deletions included, by operation.
+    static std::vector<CallerIDChange> AllChanges(QelDbmsClient& client);
+};
+
+// A record with the four values a user gives.
+CallerIDRecord Record(const std::string& alias, const std::string& type, const std::string& id, int channel);
