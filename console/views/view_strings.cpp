@@ -56,6 +56,12 @@ void LoadViewStrings()
         {view_strings::kChannelTitle, "Channel"},
         {view_strings::kCallerIdTitle, "Caller ID"},
         {view_strings::kStatusTitle, "Status"},
+        {view_strings::kForceVoteButton, "Force vote the receiver"},
+        {view_strings::kEnableDisableButton, "Enables / Disables the receiver"},
+        {view_strings::kReceiverChannelTitle, "Channel"},
+        {view_strings::kReceiverTitle, "Receiver"},
+        {view_strings::kReceiverStatusTitle, "Status"},
+        {view_strings::kSelectReceiverTip, "Click to select (Arrows)"},
     });
 }
 

@@ -1,6 +1,7 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, and the line and call director
-// views' names, tooltips and event-log entry, and the summary list's column titles and tooltips.
+// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, and the
+// receiver list's column titles, tooltip and buttons.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,12 @@ inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel v
 inline constexpr unsigned kChannelTitle = 310; // "Channel"
 inline constexpr unsigned kCallerIdTitle = 311; // "Caller ID"
 inline constexpr unsigned kStatusTitle = 312; // "Status"
+inline constexpr unsigned kForceVoteButton = 286; // "Force vote the receiver"
+inline constexpr unsigned kEnableDisableButton = 287; // "Enables / Disables the receiver"
+inline constexpr unsigned kReceiverChannelTitle = 319; // "Channel"
+inline constexpr unsigned kReceiverTitle = 320; // "Receiver"
+inline constexpr unsigned kReceiverStatusTitle = 321; // "Status"
+inline constexpr unsigned kSelectReceiverTip = 322; // "Click to select (Arrows)"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.
