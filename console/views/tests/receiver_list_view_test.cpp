@@ -550,12 +550,13 @@ TEST_F(ReceiverListViewTest, Screenshots)
         int column;
         const char* name;
     } shots[] = {
-        {3, 0, 1, "receiver_list_n3_both_enabled"},   // voted
-        {3, 1, 3, "receiver_list_n3_enable_only"},    // failed
-        {3, 1, 5, "receiver_list_n3_both_disabled"},  // input/output failure
-        {1, 0, 1, "receiver_list_n1_both_enabled"},
-        {1, 3, 1, "receiver_list_n1_enable_only"},    // disabled
-        {1, 7, 1, "receiver_list_n1_free_cell"},      // no permissions
+        {3, 1, 1, "receiver_list_n3_both_enabled"},    // voted
+        {3, 2, 3, "receiver_list_n3_enable_only"},     // failed
+        {3, 2, 5, "receiver_list_n3_both_disabled"},   // input/output failure
+        {3, 0, 3, "receiver_list_n3_no_permissions"},  // "Charlie" sorts first
+        {1, 2, 1, "receiver_list_n1_both_enabled"},
+        {1, 5, 1, "receiver_list_n1_enable_only"},     // disabled
+        {1, 1, 1, "receiver_list_n1_no_permissions"},
     };
     for (const auto& shot : shots) {
         CMiscVariables::m_iReceiverColumn = shot.perRow;
@@ -563,6 +564,7 @@ TEST_F(ReceiverListViewTest, Screenshots)
         view->Update(255, -1);
         Pump();
         Click(*view, shot.row, shot.column);
+        EXPECT_EQ(std::pair(List(*view).SelectedRow(), List(*view).SelectedColumn()), std::pair(shot.row, shot.column));
         EXPECT_FALSE(SaveScreenshot(*view, shot.name).empty());
     }
     // A held button.
@@ -570,6 +572,8 @@ TEST_F(ReceiverListViewTest, Screenshots)
     view->RecalcLayout();
     view->Update(255, -1);
     Pump();
+    Click(*view, 1, 1);
+    ASSERT_TRUE(view->ForceVoteButton()->isEnabled());
     Press(view->ForceVoteButton());
     EXPECT_FALSE(SaveScreenshot(*view, "receiver_list_n3_force_vote_held").empty());
     Release(view->ForceVoteButton());
