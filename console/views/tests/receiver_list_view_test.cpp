@@ -419,25 +419,19 @@ TEST_F(ReceiverListViewTest, AHeldButtonThatLosesTheFocusComesUp)
     ASSERT_NE(view, nullptr);
     link.Take();
     MetafileButton& forceVote = *view->ForceVoteButton();
-    forceVote.setFocus();
-    QTest::keyPress(&forceVote, Qt::Key_Space);
-    Pump();
-    EXPECT_EQ(link.Take(), Command(256, 0, 0));
-    List(*view).setFocus();
-    Pump();
-    EXPECT_EQ(link.Take(), Command(256, 0, 1));
-    EXPECT_EQ(view->PressedButton(), 0);
-    EXPECT_FALSE(forceVote.isDown());
-
-    // Pressed again at once: the button's lock refuses its own report, the view still lets go.
-    forceVote.setFocus();
-    QTest::keyPress(&forceVote, Qt::Key_Space);
-    Pump();
-    EXPECT_EQ(link.Take(), Command(256, 0, 0));
-    List(*view).setFocus();
-    Pump();
-    EXPECT_EQ(link.Take(), Command(256, 0, 1));
-    EXPECT_EQ(view->PressedButton(), 0);
+    // The second time at once: the button's lock refuses its own report, the view still lets go.
+    for (const char* round : {"first", "again at once"}) {
+        SCOPED_TRACE(round);
+        forceVote.setFocus();
+        QTest::keyPress(&forceVote, Qt::Key_Space);
+        Pump();
+        EXPECT_EQ(link.Take(), Command(256, 0, 0));
+        List(*view).setFocus();
+        Pump();
+        EXPECT_EQ(link.Take(), Command(256, 0, 1));
+        EXPECT_EQ(view->PressedButton(), 0);
+        EXPECT_FALSE(forceVote.isDown());
+    }
 }
 
 TEST_F(ReceiverListViewTest, TabRunsFromTheListThroughTheEnabledButtonsToTheView)
