@@ -236,6 +236,11 @@ int ChannelObjectDbase::GetReceiverCell(int position) const
     return table[static_cast<std::size_t>(position)];
 }
 
+int ChannelObjectDbase::GetReceiverCount() const
+{
+    return static_cast<int>(m_currentInterface->m_receiverCells.size());
+}
+
 std::vector<std::int32_t> ChannelObjectDbase::GetSiteReceiverCells(int site) const
 {
     const ChannelDbaseInterfaceSpecificData* data = GetSiteInterface(site);

@@ -294,6 +294,8 @@ public:
     void ClearReceiverTables();
     // The cell at a position of the current interface's table, -1 when there is none.
     int GetReceiverCell(int position) const;
+    // The number of positions in the current interface's table.
+    int GetReceiverCount() const;
     // A site's table (empty for a site without an interface).
     std::vector<std::int32_t> GetSiteReceiverCells(int site) const;
 

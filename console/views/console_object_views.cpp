@@ -19,6 +19,7 @@
 #include "console/views/view_strings.h"
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
+#include "console/views/receiver_list_object_view.h"
 #include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
@@ -65,6 +66,8 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateView(int tagCode, Reso
         return std::make_unique<FBSpeedDialView>(parent, pSizeInfo_G);
     case SummaryListObjectView::kTagCode:
         return std::make_unique<SummaryListObjectView>(parent, layoutReconfigMode, pSizeInfo_G);
+    case ReceiverListObjectView::kTagCode:
+        return std::make_unique<ReceiverListObjectView>(parent, layoutReconfigMode, pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForTag(tagCode, parent, pSizeInfo_G);
     }
@@ -94,6 +97,9 @@ std::unique_ptr<PageObjectView> ConsoleObjectViews::CreateRecordView(int kindCod
     case SummaryListObjectView::kKindCode:
         return std::make_unique<SummaryListObjectView>(parent, LayoutReconfigMode_G,
                                                        dynamic_cast<SummaryListObjectDbase*>(record), pSizeInfo_G);
+    case ReceiverListObjectView::kKindCode:
+        return std::make_unique<ReceiverListObjectView>(parent, LayoutReconfigMode_G,
+                                                        dynamic_cast<ReceiverListObjectDbase*>(record), pSizeInfo_G);
     default:
         return MakeFunctionButtonViewForRecord(*record, parent, pSizeInfo_G);
     }

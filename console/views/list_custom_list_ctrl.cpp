@@ -260,6 +260,15 @@ int ListCustomListCtrl::ItemData(int row) const
     return cell ? cell->data(Qt::UserRole).toInt() : 0;
 }
 
+bool ListCustomListCtrl::SetItemData(int row, int itemData)
+{
+    QTableWidgetItem* cell = item(row, 0);
+    if (!cell)
+        return false;
+    cell->setData(Qt::UserRole, itemData);
+    return true;
+}
+
 int ListCustomListCtrl::FindRowByData(int data) const
 {
     for (int row = 0; row < rowCount(); ++row) {

@@ -74,6 +74,8 @@ public:
     bool SetText(int row, int column, const QString& text);
     // 0 for a row that does not exist.
     int ItemData(int row) const;
+    // False for a row that does not exist.
+    bool SetItemData(int row, int itemData);
     // The first row whose item data is `data`, -1 when none.
     int FindRowByData(int data) const;
     // Turns the painting of the list off and on again (the list is painted anew then).

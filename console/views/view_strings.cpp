@@ -83,6 +83,12 @@ void LoadViewStrings()
         {view_strings::kConfirmation, "Confirmation"},
         {view_strings::kAllConsoles, " all consoles."},
         {view_strings::kNoSelfDisable, "A console is not permitted to disable itself."},
+        {view_strings::kForceVoteButton, "Force vote the receiver"},
+        {view_strings::kEnableDisableButton, "Enables / Disables the receiver"},
+        {view_strings::kReceiverChannelTitle, "Channel"},
+        {view_strings::kReceiverTitle, "Receiver"},
+        {view_strings::kReceiverStatusTitle, "Status"},
+        {view_strings::kSelectReceiverTip, "Click to select (Arrows)"},
     });
 }
 

@@ -1,8 +1,8 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, the line and call director
 // views' names, tooltips and event-log entry, the summary list's column titles and tooltips, the
-// general I/O, page button and speed-dial views' tooltips and status texts, and the enable/disable
-// dialog's texts.
+// general I/O, page button and speed-dial views' tooltips and status texts, the receiver list's
+// column titles, tooltip and buttons, and the enable/disable dialog's texts.
 #pragma once
 
 #include <QString>
@@ -57,6 +57,13 @@ inline constexpr unsigned kOn = 373; // " on "
 inline constexpr unsigned kConfirmation = 374; // "Confirmation"
 inline constexpr unsigned kAllConsoles = 375; // " all consoles."
 inline constexpr unsigned kNoSelfDisable = 743; // "A console is not permitted to disable itself."
+// The receiver list's buttons' tooltips, column titles and row tooltip.
+inline constexpr unsigned kForceVoteButton = 286; // "Force vote the receiver"
+inline constexpr unsigned kEnableDisableButton = 287; // "Enables / Disables the receiver"
+inline constexpr unsigned kReceiverChannelTitle = 319; // "Channel"
+inline constexpr unsigned kReceiverTitle = 320; // "Receiver"
+inline constexpr unsigned kReceiverStatusTitle = 321; // "Status"
+inline constexpr unsigned kSelectReceiverTip = 322; // "Click to select (Arrows)"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.

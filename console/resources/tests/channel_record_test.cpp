@@ -161,6 +161,7 @@ TEST_F(ChannelRecordTest, ReceiverTablesGrowToAPositionAndCloseTheirGaps)
     channel.SetSiteReceiverCell(0, -1, 8);
     channel.SetSiteReceiverCell(1, 0, 8);
     EXPECT_EQ(channel.GetSiteReceiverCells(0), expected);
+    EXPECT_EQ(channel.GetReceiverCount(), 11);
     EXPECT_EQ(channel.GetReceiverCell(10), 7);
     EXPECT_EQ(channel.GetReceiverCell(11), -1);
     EXPECT_EQ(channel.GetReceiverCell(-1), -1);
@@ -171,6 +172,7 @@ TEST_F(ChannelRecordTest, ReceiverTablesGrowToAPositionAndCloseTheirGaps)
     EXPECT_EQ(channel.GetReceiverCell(9), 7) << "the positions behind move down";
     channel.RemoveSiteReceiverCell(0, 40);
     EXPECT_EQ(channel.GetSiteReceiverCells(0).size(), 10u);
+    EXPECT_EQ(channel.GetReceiverCount(), 10);
 
     // Main and standby share one interface: the standby site has no table of its own.
     channel.SetSiteMode(SITE_MODE_MAIN_STANDBY);
