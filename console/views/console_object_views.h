@@ -19,4 +19,17 @@ public:
     std::unique_ptr<ZoomPreviewView> CreateZoomPreview(void* parentWindow) override;
     // The telephone keypads' shared position is forgotten (a configuration is loaded).
     void ForgetKeypadPosition() override;
+
+    // The patch windows, kept by cPatchDatabase_G.
+    PatchWindowService* FindPatch(int number) override;
+    PatchWindowService* GetOrCreatePatch(int number) override;
+    // Shows the window of patch 0 to 10 (the View menu and the patch buttons).
+    void OpenPatchWindow(int number) override;
+    void SetPatchZoom(int percent) override;
+    int GetPatchZoom() const override;
+    // Logout: eleven new empty patches at the same zoom.
+    void ResetPatches() override;
+    void RemoveAllPatches() override;
+    void RelayoutPatchWindows() override;
+    void UpdateImageLists() override;
 };

@@ -1,6 +1,7 @@
 // The object views' texts in the program's string table: the function buttons' names shown as
 // their tooltips, the texts of the zoom preferences' sample button, and the line and call director
-// views' names, tooltips and event-log entry, and the summary list's column titles and tooltips.
+// views' names, tooltips and event-log entry, the summary list's column titles and tooltips, and
+// the patch windows' event-log entries.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,14 @@ inline constexpr unsigned kOpenChannelViewTip = 290; // "Click to open channel v
 inline constexpr unsigned kChannelTitle = 310; // "Channel"
 inline constexpr unsigned kCallerIdTitle = 311; // "Caller ID"
 inline constexpr unsigned kStatusTitle = 312; // "Status"
+inline constexpr unsigned kPatchDetail = 749; // "Patch %2d"
+inline constexpr unsigned kPatchActivation = 850; // "Activation"
+inline constexpr unsigned kPatchTransmitDown = 851; // "TX button down"
+inline constexpr unsigned kPatchTransmitUp = 852; // "TX button up"
+inline constexpr unsigned kMemberAdded = 853; // " added"
+inline constexpr unsigned kCallDirectorAdded = 854; // "Call director added"
+inline constexpr unsigned kMemberRemoved = 855; // " removed"
+inline constexpr unsigned kCallDirectorRemoved = 856; // "Call director removed"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.
