@@ -99,6 +99,13 @@ const std::optional<PageObjectDrag>& PageObjectDragState::Current()
     return currentDrag_G;
 }
 
+const PageObjectDrag* PageObjectDragState::FromData(const QMimeData* data)
+{
+    if (!OffersFormat(data) || CheckToken(data->data(QString::fromLatin1(kPageObjectsMimeType))) != TokenCheck::current)
+        return nullptr;
+    return &*currentDrag_G;
+}
+
 QByteArray PageObjectDragState::Token(const PageObjectDrag& drag)
 {
     QByteArray token(kTokenSize, '\0');
@@ -128,6 +135,11 @@ QWidget* COlePageDropTarget::Overlay() const
 void COlePageDropTarget::SetSourceLookup(SourceLookup lookup)
 {
     sourceLookup_G = std::move(lookup);
+}
+
+const QObject* COlePageDropTarget::SourceOf(const QDropEvent& event)
+{
+    return sourceLookup_G ? sourceLookup_G(event) : event.source();
 }
 
 void COlePageDropTarget::Clear()
@@ -268,7 +280,7 @@ bool COlePageDropTarget::eventFilter(QObject* watched, QEvent* event)
         const QPoint point = drop->position().toPoint();
         Qt::DropAction action = Qt::IgnoreAction;
         if (event->type() == QEvent::DragEnter) {
-            const QObject* source = sourceLookup_G ? sourceLookup_G(*drop) : drop->source();
+            const QObject* source = SourceOf(*drop);
             action = OnDragEnter(drop->mimeData(), source, point);
         } else if (event->type() == QEvent::DragMove) {
             action = OnDragOver(drop->mimeData(), point);

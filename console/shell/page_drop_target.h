@@ -48,6 +48,9 @@ public:
     // Sets the current drag as it is (tests).
     static void SetCurrent(const std::optional<PageObjectDrag>& drag);
     static const std::optional<PageObjectDrag>& Current();
+    // The current drag when the data offers the page-object type with that drag's token; null for
+    // other data, another process's token or an older drag's.
+    static const PageObjectDrag* FromData(const QMimeData* data);
 
     // The drag's token: this process's id and the serial, 12 bytes, big-endian.
     static QByteArray Token(const PageObjectDrag& drag);
@@ -85,6 +88,8 @@ public:
     // started in this process has. Tests give events a source this way; null restores the default.
     using SourceLookup = std::function<const QObject*(const QDropEvent&)>;
     static void SetSourceLookup(SourceLookup lookup);
+    // The event's source as that lookup finds it; the other drop targets of page objects ask the same.
+    static const QObject* SourceOf(const QDropEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

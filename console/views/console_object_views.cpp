@@ -20,6 +20,8 @@
 #include "console/views/zoom_preview_sample.h"
 #include "console/views/intercom_object_view.h"
 #include "console/views/receiver_list_object_view.h"
+#include "console/views/patch_database.h"
+#include "console/views/patch_dlg.h"
 #include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
 
@@ -143,4 +145,50 @@ void ConsoleObjectViews::GiveRacValue(int entry, std::uint16_t value)
 platform::MessageTarget* ConsoleObjectViews::EnterRacDialogTarget()
 {
     return pDlg_EnterRACDlg_G ? &pDlg_EnterRACDlg_G->Target() : nullptr;
+}
+
+PatchWindowService* ConsoleObjectViews::FindPatch(int number)
+{
+    return cPatchDatabase_G.FindPatch(number);
+}
+
+PatchWindowService* ConsoleObjectViews::GetOrCreatePatch(int number)
+{
+    return cPatchDatabase_G.GetOrCreatePatch(number);
+}
+
+void ConsoleObjectViews::OpenPatchWindow(int number)
+{
+    if (CPatchDlg* patch = cPatchDatabase_G.GetOrCreatePatch(number))
+        patch->ShowGroupWindow();
+}
+
+void ConsoleObjectViews::SetPatchZoom(int percent)
+{
+    cPatchDatabase_G.SetPatchZoom(percent);
+}
+
+int ConsoleObjectViews::GetPatchZoom() const
+{
+    return cPatchDatabase_G.GetPatchZoom();
+}
+
+void ConsoleObjectViews::ResetPatches()
+{
+    cPatchDatabase_G.RecreateAll();
+}
+
+void ConsoleObjectViews::RemoveAllPatches()
+{
+    cPatchDatabase_G.DestroyAll();
+}
+
+void ConsoleObjectViews::RelayoutPatchWindows()
+{
+    cPatchDatabase_G.ResizeAllToMinimum();
+}
+
+void ConsoleObjectViews::UpdateImageLists()
+{
+    cPatchDatabase_G.UpdateImageLists();
 }

@@ -26,4 +26,17 @@ public:
     EnableDisableDialogService* EnableDisableDialog() override;
     void GiveRacValue(int entry, std::uint16_t value) override;
     platform::MessageTarget* EnterRacDialogTarget() override;
+
+    // The patch windows, kept by cPatchDatabase_G.
+    PatchWindowService* FindPatch(int number) override;
+    PatchWindowService* GetOrCreatePatch(int number) override;
+    // Shows the window of patch 0 to 10 (the View menu and the patch buttons).
+    void OpenPatchWindow(int number) override;
+    void SetPatchZoom(int percent) override;
+    int GetPatchZoom() const override;
+    // Logout: eleven new empty patches at the same zoom.
+    void ResetPatches() override;
+    void RemoveAllPatches() override;
+    void RelayoutPatchWindows() override;
+    void UpdateImageLists() override;
 };

@@ -89,6 +89,14 @@ void LoadViewStrings()
         {view_strings::kReceiverTitle, "Receiver"},
         {view_strings::kReceiverStatusTitle, "Status"},
         {view_strings::kSelectReceiverTip, "Click to select (Arrows)"},
+        {view_strings::kPatchDetail, "Patch %2d"},
+        {view_strings::kPatchActivation, "Activation"},
+        {view_strings::kPatchTransmitDown, "TX button down"},
+        {view_strings::kPatchTransmitUp, "TX button up"},
+        {view_strings::kMemberAdded, " added"},
+        {view_strings::kCallDirectorAdded, "Call director added"},
+        {view_strings::kMemberRemoved, " removed"},
+        {view_strings::kCallDirectorRemoved, "Call director removed"},
     });
 }
 

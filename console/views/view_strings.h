@@ -2,7 +2,8 @@
 // their tooltips, the texts of the zoom preferences' sample button, the line and call director
 // views' names, tooltips and event-log entry, the summary list's column titles and tooltips, the
 // general I/O, page button and speed-dial views' tooltips and status texts, the receiver list's
-// column titles, tooltip and buttons, and the enable/disable dialog's texts.
+// column titles, tooltip and buttons, the enable/disable dialog's texts, and the patch windows'
+// event-log entries.
 #pragma once
 
 #include <QString>
@@ -64,6 +65,15 @@ inline constexpr unsigned kReceiverChannelTitle = 319; // "Channel"
 inline constexpr unsigned kReceiverTitle = 320; // "Receiver"
 inline constexpr unsigned kReceiverStatusTitle = 321; // "Status"
 inline constexpr unsigned kSelectReceiverTip = 322; // "Click to select (Arrows)"
+// The patch windows' event-log entries.
+inline constexpr unsigned kPatchDetail = 749; // "Patch %2d"
+inline constexpr unsigned kPatchActivation = 850; // "Activation"
+inline constexpr unsigned kPatchTransmitDown = 851; // "TX button down"
+inline constexpr unsigned kPatchTransmitUp = 852; // "TX button up"
+inline constexpr unsigned kMemberAdded = 853; // " added"
+inline constexpr unsigned kCallDirectorAdded = 854; // "Call director added"
+inline constexpr unsigned kMemberRemoved = 855; // " removed"
+inline constexpr unsigned kCallDirectorRemoved = 856; // "Call director removed"
 }  // namespace view_strings
 
 // Adds the views' texts to the program's string table.
