@@ -1,6 +1,8 @@
 // The caller-ID service in the program: started as a user starts it against a peer serving the
 // simulator's pipe, with the service installed as the program's main() installs it, a trunked
-// radio's private-call ID from the electronics reads as its text.
+// radio's private-call ID from the electronics reads as its text, and with a local caller-ID
+// directory it reads as the alias the directory gives it.
+#include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/link/csl_strand.h"
 #include "console/resources/channel_object_dbase.h"
@@ -12,13 +14,16 @@
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/peer_endpoint.h"
+#include "ibpp/caller_id_recordset.h"
 #include "support/data_management_tools.h"
 #include "support/registry.h"
 #include "support/user_credentials.h"
 #include "testing/eventually.h"
 #include "testing/scratch_folder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -66,6 +71,8 @@ protected:
         set_operator_group_name("QVS_9700_Operators");
         ResetConsoleVariables();
     }
+
+    static std::string ConfigFolder() { return GetConsoleDataFolder(5); }
 
     test_util::ScratchFolder root{"qvs-callerid"};
     ScopedConsoleFolders folders{root.path()};
@@ -127,6 +134,63 @@ TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsTe
     EXPECT_EQ(interfaceType, INTERFACE_TRUNKED_DIGITAL);
     EXPECT_EQ(unitIdFormat, 6);
     EXPECT_EQ(privateCallId, "1048575*0*70000");
+}
+
+TEST_F(CallerIdInProgramTest, WithALocalDirectoryAPrivateCallShowsTheCallersAlias)
+{
+    // The settings choose the local directory; its file holds the caller.
+    test_util::write_file(ConfigFolder() + "/QVS9700Settings.INI",
+                          "[FileInfo]\nversion=1\n[CallerID]\nCallerIDDatabaseType=Local\nLocal_FileName=callers.xml\n");
+    CallerIDRecord gate;
+    gate.alias = "Gate 3";
+    gate.type = "Vexa XQNR";
+    gate.id = "5*6*7";
+    gate.channel = CallerIDRecord::kAnyChannel;
+    ASSERT_TRUE(WriteCallerIdRecordset(ConfigFolder() + "/callers.xml", {gate}, CallerIdColumns::withRecordId));
+
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
+    CallerIdSubsystem callerId;
+    ConsoleServices::SetCallerId(&callerId);
+    CConsoleApp program({"QVS9700", "-simulator"});
+    std::string privateCallId;
+    std::string shown;
+    bool directoryOpen = false;
+    QString caption;
+    bool commandEnabled = false;
+    CMainFrame::SetLoginShownHook([&] {
+        directoryOpen = pCallerIDDB_G != nullptr && pCallerIDDB_G->IsAvailable();
+        if (QAction* command = program.MainFrame()->FindMenuCommand(32915)) {
+            caption = command->text();
+            if (auto* menu = qobject_cast<QMenu*>(command->parent()))
+                emit menu->aboutToShow();
+            commandEnabled = command->isEnabled();
+        }
+        StartConfiguration(peer);
+        // Channel 5 on a trunked interface of XQNR IDs, then the private-call ID 5*6*7.
+        EXPECT_TRUE(peer.Send(89, {0, 8, kChannel, 0, 0, 0x01, 0x01, 0x03, 0x01}));
+        EXPECT_TRUE(peer.Send(89, {0, 5, kChannel, 0, 0, 0x01, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}));
+        EXPECT_TRUE(test_util::Eventually([] {
+            Pump();
+            return !PrivateCallId().empty();
+        })) << "the private-call ID came";
+        privateCallId = PrivateCallId();
+        if (const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel)))
+            shown = channel->GetPrivateCallDisplay();
+        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+    });
+    ASSERT_TRUE(program.InitInstance());
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
+    program.ExitInstance();
+    ConsoleServices::SetCallerId(nullptr);
+    EXPECT_TRUE(directoryOpen);
+    EXPECT_EQ(caption, "&Caller ID...");
+    EXPECT_TRUE(commandEnabled);
+    EXPECT_EQ(privateCallId, "5*6*7");
+    EXPECT_EQ(shown, "Gate 3");
+    EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
 }
 
 }  // namespace
