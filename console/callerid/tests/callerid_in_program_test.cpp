@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -88,15 +89,24 @@ void StartConfiguration(PeerEndpoint& peer)
     EXPECT_TRUE(peer.Send(22, {}));
 }
 
+const ChannelObjectDbase* Channel()
+{
+    return static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+}
+
 // The private-call ID of the channel's site 0; empty while the channel is not configured.
 std::string PrivateCallId()
 {
-    const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+    const ChannelObjectDbase* channel = Channel();
     const auto* site = channel ? channel->GetSiteInterface(0) : nullptr;
     return site ? site->m_privateCallId : std::string();
 }
 
-TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsText)
+// Starts the program as a user starts it against the peer, with the caller-ID service installed
+// as main() installs it. At the login dialog the electronics report channel 5 on a trunked
+// interface of XQNR IDs (one site, enabled, three talkgroups) and then its private-call ID, in
+// the form they send it; once it has come, `atLogin` looks at the program, and "&Exit" closes it.
+void RunWithPrivateCall(const std::array<std::uint8_t, 12>& packedId, const std::function<void(CConsoleApp&)>& atLogin)
 {
     PeerEndpoint peer;
     ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
@@ -104,33 +114,38 @@ TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsTe
     CallerIdSubsystem callerId;
     ConsoleServices::SetCallerId(&callerId);
     CConsoleApp program({"QVS9700", "-simulator"});
-    std::string privateCallId;
-    int interfaceType = -1;
-    int unitIdFormat = -1;
     CMainFrame::SetLoginShownHook([&] {
         StartConfiguration(peer);
-        // Channel 5 on a trunked interface of XQNR IDs (one site, enabled, three talkgroups),
-        // then its private-call ID 1048575*0*70000 in the form the electronics send it.
         EXPECT_TRUE(peer.Send(89, {0, 8, kChannel, 0, 0, 0x01, 0x01, 0x03, 0x01}));
-        EXPECT_TRUE(peer.Send(89, {0, 5, kChannel, 0, 0, 0x01,
-                                   0x00, 0x0F, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x11, 0x70}));
+        Bytes privateCall = {0, 5, kChannel, 0, 0, 0x01};
+        privateCall.insert(privateCall.end(), packedId.begin(), packedId.end());
+        EXPECT_TRUE(peer.Send(89, privateCall));
         EXPECT_TRUE(test_util::Eventually([] {
             Pump();
             return !PrivateCallId().empty();
         })) << "the private-call ID came";
-        privateCallId = PrivateCallId();
-        const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
-        if (channel && channel->GetSiteInterface(0)) {
-            interfaceType = channel->GetSiteInterface(0)->m_interfaceType;
-            unitIdFormat = channel->GetSiteInterface(0)->m_unitIdFormat;
-        }
-        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+        atLogin(program);
+        pDlg_LoginDialog_G->reject();
     });
     ASSERT_TRUE(program.InitInstance());
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
     program.ExitInstance();
     ConsoleServices::SetCallerId(nullptr);
+}
+
+TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsText)
+{
+    std::string privateCallId;
+    int interfaceType = -1;
+    int unitIdFormat = -1;
+    RunWithPrivateCall({0x00, 0x0F, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x11, 0x70}, [&](CConsoleApp&) {
+        privateCallId = PrivateCallId();
+        if (Channel() && Channel()->GetSiteInterface(0)) {
+            interfaceType = Channel()->GetSiteInterface(0)->m_interfaceType;
+            unitIdFormat = Channel()->GetSiteInterface(0)->m_unitIdFormat;
+        }
+    });
     EXPECT_EQ(interfaceType, INTERFACE_TRUNKED_DIGITAL);
     EXPECT_EQ(unitIdFormat, 6);
     EXPECT_EQ(privateCallId, "1048575*0*70000");
@@ -141,50 +156,27 @@ TEST_F(CallerIdInProgramTest, WithALocalDirectoryAPrivateCallShowsTheCallersAlia
     // The settings choose the local directory; its file holds the caller.
     test_util::write_file(ConfigFolder() + "/QVS9700Settings.INI",
                           "[FileInfo]\nversion=1\n[CallerID]\nCallerIDDatabaseType=Local\nLocal_FileName=callers.xml\n");
-    CallerIDRecord gate;
-    gate.alias = "Gate 3";
-    gate.type = "Vexa XQNR";
-    gate.id = "5*6*7";
-    gate.channel = CallerIDRecord::kAnyChannel;
+    const CallerIDRecord gate{"Gate 3", "Vexa XQNR", "5*6*7", CallerIDRecord::kAnyChannel};
     ASSERT_TRUE(WriteCallerIdRecordset(ConfigFolder() + "/callers.xml", {gate}, CallerIdColumns::withRecordId));
 
-    PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
-    CallerIdSubsystem callerId;
-    ConsoleServices::SetCallerId(&callerId);
-    CConsoleApp program({"QVS9700", "-simulator"});
     std::string privateCallId;
     std::string shown;
     bool directoryOpen = false;
     QString caption;
     bool commandEnabled = false;
-    CMainFrame::SetLoginShownHook([&] {
+    RunWithPrivateCall({0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}, [&](CConsoleApp& program) {
         directoryOpen = pCallerIDDB_G != nullptr && pCallerIDDB_G->IsAvailable();
+        // The menu decides its items' states as it opens.
         if (QAction* command = program.MainFrame()->FindMenuCommand(32915)) {
             caption = command->text();
             if (auto* menu = qobject_cast<QMenu*>(command->parent()))
                 emit menu->aboutToShow();
             commandEnabled = command->isEnabled();
         }
-        StartConfiguration(peer);
-        // Channel 5 on a trunked interface of XQNR IDs, then the private-call ID 5*6*7.
-        EXPECT_TRUE(peer.Send(89, {0, 8, kChannel, 0, 0, 0x01, 0x01, 0x03, 0x01}));
-        EXPECT_TRUE(peer.Send(89, {0, 5, kChannel, 0, 0, 0x01, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}));
-        EXPECT_TRUE(test_util::Eventually([] {
-            Pump();
-            return !PrivateCallId().empty();
-        })) << "the private-call ID came";
         privateCallId = PrivateCallId();
-        if (const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel)))
-            shown = channel->GetPrivateCallDisplay();
-        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+        if (Channel())
+            shown = Channel()->GetPrivateCallDisplay();
     });
-    ASSERT_TRUE(program.InitInstance());
-    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
-    program.ExitInstance();
-    ConsoleServices::SetCallerId(nullptr);
     EXPECT_TRUE(directoryOpen);
     EXPECT_EQ(caption, "&Caller ID...");
     EXPECT_TRUE(commandEnabled);

@@ -18,21 +18,11 @@ namespace {
 using test_util::read_file;
 using test_util::write_file;
 
-CallerIDRecord Entry(std::int64_t recordId, const std::string& alias, const std::string& type, const std::string& id,
-                     std::int32_t channel)
-{
-    CallerIDRecord record;
-    record.recordId = recordId;
-    record.alias = alias;
-    record.type = type;
-    record.id = id;
-    record.channel = channel;
-    return record;
-}
+using Entry = CallerIDRecord;
 
 const std::vector<CallerIDRecord> kEntries = {
-    Entry(1, "Joe's & Co", "Mobile", "0042", 7),
-    Entry(2, "Dispatch", "Vexa XQNR", "5*6*7", -1),
+    Entry{"Joe's & Co", "Mobile", "0042", 7, 1},
+    Entry{"Dispatch", "Vexa XQNR", "5*6*7", -1, 2},
 };
 
 // The schema and data of a file by their usual prefixes, with the given column declarations and
@@ -143,10 +133,10 @@ TEST(CallerIdRecordsetTest, AnotherProgramsFileGivesItsDataAndPendingInsertsAndU
     EXPECT_FALSE(read->hasRecordId);
     EXPECT_EQ(read->idWidth, 10);
     EXPECT_EQ(read->rows, (std::vector<CallerIDRecord>{
-                              Entry(0, "Gate", "Zef Unit", "00A1", 3),
-                              Entry(0, "Barge", "Mobile", "0007", 9),
-                              Entry(0, "New", "Status", "12", 4),
-                              Entry(0, "", "DTMF", "9", -1),
+                              Entry{"Gate", "Zef Unit", "00A1", 3},
+                              Entry{"Barge", "Mobile", "0007", 9},
+                              Entry{"New", "Status", "12", 4},
+                              Entry{"", "DTMF", "9", -1},
                           }));
 
     // The same rows when the prefixes are others and declared deeper down.
@@ -158,7 +148,7 @@ TEST(CallerIdRecordsetTest, AnotherProgramsFileGivesItsDataAndPendingInsertsAndU
                                 "<w:row Alias='Gate' Type='Zef Unit' ID='00A1' Channel='3'/></r:data></a:xml>";
     const std::optional<CallerIdRecordset> other = ParseCallerIdRecordset(renamed);
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->rows, std::vector<CallerIDRecord>{Entry(0, "Gate", "Zef Unit", "00A1", 3)});
+    EXPECT_EQ(other->rows, (std::vector<CallerIDRecord>{Entry{"Gate", "Zef Unit", "00A1", 3}}));
 }
 
 TEST(CallerIdRecordsetTest, ChannelsReadAsSixteenBitNumbersAndBadFilesAreRefused)
@@ -223,7 +213,7 @@ TEST(CallerIdRecordsetTest, AFileThatMayNotBeWrittenIsLeftAsItWas)
 TEST(CallerIdRecordsetTest, DamagedFilesAreReadOrRefusedWithoutHarm)
 {
     std::vector<CallerIDRecord> rows = kEntries;
-    rows.push_back(Entry(3, "Ünit", "DTMF", "12*#", 65));
+    rows.push_back(Entry{"Ünit", "DTMF", "12*#", 65, 3});
     const std::string good = FormatCallerIdRecordset(rows, CallerIdColumns::withRecordId) +
                              File(kFourColumns, "<rs:update><rs:original><z:row Alias='a' Channel='2'/></rs:original>"
                                                 "<z:row Type='t'/></rs:update><rs:insert><z:row Channel='1'/></rs:insert>");
