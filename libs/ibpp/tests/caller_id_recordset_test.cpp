@@ -217,7 +217,7 @@ TEST(CallerIdRecordsetTest, DamagedFilesAreReadOrRefusedWithoutHarm)
     const std::string good = FormatCallerIdRecordset(rows, CallerIdColumns::withRecordId) +
                              File(kFourColumns, "<rs:update><rs:original><z:row Alias='a' Channel='2'/></rs:original>"
                                                 "<z:row Type='t'/></rs:update><rs:insert><z:row Channel='1'/></rs:insert>");
-    const std::string pieces = "<>/='\" :xzrs#&;\t\n";
+    const std::string specials = "<>/='\" :xzrs#&;\t\n";
     std::mt19937_64 random(test_util::FuzzSeed(96));
     SCOPED_TRACE("seed " + std::to_string(test_util::FuzzSeed(96)));
     int read = 0;
@@ -228,7 +228,7 @@ TEST(CallerIdRecordsetTest, DamagedFilesAreReadOrRefusedWithoutHarm)
             const std::size_t at = random() % text.size();
             switch (random() % 3) {
             case 0:
-                text[at] = static_cast<char>(random() % 2 ? pieces[random() % pieces.size()] : random() % 256);
+                text[at] = static_cast<char>(random() % 2 ? specials[random() % specials.size()] : random() % 256);
                 break;
             case 1:
                 text.erase(at, 1 + random() % 12);
