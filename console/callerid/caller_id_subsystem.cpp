@@ -1,12 +1,46 @@
 #include "console/callerid/caller_id_subsystem.h"
 
 #include "console/callerid/act_log_texts.h"
+#include "console/callerid/caller_id_db.h"
+#include "console/callerid/caller_id_directory.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/callerid/vexa_private_id.h"
 
 CallerIdSubsystem::CallerIdSubsystem()
 {
     LoadCallerIdStrings();
+}
+
+CallerIdSubsystem::~CallerIdSubsystem()
+{
+    CloseDirectory();
+}
+
+void CallerIdSubsystem::OpenDirectory(int kind)
+{
+    if (kind != CallerIDDB::Local_DBType && kind != CallerIDDB::Server_DBType)
+        return;
+    CloseDirectory();
+    m_directory = std::make_unique<CallerIDDB>();
+    m_directoryService = std::make_unique<CallerIDDBDirectory>(*m_directory);
+    pCallerIDDB_G = m_directory.get();
+    m_directory->Open();
+}
+
+void CallerIdSubsystem::CloseDirectory()
+{
+    m_directoryService.reset();
+    m_directory.reset();
+}
+
+bool CallerIdSubsystem::IsDirectoryUsable() const
+{
+    return m_directory && m_directory->IsAvailable();
+}
+
+CallerIdDirectoryService* CallerIdSubsystem::Directory()
+{
+    return m_directoryService.get();
 }
 
 std::string CallerIdSubsystem::FormatPrimaryText(const CallerIdDetectRecord& record)

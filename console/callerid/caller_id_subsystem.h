@@ -1,15 +1,30 @@
 // Caller ID and the activity log as the console program has them: the real caller-ID service
-// that the program installs in the console's services at start-up. It converts and checks the
-// trunked radios' private IDs and builds the texts of a caller's report; the directory and the
-// activity log window join it as they come.
+// that the program installs in the console's services at start-up. It keeps the caller-ID
+// directory (pCallerIDDB_G), converts and checks the trunked radios' private IDs and builds the
+// texts of a caller's report; the activity log window joins it as it comes.
 #pragma once
 
 #include "console/services/caller_id_service.h"
+
+#include <memory>
+
+class CallerIDDB;
+class CallerIDDBDirectory;
 
 class CallerIdSubsystem : public CallerIdService {
 public:
     // Adds the subsystem's texts to the program's string table.
     CallerIdSubsystem();
+    ~CallerIdSubsystem() override;
+
+    // The directory of the settings' kind (1 local, 2 server; the kind the settings give, which
+    // the program passes) takes the place of any earlier one, becomes pCallerIDDB_G and opens.
+    void OpenDirectory(int kind) override;
+    void CloseDirectory() override;
+    // The directory exists and is available.
+    bool IsDirectoryUsable() const override;
+    // The directory's look-ups and writes while one exists; null without one.
+    CallerIdDirectoryService* Directory() override;
 
     // The caller-ID text, the type-of-call text and a unit's status text of a report.
     std::string FormatPrimaryText(const CallerIdDetectRecord& record) override;
@@ -19,4 +34,8 @@ public:
     int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>& packed) override;
     int PrivateIdStructToText(int idType, const std::array<std::uint8_t, 12>& packed, std::string& text) override;
     int ValidatePrivateIdText(int idType, const std::string& text) override;
+
+private:
+    std::unique_ptr<CallerIDDB> m_directory;
+    std::unique_ptr<CallerIDDBDirectory> m_directoryService;
 };

@@ -61,6 +61,22 @@ void LoadCallerIdStrings()
         // Qualifiers.
         {kTalkgroup, "Talkgroup %i"},
         {kNotAffiliated, "Not Affiliated"},
+        // The directory.
+        {kInvalidLocalFileName,
+         "The Caller ID local database file name specified is invalid.\nPlease contact your system administrator."},
+        {kLocalFileMissing,
+         "The local caller ID database file %s does not exist. It must exist for the caller ID feature to work "
+         "properly.\n\nA supervisor should correct the configuration with the QVS 9700 Console Configuration applet "
+         "in the Control Panel"},
+        {kFileCorrupted, "The caller ID database file %s appears corrupted.\n\nPlease contact your system administrator."},
+        {kOldFormat,
+         "The Caller ID database file is in an old format. A supervisor login is required to upgrade the file. Caller "
+         "IDs will not be available until the file is upgraded. Do you wish to upgrade it now?"},
+        {kCannotWriteFile,
+         "Cannot write to the caller ID database file: %s\nMay have insufficient Windows privileges or the file may be "
+         "corrupted. This will prevent the caller ID feature from working properly.\n\nPlease contact your system "
+         "administrator."},
+        {kCannotOpenDatabase, "Could not open the Caller ID database.\n\nPlease contact your system administrator."},
     });
 }
 

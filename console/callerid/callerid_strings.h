@@ -20,9 +20,17 @@ inline constexpr unsigned kContinued = 918;
 inline constexpr unsigned kStopped = 926;
 inline constexpr unsigned kTalkgroup = 514;      // "Talkgroup %i"
 inline constexpr unsigned kNotAffiliated = 515;
+// The caller-ID directory's messages.
+inline constexpr unsigned kInvalidLocalFileName = 1234;
+inline constexpr unsigned kLocalFileMissing = 1229;  // the file name
+inline constexpr unsigned kFileCorrupted = 996;      // the path
+inline constexpr unsigned kOldFormat = 1065;
+inline constexpr unsigned kCannotWriteFile = 59144;  // the path
+inline constexpr unsigned kCannotOpenDatabase = 1237;
 }  // namespace callerid_strings
 
-// Adds the texts of caller-ID types, private IDs and the activity log's entries to the table.
+// Adds the texts of caller-ID types, private IDs, the directory and the activity log's entries
+// to the table.
 void LoadCallerIdStrings();
 // The program's text of a string id; empty when it has none.
 std::string CallerIdText(unsigned id);

@@ -82,6 +82,21 @@ int RecordingConsoleShell::MessageBox(const std::string& text, const std::string
     return answer;
 }
 
+std::vector<std::string> RecordingConsoleShell::Boxes() const
+{
+    std::vector<std::string> boxes;
+    for (const std::string& call : m_log.Calls()) {
+        if (call.starts_with("MessageBox("))
+            boxes.push_back(call);
+    }
+    return boxes;
+}
+
+std::string RecordingConsoleShell::Box(const std::string& text, const std::string& caption, std::uint32_t style)
+{
+    return "MessageBox(\"" + text + "\", \"" + caption + "\", " + std::to_string(style) + ")";
+}
+
 int RecordingConsoleShell::AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
                                          const std::string& message, const std::string& caption)
 {

@@ -125,6 +125,9 @@ public:
     std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension, const std::string& fileName, bool load) override { m_log.Record("RunFileDialog", folder, extension, fileName, load); return runFileDialogAnswer; }
     // Answers with the next of `messageBoxAnswers`, IDOK when none is left.
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
+    // The boxes shown so far, in the log's words; and those words for one box.
+    std::vector<std::string> Boxes() const;
+    static std::string Box(const std::string& text, const std::string& caption, std::uint32_t style);
     // Records whether the three buffers came in zeroed, then fills them with the next of
     // `credentialAnswers` and answers its result; 1 (cancelled) when none is left.
     int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,

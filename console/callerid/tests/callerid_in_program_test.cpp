@@ -1,6 +1,8 @@
 // The caller-ID service in the program: started as a user starts it against a peer serving the
 // simulator's pipe, with the service installed as the program's main() installs it, a trunked
-// radio's private-call ID from the electronics reads as its text.
+// radio's private-call ID from the electronics reads as its text, and with a local caller-ID
+// directory it reads as the alias the directory gives it.
+#include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/link/csl_strand.h"
 #include "console/resources/channel_object_dbase.h"
@@ -12,13 +14,16 @@
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/peer_endpoint.h"
+#include "ibpp/caller_id_recordset.h"
 #include "support/data_management_tools.h"
 #include "support/registry.h"
 #include "support/user_credentials.h"
 #include "testing/eventually.h"
 #include "testing/scratch_folder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -67,6 +73,8 @@ protected:
         ResetConsoleVariables();
     }
 
+    static std::string ConfigFolder() { return GetConsoleDataFolder(5); }
+
     test_util::ScratchFolder root{"qvs-callerid"};
     ScopedConsoleFolders folders{root.path()};
 };
@@ -81,15 +89,24 @@ void StartConfiguration(PeerEndpoint& peer)
     EXPECT_TRUE(peer.Send(22, {}));
 }
 
+const ChannelObjectDbase* Channel()
+{
+    return static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+}
+
 // The private-call ID of the channel's site 0; empty while the channel is not configured.
 std::string PrivateCallId()
 {
-    const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
+    const ChannelObjectDbase* channel = Channel();
     const auto* site = channel ? channel->GetSiteInterface(0) : nullptr;
     return site ? site->m_privateCallId : std::string();
 }
 
-TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsText)
+// Starts the program as a user starts it against the peer, with the caller-ID service installed
+// as main() installs it. At the login dialog the electronics report channel 5 on a trunked
+// interface of XQNR IDs (one site, enabled, three talkgroups) and then its private-call ID, in
+// the form they send it; once it has come, `atLogin` looks at the program, and "&Exit" closes it.
+void RunWithPrivateCall(const std::array<std::uint8_t, 12>& packedId, const std::function<void(CConsoleApp&)>& atLogin)
 {
     PeerEndpoint peer;
     ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
@@ -97,36 +114,75 @@ TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsTe
     CallerIdSubsystem callerId;
     ConsoleServices::SetCallerId(&callerId);
     CConsoleApp program({"QVS9700", "-simulator"});
-    std::string privateCallId;
-    int interfaceType = -1;
-    int unitIdFormat = -1;
     CMainFrame::SetLoginShownHook([&] {
         StartConfiguration(peer);
-        // Channel 5 on a trunked interface of XQNR IDs (one site, enabled, three talkgroups),
-        // then its private-call ID 1048575*0*70000 in the form the electronics send it.
         EXPECT_TRUE(peer.Send(89, {0, 8, kChannel, 0, 0, 0x01, 0x01, 0x03, 0x01}));
-        EXPECT_TRUE(peer.Send(89, {0, 5, kChannel, 0, 0, 0x01,
-                                   0x00, 0x0F, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x11, 0x70}));
+        Bytes privateCall = {0, 5, kChannel, 0, 0, 0x01};
+        privateCall.insert(privateCall.end(), packedId.begin(), packedId.end());
+        EXPECT_TRUE(peer.Send(89, privateCall));
         EXPECT_TRUE(test_util::Eventually([] {
             Pump();
             return !PrivateCallId().empty();
         })) << "the private-call ID came";
-        privateCallId = PrivateCallId();
-        const auto* channel = static_cast<const ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
-        if (channel && channel->GetSiteInterface(0)) {
-            interfaceType = channel->GetSiteInterface(0)->m_interfaceType;
-            unitIdFormat = channel->GetSiteInterface(0)->m_unitIdFormat;
-        }
-        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+        atLogin(program);
+        pDlg_LoginDialog_G->reject();
     });
     ASSERT_TRUE(program.InitInstance());
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
     program.ExitInstance();
     ConsoleServices::SetCallerId(nullptr);
+}
+
+TEST_F(CallerIdInProgramTest, ATrunkedRadiosPrivateCallIdFromThePeerReadsAsItsText)
+{
+    std::string privateCallId;
+    int interfaceType = -1;
+    int unitIdFormat = -1;
+    RunWithPrivateCall({0x00, 0x0F, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x11, 0x70}, [&](CConsoleApp&) {
+        privateCallId = PrivateCallId();
+        if (Channel() && Channel()->GetSiteInterface(0)) {
+            interfaceType = Channel()->GetSiteInterface(0)->m_interfaceType;
+            unitIdFormat = Channel()->GetSiteInterface(0)->m_unitIdFormat;
+        }
+    });
     EXPECT_EQ(interfaceType, INTERFACE_TRUNKED_DIGITAL);
     EXPECT_EQ(unitIdFormat, 6);
     EXPECT_EQ(privateCallId, "1048575*0*70000");
+}
+
+TEST_F(CallerIdInProgramTest, WithALocalDirectoryAPrivateCallShowsTheCallersAlias)
+{
+    // The settings choose the local directory; its file holds the caller.
+    test_util::write_file(ConfigFolder() + "/QVS9700Settings.INI",
+                          "[FileInfo]\nversion=1\n[CallerID]\nCallerIDDatabaseType=Local\nLocal_FileName=callers.xml\n");
+    const CallerIDRecord gate{"Gate 3", "Vexa XQNR", "5*6*7", CallerIDRecord::kAnyChannel};
+    ASSERT_TRUE(WriteCallerIdRecordset(ConfigFolder() + "/callers.xml", {gate}, CallerIdColumns::withRecordId));
+
+    std::string privateCallId;
+    std::string shown;
+    bool directoryOpen = false;
+    QString caption;
+    bool commandEnabled = false;
+    RunWithPrivateCall({0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}, [&](CConsoleApp& program) {
+        directoryOpen = pCallerIDDB_G != nullptr && pCallerIDDB_G->IsAvailable();
+        // The menu decides its items' states as it opens.
+        if (QAction* command = program.MainFrame()->FindMenuCommand(32915)) {
+            caption = command->text();
+            if (auto* menu = qobject_cast<QMenu*>(command->parent()))
+                emit menu->aboutToShow();
+            commandEnabled = command->isEnabled();
+        }
+        privateCallId = PrivateCallId();
+        if (Channel())
+            shown = Channel()->GetPrivateCallDisplay();
+    });
+    EXPECT_TRUE(directoryOpen);
+    EXPECT_EQ(caption, "&Caller ID...");
+    EXPECT_TRUE(commandEnabled);
+    EXPECT_EQ(privateCallId, "5*6*7");
+    EXPECT_EQ(shown, "Gate 3");
+    EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
 }
 
 }  // namespace

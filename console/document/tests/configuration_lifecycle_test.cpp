@@ -117,19 +117,11 @@ protected:
             names.push_back(page->GetName());
         return names;
     }
-    // The message box the program showed, as "text|caption".
-    Texts Boxes() const
-    {
-        Texts boxes;
-        for (const std::string& call : services.log.Calls()) {
-            if (call.starts_with("MessageBox("))
-                boxes.push_back(call);
-        }
-        return boxes;
-    }
+    // The message boxes the program showed.
+    Texts Boxes() const { return services.shell.Boxes(); }
     static std::string Box(const std::string& text, const std::string& caption, std::uint32_t style)
     {
-        return "MessageBox(\"" + text + "\", \"" + caption + "\", " + std::to_string(style) + ")";
+        return RecordingConsoleShell::Box(text, caption, style);
     }
     // The configuration written now, with an older section after it that asks for the rewrite.
     std::string WriteOlderFile()
