@@ -1,5 +1,6 @@
 // The configuration database manager program.
 #include "support/widgets/end_signals.h"
+#include "zorm/editors/editor_registry.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/main_frame.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     arguments.removeFirst();
     CZORMWinApp app(arguments);
     running = &app;
+    // The configuration commands open the editors from the first window on.
+    RegisterEditorViews();
     if (!app.InitInstance())
         return 1;
     return application.exec();

@@ -114,6 +114,12 @@ CChildFrame* FViewGeneric::ParentFrame() const
     return nullptr;
 }
 
+void FViewGeneric::SetCaption(const std::string& caption)
+{
+    if (CChildFrame* frame = ParentFrame())
+        frame->setWindowTitle(QString::fromStdString(caption));
+}
+
 void FViewGeneric::LogText(const std::string& text)
 {
     LogToChangeLog(text);
@@ -409,7 +415,7 @@ bool FViewGeneric::event(QEvent* event)
             OnCommitRequest();
             return true;
         case WM_APP_LIVE_UPDATE_RESULT:
-            OnLiveUpdateResult(message->WParam());
+            HandleLiveUpdateResult(message->WParam());
             return true;
         case WM_APP_UPDATE_MODE_CHANGED:
             OnUpdateModeChanged();

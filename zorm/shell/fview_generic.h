@@ -119,14 +119,19 @@ protected:
     LogError* Log() const;
     // The child window that hosts the view; null when it has none.
     CChildFrame* ParentFrame() const;
+    // The caption of the child window that hosts the view.
+    void SetCaption(const std::string& caption);
+    // WM_CLOSE to the child window, which closes it as its close message does.
+    void PostClose();
+    // WM_APP_LIVE_UPDATE_RESULT: OnLiveUpdateResult. A view that must act on the answer first
+    // does so here and then calls the base.
+    virtual int HandleLiveUpdateResult(std::uintptr_t success) { return OnLiveUpdateResult(success); }
 
     bool event(QEvent* event) override;
 
 private:
     // Escape and Ctrl+F4 close the view unless it holds live changes.
     bool IsCloseKey(const QEvent& event) const;
-    // WM_CLOSE to the child window, which closes it as its close message does.
-    void PostClose();
     void LogText(const std::string& text);
     // A delete completed at once (classic mode) or confirmed (live update mode).
     void CompleteDelete();

@@ -140,9 +140,17 @@ bool TestHelpersFit(const Folder& helpers, const Folder& tested, const std::vect
             base.insert(closures.at(folder.path).begin(), closures.at(folder.path).end());
         }
     const std::set<std::string>& testedReach = closures.at(tested.path);
-    for (const std::string& used : closures.at(helpers.path))
-        if (!base.count(used) && used != tested.path && !testedReach.count(used))
-            return false;
+    for (const std::string& used : closures.at(helpers.path)) {
+        if (base.count(used) || used == tested.path || testedReach.count(used))
+            continue;
+        // Helpers built on other helpers: those must serve the folder as well.
+        const auto other = std::find_if(folders.begin(), folders.end(),
+                                        [&used](const Folder& folder) { return folder.path == used; });
+        if (other != folders.end() && other->testHelpers != Folder::None &&
+            TestHelpersFit(*other, tested, folders, closures))
+            continue;
+        return false;
+    }
     return true;
 }
 

@@ -50,7 +50,9 @@ const std::vector<Folder>& Layers()
         {"zorm/shell/core/testing", {"zorm/shell/core", "libs/testing"}, false, Folder::ForFoldersAbove},
         {"zorm/shell/controls", {"zorm/shell/core", "libs/support/widgets"}, true},
         {"zorm/shell", {"zorm/shell/controls"}, true},
-        {"zorm/editors/channel", {"zorm/shell"}, true},
+        {"zorm/editors/common", {"zorm/shell"}, true},
+        {"zorm/editors/common/testing", {"zorm/editors/common", "zorm/shell/core/testing"}, true, Folder::ForFoldersAbove},
+        {"zorm/editors/channel", {"zorm/editors/common"}, true},
         {"zorm/editors", {"zorm/editors/channel"}, true},
         {"zorm/diagnostics", {"zorm/shell"}, true},
         {"zorm/hwres", {"zorm/shell"}, true},
@@ -96,6 +98,13 @@ TEST_F(LayeringCheck, AllowsDownwardIncludesQtInWindowFoldersAndTheSharedTestHel
     Write("console/services/shell.h", "#include \"support/log.h\"\n");
     Write("console/testing/fakes.h", "#include \"console/services/shell.h\"\n#include \"testing/scratch.h\"\n");
     Write("console/link/tests/frame_test.cpp", "#include \"console/testing/fakes.h\"\n");
+    // Helpers built on other helpers serve the folders above both.
+    Write("zorm/shell/core/doc.h", "\n");
+    Write("zorm/shell/core/testing/frame.h", "#include \"zorm/shell/core/doc.h\"\n");
+    Write("zorm/editors/common/page.h", "#include <QWidget>\n");
+    Write("zorm/editors/common/testing/fixture.h",
+          "#include \"zorm/shell/core/testing/frame.h\"\n#include \"zorm/editors/common/page.h\"\n");
+    Write("zorm/editors/tests/view_test.cpp", "#include \"zorm/editors/common/testing/fixture.h\"\n");
     EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
@@ -116,6 +125,8 @@ TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
     Write("console/link/frame.h", "\n");
     Write("console/testing/fakes.h", "#include \"console/link/frame.h\"\n");
     Write("libs/support/tests/log_test.cpp", "#include \"console/testing/fakes.h\"\n");
+    Write("zorm/editors/common/testing/fixture.h", "\n");
+    Write("zorm/shell/tests/frame_test.cpp", "#include \"zorm/editors/common/testing/fixture.h\"\n");
     const std::vector<std::string> expected = {
         "console/services/shell.h:1: console/services may not use console/link (includes console/link/frame.h)",
         "libs/communication/link.h:1: libs/communication may not use libs/support/widgets (includes "
@@ -130,6 +141,8 @@ TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
         "libs/support/helper.h:1: includes the test helper libs/support/tests/log_fixture.h into the folder's own code",
         "libs/support/log.h:1: includes Qt (<QString>) outside the folders that hold windows",
         "libs/support/tests/log_test.cpp:1: libs/support may not use console/testing (includes console/testing/fakes.h)",
+        "zorm/shell/tests/frame_test.cpp:1: zorm/shell may not use zorm/editors/common/testing (includes "
+        "zorm/editors/common/testing/fixture.h)",
     };
     EXPECT_EQ(Check(), expected);
 }

@@ -44,6 +44,7 @@ std::uint32_t ImageCrc32(const std::uint8_t* bytes, std::size_t length)
 void DbLiveUpdate::Begin()
 {
     TakeSnapshot();
+    m_sequence.clear();
     m_count = 0;
     m_current = 0;
     m_currentOffset = 0;
@@ -72,8 +73,10 @@ int DbLiveUpdate::Queue(const LiveUpdateRegion& region)
                       static_cast<long long>(region.offset) + region.length <= doc->m_nImageLength;
     if (m_count < kMaxRegions && fits && region.kind != 0) {
         // After a refusal the whole sequence is lost: later regions are taken and dropped.
-        if (!m_bError)
+        if (!m_bError) {
             m_regions[static_cast<std::size_t>(m_count++)] = region;
+            m_sequence.push_back(region);
+        }
         return 1;
     }
     m_bError = 1;

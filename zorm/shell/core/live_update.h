@@ -54,6 +54,9 @@ public:
     bool IsQueued(int offset) const;
 
     int Count() const { return m_count; }
+    // The regions taken since the last Begin, in order; they stay readable after the sequence
+    // was sent and the queue emptied.
+    const std::vector<LiveUpdateRegion>& QueuedSinceBegin() const { return m_sequence; }
     bool HasError() const { return m_bError != 0; }
     int SentCount() const { return m_sent; }
 
@@ -64,6 +67,7 @@ private:
     int m_currentOffset = 0;
     // Latches the first refusal; set until the first Begin, so nothing is queued before one.
     int m_bError = 1;
+    std::vector<LiveUpdateRegion> m_sequence;
     std::unique_ptr<Dbase> m_snapshot;
     std::vector<std::uint8_t> m_snapshotImage;
     int m_sent = 0;

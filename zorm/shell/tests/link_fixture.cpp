@@ -1,44 +1,13 @@
 #include "link_fixture.h"
 
-#include "zorm/shell/core/data_folders.h"
-#include "zorm/shell/core/download.h"
-#include "zorm/shell/core/live_mode.h"
-#include "zorm/shell/core/live_update.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
 
-namespace {
-
-// 2031-02-03 14:05:09 UTC: the main frame's clock, which stamps the change log's lines.
-constexpr std::time_t kClock = 1927893909;
-
-// The transfer globals as a connected program has them.
-void ResetTransferGlobals()
-{
-    g_DbLiveUpdate.Clear();
-    g_bZurReady = 1;
-    g_bLiveUpdateMode = 0;
-    g_bLiveUpdatePending = 0;
-}
-
-}  // namespace
-
-LinkDialogTest::DataFolders::DataFolders() : profile("ALLUSERSPROFILE", scratch.path().string())
-{
-    zorm_folders_detail::reset();
-}
-
-LinkDialogTest::DataFolders::~DataFolders()
-{
-    zorm_folders_detail::reset();
-}
-
 LinkDialogTest::LinkDialogTest()
 {
     ResetTransferGlobals();
-    frame.State().m_pConsoleTime = kClock;
+    frame.State().m_pConsoleTime = kTestFrameClock;
     frame.State().m_bLinkUp = true;
 }
 
@@ -55,10 +24,7 @@ LinkDialogTest::~LinkDialogTest()
 
 std::vector<std::string> LinkDialogTest::LogTexts() const
 {
-    std::vector<std::string> texts;
-    for (const auto& row : frame.LogRows())
-        texts.push_back(row.text);
-    return texts;
+    return frame.LogTexts();
 }
 
 bool LinkDialogTest::Called(const std::string& call) const

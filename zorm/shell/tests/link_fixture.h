@@ -4,9 +4,8 @@
 // the tests that connect to it.
 #pragma once
 
-#include "testing/scoped_env.h"
-#include "testing/scratch_folder.h"
 #include "zorm/shell/core/document.h"
+#include "zorm/shell/core/testing/program_state.h"
 #include "zorm/shell/core/testing/recording_diagnostics.h"
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "zorm/shell/core/testing/zur_peer.h"
@@ -39,14 +38,7 @@ protected:
     static void Open(QDialog& dialog);
 
 private:
-    // The data folders under a scratch folder, worked out afresh on entry and forgotten on exit.
-    struct DataFolders {
-        DataFolders();
-        ~DataFolders();
-        test_util::ScratchFolder scratch{"zorm-shell"};
-        test_util::ScopedEnv profile;
-    };
-    DataFolders m_folders;
+    ScratchDataFolders m_folders{"zorm-shell"};
 
 protected:
     ZurPeer peer;

@@ -62,3 +62,11 @@ int RecordingFrame::Answer(int autoResult)
     m_answers.pop_front();
     return answer;
 }
+
+std::vector<std::string> RecordingFrame::LogTexts() const
+{
+    std::vector<std::string> texts;
+    for (const LogRow& row : m_logRows)
+        texts.push_back(row.text);
+    return texts;
+}

@@ -131,6 +131,8 @@ public:
         bool operator==(const LogRow&) const = default;
     };
     const std::vector<LogRow>& LogRows() const { return m_logRows; }
+    // Their texts, oldest first.
+    std::vector<std::string> LogTexts() const;
 
     const std::vector<Box>& Boxes() const { return m_boxes; }
     void ClearBoxes() { m_boxes.clear(); }

@@ -1,0 +1,66 @@
+#include "zorm/editors/common/editor_controls.h"
+
+#include "support/widgets/exccombobox.h"
+#include "support/widgets/excedit.h"
+#include "zorm/editors/common/name_rules.h"
+#include "zorm/shell/controls/excedit_num.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+
+std::optional<std::uint32_t> StorableKey(const ExCComboBox& list)
+{
+    if (!list.isEnabled() || list.currentIndex() < 0)
+        return std::nullopt;
+    return list.Key(list.currentIndex());
+}
+
+std::optional<bool> StorableCheck(const QAbstractButton& box)
+{
+    if (!box.isEnabled())
+        return std::nullopt;
+    return box.isChecked();
+}
+
+std::optional<std::string> StorableText(const ExCEdit& edit)
+{
+    if (!edit.isEnabled() || !edit.IsValid())
+        return std::nullopt;
+    return edit.text().toStdString();
+}
+
+std::optional<int> StorableValue(const ExCEditNum& edit)
+{
+    if (!edit.isEnabled() || !edit.IsValid())
+        return std::nullopt;
+    return edit.GetValue();
+}
+
+void SetupNameEdit(ExCEdit& edit, int width)
+{
+    edit.SetAllowedChars(QString::fromLatin1(kNameCharacters));
+    edit.setMaxLength(width);
+}
+
+void EnableControls(const std::vector<QWidget*>& controls, bool enable, const std::vector<QWidget*>& fallbacks)
+{
+    // The window's own focus widget: the window need not be the active one.
+    const auto first = std::find_if(controls.begin(), controls.end(), [](const QWidget* control) { return control; });
+    const QWidget* focus = first == controls.end() ? nullptr : (*first)->window()->focusWidget();
+    const bool focusInside =
+        focus && std::any_of(controls.begin(), controls.end(), [focus](const QWidget* control) {
+            return control && (control == focus || control->isAncestorOf(focus));
+        });
+    for (QWidget* control : controls)
+        if (control)
+            control->setEnabled(enable);
+    if (enable || !focusInside)
+        return;
+    for (QWidget* fallback : fallbacks) {
+        if (fallback && fallback->isEnabled() && !fallback->isHidden()) {
+            fallback->setFocus();
+            return;
+        }
+    }
+}

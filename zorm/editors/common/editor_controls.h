@@ -1,0 +1,33 @@
+// What the editors do alike with their controls: a value is taken from a control only while the
+// control is enabled and holds a valid value (so that an edit that is not valid, or a field that
+// does not apply, is never stored); a name edit takes the name characters up to the record's text
+// width; controls disabled together hand the focus to the first enabled of a fixed list of
+// fall-backs when they take it away. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ExCComboBox;
+class ExCEdit;
+class ExCEditNum;
+class QAbstractButton;
+class QWidget;
+
+// The key of the selected item; nothing while the list is disabled or shows no selection.
+std::optional<std::uint32_t> StorableKey(const ExCComboBox& list);
+// Whether the box is checked; nothing while it is disabled.
+std::optional<bool> StorableCheck(const QAbstractButton& box);
+// The text; nothing while the edit is disabled or not valid (ExCEdit::IsValid).
+std::optional<std::string> StorableText(const ExCEdit& edit);
+// The value; nothing while the edit is disabled or not valid (ExCEditNum::IsValid).
+std::optional<int> StorableValue(const ExCEditNum& edit);
+
+// The edit takes only name characters and at most `width` of them.
+void SetupNameEdit(ExCEdit& edit, int width);
+
+// Enables or disables the controls. When disabling takes the focus from one of them (or from a
+// control inside one), the focus goes to the first of `fallbacks` that is enabled and not hidden.
+void EnableControls(const std::vector<QWidget*>& controls, bool enable, const std::vector<QWidget*>& fallbacks);

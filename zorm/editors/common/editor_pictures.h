@@ -1,0 +1,10 @@
+// The editors' own drawings, found by their bitmap resource ids: 106, the legend in the corner of
+// the cross-mute views' check grids.
+#pragma once
+
+#include <QImage>
+
+inline constexpr int kCrossMuteLegendBitmap = 106;
+
+// The drawing of the id at its own size; false, `image` untouched, when there is none.
+bool LoadEditorBitmap(int id, QImage& image);

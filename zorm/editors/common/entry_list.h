@@ -1,0 +1,31 @@
+// The entry list of the list editors, on the configuration manager's list grid: one fixed header
+// row whose RowData is -1, then one row per listed entry whose RowData is the entry's table
+// index. The selection highlight shows only while the list has a data row. User-interface thread
+// only.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ExCMSFlexGrid;
+
+// The header row marked as no entry; the highlight as the rows say.
+void PrepareEntryList(ExCMSFlexGrid& grid);
+// Highlight always while a data row exists, never otherwise.
+void UpdateEntryListHighlight(ExCMSFlexGrid& grid);
+// Whether the list has a data row.
+bool HasEntryRows(const ExCMSFlexGrid& grid);
+// Adds the entry's row (texts from the first non-fixed column) and selects it; its row.
+int AddEntryRow(ExCMSFlexGrid& grid, int entryIndex, const std::vector<QString>& texts);
+// Selects the entry's row and scrolls it into view; its row, -1 when the entry is not listed.
+int SelectEntryRow(ExCMSFlexGrid& grid, int entryIndex);
+// The table index of the selected entry; -1 when no single data row is selected.
+int SelectedEntry(const ExCMSFlexGrid& grid);
+// Takes the entry's row out and selects the row now in its place (the last row when it was the
+// last); answers the entry then selected, -1 when no data row is left.
+int RemoveEntryRow(ExCMSFlexGrid& grid, int entryIndex);
+// The texts of a column in the data rows, top to bottom (for the default names).
+std::vector<std::string> EntryListTexts(const ExCMSFlexGrid& grid, int column);

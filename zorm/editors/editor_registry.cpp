@@ -1,0 +1,51 @@
+#include "zorm/editors/editor_registry.h"
+
+#include "support/string_table.h"
+#include "zorm/editors/channel/radio_channel_views.h"
+#include "zorm/editors/common/editor_log.h"
+#include "zorm/editors/fview_cons_xmute.h"
+#include "zorm/shell/view_registry.h"
+
+namespace {
+
+void LoadEditorStrings()
+{
+    StringTable::Program().Set({
+        // The captions of the editors' windows.
+        {144, "System Configuration"},
+        {145, "General"},
+        {147, "Console Configuration"},
+        {148, "General"},
+        {149, "Peripheral"},
+        {153, "Cross-Muting"},
+        {154, "YEM"},
+        {163, "Phone Line Configuration"},
+        {164, "Receiver Cell"},
+        {166, "Paging"},
+        {167, "Custom Page"},
+        {168, "Page Format"},
+        {169, "External Pager"},
+        {172, "Alert Tone"},
+        {173, "Auxiliary I/O"},
+        {174, "PA"},
+        {175, "Monitor Speaker"},
+        {623, "Custom Label"},
+        {624, "General"},
+        {625, "Alarm Alias"},
+        {669, "Line Pool"},
+        {696, "Fire Amplifier"},
+        // The console cross-muting attenuation levels.
+        {FViewConsXMute::kAudibleTextId, "Audible"},
+        {FViewConsXMute::kMutedTextId, "Muted"},
+    });
+}
+
+}  // namespace
+
+void RegisterEditorViews()
+{
+    LoadEditorCommonStrings();
+    LoadEditorStrings();
+    RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
+    RegisterRadioChannelViews();
+}
