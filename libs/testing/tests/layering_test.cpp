@@ -52,7 +52,9 @@ const std::vector<Folder>& Layers()
         {"zorm/shell", {"zorm/shell/controls"}, true},
         {"zorm/editors/channel", {"zorm/shell"}, true},
         {"zorm/editors", {"zorm/editors/channel"}, true},
-        {"zorm/diagnostics", {"zorm/shell"}, true},
+        {"zorm/diagnostics/core", {"zorm/shell/core"}},
+        {"zorm/diagnostics/core/testing", {"zorm/diagnostics/core"}, false, Folder::ForFoldersAbove},
+        {"zorm/diagnostics", {"zorm/shell", "zorm/diagnostics/core"}, true},
         {"zorm/hwres", {"zorm/shell"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
     };
