@@ -54,7 +54,9 @@ const std::vector<Folder>& Layers()
         {"zorm/editors/common/testing", {"zorm/editors/common", "zorm/shell/core/testing"}, true, Folder::ForFoldersAbove},
         {"zorm/editors/channel", {"zorm/editors/common"}, true},
         {"zorm/editors", {"zorm/editors/channel"}, true},
-        {"zorm/diagnostics", {"zorm/shell"}, true},
+        {"zorm/diagnostics/core", {"zorm/shell/core"}},
+        {"zorm/diagnostics/core/testing", {"zorm/diagnostics/core"}, false, Folder::ForFoldersAbove},
+        {"zorm/diagnostics", {"zorm/shell", "zorm/diagnostics/core"}, true},
         {"zorm/hwres", {"zorm/shell"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
     };

@@ -116,6 +116,15 @@ struct MemoryToolState {
     std::array<std::uint8_t, 16> buffer{};
 };
 
+// The countdown that stands for the progress of the central processor's software upload: its
+// uploader sets the total and remaining seconds when the image is ready and runs it when the
+// blocks begin; an abort stops it.
+struct ZurUploadCountdown {
+    bool running = false;
+    int totalSeconds = 0;
+    int remainingSeconds = 0;
+};
+
 struct MainFrameState {
     bool m_bLinkUp = false;                      // the link to the central processor is up
     // The system database's system record, while it is valid (its clock source decides who
@@ -127,6 +136,7 @@ struct MainFrameState {
     CZORMWinDoc* m_pDoc = nullptr;               // the application's one document
     int m_nAccessLevel = 0;                      // 0 logged out, 1 supervisor, 2 administrator
     MemoryToolState m_memory;
+    ZurUploadCountdown m_zurCountdown;
 };
 
 class ZormFrame {
