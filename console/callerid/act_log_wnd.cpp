@@ -646,7 +646,7 @@ bool ActLogWnd::event(QEvent* event)
                     OnChildButtonUp(wparam);
                 return true;
             default:
-                return true;
+                break;
         }
     }
     if (event->type() == QEvent::MouseButtonPress && m_instantTx) {
