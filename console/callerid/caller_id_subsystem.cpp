@@ -1,10 +1,13 @@
 #include "console/callerid/caller_id_subsystem.h"
 
 #include "console/callerid/act_log_texts.h"
+#include "console/callerid/act_log_wnd.h"
 #include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_directory.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/callerid/vexa_private_id.h"
+#include "console/shell/main_frame.h"
+#include "support/syserrx.h"
 
 CallerIdSubsystem::CallerIdSubsystem()
 {
@@ -31,6 +34,24 @@ void CallerIdSubsystem::CloseDirectory()
 {
     m_directoryService.reset();
     m_directory.reset();
+}
+
+ActivityLogService* CallerIdSubsystem::ActivityLog()
+{
+    return m_activityLog.data();
+}
+
+void CallerIdSubsystem::CreateActivityLogWindow()
+{
+    if (m_activityLog || !pMainFrame_G)
+        return;
+    auto window = std::make_unique<ActLogWnd>();
+    if (!window->Create()) {
+        SYSERR_PRINT(4, "The activity log window could not be created.");
+        return;
+    }
+    m_activityLog = window.get();
+    pMainFrame_G->SetLogWindow(CMainFrame::kActivityLogPaneId, window.release());
 }
 
 bool CallerIdSubsystem::IsDirectoryUsable() const

@@ -6,8 +6,11 @@
 
 #include "console/services/caller_id_service.h"
 
+#include <QPointer>
+
 #include <memory>
 
+class ActLogWnd;
 class CallerIDDB;
 class CallerIDDBDirectory;
 
@@ -21,6 +24,12 @@ public:
     // the program passes) takes the place of any earlier one, becomes pCallerIDDB_G and opens.
     void OpenDirectory(int kind) override;
     void CloseDirectory() override;
+    // The activity log window while it exists (the main frame owns it), else null.
+    ActivityLogService* ActivityLog() override;
+    // Made once, for the main frame's activity log pane; nothing without a main frame or when
+    // the window could not be made (logged).
+    void CreateActivityLogWindow() override;
+
     // The directory exists and is available.
     bool IsDirectoryUsable() const override;
     // The directory's look-ups and writes while one exists; null without one.
@@ -38,4 +47,5 @@ public:
 private:
     std::unique_ptr<CallerIDDB> m_directory;
     std::unique_ptr<CallerIDDBDirectory> m_directoryService;
+    QPointer<ActLogWnd> m_activityLog;
 };

@@ -1,5 +1,6 @@
 #include "console/callerid/callerid_strings.h"
 
+#include "console/callerid/act_log_file.h"
 #include "support/string_table.h"
 
 void LoadCallerIdStrings()
@@ -58,6 +59,26 @@ void LoadCallerIdStrings()
         {990, "CA Failed"},
         {998, "GC in Emergency"},
         {418, "Caller ID"},
+        // The activity log window.
+        {417, "Channel"},
+        {419, "Type"},
+        {420, "Time On"},
+        {438, "Time Off"},
+        {746, "Qualifier"},
+        {430, "All Calls"},
+        {431, "Emergency"},
+        {432, "Select"},
+        {433, "Unselect"},
+        {435, "Instant Tx"},
+        {436, "Alarm CutOff"},
+        {437, "Clear Emergency"},
+        {582, "ACO"},
+        {583, "CLR"},
+        {585, "Instant Tx (Act Log)"},
+        {587, "Emergency ACO"},
+        {588, "Emergency Clear"},
+        {497, "Warning!!\nError opening the activity log file. Please contact your system administrator"},
+        {498, "The activity log file could now be open."},
         // Qualifiers.
         {kTalkgroup, "Talkgroup %i"},
         {kNotAffiliated, "Not Affiliated"},
@@ -78,6 +99,7 @@ void LoadCallerIdStrings()
          "administrator."},
         {kCannotOpenDatabase, "Could not open the Caller ID database.\n\nPlease contact your system administrator."},
     });
+    LoadActLogFileStrings();
 }
 
 std::string CallerIdText(unsigned id)

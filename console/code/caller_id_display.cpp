@@ -158,6 +158,8 @@ void LoadCallerIdDisplayStrings()
         {kEmergencyCallText, "Emerg Call"},
         {606, "AM"},
         {607, "PM"},
+        {608, "12"},
+        {609, "00"},
     });
 }
 

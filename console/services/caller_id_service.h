@@ -85,7 +85,11 @@ public:
 class CallerIdService {
 public:
     virtual ~CallerIdService() = default;
+    // The activity log window while it exists, else null.
     virtual ActivityLogService* ActivityLog() { return nullptr; }
+    // Makes the activity log window and gives it to the main window's activity log pane (once,
+    // after the main window is shown).
+    virtual void CreateActivityLogWindow() {}
     // The texts the activity log builds from a caller's report: the primary (ID) text, "Bad ID"
     // when none can be built; the detail text; the private-call text.
     virtual std::string FormatPrimaryText(const CallerIdDetectRecord& /*record*/) { return "Bad ID"; }

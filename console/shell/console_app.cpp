@@ -223,6 +223,7 @@ bool CConsoleApp::InitInstance()
     SetShellServices(&m_services->widgets);
     m_frame->Create();
     m_frame->show();
+    ConsoleServices::CallerId().CreateActivityLogWindow();
     // The operator's own shortcut keys, when the file holds a usable set.
     SECShortcutTableEx shortcuts;
     if (shortcuts.Load() && !shortcuts.Apply())

@@ -82,11 +82,48 @@ void CMainFrame::EnsureFixedPanes()
         if (!dock)
             continue;
         dock->installEventFilter(this);
-        auto* window = new QWidget(dock);
-        window->setFocusPolicy(Qt::StrongFocus);
-        dock->setWidget(window);
+        FillLogPane(*dock, pane.id);
         m_paneManager->SetPaneSizes(pane.id, {150, pane.minimumHeight, 32000, 32000});
     }
+}
+
+void CMainFrame::FillLogPane(QDockWidget& dock, int paneId)
+{
+    QWidget* window = LogWindow(paneId);
+    if (!window) {
+        window = new QWidget(&dock);
+        window->setFocusPolicy(Qt::StrongFocus);
+    }
+    dock.setWidget(window);
+    window->show();
+}
+
+void CMainFrame::SetLogWindow(int paneId, QWidget* window)
+{
+    QPointer<QWidget>& kept = m_logWindows[paneId];
+    if (kept && kept.data() != window) {
+        if (QDockWidget* dock = m_paneManager->FindPane(paneId); dock && dock->widget() == kept.data())
+            dock->setWidget(nullptr);
+        delete kept.data();
+    }
+    kept = window;
+    if (!window)
+        return;
+    window->hide();
+    window->setParent(this);
+    if (QDockWidget* dock = m_paneManager->FindPane(paneId)) {
+        // The empty window the pane had goes.
+        QWidget* previous = dock->widget();
+        FillLogPane(*dock, paneId);
+        if (previous && previous != window)
+            delete previous;
+    }
+}
+
+QWidget* CMainFrame::LogWindow(int paneId) const
+{
+    const auto found = m_logWindows.find(paneId);
+    return found != m_logWindows.end() ? found->second.data() : nullptr;
 }
 
 void CMainFrame::ApplyDefaultPaneLayout()
@@ -126,6 +163,13 @@ void CMainFrame::RemovePane(QDockWidget* dock)
             page->hide();
             page->setParent(m_pageView);
         }
+    }
+    // A log window is the frame's: it waits hidden for its next pane.
+    const int id = xdocking::CDockingPaneManager::PaneId(*dock);
+    if (QWidget* window = LogWindow(id); window && dock->widget() == window) {
+        dock->setWidget(nullptr);
+        window->hide();
+        window->setParent(this);
     }
     removeDockWidget(dock);
     delete dock;

@@ -130,6 +130,10 @@ CMainFrame::~CMainFrame()
     p_cCrossBusyInfo_G = nullptr;
     SetMsgLink(nullptr);
     SetMsgDispatcher(nullptr);
+    // The log windows go while the frame can still take their workers' last notices.
+    for (auto& [id, window] : m_logWindows)
+        delete window.data();
+    m_logWindows.clear();
     // The bar's page keeps the page geometry: it goes first; then the panes.
     DestroyDockToolBar();
     m_paneManager.reset();

@@ -14,6 +14,7 @@
 #include "support/widgets/qtmessagetarget.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,12 @@ public:
     // The pages' panes follow the document's pages: a pane per page, titled with its name, new
     // ones tabbed with the others; panes of pages that are gone go.
     void SyncPanesWithPages();
+    // The window of a log pane (the activity log's, the page history's): the frame owns it from
+    // now on, keeps it while the panes are made again, and shows it in its pane whenever that pane
+    // exists (a window given earlier goes). A pane without its window shows an empty one.
+    void SetLogWindow(int paneId, QWidget* window);
+    // The window of a log pane; null while none was given or after it went.
+    QWidget* LogWindow(int paneId) const;
     // Logout: every pane closed; every pane removed (the bar kept for the next layout).
     void CloseAllPanes();
     void RemoveAllPanes();
@@ -223,7 +230,10 @@ private:
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();
     void InstallPaneKeys();
+    // A pane goes; its page or log window stays, kept by the frame.
     void RemovePane(QDockWidget* dock);
+    // The log pane shows its window (or an empty one while it has none).
+    void FillLogPane(QDockWidget& dock, int paneId);
     // The frame's own handling of the pane actions, before the pane manager's rules.
     void OnPaneAction(xdocking::PaneActionRecord& record);
     // A page's pane is about to close: never the last, and a page with objects only when the user
@@ -250,6 +260,7 @@ private:
     std::unique_ptr<xdocking::CDockingPaneManager> m_paneManager;
     QDockWidget* m_dockPane = nullptr;
     CDockPageObjToolBar* m_pDockToolBar = nullptr;
+    std::map<int, QPointer<QWidget>> m_logWindows;
     std::string m_callerIdText;
     int m_levelSegments = 0;
     bool m_loggingOut = false;

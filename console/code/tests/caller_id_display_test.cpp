@@ -32,6 +32,32 @@ TEST(ClockTextTest, TwelveAndTwentyFourHourForms)
         EXPECT_EQ(ClockText(c.hour, c.minute, c.second, c.twelveHour), c.text) << c.hour << ":" << c.minute;
 }
 
+// The list times change form in place and come back unchanged; texts too short for a form stay.
+TEST(ClockTextTest, ListTimesConvertBothWaysInPlace)
+{
+    LoadCallerIdDisplayStrings();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"00:05:09", "12:05:09 AM"}, {"09:05:07", "09:05:07 AM"}, {"11:59:59", "11:59:59 AM"},
+        {"12:30:00", "12:30:00 PM"}, {"13:45:10", "01:45:10 PM"}, {"23:00:59", "11:00:59 PM"}};
+    for (const auto& [twentyFour, twelve] : pairs) {
+        std::string text = twentyFour;
+        ConvertTimeTo12Hour(text);
+        EXPECT_EQ(text, twelve);
+        ConvertTimeTo24Hour(text);
+        EXPECT_EQ(text, twentyFour);
+    }
+    for (const char* untouched : {"", "1:2:3", "123456"}) {
+        std::string text = untouched;
+        ConvertTimeTo12Hour(text);
+        EXPECT_EQ(text, untouched);
+    }
+    for (const char* untouched : {"", "09:05:07", "9:05:07 P"}) {
+        std::string text = untouched;
+        ConvertTimeTo24Hour(text);
+        EXPECT_EQ(text, untouched);
+    }
+}
+
 class CallerIdDisplayTest : public ::testing::Test {
 protected:
     static constexpr int kChannel = 9;

@@ -1,0 +1,177 @@
+// The activity log window in the program: made by the caller-ID service as the program makes it,
+// it is the main window's "Activity Log Window" pane with the tabs of the settings; the user
+// preferences' Activity Log page rebuilds its tabs; after a logout the next layout puts it back in
+// its pane; the focus command lands on its Instant Tx button.
+#include "console/callerid/act_log_list.h"
+#include "console/callerid/act_log_writer.h"
+#include "console/callerid/act_log_wnd.h"
+#include "console/callerid/caller_id_subsystem.h"
+#include "console/code/console_settings.h"
+#include "console/document/console_doc.h"
+#include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
+#include "console/shell/docking_pane_manager.h"
+#include "console/shell/frame_services.h"
+#include "console/shell/main_frame.h"
+#include "console/shell/metafile_button.h"
+#include "console/shell/shell_strings.h"
+#include "console/shell/size_info.h"
+#include "console/shell/tab_window.h"
+#include "console/shell/user_pref_actlog_dlg.h"
+#include "console/shell/user_prefs_sheet.h"
+#include "console/testing/console_folders.h"
+#include "console/testing/console_variables.h"
+#include "support/data_management_tools.h"
+#include "support/widgets/controlid.h"
+#include "testing/eventually.h"
+#include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+void Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QStringList TabTitles(const ActLogWnd& window)
+{
+    QStringList titles;
+    for (int tab = 0; tab < window.TabWindow()->count(); ++tab)
+        titles << window.TabWindow()->tabText(tab);
+    return titles;
+}
+
+class ActLogInProgramTest : public ::testing::Test {
+protected:
+    ActLogInProgramTest()
+    {
+        for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
+            std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
+        data_folders_detail::reset();
+        ResetConsoleVariables();
+        LoadShellStrings();
+        sConsoleSettings.SetSaveActLogToFile(true);
+        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
+        ConsoleServices::SetShell(&shell);
+        ConsoleServices::SetCallerId(&callerId);
+    }
+    ~ActLogInProgramTest() override
+    {
+        document.RemoveAllPages();
+        ConsoleServices::Clear();
+        LayoutReconfigMode_G = false;
+        data_folders_detail::reset();
+        ResetConsoleVariables();
+    }
+
+    ActLogWnd* PaneWindow()
+    {
+        QDockWidget* pane = frame.PaneManager().FindPane(CMainFrame::kActivityLogPaneId);
+        return pane ? qobject_cast<ActLogWnd*>(pane->widget()) : nullptr;
+    }
+
+    test_util::ScratchFolder root{"qvs-actlog-program"};
+    ScopedConsoleFolders folders{root.path()};
+    CallerIdSubsystem callerId;
+    CConsoleDoc document;
+    CMainFrame frame{document, false};
+    FrameShellService shell{frame};
+};
+
+TEST_F(ActLogInProgramTest, TheWindowIsThePanesAndFollowsThePreferencesTheLogoutAndTheFocusCommand)
+{
+    frame.show();
+    callerId.CreateActivityLogWindow();
+    shell.LoadPaneLayout({});
+    Pump();
+    ActLogWnd* window = PaneWindow();
+    ASSERT_NE(window, nullptr) << "the pane shows the activity log window";
+    EXPECT_EQ(callerId.ActivityLog(), static_cast<ActivityLogService*>(window));
+    EXPECT_EQ(frame.PaneManager().FindPane(CMainFrame::kActivityLogPaneId)->windowTitle(), "Activity Log Window");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(TabTitles(*window), (QStringList{"All Calls", "Emergency"}));
+    ASSERT_NE(window->Writer(), nullptr) << "the settings ask for day files";
+    EXPECT_TRUE(window->Writer()->IsRunning());
+
+    // The preferences' Activity Log page: Emergency off, Select on, OK.
+    LayoutReconfigMode_G = true;
+    bool pageSeen = false;
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (!pUserPrefsSheet_G || !pUserPrefsSheet_G->isVisible())
+            return;
+        poll->stop();
+        pUserPrefsSheet_G->SetActivePage(3);
+        QWidget& page = *pUserPrefsSheet_G->Page(3);
+        if (auto* emergency = FindControl<QCheckBox>(page, UserPrefActLogSettingDlg::IDC_LIST_EMERGENCY)) {
+            pageSeen = true;
+            emergency->click();
+            FindControl<QCheckBox>(page, UserPrefActLogSettingDlg::IDC_LIST_SELECTED)->click();
+        }
+        pUserPrefsSheet_G->accept();
+    });
+    poll->start(5);
+    frame.OnCommand(32773);
+    Pump();
+    EXPECT_TRUE(pageSeen);
+    EXPECT_EQ(TabTitles(*window), (QStringList{"All Calls", "Select"}));
+    LayoutReconfigMode_G = false;
+
+    // The screenshot of the window in its pane, as the operator sees it.
+    window->InsertEntryRow(act_log::kAllCalls, [] {
+        ActLogCallInfo entry;
+        entry.m_channelName = "Harbor";
+        entry.m_channelIndex = "17";
+        entry.m_serial = "1";
+        entry.m_callerId = "M: 0042";
+        entry.m_type = "Emerg Call";
+        entry.m_callType = "38";
+        entry.m_emergencyNumber = "2571";
+        entry.m_timeOn = {2027, 3, 4, 9, 5, 7};
+        return entry;
+    }());
+    frame.resize(1000, 700);
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(frame, "activity_log_pane").empty());
+
+    // A logout takes the panes away; the next layout gives the window its pane again.
+    document.Logout(false, false, false);
+    Pump();
+    EXPECT_EQ(callerId.ActivityLog(), static_cast<ActivityLogService*>(window)) << "the window outlives its pane";
+    shell.LoadPaneLayout({});
+    Pump();
+    EXPECT_EQ(PaneWindow(), window);
+
+    // "Focus in Activity Log Window" lands on Instant Tx.
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    frame.OnCommand(32921);
+    Pump();
+    EXPECT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return QApplication::focusWidget() == window->InstantTxButton();
+    }));
+}
+
+TEST_F(ActLogInProgramTest, TheServiceAnswersNoWindowOnceItIsGone)
+{
+    sConsoleSettings.SetSaveActLogToFile(false);
+    callerId.CreateActivityLogWindow();
+    ActLogWnd* window = qobject_cast<ActLogWnd*>(frame.LogWindow(CMainFrame::kActivityLogPaneId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Writer(), nullptr) << "no day files without the setting";
+    frame.SetLogWindow(CMainFrame::kActivityLogPaneId, nullptr);
+    EXPECT_EQ(callerId.ActivityLog(), nullptr);
+}
+
+}  // namespace
