@@ -111,6 +111,20 @@ protected:
         SelectRow(SWUpgradeDlg::IDC_CONSOLE_LIST, row);
         return PumpUntil([&] { return RowTexts(List(SWUpgradeDlg::IDC_BOARD_LIST)).size() == boards; });
     }
+    // The dialog open on console Ops, whose boards the central processor listed.
+    void OpenOnOps(const UploadPeerScript& script = {}, std::size_t boards = 6)
+    {
+        Open(script);
+        ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
+        ASSERT_TRUE(ChooseConsole(1, boards));
+    }
+    // Every target the dialog asks about is there.
+    static UploadPeerScript TargetsPresent()
+    {
+        UploadPeerScript script;
+        script.presence = [](std::uint8_t, std::uint8_t) { return Bytes{3, 1}; };
+        return script;
+    }
     bool Queue(const std::string& board)
     {
         const int row = RowOf(SWUpgradeDlg::IDC_BOARD_LIST, board);
@@ -181,9 +195,7 @@ TEST_F(SWUpgradeDlgTest, TheBoardPresenceAnswerFillsTheBoardList)
 {
     UploadPeerScript script;
     script.boards = {3, 1, 0, 0xFF};
-    Open(script);
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 5));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps(script, 5));
     ListCtrl& boards = List(SWUpgradeDlg::IDC_BOARD_LIST);
     EXPECT_EQ(RowTexts(boards), (Rows{"ZUR/N/A/Master", "YEM/N/A/Master", "VIK/1/Master", "Dual VIK/2/Master",
                                       "Dual VIK/2/Slave"}));
@@ -201,9 +213,7 @@ TEST_F(SWUpgradeDlgTest, TheBoardPresenceAnswerFillsTheBoardList)
 
 TEST_F(SWUpgradeDlgTest, BoardsAreQueuedInLoadingOrderOnceEachAndNothingStartsWithTheLinkDown)
 {
-    Open();
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps());
     ASSERT_TRUE(Queue("Dual VIK/2/Slave"));
     ASSERT_TRUE(Queue("ZUR/N/A/Master"));
     ASSERT_TRUE(Queue("Dual VIK/2/Master"));
@@ -228,9 +238,7 @@ TEST_F(SWUpgradeDlgTest, BoardsAreQueuedInLoadingOrderOnceEachAndNothingStartsWi
 TEST_F(SWUpgradeDlgTest, AMissingFileEndsItsEntryAndTheNextBeginsAfterTheWait)
 {
     WriteImage("YEM.IHX", kYemImage);
-    Open();
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps());
     ASSERT_TRUE(Queue("VIK/1/Master"));
     ASSERT_TRUE(Queue("YEM/N/A/Master"));
     Click(SWUpgradeDlg::IDC_START);
@@ -266,9 +274,7 @@ TEST_F(SWUpgradeDlgTest, AMissingFileEndsItsEntryAndTheNextBeginsAfterTheWait)
 TEST_F(SWUpgradeDlgTest, AModuleOfAnotherGenerationIsTheWrongVik)
 {
     WriteImage("VIK152.X", std::string(32, '\0'));
-    Open();
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps());
     ASSERT_TRUE(Queue("Dual VIK/2/Master"));
     Click(SWUpgradeDlg::IDC_START);
     ASSERT_TRUE(PumpUntil([&] { return Payloads(peer, 112).size() == 4; }));
@@ -285,11 +291,7 @@ TEST_F(SWUpgradeDlgTest, ALostLinkAbortsTheLoadingAndDoneFetchesTheSystemDatabas
 {
     WriteImage("YEM.IHX", kYemImage);
     ScriptModuleReplies(peer);
-    UploadPeerScript script;
-    script.presence = [](std::uint8_t, std::uint8_t) { return Bytes{3, 1}; };
-    Open(script);
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps(TargetsPresent()));
     ASSERT_TRUE(Queue("YEM/N/A/Master"));
     Click(SWUpgradeDlg::IDC_START);
     ASSERT_TRUE(PumpUntil([&] { return dialog->GetState() == kSwuInitializing; }));
@@ -334,9 +336,7 @@ TEST_F(SWUpgradeDlgTest, OnlyTheLastEntryFailingGivesTheControlsBack)
     doc.m_byVersionReported = 0;
     WriteImage("YEM.IHX", kYemImage);
     WriteImage("VIK152.X", std::string(32, '\0'));
-    Open();
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps());
     ASSERT_TRUE(Queue("YEM/N/A/Master"));
     ASSERT_TRUE(Queue("VIK/1/Master"));
     Click(SWUpgradeDlg::IDC_START);
@@ -364,11 +364,7 @@ TEST_F(SWUpgradeDlgTest, StopBetweenTwoTargetsKeepsTheEndedOneAndStartsNoOther)
     // The audio box takes its blocks and its end message, and then says nothing more.
     WriteImage("YEM.IHX", kYemImage);
     ScriptModuleReplies(peer, false);
-    UploadPeerScript script;
-    script.presence = [](std::uint8_t, std::uint8_t) { return Bytes{3, 1}; };
-    Open(script);
-    ASSERT_TRUE(PumpUntil([&] { return List(SWUpgradeDlg::IDC_CONSOLE_LIST).GetItemCount() == 3; }));
-    ASSERT_TRUE(ChooseConsole(1, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps(TargetsPresent()));
     ASSERT_TRUE(Queue("YEM/N/A/Master"));
     ASSERT_TRUE(Queue("ZUR/N/A/Master"));
     Click(SWUpgradeDlg::IDC_START);
