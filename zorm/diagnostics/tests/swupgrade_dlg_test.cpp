@@ -269,6 +269,10 @@ TEST_F(SWUpgradeDlgTest, AMissingFileEndsItsEntryAndTheNextBeginsAfterTheWait)
     ASSERT_TRUE(PumpUntil([&] { return !Payloads(peer, 32).empty(); }));
     EXPECT_EQ(Payloads(peer, 32).front(), (Bytes{2, 0x00, 0x22}));
     EXPECT_EQ(QueueRows()[1], "Ops/YEM/N/A/Master/Resetting/");
+    // A repeated answer does not start the target again.
+    ASSERT_TRUE(diagnostics.tools.PostToSoftwareUpload(WM_APP_TARGET_PRESENCE, 2, 3 | 1 << 16));
+    ASSERT_TRUE(Flushed());
+    EXPECT_EQ(Payloads(peer, 32).size(), 1u);
 }
 
 TEST_F(SWUpgradeDlgTest, AModuleOfAnotherGenerationIsTheWrongVik)
