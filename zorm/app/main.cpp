@@ -1,5 +1,6 @@
 // The configuration database manager program.
 #include "support/widgets/end_signals.h"
+#include "zorm/diagnostics/zorm_diagnostics.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
@@ -21,13 +22,17 @@ int main(int argc, char** argv)
             CloseAllMessageBoxes();
     });
     InitDataFolders();
+    ZormDiagnostics diagnostics;
+    SetDiagnosticsServices(&diagnostics);
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     CZORMWinApp app(arguments);
     running = &app;
-    // The configuration commands open the editors from the first window on.
+    // The configuration commands open the editors from the first window on, the diagnostics
+    // commands their windows; the central processor's answers reach those windows.
     RegisterEditorViews();
+    RegisterDiagnosticsCommands();
     if (!app.InitInstance())
         return 1;
     return application.exec();

@@ -373,6 +373,7 @@ void CMainFrame::OnClockTick()
         if (DlgSetup* setup = DlgSetup::Current())
             setup->OnTick();
     }
+    TickZurUploadCountdown();
 }
 
 // The link --------------------------------------------------------------------------------------

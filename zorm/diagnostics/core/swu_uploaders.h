@@ -11,3 +11,5 @@
 // whatever the CPU, a second-generation module's application (CPU 0) or boot code (CPU 2), a
 // first-generation module's master (CPU 0) or slave (CPU 1). Null for any other pair.
 std::unique_ptr<SWUpgrade> CreateSWUpgrade(const SWUTarget& target, SWUpgradeDialog& dialog);
+// Whether an uploader serves the board type and CPU.
+bool HasSWUpgrade(std::uint8_t boardType, std::uint8_t cpu);

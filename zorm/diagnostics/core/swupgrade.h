@@ -148,6 +148,8 @@ public:
     // Asks the central processor whether the target is there (112 [1, console, slot]) and
     // starts the presence timer, whose expiry ends the target ABSENT.
     void RequestPresence();
+    // The presence answer came: the presence timer stops.
+    void PresenceAnswered() { KillCurrentTimer(); }
     // The blocks among the bytes to send that hold a byte other than 0xFF.
     int CountDataBlocks() const;
     // Whether the file of the string id is in the image folder.

@@ -2,10 +2,12 @@
 
 #include "platform/clock.h"
 #include "support/syserrx.h"
+#include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zur_time.h"
 
@@ -411,4 +413,21 @@ std::optional<std::string> OnClockTick()
     if (plan.advance && frame.m_pConsoleTime)
         ++*frame.m_pConsoleTime;
     return frame.m_pConsoleTime ? ClockPaneText(*frame.m_pConsoleTime, sZORMSettings.timeFormat) : std::string();
+}
+
+void TickZurUploadCountdown()
+{
+    ZurUploadCountdown& countdown = ZormFrame::State().m_zurCountdown;
+    DiagnosticsServices& tools = Diagnostics();
+    if (!countdown.running || !tools.IsSoftwareUploadOpen())
+        return;
+    const int total = countdown.totalSeconds;
+    const int remaining = countdown.remainingSeconds;
+    const int percent = total > 0 ? (total - remaining) * 100 / total : 0;
+    if (!tools.PostToSoftwareUpload(WM_APP_SW_UPGRADE_STAT, static_cast<std::uintptr_t>(percent), remaining))
+        SYSERR_PRINT(4, "The upload countdown could not be posted to the software upload dialog.");
+    if (remaining > 0)
+        --countdown.remainingSeconds;
+    else
+        countdown.running = false;
 }

@@ -229,3 +229,9 @@ ClockTickPlan PlanClockTick(const ClockTickInput& input);
 // state decide, the frame's clock and copy of the system record follow, the time is sent. The
 // clock pane's new text, or nothing when the tick did nothing.
 std::optional<std::string> OnClockTick();
+
+// The once-a-second step of the countdown that stands for the central processor's software
+// upload, while it runs and the upload dialog is open: the percent done (wParam) and the seconds
+// left (lParam) go to the dialog as WM_APP_SW_UPGRADE_STAT (a post that fails is logged), then a
+// second is taken off, or the countdown stops when none was left.
+void TickZurUploadCountdown();

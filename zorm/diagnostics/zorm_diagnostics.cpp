@@ -1,0 +1,59 @@
+#include "zorm/diagnostics/zorm_diagnostics.h"
+
+#include "zorm/diagnostics/swupgrade_dlg.h"
+#include "zorm/diagnostics/upload_qtimers.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/main_frame.h"
+#include "zorm/shell/zorm_dialogs.h"
+
+namespace {
+
+UploadTimers* g_testTimers = nullptr;
+
+QtUploadTimers& ProgramTimers()
+{
+    static QtUploadTimers timers;
+    return timers;
+}
+
+void OpenSoftwareUpload()
+{
+    ZormFrame::State().m_bLiveBeforeSwUpload = g_bLiveUpdateMode != 0;
+    auto* dialog = new SWUpgradeDlg(SoftwareUploadTimers(), GetDialogParent());
+    pSoftwareUpgradeDlg_G = dialog;
+    SetZormDialog(ZormDialog::SoftwareUpload, dialog);
+    dialog->exec();
+    SetZormDialog(ZormDialog::SoftwareUpload, nullptr);
+    pSoftwareUpgradeDlg_G = nullptr;
+    delete dialog;
+}
+
+}  // namespace
+
+bool ZormDiagnostics::IsSoftwareUploadOpen()
+{
+    return pSoftwareUpgradeDlg_G != nullptr;
+}
+
+bool ZormDiagnostics::PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    return pSoftwareUpgradeDlg_G && pSoftwareUpgradeDlg_G->Target().Post(message, wparam, lparam);
+}
+
+UploadTimers& SoftwareUploadTimers()
+{
+    return g_testTimers ? *g_testTimers : ProgramTimers();
+}
+
+void SetSoftwareUploadTimers(UploadTimers* timers)
+{
+    g_testTimers = timers;
+}
+
+void RegisterDiagnosticsCommands()
+{
+    SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
+}

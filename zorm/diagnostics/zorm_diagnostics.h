@@ -1,0 +1,25 @@
+// The program's diagnostics services: the central processor's answers reach the diagnostics
+// windows that are open (here the software upload dialog), and the main frame's commands open
+// those windows. The program installs one ZormDiagnostics with SetDiagnosticsServices before its
+// start and registers the commands. User-interface thread only.
+#pragma once
+
+#include "zorm/diagnostics/core/upload_timers.h"
+#include "zorm/shell/core/diagnostics_services.h"
+
+class ZormDiagnostics : public DiagnosticsServices {
+public:
+    bool IsSoftwareUploadOpen() override;
+    // Posted to the open dialog; false when none is open.
+    bool PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+};
+
+// The timers the software uploads run on: the program's QTimers, unless a test gave others.
+UploadTimers& SoftwareUploadTimers();
+// Null puts the program's timers back.
+void SetSoftwareUploadTimers(UploadTimers* timers);
+
+// The commands of the diagnostics windows. Software Upload: the live update mode of the moment is
+// remembered in the main frame's state, the dialog runs modally over the window in front
+// (registered as the program's software upload dialog while it is open) and is deleted after.
+void RegisterDiagnosticsCommands();
