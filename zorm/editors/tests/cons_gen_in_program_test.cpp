@@ -17,6 +17,9 @@
 #include "zorm/shell/core/zur_tool_handlers.h"
 #include "zorm/shell/docking_tree_wnd.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/view_registry.h"
+#include "zorm/shell/core/window_messages.h"
+#include "zorm/shell/core/download.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +33,23 @@
 #include <memory>
 
 namespace {
+
+// A status view standing in for those of the diagnostics.
+class StatusView : public QWidget, public ChildView {
+public:
+    explicit StatusView(std::string className) : m_className(std::move(className)) {}
+    QWidget* Widget() override { return this; }
+    std::string ClassName() const override { return m_className; }
+    bool IsGeneric() const override { return false; }
+    bool IsModified() const override { return false; }
+    bool IsEditable() const override { return true; }
+    bool QueryModified() override { return false; }
+    int Commit() override { return 1; }
+    bool Post(std::uint32_t, std::uintptr_t, std::intptr_t) override { return true; }
+
+private:
+    std::string m_className;
+};
 
 class ConsGenInProgram : public ::testing::Test {
 protected:
@@ -111,6 +131,37 @@ TEST_F(ConsGenInProgram, ItsCommandOpensTheNewDatabasesConsoleAndAddThenOkStores
     EXPECT_TRUE(timeslot.m_bIsDefined);
     EXPECT_EQ(timeslot.m_nOwnerKind, 1);
     EXPECT_EQ(timeslot.m_byOwnerIndex, 1);
+}
+
+TEST_F(ConsGenInProgram, ALiveAddConfirmedClosesTheStatusViews)
+{
+    for (const char* name : {"FViewNetworkStatus", "FViewHardwareStatus"})
+        RegisterView(name, [name] { return new StatusView(name); });
+    ASSERT_NE(frame.OpenView("FViewNetworkStatus"), nullptr);
+    ASSERT_NE(frame.OpenView("FViewHardwareStatus"), nullptr);
+    doc->m_nSysSchema = 9;
+    doc->ReallocSysDbase();
+    doc->SyncSysDbaseWithAppDbase();
+    g_bZurReady = 1;
+    g_bLiveUpdateMode = 1;
+    FViewConsGen* view = OpenFromCommand();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(frame.IsViewOpen("FViewNetworkStatus"));
+
+    QTest::mouseClick(FindControl<QPushButton>(*view, FViewConsGen::IDC_ADD), Qt::LeftButton);
+    view->OnOK();
+    Pump();
+    ASSERT_TRUE(g_bLiveUpdatePending);
+    view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame.IsViewOpen("FViewNetworkStatus"));
+    EXPECT_FALSE(frame.IsViewOpen("FViewHardwareStatus"));
+    EXPECT_TRUE(frame.IsViewOpen("FViewConsGen"));
+    for (const char* name : {"FViewNetworkStatus", "FViewHardwareStatus"})
+        RegisterView(name, {});
+    g_bZurReady = 0;
+    g_bLiveUpdatePending = 0;
 }
 
 TEST_F(ConsGenInProgram, TheFramesEnableNoticeReachesTheOpenViewWhichShowsItsTimedNotice)

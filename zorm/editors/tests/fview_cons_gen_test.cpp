@@ -20,6 +20,7 @@
 #include "zorm/shell/controls/spin_button_ctrl.h"
 #include "zorm/shell/core/status_monitors.h"
 #include "zorm/shell/core/testing/fake_resource_model.h"
+#include "zorm/shell/core/testing/recording_diagnostics.h"
 #include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zur_tool_handlers.h"
 
@@ -234,9 +235,12 @@ TEST_F(ConsGenTest, LiveDeletingAnEnhancedCallDirectorConsoleFreesBothTimeslotsA
     EXPECT_TRUE((*timeslots)[2].m_bIsDefined);
     EXPECT_FALSE(doc.GetConsole(3)->m_bIsDefined);
 
-    // The central processor's confirmation takes the row out.
+    // The central processor's confirmation takes the row out and gives the statistics the new
+    // consoles.
+    RecordingDiagnostics diagnostics;
     view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
     Pump();
+    EXPECT_EQ(diagnostics.Calls(), std::vector<std::string>{"consoles copied, rebuild"});
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Csl1", "Dispatch", "Ops"}));
     EXPECT_FALSE(view->IsDeleting());
 }
@@ -533,6 +537,18 @@ TEST_F(ConsGenTest, RandomConsoleRecordsOpenShowAddAndDeleteCleanly)
             if ((*consoles)[i].m_bIsDefined && !(*consoles)[i].m_YEM.m_bWithoutYEM && !dbase.m_CslsAr[i].m_bIsDefined)
                 EXPECT_GE(doc.FindNetAudioTs(*timeslots, static_cast<int>(i), 1), 0) << i;
     }
+}
+
+TEST_F(ConsGenTest, F1AsksForTheViewsHelpTopic)
+{
+    UseDbase(ConsolesAndTimeslots({{0, "Csl1"}}, {{0, 1, 0}}));
+    OpenView();
+    QTest::keyClick(&Get<QLineEdit>(FViewConsGen::IDC_NAME), Qt::Key_F1);
+    Pump();
+    const auto help = frame.Window().Take();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->id, WM_USER_HELP);
+    EXPECT_EQ(help->wparam, 20u);
 }
 
 TEST_F(ConsGenTest, Picture)
