@@ -412,9 +412,9 @@ TEST_F(ConsGenTest, TheSettingsAreShownAndStoredThroughTheSpinsAndBoxes)
     EXPECT_TRUE(Get<QCheckBox>(FViewConsGen::IDC_AUDIBLE_ALL_MUTE).isChecked());
     EXPECT_FALSE(view->IsModified());
 
-    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CO_LINE_SPIN).Step(-1);
-    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CHIME_SPIN).Step(1);
-    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CHIME_SPIN).Step(1);
+    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CO_LINE_SPIN).Step(-1, 0);
+    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CHIME_SPIN).Step(1, 0);
+    Get<CSpinButtonCtrl>(FViewConsGen::IDC_CHIME_SPIN).Step(1, 0);
     EXPECT_TRUE(view->IsModified());
     Toggle(FViewConsGen::IDC_AUDIBLE_ALL_MUTE);
     // Leaving the row stores the row's values.

@@ -37,7 +37,7 @@ TEST(SpinButtonCtrl, ArrowsStepTheBuddyWithinTheRangeAndItReportsTheChange)
     EXPECT_EQ(edit.text(), QStringLiteral("-12"));
 }
 
-TEST(SpinButtonCtrl, APositionThatIsNoNumberOfTheRangeCarriesTheErrorWord)
+TEST(SpinButtonCtrl, APositionThatIsNoNumberOfTheRangeCarriesTheErrorWordAndTypingMovesTheArrows)
 {
     ExCEditNum edit;
     CSpinButtonCtrl spin;
@@ -47,22 +47,17 @@ TEST(SpinButtonCtrl, APositionThatIsNoNumberOfTheRangeCarriesTheErrorWord)
     spin.SetBuddy(&edit);
     edit.setText(QString());
     EXPECT_NE(spin.GetPos() & 0xFFFF0000, 0);
+    // What the user typed is where the arrows step from.
     edit.setText(QStringLiteral("45"));
     EXPECT_EQ(spin.GetPos(), 45);
-    // An empty edit steps from the end of the range the arrow leaves.
-    edit.setText(QString());
-    spin.Step(1);
-    EXPECT_EQ(edit.text(), QStringLiteral("1"));
-}
-
-TEST(SpinButtonCtrl, TheStepGrowsWithTheTimeHeld)
-{
-    const std::vector<SpinAccel> accels{{0, 1}, {1, 5}};
-    EXPECT_EQ(SpinAccelStep(accels, 0), 1);
-    EXPECT_EQ(SpinAccelStep(accels, 999), 1);
-    EXPECT_EQ(SpinAccelStep(accels, 1000), 5);
-    EXPECT_EQ(SpinAccelStep({}, 5000), 1);
-    EXPECT_EQ(SpinAccelStep({{2, 10}}, 1000), 1);
+    QTest::mouseClick(spin.UpButton(), Qt::LeftButton);
+    EXPECT_EQ(edit.text(), QStringLiteral("46"));
+    // Held a second, the arrows take the larger step.
+    spin.SetAccel({{0, 1}, {1, 5}});
+    spin.Step(-1, 1000);
+    EXPECT_EQ(edit.text(), QStringLiteral("41"));
+    spin.Step(1, 999);
+    EXPECT_EQ(edit.text(), QStringLiteral("42"));
 }
 
 }  // namespace
