@@ -1,6 +1,8 @@
 // The console general editor reached as a user reaches it: the main frame with the views that
 // RegisterEditorViews registers, an administrator logged in, the configuration command on a new
 // database; and the frame handing the central processor's En/Dis Status report to the open view.
+#include "consoles_fixture.h"
+
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "zorm/editors/editor_registry.h"
@@ -51,39 +53,9 @@ private:
     std::string m_className;
 };
 
-class ConsGenInProgram : public ::testing::Test {
+class ConsGenInProgram : public EditorInProgramTest {
 protected:
-    void SetUp() override
-    {
-        LoadZormStrings();
-        sZORMSettings = ZORMSettings{};
-        g_nMasterConsole = 0;
-        doc = std::make_unique<CZORMWinDoc>();
-        ASSERT_TRUE(doc->OnNewDocument());
-        RegisterEditorViews();
-        frame.resize(1000, 760);
-        frame.show();
-        frame.LoginAsAdministrator();
-        Pump();
-    }
-    void TearDown() override
-    {
-        CloseAllMessageBoxes();
-        g_bLiveUpdateMode = 0;
-        doc.reset();
-    }
-    static void Pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    CChildFrame* ViewFrame() const
-    {
-        for (CChildFrame* child : frame.ViewFrames())
-            if (child->View()->ClassName() == "FViewConsGen")
-                return child;
-        return nullptr;
-    }
+    CChildFrame* ViewFrame() const { return EditorInProgramTest::ViewFrame("FViewConsGen"); }
     FViewConsGen* OpenFromCommand()
     {
         frame.RunCommand(kCmdConsoleGeneral);
@@ -91,10 +63,6 @@ protected:
         CChildFrame* child = ViewFrame();
         return child ? dynamic_cast<FViewConsGen*>(child->View()) : nullptr;
     }
-
-    ScratchDataFolders folders{"zorm-cons-gen-program"};
-    CMainFrame frame;
-    std::unique_ptr<CZORMWinDoc> doc;
 };
 
 TEST_F(ConsGenInProgram, ItsCommandOpensTheNewDatabasesConsoleAndAddThenOkStoresTheSecond)

@@ -37,8 +37,6 @@
 
 namespace {
 
-using Region = std::tuple<int, int, int, int, int>;
-
 struct Timeslot {
     int index;
     int kind;
@@ -128,19 +126,7 @@ protected:
         Pump();
     }
     std::vector<std::string> ListNames() const { return EntryListTexts(Grid(), 0); }
-    static std::vector<Region> Queued()
-    {
-        std::vector<Region> regions;
-        for (const LiveUpdateRegion& r : QueuedRegions())
-            regions.emplace_back(r.kind, r.index, r.sub, r.offset, r.length);
-        return regions;
-    }
-    bool Closed()
-    {
-        Pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return child.isNull();
-    }
+    bool Closed() const { return Gone(child); }
     const FakeResourceModel& ViewResources() const
     {
         return dynamic_cast<const FakeResourceModel&>(*view->Resources());
