@@ -3,7 +3,7 @@
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
 #include "console/services/misc_variables.h"
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 

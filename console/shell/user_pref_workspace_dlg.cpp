@@ -1,7 +1,7 @@
 #include "console/shell/user_pref_workspace_dlg.h"
 
 #include "console/document/console_doc.h"
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 

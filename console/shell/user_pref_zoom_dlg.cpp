@@ -7,7 +7,7 @@
 #include "console/shell/main_frame.h"
 #include "console/shell/resource_page.h"
 #include "console/shell/size_info.h"
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 #include "support/message_box_codes.h"
 #include "support/string_table.h"
 #include "support/widgets/controlid.h"

@@ -3,6 +3,7 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
+#include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/shell/view_registry.h"
 
@@ -37,6 +38,15 @@ void LoadEditorStrings()
         // The console cross-muting attenuation levels.
         {FViewConsXMute::kAudibleTextId, "Audible"},
         {FViewConsXMute::kMutedTextId, "Muted"},
+        // The console general view.
+        {FViewConsGen::kDefaultNameId, "Csl"},
+        {FViewConsGen::kCallEventResetQuestionId,
+         "Call Event Logging will be reset to default value because it is configured on %s.\nProceed anyway?"},
+        {FViewConsGen::kClockResetQuestionId,
+         "External Clock Source will be reset to default value because it is configured on %s.\nProceed anyway?"},
+        {FViewConsGen::kEnableChangedLiveId,
+         "The \"En/Dis Status\" configuration setting for this console has been changed live\n\nRefer to the ZORM log "
+         "for details."},
     });
 }
 
@@ -46,6 +56,7 @@ void RegisterEditorViews()
 {
     LoadEditorCommonStrings();
     LoadEditorStrings();
+    RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
     RegisterRadioChannelViews();
 }

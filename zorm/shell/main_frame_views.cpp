@@ -241,6 +241,11 @@ bool CMainFrame::PostToFirstView(const std::string& className, std::uint32_t mes
     return false;
 }
 
+void CMainFrame::NotifyConsoleEnabled(int console, bool enabled)
+{
+    PostToFirstView("FViewConsGen", WM_APP_CONSOLE_ENABLE_STATUS, static_cast<std::uintptr_t>(console), enabled ? 1 : 0);
+}
+
 bool CMainFrame::IsViewOpen(const std::string& className)
 {
     for (const QPointer<CChildFrame>& frame : ViewFrames())

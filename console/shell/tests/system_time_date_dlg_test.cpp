@@ -6,7 +6,7 @@
 #include "console/document/console_doc.h"
 #include "console/services/misc_variables.h"
 #include "console/shell/system_time_date_dlg.h"
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/recording_link.h"
 #include "platform/clock.h"

@@ -6,7 +6,7 @@
 #include "console/document/console_doc.h"
 #include "console/services/misc_variables.h"
 #include "console/shell/shell_strings.h"
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 #include "console/shell/user_pref_actlog_dlg.h"
 #include "console/shell/user_pref_workspace_dlg.h"
 #include "console/shell/user_prefs_sheet.h"

@@ -33,44 +33,14 @@
 
 namespace {
 
-class ConsXMuteInProgram : public ::testing::Test {
+class ConsXMuteInProgram : public EditorInProgramTest {
 protected:
     void SetUp() override
     {
-        LoadZormStrings();
-        sZORMSettings = ZORMSettings{};
-        doc = std::make_unique<CZORMWinDoc>();
-        ASSERT_TRUE(doc->OnNewDocument());
+        EditorInProgramTest::SetUp();
         doc->SetAppDbase(DbaseWithConsoles({{0, "Csl1"}, {2, "Ops"}, {5, "Sup"}}));
-        RegisterEditorViews();
-        frame.resize(1000, 760);
-        frame.show();
-        frame.LoginAsAdministrator();
-        Pump();
     }
-    void TearDown() override
-    {
-        CloseAllMessageBoxes();
-        g_bLiveUpdateMode = 0;
-        doc.reset();
-    }
-    static void Pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    // The open cross-mute view's window, null when there is none.
-    CChildFrame* ViewFrame() const
-    {
-        for (CChildFrame* child : frame.ViewFrames())
-            if (child->View()->ClassName() == "FViewConsXMute")
-                return child;
-        return nullptr;
-    }
-
-    ScratchDataFolders folders{"zorm-editors-program"};
-    CMainFrame frame;
-    std::unique_ptr<CZORMWinDoc> doc;
+    CChildFrame* ViewFrame() const { return EditorInProgramTest::ViewFrame("FViewConsXMute"); }
 };
 
 TEST_F(ConsXMuteInProgram, ItsCommandOpensTheViewAndOkStoresTheMarkAtTheLowerConsolesRow)

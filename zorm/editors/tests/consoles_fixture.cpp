@@ -1,8 +1,17 @@
 #include "consoles_fixture.h"
 
+#include "zorm/editors/editor_registry.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/child_view.h"
 #include "zorm/shell/controls/dual_grid_layout.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+#include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/core/zur_tool_handlers.h"
 #include "zorm/shell/controls/exdual_grid_ctrl.h"
 
+#include <QApplication>
 #include <QTest>
 
 Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles)
@@ -38,4 +47,39 @@ std::vector<std::pair<int, int>> MarkedCells(const ExDualGridCtrl& grid)
             if (IsMarked(grid, column, row))
                 cells.emplace_back(column, row);
     return cells;
+}
+
+void EditorInProgramTest::SetUp()
+{
+    LoadZormStrings();
+    sZORMSettings = ZORMSettings{};
+    g_nMasterConsole = 0;
+    doc = std::make_unique<CZORMWinDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    RegisterEditorViews();
+    frame.resize(1000, 760);
+    frame.show();
+    frame.LoginAsAdministrator();
+    Pump();
+}
+
+void EditorInProgramTest::TearDown()
+{
+    CloseAllMessageBoxes();
+    g_bLiveUpdateMode = 0;
+    doc.reset();
+}
+
+void EditorInProgramTest::Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+CChildFrame* EditorInProgramTest::ViewFrame(const std::string& className) const
+{
+    for (CChildFrame* child : frame.ViewFrames())
+        if (child->View()->ClassName() == className)
+            return child;
+    return nullptr;
 }

@@ -2,6 +2,13 @@
 #pragma once
 
 #include "zorm/dbase/dbase.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/testing/program_state.h"
+#include "zorm/shell/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -19,3 +26,20 @@ void ClickCell(ExDualGridCtrl& grid, int column, int row);
 bool IsMarked(const ExDualGridCtrl& grid, int column, int row);
 // The cells below the diagonal that show the check mark, as {column, row}.
 std::vector<std::pair<int, int>> MarkedCells(const ExDualGridCtrl& grid);
+
+class CChildFrame;
+
+// The editors as the user reaches them: the main frame with the views that RegisterEditorViews
+// registers, an administrator logged in, a new document.
+class EditorInProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void Pump();
+    // The open view's window of the class, null when there is none.
+    CChildFrame* ViewFrame(const std::string& className) const;
+
+    ScratchDataFolders folders{"zorm-editors-program"};
+    CMainFrame frame;
+    std::unique_ptr<CZORMWinDoc> doc;
+};

@@ -27,8 +27,6 @@
 
 namespace {
 
-using Region = std::tuple<int, int, int, int, int>;
-
 class ConsXMuteTest : public EditorTest {
 protected:
     void SetUp() override
@@ -58,19 +56,7 @@ protected:
         QTest::mouseClick(FindControl<QPushButton>(*view, id), Qt::LeftButton);
         Pump();
     }
-    static std::vector<Region> Queued()
-    {
-        std::vector<Region> regions;
-        for (const LiveUpdateRegion& r : QueuedRegions())
-            regions.emplace_back(r.kind, r.index, r.sub, r.offset, r.length);
-        return regions;
-    }
-    bool Closed()
-    {
-        Pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return child.isNull();
-    }
+    bool Closed() const { return Gone(child); }
 
     QPointer<FViewConsXMute> view;
     QPointer<CChildFrame> child;

@@ -31,12 +31,6 @@ constexpr std::uint32_t kFirstOfficialSchema = 5;
 constexpr std::uint32_t kTimeslotsT3 = 168;
 constexpr const char* kRecentFilesKey = "Software\\VRN\\ZORM\\Recent File List";
 
-ResourceModelFactory& ResourceFactory()
-{
-    static ResourceModelFactory factory;
-    return factory;
-}
-
 // The tables a database has before anything is defined: every slot free.
 const Dbase& EmptyTables()
 {
@@ -82,11 +76,6 @@ bool SetEntry(Dbase* dbase, Table Dbase::*member, int index, const typename Tabl
 }
 
 }  // namespace
-
-void SetResourceModelFactory(ResourceModelFactory factory)
-{
-    ResourceFactory() = std::move(factory);
-}
 
 void RecentFileList::Load()
 {
@@ -159,8 +148,7 @@ int CZORMWinDoc::Box(const std::string& text, unsigned type, int autoResult)
 
 std::unique_ptr<ResourceModel> CZORMWinDoc::BuildResources() const
 {
-    const ResourceModelFactory& factory = ResourceFactory();
-    return factory ? factory() : nullptr;
+    return MakeResourceModel();
 }
 
 void CZORMWinDoc::RebuildResources()

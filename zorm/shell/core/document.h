@@ -9,6 +9,7 @@
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/shell/core/alarm_manager.h"
 #include "zorm/shell/core/diagnostics_services.h"
+#include "zorm/shell/core/resource_model.h"
 #include "zorm/shell/core/versioning.h"
 
 #include <cstdint>
@@ -21,17 +22,6 @@ class HardwareStatus;
 class LogError;
 class NetworkStatus;
 
-// The hardware resource tree of a configuration (consoles, their VIKs with audio ports and radio
-// circuits, relays and optos), built from the application database. The program installs the
-// factory of the real tree; without one the document keeps none.
-class ResourceModel {
-public:
-    virtual ~ResourceModel() = default;
-    virtual void Build(const Dbase& dbase) = 0;
-    virtual std::unique_ptr<ResourceModel> Clone() const = 0;
-};
-using ResourceModelFactory = std::function<std::unique_ptr<ResourceModel>()>;
-void SetResourceModelFactory(ResourceModelFactory factory);
 
 
 // The document's own texts, where the application framework had its standard ones.
@@ -206,9 +196,12 @@ public:
     // application database's system link 1), else 168.
     bool IsNetAudioTsFull(const DbEArray<DbNetAudioTs>& table) const;
 
-    // The hardware resource tree: a copy, or null without one.
+    // The hardware resource tree: a copy, or null without one; the setter replaces the tree with
+    // a copy. GetResourceModel is the document's own tree (null without one), in which the PA and
+    // monitor speaker views reserve.
     std::unique_ptr<ResourceModel> GetResourceInfo() const;
     void SetResourceInfo(const ResourceModel& resources);
+    ResourceModel* GetResourceModel() { return m_pResources.get(); }
 
     // Statistics and the call-event printer from the system database.
     void RefreshStatisticsConsoles(bool rebuild);

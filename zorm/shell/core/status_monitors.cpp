@@ -152,6 +152,13 @@ void NetworkStatus::OnStatus(const std::uint8_t* frame, int length)
                "pFVHardware->PostMessage(WM_APP_NETWORK_STATUS_RECEIVED)");
 }
 
+void NetworkStatus::ResetEntry(int console)
+{
+    if (console < 0 || console >= static_cast<int>(m_entries.size()))
+        return;
+    m_entries[static_cast<std::size_t>(console)] = Entry{};
+}
+
 bool NetworkStatus::IsConsoleOk(int console)
 {
     if (!m_pConsoles || console < 0 || console >= kConsoles)

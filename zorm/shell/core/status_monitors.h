@@ -53,6 +53,9 @@ public:
     void OnStatus(const std::uint8_t* frame, int length);
     bool IsConsoleOk(int console) override;
     const Entry& GetEntry(int console) const { return m_entries[static_cast<std::size_t>(console)]; }
+    // A console added or deleted starts again from the initial values (network mode, links up);
+    // a console outside 0 to 35 is ignored.
+    void ResetEntry(int console);
     // Asks the central processor for every console's network status: message 64 without data.
     static void RequestStatus();
     // The request timer's expiry: a request.

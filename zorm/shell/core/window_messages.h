@@ -29,3 +29,6 @@ inline constexpr std::uint32_t WM_APP_LIVE_UPDATE_RESULT = 0x8024;
 inline constexpr std::uint32_t WM_APP_UPDATE_MODE_CHANGED = 0x8025;
 inline constexpr std::uint32_t WM_APP_REFRESH_BUTTONS = 0x8026;
 inline constexpr std::uint32_t WM_APP_SET_BUTTONS = 0x8028;
+// To the console general view: the central processor enabled (lParam 1) or disabled (0) console
+// wParam.
+inline constexpr std::uint32_t WM_APP_CONSOLE_ENABLE_STATUS = 0x8029;

@@ -70,3 +70,18 @@ void EditorTest::Pump()
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
 }
+
+std::vector<EditorTest::Region> EditorTest::Queued()
+{
+    std::vector<Region> regions;
+    for (const LiveUpdateRegion& r : QueuedRegions())
+        regions.emplace_back(r.kind, r.index, r.sub, r.offset, r.length);
+    return regions;
+}
+
+bool EditorTest::Gone(const QPointer<CChildFrame>& child)
+{
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return child.isNull();
+}

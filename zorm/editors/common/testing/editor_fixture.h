@@ -11,10 +11,12 @@
 #include "zorm/shell/core/testing/recording_frame.h"
 
 #include <QMdiArea>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CChildFrame;
@@ -34,6 +36,9 @@ protected:
     void EnterLiveMode();
     // The regions the last Send Update queued, in order.
     static const std::vector<LiveUpdateRegion>& QueuedRegions() { return g_DbLiveUpdate.QueuedSinceBegin(); }
+    // The same as {kind, index, sub, offset, length}.
+    using Region = std::tuple<int, int, int, int, int>;
+    static std::vector<Region> Queued();
     // Whether the logs pane shows the line.
     bool Logged(const std::string& text) const;
 
@@ -42,6 +47,8 @@ protected:
     CChildFrame* Open(ChildView* view);
     // Lets the posted messages and those their handlers post run.
     static void Pump();
+    // Whether the window went, once the posted messages and deferred deletions ran.
+    static bool Gone(const QPointer<CChildFrame>& child);
 
 private:
     ScratchDataFolders m_folders{"zorm-editors"};

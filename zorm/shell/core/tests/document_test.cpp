@@ -318,7 +318,7 @@ TEST_F(DocumentTest, TimeslotHelpers)
 }
 
 // A resource tree that counts the consoles it was built from.
-class CountingResources : public ResourceModel {
+class CountingResources : public NoResourceModel {
 public:
     void Build(const Dbase& dbase) override { consoles = static_cast<int>(dbase.m_CslsAr.GetNumDefined()); }
     std::unique_ptr<ResourceModel> Clone() const override { return std::make_unique<CountingResources>(*this); }

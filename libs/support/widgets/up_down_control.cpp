@@ -1,4 +1,4 @@
-#include "console/shell/up_down_control.h"
+#include "support/widgets/up_down_control.h"
 
 #include <QLineEdit>
 #include <QToolButton>
