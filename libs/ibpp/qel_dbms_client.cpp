@@ -269,6 +269,17 @@ void QelDbmsClient::CancelOperation()
         database->Cancel();
 }
 
+void QelDbmsClient::AbortConnection()
+{
+    IBPP::Database database;
+    {
+        std::lock_guard lock(m_cancelLock);
+        database = m_database;
+    }
+    if (database)
+        database->Abort();
+}
+
 bool FirebirdClientExists(const std::string& folder)
 {
     return IBPP::ClientLibraryLoads(folder);

@@ -83,6 +83,10 @@ public:
     // Stops the operation now running in another thread (it then returns false) so that a thread
     // that is told to stop need not wait for the server. Safe from any thread.
     void CancelOperation();
+    // Closes the attachment on this side at once, also when the server does not answer at all:
+    // the operation now running in another thread returns false, and every later one until the
+    // next Connect. Safe from any thread.
+    void AbortConnection();
 
 private:
     bool IsUsable() const;
