@@ -104,6 +104,8 @@ public:
     int IsBackupInUse() const { return m_backupInUse; }
     // Consecutive poll cycles whose update failed.
     int PollFailureCount() const { return m_pollFailures; }
+    // The kernel's id of the poll thread once it runs; 0 before.
+    int PollThreadTid() const { return m_pollThreadTid; }
     // The backup file of the server kind.
     const std::string& BackupPath() const { return m_qel_backup_filename; }
 
@@ -166,6 +168,7 @@ private:
     // The server kind's poll thread and what it keeps between cycles.
     std::chrono::milliseconds m_pollPeriod;
     std::thread m_pollThread;
+    std::atomic<int> m_pollThreadTid{0};
     std::atomic<int> m_stop{0};
     std::mutex m_wakeLock;
     std::condition_variable m_wake;

@@ -14,6 +14,7 @@
 
 #include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -99,6 +100,7 @@ void CallerIDDB::StopPollThread()
 
 void CallerIDDB::PollThread()
 {
+    m_pollThreadTid = static_cast<int>(::gettid());
     ::pthread_setname_np(::pthread_self(), "callerid-poll");
     while (!m_stop) {
         if (m_cycleHook)

@@ -27,7 +27,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 
@@ -121,17 +120,10 @@ std::string Alias(CallerIDDB& directory, const std::string& id, int channel = 3)
     return found || query.alias == "(none)" ? query.alias : "(" + query.alias + ")";
 }
 
-// Whether a thread named as the poll thread names itself runs in this process.
-bool PollThreadRuns()
+// Whether the thread of that kernel id runs in this process.
+bool ThreadRuns(int tid)
 {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == "callerid-poll")
-            return true;
-    }
-    return false;
+    return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
 }
 
 // A loopback port where nothing listens: connections to it are refused.
@@ -445,7 +437,8 @@ TEST_F(CallerIdServerDirectoryTest, AServerFrozenDuringACycleDoesNotHoldUpTheDir
     auto directory = Opened(watch);
     ASSERT_TRUE(watch.WaitForStatuses(1));
     ASSERT_EQ(directory->IsAvailable(), 1);
-    ASSERT_TRUE(PollThreadRuns());
+    const int pollThread = directory->PollThreadTid();
+    ASSERT_TRUE(ThreadRuns(pollThread));
 
     // The server freezes as a cycle begins: its call waits on a server that never answers.
     std::promise<void> frozen;
@@ -466,8 +459,30 @@ TEST_F(CallerIdServerDirectoryTest, AServerFrozenDuringACycleDoesNotHoldUpTheDir
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Server().Thaw();
     ASSERT_TRUE(returned) << "the directory's end waited on the frozen server";
-    std::cout << "[ measured ] deleting the directory took " << elapsed.count() << " ms\n";
-    EXPECT_FALSE(PollThreadRuns()) << "the thread is joined";
+    std::cout << "[ measured ] deleting the directory during a call took " << elapsed.count() << " ms\n";
+    EXPECT_FALSE(ThreadRuns(pollThread)) << "the thread is joined";
+
+    // A connect to the frozen server in progress ends within its time-out.
+    Server().Freeze();
+    std::promise<void> connecting;
+    PollWatch fresh;
+    fresh.onCycle = [&, once = std::make_shared<std::atomic<bool>>(true)](bool ended) {
+        if (!ended && once->exchange(false))
+            connecting.set_value();
+    };
+    auto connectingDirectory = Opened(fresh);
+    ASSERT_EQ(connecting.get_future().wait_for(kWaitLimit), std::future_status::ready);
+    const int connectingThread = connectingDirectory->PollThreadTid();
+    std::this_thread::sleep_for(300ms);
+    const auto connectStart = std::chrono::steady_clock::now();
+    auto ended = std::async(std::launch::async, [&] { connectingDirectory.reset(); });
+    const bool endedInTime = ended.wait_for(kWaitLimit) == std::future_status::ready;
+    const auto connectElapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - connectStart);
+    Server().Thaw();
+    ASSERT_TRUE(endedInTime) << "the directory's end waited on the connect";
+    std::cout << "[ measured ] deleting the directory during a connect took " << connectElapsed.count() << " ms\n";
+    EXPECT_FALSE(ThreadRuns(connectingThread));
 }
 
 // Without a server: the backup file or nothing. No server is started.

@@ -37,7 +37,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -193,17 +192,10 @@ TEST_F(CallerIdInProgramTest, WithALocalDirectoryAPrivateCallShowsTheCallersAlia
     EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
 }
 
-// Whether a thread named as the caller-ID poll thread names itself runs in this process.
-bool PollThreadRuns()
+// Whether the thread of that kernel id runs in this process.
+bool ThreadRuns(int tid)
 {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == "callerid-poll")
-            return true;
-    }
-    return false;
+    return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
 }
 
 class CallerIdServerInProgramTest : public CallerIdServerTest, public ProgramFolders {};
@@ -224,7 +216,7 @@ TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchroni
 
     const std::string synchronised = "Connected and synchronized with the QEL server database.";
     std::string status;
-    bool threadRan = false;
+    int pollThread = 0;
     QString caption;
     bool commandEnabled = false;
     RunWithPrivateCall({0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}, [&](CConsoleApp& program) {
@@ -233,7 +225,8 @@ TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchroni
             return program.MainFrame()->CallerIdStatusText() == synchronised;
         }));
         status = program.MainFrame()->CallerIdStatusText();
-        threadRan = PollThreadRuns();
+        if (pCallerIDDB_G)
+            pollThread = pCallerIDDB_G->PollThreadTid();
         if (QAction* command = program.MainFrame()->FindMenuCommand(32915)) {
             caption = command->text();
             if (auto* menu = qobject_cast<QMenu*>(command->parent()))
@@ -242,11 +235,11 @@ TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchroni
         }
     });
     EXPECT_EQ(status, synchronised);
-    EXPECT_TRUE(threadRan);
+    EXPECT_NE(pollThread, 0) << "the poll thread ran";
     EXPECT_EQ(caption, "&Caller ID...");
     EXPECT_TRUE(commandEnabled);
     EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
-    EXPECT_FALSE(PollThreadRuns()) << "the program's exit ended the poll thread";
+    EXPECT_FALSE(ThreadRuns(pollThread)) << "the program's exit ended the poll thread";
 }
 
 }  // namespace
