@@ -19,9 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,28 +123,6 @@ bool ThreadRuns(int tid)
     return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
 }
 
-// A loopback port where nothing listens: connections to it are refused.
-class RefusingPort {
-public:
-    RefusingPort()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(m_fd); }
-    std::string Port() const { return std::to_string(m_port); }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
 // The console's folders in a scratch root and settings of the server kind for the test server.
 class ServerDirectoryFolders {
 public:
@@ -200,30 +175,17 @@ protected:
     }
 };
 
-// Another console's attachment with a transaction of its own, committed when the test says.
-struct OtherConsole {
-    explicit OtherConsole(const QelDbmsConnectionSettings& settings)
-        : database(IBPP::DatabaseFactory(settings.Host + "/" + settings.Port, QelDbmsClient::kDatabaseAlias,
-                                         settings.User, settings.Password, QelDbmsClient::kRole,
-                                         QelDbmsClient::kCharacterSet))
-    {
-        database->Connect();
-        transaction = IBPP::TransactionFactory(database);
-        transaction->Start();
-    }
-    void Insert(const CallerIDRecord& record)
-    {
-        IBPP::Statement insert =
-            IBPP::StatementFactory(database, transaction, "EXECUTE PROCEDURE SPROC_INSERT_CALLERID(?,?,?,?)");
-        insert->Set(1, record.alias);
-        insert->Set(2, record.type);
-        insert->Set(3, record.id);
-        insert->Set(4, std::int32_t{record.channel});
-        insert->Execute();
-    }
-    IBPP::Database database;
-    IBPP::Transaction transaction;
-};
+// Adds the record in the other console's transaction, committed when the test says.
+void InsertUncommitted(OtherConsole& console, const CallerIDRecord& record)
+{
+    IBPP::Statement insert = IBPP::StatementFactory(console.database, console.transaction,
+                                                    "EXECUTE PROCEDURE SPROC_INSERT_CALLERID(?,?,?,?)");
+    insert->Set(1, record.alias);
+    insert->Set(2, record.type);
+    insert->Set(3, record.id);
+    insert->Set(4, std::int32_t{record.channel});
+    insert->Execute();
+}
 
 TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirroredToTheBackupFile)
 {
@@ -278,7 +240,7 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
     // An insert whose transaction is committed after a later insert's: committed as the cycle
     // that applied the later one ends, it is in the copy at most two cycles after that one.
     OtherConsole slow(Settings());
-    slow.Insert(Record("Late", "Mobile", "0003", 3));
+    InsertUncommitted(slow, Record("Late", "Mobile", "0003", 3));
     std::atomic<int> committedAt{-1};
     watch.onCycle = [&](bool ended) {
         if (ended && committedAt < 0 && Alias(*directory, "0004") == "Early") {
@@ -497,7 +459,7 @@ protected:
         nowhere.Password = "unused";
         UseServer(nowhere);
     }
-    RefusingPort port;
+    LoopbackSocket port{false};
 };
 
 TEST_F(CallerIdServerDownTest, AServerDownAtTheStartLeavesTheBackupFileOrNothing)
