@@ -292,6 +292,10 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
         }
     };
     Server().Stop();
+    ASSERT_TRUE(watch.WaitUntil([&] {
+        const std::lock_guard guard(lock);
+        return failed.size() >= 3;
+    }));
     ASSERT_TRUE(watch.WaitForStatuses(2));
     {
         const std::lock_guard guard(lock);

@@ -135,7 +135,11 @@ void RunWithPrivateCall(const std::array<std::uint8_t, 12>& packedId, const std:
         pDlg_LoginDialog_G->reject();
     });
     ASSERT_TRUE(program.InitInstance());
-    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    // A watchdog of this run only: it goes with the run, so a later run in the process never meets it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(120000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
     program.ExitInstance();
     ConsoleServices::SetCallerId(nullptr);
