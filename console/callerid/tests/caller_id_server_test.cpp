@@ -267,6 +267,10 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
 
 TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAndReloadedWhenBack)
 {
+    // The restarted server is this test's alone.
+    struct Renew {
+        ~Renew() { RenewServer(); }
+    } renew;
     auto other = ConnectedClient();
     CallerIDRecord gate = Record("Gate", "Mobile", "0001", 3);
     ASSERT_TRUE(other->InsertCallerID(gate));

@@ -28,6 +28,11 @@ test_util::FirebirdTestServer& CallerIdServerTest::Server()
     return *g_server;
 }
 
+void CallerIdServerTest::RenewServer()
+{
+    g_server.reset();
+}
+
 void CallerIdServerTest::SetUp()
 {
     ASSERT_TRUE(Server().IsRunning()) << Server().Problem();

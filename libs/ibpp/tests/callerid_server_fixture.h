@@ -17,6 +17,9 @@ protected:
     void SetUp() override;
 
     static test_util::FirebirdTestServer& Server();
+    // The next Server() starts a server afresh: for a test that stopped and restarted it, whose
+    // restarted server the later tests of the program do not share.
+    static void RenewServer();
     // The test user's settings for the test server.
     static QelDbmsConnectionSettings Settings();
     // A client of the test server whose attachment is open (the test fails when it cannot be).
