@@ -90,6 +90,8 @@ public:
 
 private:
     bool IsUsable() const;
+    // The attachment as another thread finds it, kept alive while that thread uses it.
+    IBPP::Database CurrentDatabase();
     template <class Work>
     bool Run(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql, const std::vector<QelSqlValue>& values,
              Work&& work);
