@@ -7,6 +7,7 @@
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
 #include "ibpp/caller_id_recordset.h"
+#include "ibpp/qel_credentials.h"
 #include "support/data_management_tools.h"
 #include "support/message_box_codes.h"
 #include "support/pathmanagement.h"
@@ -68,13 +69,15 @@ std::string Trimmed(const std::string& text)
 
 }  // namespace
 
-CallerIDDB::CallerIDDB()
+CallerIDDB::CallerIDDB(std::chrono::milliseconds pollPeriod) : m_pollPeriod(pollPeriod)
 {
     LoadSettings();
 }
 
 CallerIDDB::~CallerIDDB()
 {
+    StopPollThread();
+    m_client.reset();
     if (pCallerIDDB_G == this)
         pCallerIDDB_G = nullptr;
 }
@@ -92,7 +95,10 @@ void CallerIDDB::LoadSettings()
         m_connection.User = settings.GetUserId();
         m_connection.Password = settings.GetPassword();
     } else {
+        // No trusted login exists here: the login comes from the owner's credentials file.
         m_connection.WindowsAuthentication = 1;
+        if (m_caller_id_db_type == Server_DBType)
+            ReadQelCredentialsFile(settings.GetCredentialsFile(), m_connection);
     }
     m_connection.Host = settings.GetQelServer();
     m_connection.Port = settings.GetDbmsTcpPort();
@@ -101,9 +107,10 @@ void CallerIDDB::LoadSettings()
 
 void CallerIDDB::Open()
 {
-    // The server kind stays unavailable until it keeps a copy of the server's directory.
     if (m_caller_id_db_type == Local_DBType)
         OpenLocal();
+    else if (m_caller_id_db_type == Server_DBType && !m_pollThread.joinable())
+        StartServerMode();
 }
 
 void CallerIDDB::OpenLocal()

@@ -4,8 +4,10 @@
 // Two kinds exist. The local kind loads a caller-ID file once at start-up into its working
 // table and writes the file back after every change; a file of an older release is upgraded
 // (its DTMF IDs and type texts put in today's form, the file written again). The server kind
-// keeps a copy of the shared caller-ID database as its working table and sends changes to the
-// server through its client; until that copy is kept, a server directory stays unavailable.
+// keeps a copy of the shared caller-ID database as its working table, kept up to date by a poll
+// thread and mirrored to a backup file, and sends changes to the server through its client. It
+// is available while connected and synchronised; when the server cannot be reached its lookups
+// answer from the backup file or the last copy (caller_id_server.cpp).
 //
 // Memory and file agree after a failure: a change whose file write fails is undone in the
 // table, and a failed Save puts back the entries removed since the file was last written.
@@ -19,10 +21,14 @@
 #include "ibpp/qel_dbms_client.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The SELECT of a server search, with a question mark for each value and the values in order.
@@ -36,15 +42,20 @@ public:
     static constexpr int Local_DBType = 1;
     static constexpr int Server_DBType = 2;
 
+    // How often the server kind's poll thread looks for other consoles' changes.
+    static constexpr std::chrono::milliseconds kPollPeriod{8000};
+
     // Takes over the console settings (kind, file, server and login); no table yet. Does not
     // set pCallerIDDB_G.
-    CallerIDDB();
-    // Clears pCallerIDDB_G when it names this directory.
+    explicit CallerIDDB(std::chrono::milliseconds pollPeriod = kPollPeriod);
+    // Ends the poll thread (the server call in progress is aborted, a connect in progress ends
+    // within its time-out) and clears pCallerIDDB_G when it names this directory.
     ~CallerIDDB();
     CallerIDDB(const CallerIDDB&) = delete;
     CallerIDDB& operator=(const CallerIDDB&) = delete;
 
-    // The local kind loads its file, telling the user what keeps it unavailable.
+    // The local kind loads its file, telling the user what keeps it unavailable; the server kind
+    // starts its poll thread (StartServerMode).
     void Open();
     // The working table may be used for changes (and, with the backup flag, for lookups).
     int IsAvailable() const { return m_available; }
@@ -82,6 +93,22 @@ public:
     // Appends the working table's entries that match the filter, as Search matches them, the ID
     // also at its start with `idPrefix`; 1 when one was appended. An empty filter finds nothing.
     int FindRecords(CallerIDRecord filter, std::vector<CallerIDRecord>& found, bool idPrefix);
+    // Where the server kind reports the state of its connection: the connected flag and a text,
+    // from the poll thread. Without a sink the program's application shows it. Set before Open.
+    using StatusSink = std::function<void(bool connected, const std::string& text)>;
+    void SetStatusSink(StatusSink sink) { m_statusSink = std::move(sink); }
+    // Called by the poll thread as each cycle begins and ends (false, true). Set before Open.
+    using CycleHook = std::function<void(bool ended)>;
+    void SetCycleHook(CycleHook hook) { m_cycleHook = std::move(hook); }
+    // The server kind's lookups answer from the backup file or the last copy.
+    int IsBackupInUse() const { return m_backupInUse; }
+    // Consecutive poll cycles whose update failed.
+    int PollFailureCount() const { return m_pollFailures; }
+    // The kernel's id of the poll thread once it runs; 0 before.
+    int PollThreadTid() const { return m_pollThreadTid; }
+    // The backup file of the server kind.
+    const std::string& BackupPath() const { return m_qel_backup_filename; }
+
     // The server search of the filter (none: the whole directory).
     CallerIdSearchSql BuildSearchSql(const CallerIDRecord* filter);
     // The text made literal in a LIKE pattern whose escape character is "/".
@@ -89,6 +116,17 @@ public:
 
 private:
     void LoadSettings();
+    // The server kind (caller_id_server.cpp).
+    void StartServerMode();
+    void CheckBackupFileAtStart();
+    void PollThread();
+    void PollCycle();
+    void ConnectAndLoad();
+    int LoadAllFromServer();
+    int ApplyServerChanges();
+    int UseBackupFile();
+    void StopPollThread();
+    void ReportStatus(bool connected, unsigned stringId, const std::string& path = {});
     void OpenLocal();
     // Loads the file into the working table; `upgraded` when it was an older file. False when it
     // cannot be read.
@@ -126,6 +164,24 @@ private:
     std::string m_localFileName;
     std::string m_localPath;
     std::string m_qel_backup_filename;
+
+    // The server kind's poll thread and what it keeps between cycles.
+    std::chrono::milliseconds m_pollPeriod;
+    std::thread m_pollThread;
+    std::atomic<int> m_pollThreadTid{0};
+    std::atomic<int> m_stop{0};
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
+    std::atomic<int> m_pollFailures{0};
+    // The highest LastOperationId read from the server's change log; written by the poll thread.
+    std::atomic<std::int64_t> latestOpIdProcessedByClient{0};
+    // The operation counter as the previous cycle read it; -1 after a full load.
+    std::int64_t m_previousOperationId = -1;
+    // Cycles still to read the change log again below latestOpIdProcessedByClient, for changes
+    // whose transactions were committed after later ones.
+    int m_rereadCycles = 0;
+    StatusSink m_statusSink;
+    CycleHook m_cycleHook;
 };
 
 // The directory of the program; null when the console has none.

@@ -98,6 +98,31 @@ void LoadCallerIdStrings()
          "corrupted. This will prevent the caller ID feature from working properly.\n\nPlease contact your system "
          "administrator."},
         {kCannotOpenDatabase, "Could not open the Caller ID database.\n\nPlease contact your system administrator."},
+        // The server kind.
+        {kNoClientLibrary,
+         "The DBMS client library file could NOT be found:\n%s\n\nPlease contact your system administrator."},
+        {kNoBackupFile,
+         "Cannot find nor create the backup file: %s\nEnsure the path and filename specified are valid.\nEnsure "
+         "sufficient Windows privileges are granted.\n\nPlease contact your system administrator."},
+        {kBackupFileCorrupted,
+         "Cannot open the existing backup file: %s. The file may be corrupted.\nThe application will attempt to "
+         "create a new backup file the next time it synchronizes with the QEL server.\n\nPlease contact your system "
+         "administrator."},
+        {kReadOnlyFile,
+         "The caller ID database file %s is read-only. This will prevent the caller ID feature from working "
+         "properly.\n\nPlease contact your system administrator."},
+        {kSynchronized, "Connected and synchronized with the QEL server database."},
+        {kConnectionLost,
+         "Lost connection or our ability to synchronize the backup file with the QEL server database."},
+        {kBackupFileUsed,
+         "Failed to connect or synchronize the backup file with the QEL server database. The backup file %s was used "
+         "instead.\n\nPlease contact your system administrator."},
+        {kBackupFileUnreadable,
+         "Failed to connect or synchronize the backup file with the QEL server database. An error occured while "
+         "trying to open the backup file %s.\n\nPlease contact your system administrator."},
+        {kBackupFileMissing,
+         "Failed to connect or synchronize the backup file with the QEL server database. The backup file %s could not "
+         "be found.\n\nPlease contact your system administrator."},
     });
     LoadActLogFileStrings();
 }

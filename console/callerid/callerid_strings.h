@@ -27,6 +27,16 @@ inline constexpr unsigned kFileCorrupted = 996;      // the path
 inline constexpr unsigned kOldFormat = 1065;
 inline constexpr unsigned kCannotWriteFile = 59144;  // the path
 inline constexpr unsigned kCannotOpenDatabase = 1237;
+// The server kind's start-up boxes (each with a path) and its status texts.
+inline constexpr unsigned kNoClientLibrary = 367;
+inline constexpr unsigned kNoBackupFile = 365;
+inline constexpr unsigned kBackupFileCorrupted = 59145;
+inline constexpr unsigned kReadOnlyFile = 1228;
+inline constexpr unsigned kSynchronized = 59142;
+inline constexpr unsigned kConnectionLost = 1259;
+inline constexpr unsigned kBackupFileUsed = 1246;       // the path
+inline constexpr unsigned kBackupFileUnreadable = 1254; // the path
+inline constexpr unsigned kBackupFileMissing = 1255;    // the path
 }  // namespace callerid_strings
 
 // Adds the texts of caller-ID types, private IDs, the directory and the activity log's entries

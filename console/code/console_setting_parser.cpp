@@ -190,6 +190,9 @@ bool read_console_settings(const std::string& path, ConsoleSettings& settings)
             return false;
 
         bool valid = read_texts(parser, settings);
+        // Files written before the key existed lack it: its absence leaves the file valid.
+        if (std::string credentialsFile; parser.get(kCallerId, "CredentialsFile", credentialsFile))
+            settings.SetCredentialsFile(credentialsFile);
         check_password(parser, path, *othersMayRead);
 
         std::int32_t authentication = settings.GetAuthentication();

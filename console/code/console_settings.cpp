@@ -15,6 +15,7 @@ void ConsoleSettings::SetDefaults()
     m_password.clear();
     m_userId = "QelDefaultDbUser";
     m_authentication = kAuthenticationDbms;
+    m_credentialsFile.clear();
     m_callerIdDatabaseType = kCallerIdDatabaseNone;
     m_languageLocale = kBuiltInLanguageLocale;
     m_consoleEventLog = true;

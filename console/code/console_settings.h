@@ -31,6 +31,8 @@ public:
     const std::string& GetPassword() const { return m_password; }
     const std::string& GetUserId() const { return m_userId; }
     const std::int32_t& GetAuthentication() const { return m_authentication; }
+    // The file that gives the database user and password under Windows authentication.
+    const std::string& GetCredentialsFile() const { return m_credentialsFile; }
     const std::int32_t& GetCallerIdDatabaseType() const { return m_callerIdDatabaseType; }
     const std::uint32_t& GetLanguageLocale() const { return m_languageLocale; }
     const bool& GetConsoleEventLog() const { return m_consoleEventLog; }
@@ -45,6 +47,7 @@ public:
     void SetPassword(const std::string& value) { m_password = value; }
     void SetUserId(const std::string& value) { m_userId = value; }
     void SetAuthentication(std::int32_t value) { m_authentication = value; }
+    void SetCredentialsFile(const std::string& value) { m_credentialsFile = value; }
     void SetCallerIdDatabaseType(std::int32_t value) { m_callerIdDatabaseType = value; }
     void SetLanguageLocale(std::uint32_t value) { m_languageLocale = value; }
     void SetConsoleEventLog(bool value) { m_consoleEventLog = value; }
@@ -59,6 +62,7 @@ private:
     std::string m_password;       // of the database user
     std::string m_userId;         // the database user
     std::int32_t m_authentication;
+    std::string m_credentialsFile;  // login file of Windows authentication; none by default
     std::int32_t m_callerIdDatabaseType;
     std::uint32_t m_languageLocale;
     bool m_consoleEventLog;

@@ -68,6 +68,10 @@ public:
     // Stops the call now running on this attachment in another thread: it ends with an
     // SQLException. Safe from any thread; does nothing while no attachment is open.
     virtual void Cancel() = 0;
+    // Closes this side of the attachment at once, without waiting for the server (which may not
+    // answer at all): the call now running in another thread ends with an SQLException, and the
+    // attachment cannot be used again. Safe from any thread; does nothing while none is open.
+    virtual void Abort() = 0;
 };
 
 class ITransaction {

@@ -97,12 +97,22 @@ void DatabaseImpl::Disconnect()
 
 void DatabaseImpl::Cancel()
 {
+    CancelWith(fb_cancel_raise);
+}
+
+void DatabaseImpl::Abort()
+{
+    CancelWith(fb_cancel_abort);
+}
+
+void DatabaseImpl::CancelWith(int kind)
+{
     std::lock_guard lock(m_handleLock);
     if (m_handle == 0)
         return;
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = m_handle;
-    m_client.cancel_operation(status, &handle, fb_cancel_raise);
+    m_client.cancel_operation(status, &handle, static_cast<ISC_USHORT>(kind));
 }
 
 }  // namespace IBPP::detail

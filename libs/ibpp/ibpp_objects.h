@@ -20,6 +20,7 @@ public:
     bool Connected() override;
     void Disconnect() override;
     void Cancel() override;
+    void Abort() override;
 
     // The handle of the open attachment (0 when none). Read by the thread that uses the
     // attachment; Cancel reads it under the lock that Connect and Disconnect write it under.
@@ -28,6 +29,7 @@ public:
 
 private:
     std::string ParameterBlock() const;
+    void CancelWith(int kind);
 
     const FbClient& m_client;
     std::string m_serverName;

@@ -258,15 +258,22 @@ bool QelDbmsClient::ReadChanges(std::int64_t afterOperationId, bool excludeDelet
     });
 }
 
+IBPP::Database QelDbmsClient::CurrentDatabase()
+{
+    std::lock_guard lock(m_cancelLock);
+    return m_database;
+}
+
 void QelDbmsClient::CancelOperation()
 {
-    IBPP::Database database;
-    {
-        std::lock_guard lock(m_cancelLock);
-        database = m_database;
-    }
-    if (database)
+    if (IBPP::Database database = CurrentDatabase())
         database->Cancel();
+}
+
+void QelDbmsClient::AbortConnection()
+{
+    if (IBPP::Database database = CurrentDatabase())
+        database->Abort();
 }
 
 bool FirebirdClientExists(const std::string& folder)

@@ -83,9 +83,15 @@ public:
     // Stops the operation now running in another thread (it then returns false) so that a thread
     // that is told to stop need not wait for the server. Safe from any thread.
     void CancelOperation();
+    // Closes the attachment on this side at once, also when the server does not answer at all:
+    // the operation now running in another thread returns false, and every later one until the
+    // next Connect. Safe from any thread.
+    void AbortConnection();
 
 private:
     bool IsUsable() const;
+    // The attachment as another thread finds it, kept alive while that thread uses it.
+    IBPP::Database CurrentDatabase();
     template <class Work>
     bool Run(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql, const std::vector<QelSqlValue>& values,
              Work&& work);

@@ -467,8 +467,46 @@ void FirebirdTestServer::Stop()
 {
     if (m_server <= 0)
         return;
+    // A frozen server would take SIGTERM only once it goes on.
+    ::kill(m_server, SIGCONT);
     EndProgram(m_server, kStopLimit);
     m_server = -1;
+}
+
+void FirebirdTestServer::Freeze()
+{
+    if (m_server > 0)
+        ::kill(m_server, SIGSTOP);
+}
+
+void FirebirdTestServer::Thaw()
+{
+    if (m_server > 0)
+        ::kill(m_server, SIGCONT);
+}
+
+bool FirebirdTestServer::Restart()
+{
+    if (IsRunning())
+        return true;
+    if (m_port == 0)
+        return false;
+    bool portTaken = false;
+    if (StartOnPort(m_port, portTaken))
+        return true;
+    if (portTaken)
+        m_problem = "Another program took the Firebird server's port while it was stopped";
+    return false;
+}
+
+bool FirebirdTestServer::ExecuteAsOwner(const std::string& statements)
+{
+    if (!IsRunning())
+        return false;
+    const std::string target = Host() + "/" + PortText() + ":" + kDatabaseAlias;
+    return RunIsql("CONNECT '" + target + "' USER 'SYSDBA' PASSWORD '" + m_adminPassword + "';\n" + statements +
+                       "\nCOMMIT;\n",
+                   "statements", false);
 }
 
 bool FirebirdTestServer::RecreateDatabase(const std::string& schemaScript, const std::string& role)

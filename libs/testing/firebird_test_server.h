@@ -45,6 +45,19 @@ public:
     // its owner and grants `role` to User(). False, with Problem(), when any step fails.
     bool RecreateDatabase(const std::string& schemaScript, const std::string& role);
 
+    // Runs the statements on the database as its owner, and commits them (for example to set a
+    // generator back). False, with Problem(), when isql fails.
+    bool ExecuteAsOwner(const std::string& statements);
+
+    // A server that no longer answers: Freeze stops its process (SIGSTOP), so that connections
+    // stay open and every call on them waits; Thaw lets it go on.
+    void Freeze();
+    void Thaw();
+    // Ends the server; its connections are closed and new ones refused until Restart starts it
+    // again on the same port with the same databases (false, with Problem(), when it cannot).
+    void Stop();
+    bool Restart();
+
     // The server's log as it stands.
     std::string Log() const;
 
@@ -53,7 +66,6 @@ private:
     bool MakeSecurityDatabase();
     bool Start();
     bool StartOnPort(int port, bool& portTaken);
-    void Stop();
     bool RunIsql(const std::string& script, const std::string& what, bool embedded);
     void Fail(const std::string& what, const std::string& outputFile);
 

@@ -2,7 +2,10 @@
 // simulator's pipe, with the service installed as the program's main() installs it, a trunked
 // radio's private-call ID from the electronics reads as its text, and with a local caller-ID
 // directory it reads as the alias the directory gives it.
+#include "callerid_server_fixture.h"
+
 #include "console/callerid/caller_id_db.h"
+#include "console/callerid/callerid_strings.h"
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/link/csl_strand.h"
 #include "console/resources/channel_object_dbase.h"
@@ -31,6 +34,8 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -47,9 +52,9 @@ void Pump()
 
 // The program's data folders in a scratch folder, and the user who runs the test in both of its
 // role groups.
-class CallerIdInProgramTest : public ::testing::Test {
-protected:
-    CallerIdInProgramTest()
+class ProgramFolders {
+public:
+    ProgramFolders()
     {
         for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
             std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
@@ -63,7 +68,7 @@ protected:
         Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "OperatorsGroup", ownGroup);
         ResetConsoleVariables();
     }
-    ~CallerIdInProgramTest() override
+    ~ProgramFolders()
     {
         CMainFrame::SetLoginShownHook({});
         ConsoleServices::Clear();
@@ -78,6 +83,8 @@ protected:
     test_util::ScratchFolder root{"qvs-callerid"};
     ScopedConsoleFolders folders{root.path()};
 };
+
+class CallerIdInProgramTest : public ::testing::Test, public ProgramFolders {};
 
 // The electronics' handshake up to the configuration request, then the start of the
 // configuration download.
@@ -128,7 +135,11 @@ void RunWithPrivateCall(const std::array<std::uint8_t, 12>& packedId, const std:
         pDlg_LoginDialog_G->reject();
     });
     ASSERT_TRUE(program.InitInstance());
-    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    // A watchdog of this run only: it goes with the run, so a later run in the process never meets it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(120000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
     program.ExitInstance();
     ConsoleServices::SetCallerId(nullptr);
@@ -183,6 +194,56 @@ TEST_F(CallerIdInProgramTest, WithALocalDirectoryAPrivateCallShowsTheCallersAlia
     EXPECT_EQ(privateCallId, "5*6*7");
     EXPECT_EQ(shown, "Gate 3");
     EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
+}
+
+// Whether the thread of that kernel id runs in this process.
+bool ThreadRuns(int tid)
+{
+    return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
+}
+
+class CallerIdServerInProgramTest : public CallerIdServerTest, public ProgramFolders {};
+
+TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchronisedAndTheExitEndsItsThread)
+{
+    // The settings choose the server directory on the test's server, logged in as its user.
+    const std::string settings = ConfigFolder() + "/QVS9700Settings.INI";
+    test_util::write_file(settings, "");
+    ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
+    test_util::write_file(settings, "[FileInfo]\nversion=1\n[CallerID]\nCallerIDDatabaseType=Server\n"
+                                    "QEL Server=127.0.0.1\nDbmsTcpPort=" + Server().PortText() +
+                                    "\nAuthentication=DBMS\nUserID=" + Server().User() +
+                                    "\nPassword=" + Server().Password() + "\n");
+    auto other = ConnectedClient();
+    CallerIDRecord gate{"Gate 3", "Vexa XQNR", "5*6*7", CallerIDRecord::kAnyChannel};
+    ASSERT_TRUE(other->InsertCallerID(gate));
+
+    const std::string synchronised = "Connected and synchronized with the QEL server database.";
+    std::string status;
+    int pollThread = 0;
+    QString caption;
+    bool commandEnabled = false;
+    RunWithPrivateCall({0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7}, [&](CConsoleApp& program) {
+        EXPECT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return program.MainFrame()->CallerIdStatusText() == synchronised;
+        }));
+        status = program.MainFrame()->CallerIdStatusText();
+        if (pCallerIDDB_G)
+            pollThread = pCallerIDDB_G->PollThreadTid();
+        if (QAction* command = program.MainFrame()->FindMenuCommand(32915)) {
+            caption = command->text();
+            if (auto* menu = qobject_cast<QMenu*>(command->parent()))
+                emit menu->aboutToShow();
+            commandEnabled = command->isEnabled();
+        }
+    });
+    EXPECT_EQ(status, synchronised);
+    EXPECT_NE(pollThread, 0) << "the poll thread ran";
+    EXPECT_EQ(caption, "&Caller ID...");
+    EXPECT_TRUE(commandEnabled);
+    EXPECT_EQ(pCallerIDDB_G, nullptr) << "gone with the program";
+    EXPECT_FALSE(ThreadRuns(pollThread)) << "the program's exit ended the poll thread";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ std::vector<Line> FullFile()
         {"CallerID", "UserID", "dispatch"},
         {"CallerID", "Password", "Pw-7731"},
         {"CallerID", "Authentication", "Windows"},
+        {"CallerID", "CredentialsFile", "/etc/qvs/login"},
         {"CallerID", "CallerIDDatabaseType", "Server"},
         {"ConsoleOptions", "CsleLog", "False"},
         {"ConsoleOptions", "SaveActLogToFile", "False"},
@@ -83,6 +84,7 @@ void ExpectDefaults(const ConsoleSettings& s)
     EXPECT_EQ(s.GetPassword(), "");
     EXPECT_EQ(s.GetUserId(), "QelDefaultDbUser");
     EXPECT_EQ(s.GetAuthentication(), 1);
+    EXPECT_EQ(s.GetCredentialsFile(), "");
     EXPECT_EQ(s.GetCallerIdDatabaseType(), 0);
     EXPECT_EQ(s.GetLanguageLocale(), 1033u);
     EXPECT_TRUE(s.GetConsoleEventLog());
@@ -101,6 +103,7 @@ ConsoleSettings Stale()
     s.SetPassword("old");
     s.SetUserId("old-user");
     s.SetAuthentication(0);
+    s.SetCredentialsFile("old-login");
     s.SetCallerIdDatabaseType(2);
     s.SetLanguageLocale(1031);
     s.SetConsoleEventLog(false);
@@ -174,6 +177,7 @@ TEST_F(ConsoleSettingsFile, EveryKeyOfACompleteFileIsReadAndNothingLogged)
     EXPECT_EQ(settings.GetUserId(), "dispatch");
     EXPECT_EQ(settings.GetPassword(), "Pw-7731");
     EXPECT_EQ(settings.GetAuthentication(), ConsoleSettings::kAuthenticationWindows);
+    EXPECT_EQ(settings.GetCredentialsFile(), "/etc/qvs/login");
     EXPECT_EQ(settings.GetCallerIdDatabaseType(), ConsoleSettings::kCallerIdDatabaseServer);
     EXPECT_FALSE(settings.GetConsoleEventLog());
     EXPECT_FALSE(settings.GetSaveActLogToFile());
@@ -288,6 +292,14 @@ TEST_F(ConsoleSettingsFile, AMissingKeyKeepsItsDefaultAndFailsTheRead)
         EXPECT_EQ(AllLogged(), 0u);
         EXPECT_EQ(settings.GetPassword(), "Pw-7731");
     }
+}
+
+TEST_F(ConsoleSettingsFile, AFileWithoutCredentialsFileIsStillCompleteAndNamesNone)
+{
+    Write(Without(FullFile(), "CredentialsFile"));
+    EXPECT_TRUE(Read());
+    EXPECT_EQ(settings.GetCredentialsFile(), "");
+    EXPECT_EQ(AllLogged(), 0u);
 }
 
 TEST_F(ConsoleSettingsFile, KeysAreMatchedExactly)

@@ -1,5 +1,10 @@
 #include "callerid_server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -21,6 +26,11 @@ test_util::FirebirdTestServer& CallerIdServerTest::Server()
     if (!g_server)
         g_server = std::make_unique<test_util::FirebirdTestServer>();
     return *g_server;
+}
+
+void CallerIdServerTest::RenewServer()
+{
+    g_server.reset();
 }
 
 void CallerIdServerTest::SetUp()
@@ -67,4 +77,32 @@ CallerIDRecord Record(const std::string& alias, const std::string& type, const s
     record.id = id;
     record.channel = channel;
     return record;
+}
+
+OtherConsole::OtherConsole(const QelDbmsConnectionSettings& settings)
+    : database(IBPP::DatabaseFactory(settings.Host + "/" + settings.Port, QelDbmsClient::kDatabaseAlias, settings.User,
+                                     settings.Password, QelDbmsClient::kRole, QelDbmsClient::kCharacterSet))
+{
+    database->Connect();
+    transaction = IBPP::TransactionFactory(database);
+    transaction->Start();
+}
+
+LoopbackSocket::LoopbackSocket(bool listening)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    if (listening)
+        EXPECT_EQ(::listen(m_fd, 4), 0);
+}
+
+LoopbackSocket::~LoopbackSocket()
+{
+    ::close(m_fd);
 }

@@ -5,11 +5,6 @@
 #include "testing/eventually.h"
 #include "testing/log_capture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,31 +12,6 @@
 #include <thread>
 
 namespace {
-
-// A socket of this test on the loopback address: listening (so connections are made, and never
-// answered) or only bound (so connections are refused).
-class LoopbackSocket {
-public:
-    explicit LoopbackSocket(bool listening)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        if (listening)
-            EXPECT_EQ(::listen(m_fd, 4), 0);
-    }
-    ~LoopbackSocket() { ::close(m_fd); }
-    std::string Port() const { return std::to_string(m_port); }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 QelDbmsConnectionSettings LoopbackSettings(const std::string& port)
 {
@@ -166,20 +136,6 @@ TEST_F(CallerIdServerTest, AWrongPasswordIsRefusedWithoutNamingTheLogin)
     EXPECT_TRUE(right.GetOperationId(operationId));
 }
 
-// The attachment of another console, with its own transaction.
-struct OtherConsole {
-    explicit OtherConsole(const QelDbmsConnectionSettings& settings)
-        : database(IBPP::DatabaseFactory(settings.Host + "/" + settings.Port, QelDbmsClient::kDatabaseAlias,
-                                         settings.User, settings.Password, QelDbmsClient::kRole,
-                                         QelDbmsClient::kCharacterSet))
-    {
-        database->Connect();
-        transaction = IBPP::TransactionFactory(database);
-        transaction->Start();
-    }
-    IBPP::Database database;
-    IBPP::Transaction transaction;
-};
 
 // The number of statements of the user's other attachments that the server is running now.
 int RunningElsewhere(IBPP::Database database)
