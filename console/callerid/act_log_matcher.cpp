@@ -390,28 +390,28 @@ void ActLogMatcher::OnCallDetect(int channel, int on, const ActivityLogTime& tim
     m_rows.Resort(ActLogRows::kResortByTimeOff);
 }
 
-void ActLogMatcher::OnLeadTimeout(int channel)
+ActLogCallInfo* ActLogMatcher::OpenEntryAtTimeout(int channel, const char* event)
 {
-    ChannelObjectDbase* record = act_log::FindChannelRecord(channel);
+    const ChannelObjectDbase* record = act_log::FindChannelRecord(channel);
     if (!record || !act_log::IsChannelControllable(channel) || !IsEnabled(channel))
-        return;
+        return nullptr;
     const Node entry = FirstWithSerial(channel);
     if (entry == m_pending.end() || entry->m_closed)
-        return;
-    Trace("Lead TO", record->GetName(), "");
-    entry->m_leadPhaseOver = 1;
+        return nullptr;
+    Trace(event, record->GetName(), "");
+    return &*entry;
+}
+
+void ActLogMatcher::OnLeadTimeout(int channel)
+{
+    if (ActLogCallInfo* entry = OpenEntryAtTimeout(channel, "Lead TO"))
+        entry->m_leadPhaseOver = 1;
 }
 
 void ActLogMatcher::OnTrailTimeout(int channel)
 {
-    ChannelObjectDbase* record = act_log::FindChannelRecord(channel);
-    if (!record || !act_log::IsChannelControllable(channel) || !IsEnabled(channel))
-        return;
-    const Node entry = FirstWithSerial(channel);
-    if (entry == m_pending.end() || entry->m_closed)
-        return;
-    Trace("Trail TO", record->GetName(), "");
-    CloseEntry(*entry);
+    if (ActLogCallInfo* entry = OpenEntryAtTimeout(channel, "Trail TO"))
+        CloseEntry(*entry);
 }
 
 // --- Caller's reports

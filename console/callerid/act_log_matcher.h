@@ -105,6 +105,9 @@ private:
     Node LatestEntry(int channel);
     // The first entry of the channel with a serial; end() when none.
     Node FirstWithSerial(int channel);
+    // The channel's first entry with a serial when it is open and the channel usable, traced with
+    // the event; null otherwise.
+    ActLogCallInfo* OpenEntryAtTimeout(int channel, const char* event);
     // The entry's copy for the day file, closed at the time, with the type and qualifier given.
     void QueueStatusCopy(const ActLogCallInfo& entry, const std::string& type, const std::string& qualifier,
                          const ActivityLogTime& time);
