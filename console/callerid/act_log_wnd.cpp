@@ -302,6 +302,7 @@ void ActLogWnd::ResetFileFailureReport()
 
 void ActLogWnd::Logout(bool /*fullReset*/)
 {
+    ClearAll();
     // The configuration goes with the session: a failure is reported again after the next login.
     if (m_writer)
         m_writer->SetConfigurationLoaded(false);
@@ -436,6 +437,110 @@ void ActLogWnd::DeleteChannelRows(int list, const std::string& channel)
         if (control->GetItemText(row, act_log::kChannelIndexColumn) == text)
             control->DeleteItem(row);
     }
+}
+
+void ActLogWnd::DeleteEmergencyRows(int list, const std::string& channel, const std::string& number)
+{
+    ActLogCustomListCtrl* control = List(list);
+    const QString channelText = QString::fromStdString(channel);
+    const QString numberText = QString::fromStdString(number);
+    for (int row = control->GetItemCount() - 1; row >= 0; --row) {
+        if (control->GetItemText(row, act_log::kChannelIndexColumn) == channelText &&
+            control->GetItemText(row, act_log::kEmergencyNumberColumn) == numberText)
+            control->DeleteItem(row);
+    }
+}
+
+void ActLogWnd::SetEmergencyRowsType(int list, const std::string& channel, const std::string& number,
+                                     const std::string& type, const std::string& callType)
+{
+    ActLogCustomListCtrl* control = List(list);
+    const QString channelText = QString::fromStdString(channel);
+    const QString numberText = QString::fromStdString(number);
+    for (int row = 0; row < control->GetItemCount(); ++row) {
+        if (control->GetItemText(row, act_log::kChannelIndexColumn) == channelText &&
+            control->GetItemText(row, act_log::kEmergencyNumberColumn) == numberText) {
+            control->SetItemText(row, act_log::kTypeColumn, QString::fromStdString(type));
+            control->SetItemText(row, act_log::kCallTypeColumn, QString::fromStdString(callType));
+        }
+    }
+}
+
+void ActLogWnd::DeleteAllRows()
+{
+    for (ActLogCustomListCtrl* list : m_lists)
+        list->DeleteAllItems();
+    ClearSelection();
+    RefreshDetail();
+}
+
+std::vector<std::string> ActLogWnd::ShownSerials() const
+{
+    std::vector<std::string> serials;
+    const ActLogCustomListCtrl* control = List(act_log::kAllCalls);
+    serials.reserve(static_cast<std::size_t>(control->GetItemCount()));
+    for (int row = 0; row < control->GetItemCount(); ++row)
+        serials.push_back(control->GetItemText(row, act_log::kSerialColumn).toStdString());
+    return serials;
+}
+
+void ActLogWnd::Resort(ResortWhen when)
+{
+    const int column = m_sort.column;
+    bool sort = false;
+    switch (when) {
+    case kResortUnlessDefault: sort = !(m_sort == act_log::kDefaultSort); break;
+    case kResortByTimeOff: sort = column == act_log::kTimeOffColumn; break;
+    case kResortByType: sort = column == act_log::kTypeColumn; break;
+    case kResortByCallerIdOrType: sort = column == act_log::kCallerIdColumn || column == act_log::kTypeColumn; break;
+    }
+    if (sort)
+        ResortCurrentList();
+}
+
+void ActLogWnd::ResetSort()
+{
+    m_sort = act_log::VisibleSort(CMiscVariables::m_wActLogTabs, act_log::kDefaultSort);
+    ResortCurrentList();
+}
+
+// --- The matching
+
+void ActLogWnd::OnCallDetect(int channel, int event, const ActivityLogTime& time, bool& stopped)
+{
+    m_matcher.OnCallDetect(channel, event, time, stopped);
+}
+
+bool ActLogWnd::OnCallerIDDetect(const CallerIdDetectRecord& record, const ActivityLogTime& time)
+{
+    return m_matcher.OnCallerIDDetect(record, time);
+}
+
+void ActLogWnd::OnLeadTimeout(int channel)
+{
+    m_matcher.OnLeadTimeout(channel);
+}
+
+void ActLogWnd::OnTrailTimeout(int channel)
+{
+    m_matcher.OnTrailTimeout(channel);
+}
+
+void ActLogWnd::RemoveChannelEntries(int channel)
+{
+    m_matcher.RemoveChannelEntries(channel);
+    if (m_tabs)
+        m_tabs->update();
+}
+
+void ActLogWnd::RestoreChannelEntries(int channel)
+{
+    m_matcher.RestoreChannelEntries(channel);
+}
+
+void ActLogWnd::ClearAll()
+{
+    m_matcher.ClearAll();
 }
 
 // --- The detail area

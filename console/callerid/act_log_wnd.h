@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console/callerid/act_log_call_info.h"
+#include "console/callerid/act_log_matcher.h"
 #include "console/callerid/act_log_rules.h"
 #include "console/services/caller_id_service.h"
 #include "console/shell/docklet.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ActLogCustomListCtrl;
 class ActLogWriterThread;
@@ -24,7 +26,7 @@ class QLabel;
 class QPushButton;
 class SEC3DTabWndEx;
 
-class ActLogWnd : public CslCmn::Docklet, public ActivityLogService {
+class ActLogWnd : public CslCmn::Docklet, public ActivityLogService, public ActLogRows {
     Q_OBJECT
 
 public:
@@ -65,9 +67,19 @@ public:
     void RefreshDetail(int channel) override;
     // Posts the window its refresh notice (WM_USER_ACTLOG_LIST with 0 and 0).
     void RefreshLists() override;
-    // A failure to open the day file after the next login is reported again.
+    // The entries go (open ones to the day file); a failure to open the day file after the next
+    // login is reported again.
     void Logout(bool fullReset) override;
     void UseTimeFormat(bool twentyFourHour) override;
+    // The matching of the reports (ActLogMatcher).
+    void OnCallDetect(int channel, int event, const ActivityLogTime& time, bool& stopped) override;
+    bool OnCallerIDDetect(const CallerIdDetectRecord& record, const ActivityLogTime& time) override;
+    void OnLeadTimeout(int channel) override;
+    void OnTrailTimeout(int channel) override;
+    void RemoveChannelEntries(int channel) override;
+    void RestoreChannelEntries(int channel) override;
+    void ClearAll();
+    ActLogMatcher& Matcher() { return m_matcher; }
 
     void SaveCurrentListWidths() { SaveColumnWidths(); }
     void SaveColumnWidths(ActLogCustomListCtrl& list);
@@ -76,22 +88,29 @@ public:
     void ConvertTimesTo24Hour();
     void ResetFileFailureReport();
 
-    // Row operations of the matching: rows go in at the top.
-    void InsertCallOnRow(int list, const ActLogCallInfo& entry);
-    void InsertEntryRow(int list, const ActLogCallInfo& entry);
-    void UpdateIdentityRow(int list, const ActLogCallInfo& entry);
-    void UpdateTypeRow(int list, const ActLogCallInfo& entry);
-    void UpdateTimeOffRows(const ActLogCallInfo& entry);
-    void DeleteEntryRow(int list, const std::string& channel, const std::string& serial);
-    void DeleteChannelRows(int list, const std::string& channel);
+    // Row operations of the matching (ActLogRows): rows go in at the top.
+    void InsertCallOnRow(int list, const ActLogCallInfo& entry) override;
+    void InsertEntryRow(int list, const ActLogCallInfo& entry) override;
+    void UpdateIdentityRow(int list, const ActLogCallInfo& entry) override;
+    void UpdateTypeRow(int list, const ActLogCallInfo& entry) override;
+    void UpdateTimeOffRows(const ActLogCallInfo& entry) override;
+    void DeleteEntryRow(int list, const std::string& channel, const std::string& serial) override;
+    void DeleteChannelRows(int list, const std::string& channel) override;
+    void DeleteEmergencyRows(int list, const std::string& channel, const std::string& number) override;
+    void SetEmergencyRowsType(int list, const std::string& channel, const std::string& number, const std::string& type,
+                              const std::string& callType) override;
+    void DeleteAllRows() override;
+    std::vector<std::string> ShownSerials() const override;
+    void Resort(ResortWhen when) override;
+    void ResetSort() override;
     // The list of the visible tab; null without tabs.
     ActLogCustomListCtrl* GetCurrentList() const;
     void ResortCurrentList();
     // The detail text, the buttons, the channel icon and the lists drawn again.
-    void RefreshDetail();
+    void RefreshDetail() override;
     // A copy of the entry for the day file, while the writer runs.
-    void QueueForFile(const ActLogCallInfo& entry);
-    bool IsFileWriting() const { return m_fileWriting; }
+    void QueueForFile(const ActLogCallInfo& entry) override;
+    bool IsFileWriting() const override { return m_fileWriting; }
 
     // What the window shows.
     ActLogCustomListCtrl* List(int list) const { return m_lists[static_cast<std::size_t>(list)]; }
@@ -154,4 +173,5 @@ private:
 
     bool m_fileWriting = false;
     std::unique_ptr<ActLogWriterThread> m_writer;
+    ActLogMatcher m_matcher{*this};
 };

@@ -79,6 +79,9 @@ void LoadCallerIdStrings()
         {588, "Emergency Clear"},
         {497, "Warning!!\nError opening the activity log file. Please contact your system administrator"},
         {498, "The activity log file could now be open."},
+        {132, "No Trailing PTT ID"},
+        {133, "No Leading PTT ID"},
+        {605, "Activity Log : Full of Emergency"},
         // Qualifiers.
         {kTalkgroup, "Talkgroup %i"},
         {kNotAffiliated, "Not Affiliated"},

@@ -120,6 +120,9 @@ public:
         std::int32_t m_privateCallState = kStateNone;  // the call alert status, 0 to 10
         std::string m_privateCallId;
         std::int32_t m_markerToneAvailable = 1;
+        // How long the activity log waits for a caller's report around a call, in ms; 0 and
+        // 0xFFFF mean it does not wait.
+        std::uint16_t m_callerIdTimeout = 0;
     };
 
     // One emergency call seen on the channel; the activity log fills and reads it.

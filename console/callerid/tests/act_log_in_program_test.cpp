@@ -7,6 +7,12 @@
 #include "console/callerid/act_log_wnd.h"
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/code/console_settings.h"
+#include "console/messages/dispatcher.h"
+#include "console/messages/enable_disable_data.h"
+#include "console/link/msg.h"
+#include "console/resources/channel_object_dbase.h"
+#include "console/resources/sysresdb.h"
+#include "console/callerid/callerid_strings.h"
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -161,6 +167,47 @@ TEST_F(ActLogInProgramTest, TheWindowIsThePanesAndFollowsThePreferencesTheLogout
         Pump();
         return QApplication::focusWidget() == window->InstantTxButton();
     }));
+}
+
+TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLog)
+{
+    frame.show();
+    callerId.CreateActivityLogWindow();
+    shell.LoadPaneLayout({});
+    Pump();
+    ActLogWnd* window = PaneWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Writer(), nullptr);
+    LoadCallerIdStrings();
+    if (!SysResDb_G.FindRecord(KIND_CHANNEL, 9))
+        SysResDb_G.BuildDefaultRecords();
+    auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 9));
+    channel.SetDefined(true);
+    channel.SetName("Harbor");
+    channel.AddView();  // on a page of this console
+    CMiscVariables::m_iConsoleId = 3;
+    EnableDisableData enabled;
+    EnableDisableData* const before = pEnableDisableData_G;
+    if (!pEnableDisableData_G)
+        pEnableDisableData_G = &enabled;
+    ASSERT_TRUE(pEnableDisableData_G->IsChannelEnabled(3, 9));
+
+    ActLogCustomListCtrl& all = *window->List(act_log::kAllCalls);
+    const int rowsBefore = all.GetItemCount();
+    DispatchMessage(Msg(66, std::vector<std::uint8_t>{9, 1}));
+    Pump();
+    ASSERT_EQ(all.GetItemCount(), rowsBefore + 1);
+    EXPECT_EQ(all.GetItemText(0, act_log::kChannelColumn), "Harbor");
+    EXPECT_TRUE(all.GetItemText(0, act_log::kTimeOffColumn).isEmpty());
+
+    DispatchMessage(Msg(66, std::vector<std::uint8_t>{9, 0}));
+    Pump();
+    EXPECT_FALSE(all.GetItemText(0, act_log::kTimeOffColumn).isEmpty());
+    // A leading PTT ID: channel 9, call type 2, leading, ID format 1, unit 42.
+    DispatchMessage(Msg(67, std::vector<std::uint8_t>{9, 2, 1, 0x10, 0, 0, 0, 42, 0}));
+    Pump();
+    EXPECT_EQ(all.GetItemText(0, act_log::kCallerIdColumn), "M: 0042");
+    pEnableDisableData_G = before;
 }
 
 TEST_F(ActLogInProgramTest, TheServiceAnswersNoWindowOnceItIsGone)

@@ -185,6 +185,27 @@ TEST_F(MainFrameTest, ChannelTimersRunTheirExpiryOnceAndStop)
     EXPECT_TRUE(frame.IsTimerRunning(8000)) << "an id of no range is left alone";
 }
 
+TEST_F(MainFrameTest, TheActivityLogsTrailingAndLeadTimersReachTheirTimeouts)
+{
+    CallLog log;
+    RecordingCallerId callerId(log);
+    RecordingActivityLog activityLog(log);
+    callerId.activityLogAnswer = &activityLog;
+    ConsoleServices::SetCallerId(&callerId);
+    for (unsigned id : {1009u, 7009u})
+        frame.SetTimer(id, 100000);
+    frame.OnTimer(1009);
+    frame.OnTimer(7009);
+    std::vector<std::string> timeouts;
+    for (const std::string& call : log.Calls())
+        if (call.find("Timeout") != std::string::npos)
+            timeouts.push_back(call);
+    EXPECT_EQ(timeouts, (std::vector<std::string>{"OnTrailTimeout(9)", "OnLeadTimeout(9)"}));
+    for (unsigned id : {1009u, 7009u})
+        EXPECT_FALSE(frame.IsTimerRunning(id)) << id;
+    ConsoleServices::SetCallerId(nullptr);
+}
+
 TEST_F(MainFrameTest, OutOfResourcesAsksOnceThenRemindsUnlessTheExitDialogIsOpen)
 {
     BoxAnswerer answerer(IDNO);
