@@ -41,6 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -203,6 +206,29 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
     DispatchMessage(Msg(66, std::vector<std::uint8_t>{9, 0}));
     Pump();
     EXPECT_FALSE(all.GetItemText(0, act_log::kTimeOffColumn).isEmpty());
+    // The writer's last pass (its stop) writes the closed entry's line into the day file.
+    window->Writer()->Stop();
+    std::vector<std::filesystem::path> dayFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(GetConsoleDataFolder(6)))
+        if (entry.path().extension() == ".ALG")
+            dayFiles.push_back(entry.path());
+    ASSERT_EQ(dayFiles.size(), 1u);
+    const std::filesystem::path dayFile = dayFiles.front();
+    ASSERT_TRUE(std::filesystem::is_regular_file(dayFile)) << dayFile;
+    EXPECT_EQ(window->Writer()->PendingCount(), 0u);
+    {
+        std::ifstream in(dayFile, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 2u);
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+        const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.back().startsWith("Harbor")) << lines.back().toStdString();
+        // Channel, caller ID, type, time on and time off, each ended by its TAB.
+        const QStringList fields = lines.back().split('\t');
+        ASSERT_EQ(fields.size(), 6) << lines.back().toStdString();
+        EXPECT_FALSE(fields[4].trimmed().isEmpty()) << "the closed entry's time off";
+    }
     // A leading PTT ID: channel 9, call type 2, leading, ID format 1, unit 42.
     DispatchMessage(Msg(67, std::vector<std::uint8_t>{9, 2, 1, 0x10, 0, 0, 0, 42, 0}));
     Pump();
