@@ -188,6 +188,7 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
     channel.SetDefined(true);
     channel.SetName("Harbor");
     channel.AddView();  // on a page of this console
+    channel.m_callerIdDisplay = 1;
     CMiscVariables::m_iConsoleId = 3;
     EnableDisableData enabled;
     EnableDisableData* const before = pEnableDisableData_G;
@@ -233,6 +234,7 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
     DispatchMessage(Msg(67, std::vector<std::uint8_t>{9, 2, 1, 0x10, 0, 0, 0, 42, 0}));
     Pump();
     EXPECT_EQ(all.GetItemText(0, act_log::kCallerIdColumn), "M: 0042");
+    EXPECT_EQ(channel.m_radioDisplay2, "M: 0042") << "the caller's text shown on the channel";
     pEnableDisableData_G = before;
 }
 
