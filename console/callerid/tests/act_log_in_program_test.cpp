@@ -2,6 +2,8 @@
 // it is the main window's "Activity Log Window" pane with the tabs of the settings; the user
 // preferences' Activity Log page rebuilds its tabs; after a logout the next layout puts it back in
 // its pane; the focus command lands on its Instant Tx button.
+#include "console/testing/peer_endpoint.h"
+#include "console/link/csl_strand.h"
 #include "console/callerid/act_log_list.h"
 #include "console/callerid/act_log_writer.h"
 #include "console/callerid/act_log_wnd.h"
@@ -93,7 +95,7 @@ protected:
     ScopedConsoleFolders folders{root.path()};
     CallerIdSubsystem callerId;
     CConsoleDoc document;
-    CMainFrame frame{document, false};
+    CMainFrame frame{document, true};  // its link goes to the simulator's pipe
     FrameShellService shell{frame};
 };
 
@@ -174,7 +176,16 @@ TEST_F(ActLogInProgramTest, TheWindowIsThePanesAndFollowsThePreferencesTheLogout
 
 TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLog)
 {
+    // The electronics' end of the simulator's pipe, and the frame's link connected to it.
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
     frame.show();
+    frame.Link().AppConnect();
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return frame.Link().IsConnected() && peer.IsConnected();
+    }));
     callerId.CreateActivityLogWindow();
     shell.LoadPaneLayout({});
     Pump();
@@ -198,15 +209,19 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
 
     ActLogCustomListCtrl& all = *window->List(act_log::kAllCalls);
     const int rowsBefore = all.GetItemCount();
-    DispatchMessage(Msg(66, std::vector<std::uint8_t>{9, 1}));
-    Pump();
-    ASSERT_EQ(all.GetItemCount(), rowsBefore + 1);
+    ASSERT_TRUE(peer.Send(66, {9, 1}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return all.GetItemCount() == rowsBefore + 1;
+    })) << "the call-on makes an entry";
     EXPECT_EQ(all.GetItemText(0, act_log::kChannelColumn), "Harbor");
     EXPECT_TRUE(all.GetItemText(0, act_log::kTimeOffColumn).isEmpty());
 
-    DispatchMessage(Msg(66, std::vector<std::uint8_t>{9, 0}));
-    Pump();
-    EXPECT_FALSE(all.GetItemText(0, act_log::kTimeOffColumn).isEmpty());
+    ASSERT_TRUE(peer.Send(66, {9, 0}));
+    EXPECT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return !all.GetItemText(0, act_log::kTimeOffColumn).isEmpty();
+    })) << "the call-off closes it";
     // The writer's last pass (its stop) writes the closed entry's line into the day file.
     window->Writer()->Stop();
     std::vector<std::filesystem::path> dayFiles;
@@ -231,9 +246,11 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
         EXPECT_FALSE(fields[4].trimmed().isEmpty()) << "the closed entry's time off";
     }
     // A leading PTT ID: channel 9, call type 2, leading, ID format 1, unit 42.
-    DispatchMessage(Msg(67, std::vector<std::uint8_t>{9, 2, 1, 0x10, 0, 0, 0, 42, 0}));
-    Pump();
-    EXPECT_EQ(all.GetItemText(0, act_log::kCallerIdColumn), "M: 0042");
+    ASSERT_TRUE(peer.Send(67, {9, 2, 1, 0x10, 0, 0, 0, 42, 0}));
+    EXPECT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return all.GetItemText(0, act_log::kCallerIdColumn) == "M: 0042";
+    })) << "the leading caller's report names the entry's caller";
     EXPECT_EQ(channel.m_radioDisplay2, "M: 0042") << "the caller's text shown on the channel";
     pEnableDisableData_G = before;
 }
