@@ -109,7 +109,7 @@ bool OptoOfChannel(const IOPort& opto, const DbChannel& channel)
 // A receiver cell on the console whose I/O module is the place of the relay or opto.
 bool CellModuleIs(const IOPort& io, const DbReceiverCell& cell)
 {
-    return cell.m_bIsDefined && cell.m_byConsole == io.m_byConsole && io.m_dwLocation == kLocationIOModule &&
+    return cell.m_byConsole == io.m_byConsole && io.m_dwLocation == kLocationIOModule &&
            io.m_byPosition == cell.m_byPosition;
 }
 
@@ -170,50 +170,60 @@ IOPort& IOPort::operator=(const IOPort& other)
 
 // User searches ----------------------------------------------------------------------------------
 
+namespace {
+
+// Whether a defined entry of the table's first `limit` slots answers the question.
+template <class Table, class Question>
+bool AnyDefined(const Table& table, std::uint32_t limit, Question question)
+{
+    for (std::uint32_t i = 0; i < Slots(table, limit); ++i)
+        if (table[i].m_bIsDefined && question(table[i]))
+            return true;
+    return false;
+}
+
+// The receiver cell's relays or optos (by their numbers) include the relay or opto.
+template <class CellPorts>
+bool CellUses(const IOPort& io, const DbReceiverCell& cell, const CellPorts& ports, std::uint32_t count)
+{
+    if (!CellModuleIs(io, cell))
+        return false;
+    for (std::uint32_t i = 0; i < Slots(ports, count); ++i)
+        if (ports[i].m_byPort == io.m_byNumber)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool AudioPort::DetermineUsage(const DbCopies* copies)
 {
     if (!copies)
         return true;
     if (!copies->pas || !copies->speakers || !copies->channels || !copies->fireAmps)
         return false;
-    const DbRArray<DbPA>& pas = *copies->pas;
-    for (std::uint32_t i = 0; i < Slots(pas, Dbase::kPublicAddress); ++i) {
-        const DbPA& pa = pas[i];
-        if (pa.m_bIsDefined && SamePort(*this, pa.m_byAudioConsole, pa.m_byAudioPosition, pa.m_byAudioPort)) {
-            m_dwUserKind = kResourcePA;
-            return true;
-        }
-    }
-    const DbRArray<DbSpeaker>& speakers = *copies->speakers;
-    for (std::uint32_t i = 0; i < Slots(speakers, Dbase::kSpeakers); ++i) {
-        if (!speakers[i].m_bIsDefined)
-            continue;
-        const DbRArray<DbSpkrUser>& users = speakers[i].m_UserAr;
-        for (std::uint32_t u = 0; u < Slots(users, Dbase::kConsoles); ++u) {
-            const DbSpkrUser& user = users[u];
-            if (user.m_bIsDefined && SamePort(*this, user.m_byConsole, user.m_byPosition, user.m_byPort)) {
-                m_dwUserKind = kResourceMonitorSpeaker;
-                return true;
-            }
-        }
-    }
-    const DbRArray<DbChannel>& channels = *copies->channels;
-    for (std::uint32_t i = 0; i < Slots(channels, Dbase::kChannels); ++i) {
-        const DbChannel& channel = channels[i];
-        const bool audioPorts = channel.m_eMode == DbChannel::kModeDigital || channel.m_eMode == DbChannel::kModeMixed;
-        if (channel.m_bIsDefined && audioPorts && ChannelNames(*this, channel)) {
-            m_dwUserKind = kResourceRadioChannel;
-            return true;
-        }
-    }
-    const DbEArray<DbFireAmp>& fireAmps = *copies->fireAmps;
-    for (std::uint32_t i = 0; i < Slots(fireAmps, Dbase::kFireAmps); ++i) {
-        const DbFireAmp& amp = fireAmps[i];
-        if (amp.m_bIsDefined && SamePort(*this, amp.m_byConsole, amp.m_byPosition, amp.m_byCircuit)) {
-            m_dwUserKind = kResourceFireAmplifier;
-            return true;
-        }
-    }
+    auto named = [this](std::uint8_t console, std::uint8_t position, std::uint8_t number) {
+        return SamePort(*this, console, position, number);
+    };
+    if (AnyDefined(*copies->pas, Dbase::kPublicAddress, [&](const DbPA& pa) {
+            return named(pa.m_byAudioConsole, pa.m_byAudioPosition, pa.m_byAudioPort);
+        }))
+        m_dwUserKind = kResourcePA;
+    else if (AnyDefined(*copies->speakers, Dbase::kSpeakers, [&](const DbSpeaker& speaker) {
+                 return AnyDefined(speaker.m_UserAr, Dbase::kConsoles, [&](const DbSpkrUser& user) {
+                     return named(user.m_byConsole, user.m_byPosition, user.m_byPort);
+                 });
+             }))
+        m_dwUserKind = kResourceMonitorSpeaker;
+    else if (AnyDefined(*copies->channels, Dbase::kChannels, [&](const DbChannel& channel) {
+                 return (channel.m_eMode == DbChannel::kModeDigital || channel.m_eMode == DbChannel::kModeMixed) &&
+                        ChannelNames(*this, channel);
+             }))
+        m_dwUserKind = kResourceRadioChannel;
+    else if (AnyDefined(*copies->fireAmps, Dbase::kFireAmps, [&](const DbFireAmp& amp) {
+                 return named(amp.m_byConsole, amp.m_byPosition, amp.m_byCircuit);
+             }))
+        m_dwUserKind = kResourceFireAmplifier;
     return true;
 }
 
@@ -223,14 +233,10 @@ bool RadioCircuit::DetermineUsage(const DbCopies* copies)
         return true;
     if (!copies->channels)
         return false;
-    const DbRArray<DbChannel>& channels = *copies->channels;
-    for (std::uint32_t i = 0; i < Slots(channels, Dbase::kChannels); ++i) {
-        const DbChannel& channel = channels[i];
-        if (channel.m_bIsDefined && channel.m_eMode == DbChannel::kModeAnalog && ChannelNames(*this, channel)) {
-            m_dwUserKind = kResourceRadioChannel;
-            return true;
-        }
-    }
+    if (AnyDefined(*copies->channels, Dbase::kChannels, [this](const DbChannel& channel) {
+            return channel.m_eMode == DbChannel::kModeAnalog && ChannelNames(*this, channel);
+        }))
+        m_dwUserKind = kResourceRadioChannel;
     return true;
 }
 
@@ -240,59 +246,38 @@ bool Relay::DetermineUsage(const DbCopies* copies)
         return true;
     if (!copies->consoles || !copies->pas || !copies->outputs || !copies->channels || !copies->receiverCells)
         return false;
+    // Only local PTT relays of the YEM record are recognised; a Sel Activity relay comes out free.
     const DbRArray<DbConsole>& consoles = *copies->consoles;
-    if (m_byConsole < Slots(consoles, Dbase::kConsoles) && consoles[m_byConsole].m_bIsDefined &&
-        m_dwLocation == kLocationYem && m_byPosition == 0) {
-        // Only local PTT relays are recognised; a Sel Activity relay comes out free.
-        const DbFArray<DbYEMRelay>& yemRelays = consoles[m_byConsole].m_YEM.m_RelayAr;
-        for (std::uint32_t i = 0; i < Slots(yemRelays, 4); ++i) {
-            if (yemRelays[i].m_nFunction == DbYEMRelay::kFunctionLocalPtt && m_byNumber == i) {
-                m_dwUserKind = kResourceYemFunction;
-                return true;
-            }
-        }
-    }
-    const DbRArray<DbPA>& pas = *copies->pas;
-    for (std::uint32_t i = 0; i < Slots(pas, Dbase::kPublicAddress); ++i) {
-        const DbPA& pa = pas[i];
-        if (pa.m_bIsDefined && pa.m_bRelay && pa.m_byAudioConsole == m_byConsole &&
-            SamePlace(*this, pa.m_nRelayPeriphKind, pa.m_byRelayPosition, pa.m_byRelayPort)) {
-            m_dwUserKind = kResourcePA;
-            return true;
-        }
-    }
-    const DbRArray<DbOutput>& outputs = *copies->outputs;
-    for (std::uint32_t i = 0; i < Slots(outputs, Dbase::kOutputs); ++i) {
-        const DbOutput& output = outputs[i];
-        if (!output.m_bIsDefined || output.m_byConsole != m_byConsole)
-            continue;
-        for (std::uint32_t a = 0; a < Slots(output.m_AddrAr, DbOutput::kNumRelays); ++a) {
-            const DbOutputAddr& address = output.m_AddrAr[a];
-            if (address.m_bUsed && SamePlace(*this, address.m_nPeriphKind, address.m_byPosition, address.m_byPort)) {
-                m_dwUserKind = kResourceAuxIO;
-                return true;
-            }
-        }
-    }
-    const DbRArray<DbChannel>& channels = *copies->channels;
-    for (std::uint32_t i = 0; i < Slots(channels, Dbase::kChannels); ++i) {
-        if (channels[i].m_bIsDefined && RelayOfChannel(*this, channels[i])) {
-            m_dwUserKind = kResourceRadioChannel;
-            return true;
-        }
-    }
-    const DbEArray<DbReceiverCell>& cells = *copies->receiverCells;
-    for (std::uint32_t i = 0; i < Slots(cells, Dbase::kReceiverCells); ++i) {
-        const DbReceiverCell& cell = cells[i];
-        if (!CellModuleIs(*this, cell))
-            continue;
-        for (std::uint32_t r = 0; r < Slots(cell.m_aRelays, DbReceiverCell::kNumRelays); ++r) {
-            if (cell.m_aRelays[r].m_byPort == m_byNumber) {
-                m_dwUserKind = kResourceReceiverCell;
-                return true;
-            }
-        }
-    }
+    const bool localPtt = m_byConsole < Slots(consoles, Dbase::kConsoles) && consoles[m_byConsole].m_bIsDefined &&
+                          m_dwLocation == kLocationYem && m_byPosition == 0 &&
+                          m_byNumber < Slots(consoles[m_byConsole].m_YEM.m_RelayAr, 4) &&
+                          consoles[m_byConsole].m_YEM.m_RelayAr[m_byNumber].m_nFunction == DbYEMRelay::kFunctionLocalPtt;
+    if (localPtt)
+        m_dwUserKind = kResourceYemFunction;
+    else if (AnyDefined(*copies->pas, Dbase::kPublicAddress, [this](const DbPA& pa) {
+                 return pa.m_bRelay && pa.m_byAudioConsole == m_byConsole &&
+                        SamePlace(*this, pa.m_nRelayPeriphKind, pa.m_byRelayPosition, pa.m_byRelayPort);
+             }))
+        m_dwUserKind = kResourcePA;
+    else if (AnyDefined(*copies->outputs, Dbase::kOutputs, [this](const DbOutput& output) {
+                 if (output.m_byConsole != m_byConsole)
+                     return false;
+                 for (std::uint32_t a = 0; a < Slots(output.m_AddrAr, DbOutput::kNumRelays); ++a) {
+                     const DbOutputAddr& address = output.m_AddrAr[a];
+                     if (address.m_bUsed &&
+                         SamePlace(*this, address.m_nPeriphKind, address.m_byPosition, address.m_byPort))
+                         return true;
+                 }
+                 return false;
+             }))
+        m_dwUserKind = kResourceAuxIO;
+    else if (AnyDefined(*copies->channels, Dbase::kChannels,
+                        [this](const DbChannel& channel) { return RelayOfChannel(*this, channel); }))
+        m_dwUserKind = kResourceRadioChannel;
+    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells, [this](const DbReceiverCell& cell) {
+                 return CellUses(*this, cell, cell.m_aRelays, DbReceiverCell::kNumRelays);
+             }))
+        m_dwUserKind = kResourceReceiverCell;
     return true;
 }
 
@@ -302,34 +287,18 @@ bool Opto::DetermineUsage(const DbCopies* copies)
         return true;
     if (!copies->inputs || !copies->channels || !copies->receiverCells)
         return false;
-    const DbRArray<DbInput>& inputs = *copies->inputs;
-    for (std::uint32_t i = 0; i < Slots(inputs, Dbase::kInputs); ++i) {
-        const DbInput& input = inputs[i];
-        if (input.m_bIsDefined && input.m_byConsole == m_byConsole &&
-            SamePlace(*this, input.m_nPeriphKind, input.m_byPosition, input.m_byPort)) {
-            m_dwUserKind = kResourceAuxIO;
-            return true;
-        }
-    }
-    const DbRArray<DbChannel>& channels = *copies->channels;
-    for (std::uint32_t i = 0; i < Slots(channels, Dbase::kChannels); ++i) {
-        if (channels[i].m_bIsDefined && OptoOfChannel(*this, channels[i])) {
-            m_dwUserKind = kResourceRadioChannel;
-            return true;
-        }
-    }
-    const DbEArray<DbReceiverCell>& cells = *copies->receiverCells;
-    for (std::uint32_t i = 0; i < Slots(cells, Dbase::kReceiverCells); ++i) {
-        const DbReceiverCell& cell = cells[i];
-        if (!CellModuleIs(*this, cell))
-            continue;
-        for (std::uint32_t o = 0; o < Slots(cell.m_aOptos, DbReceiverCell::kNumOptos); ++o) {
-            if (cell.m_aOptos[o].m_byPort == m_byNumber) {
-                m_dwUserKind = kResourceReceiverCell;
-                return true;
-            }
-        }
-    }
+    if (AnyDefined(*copies->inputs, Dbase::kInputs, [this](const DbInput& input) {
+            return input.m_byConsole == m_byConsole &&
+                   SamePlace(*this, input.m_nPeriphKind, input.m_byPosition, input.m_byPort);
+        }))
+        m_dwUserKind = kResourceAuxIO;
+    else if (AnyDefined(*copies->channels, Dbase::kChannels,
+                        [this](const DbChannel& channel) { return OptoOfChannel(*this, channel); }))
+        m_dwUserKind = kResourceRadioChannel;
+    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells, [this](const DbReceiverCell& cell) {
+                 return CellUses(*this, cell, cell.m_aOptos, DbReceiverCell::kNumOptos);
+             }))
+        m_dwUserKind = kResourceReceiverCell;
     return true;
 }
 

@@ -295,10 +295,10 @@ bool SystemResources::FirstFreeFireAmpPort(int& console, int& position, int& por
 
 bool SystemResources::AnyConsoleHasFireAmpPort() const
 {
-    for (int console = 0; console < static_cast<int>(Dbase::kConsoles); ++console)
-        if (HasFreeFireAmpPort(console))
-            return true;
-    return false;
+    const auto consoles = DocumentConsoles();
+    return consoles && std::any_of(m_Consoles.begin(), m_Consoles.end(), [&](const Console& node) {
+               return ConsoleHasFireAmpPort(node, *consoles);
+           });
 }
 
 // Radio circuits ---------------------------------------------------------------------------------

@@ -100,22 +100,42 @@ void SystemResources::ReleaseUsage(int userKind)
     }
 }
 
-// Tree edits and checks, not made here ------------------------------------------------------------
+// New nodes, all free ------------------------------------------------------------------------------
 
-bool SystemResources::AddConsole(int)
+bool SystemResources::AddConsole(int console)
 {
-    return false;
+    if (console < 0 || console >= static_cast<int>(Dbase::kConsoles) || FindConsole(console))
+        return false;
+    Console node(static_cast<std::uint8_t>(console));
+    node.BuildPeripherals(nullptr);
+    m_Consoles.push_back(std::move(node));
+    return true;
 }
 
-bool SystemResources::AddVik(int, int, int, int, int, int, int)
+bool SystemResources::AddVik(int console, int position, int type, int kind1, int kind2, int kind3, int kind4)
 {
-    return false;
+    Console* node = FindConsole(console);
+    if (!node || position < 1 || position > 3 || FindVik(*node, position))
+        return false;
+    VIK vik(node->m_byNumber, static_cast<std::uint8_t>(position));
+    if (!vik.BuildPorts(type, kind1, kind2, kind3, kind4, nullptr))
+        return false;
+    node->m_Viks.push_back(std::move(vik));
+    return true;
 }
 
-bool SystemResources::AddIOModule(int, int)
+bool SystemResources::AddIOModule(int console, int module)
 {
-    return false;
+    Console* node = FindConsole(console);
+    if (!node || FindIOModule(*node, module))
+        return false;
+    IOModule ioModule(node->m_byNumber, static_cast<std::uint8_t>(module));
+    ioModule.BuildPorts(nullptr);
+    node->m_IOModules.push_back(std::move(ioModule));
+    return true;
 }
+
+// Reshaping VIKs and the deletion checks, not made here ---------------------------------------------
 
 bool SystemResources::MakeVikDual(int, int, int, int)
 {

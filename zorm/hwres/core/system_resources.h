@@ -161,11 +161,15 @@ public:
 
     void ReleaseUsage(int userKind) override;
 
-    // The edits of the tree's shape and their checks are not made by this tree yet: the edits
-    // change nothing, the checks refuse with a log record, as the stand-in does.
+    // New nodes with every resource free: a console with its ZUR relay, ZUR optos and YEM I/O; a
+    // VIK of the type and circuit kinds given; an I/O module. False when the console has no node
+    // or the node is already there, for a console number beyond 0 to 35, a VIK position beyond 1
+    // to 3 and a VIK that cannot be built.
     bool AddConsole(int console) override;
     bool AddVik(int console, int position, int type, int kind1, int kind2, int kind3, int kind4) override;
     bool AddIOModule(int console, int module) override;
+    // Reshaping a VIK and the deletion checks are not made by this tree yet: the edits change
+    // nothing, the checks refuse with a log record, as the stand-in does.
     bool MakeVikDual(int console, int position, int kind3, int kind4) override;
     bool MakeVikSingle(int console, int position) override;
     bool ChangeVikCircuit(int console, int position, int circuit, int kind) override;

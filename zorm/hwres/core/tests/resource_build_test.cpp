@@ -9,6 +9,7 @@
 namespace {
 
 using namespace ResourceManagement;
+using hwres_test::Built;
 using hwres_test::ConsoleTwo;
 using hwres_test::PutIOModule;
 using hwres_test::PutVik;
@@ -33,13 +34,6 @@ int KindOf(const List& list, int number)
             return static_cast<int>(node.m_dwUserKind);
     ADD_FAILURE() << "no node " << number;
     return -1;
-}
-
-SystemResources Built(const Dbase& dbase)
-{
-    SystemResources tree(true);
-    tree.Build(dbase);
-    return tree;
 }
 
 TEST(ResourceBuild, MakesEachVikFromItsCircuitKindsAndLeavesOutAnInvalidOne)

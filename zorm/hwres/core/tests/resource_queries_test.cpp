@@ -10,17 +10,11 @@
 namespace {
 
 using namespace ResourceManagement;
+using hwres_test::Built;
 using hwres_test::ConsoleTwo;
 using hwres_test::PutIOModule;
 using hwres_test::PutVik;
 using hwres_test::WithConsoles;
-
-SystemResources Built(const Dbase& dbase)
-{
-    SystemResources tree(true);
-    tree.Build(dbase);
-    return tree;
-}
 
 int RelayKind(const SystemResources& tree, int console, int location, int position, int number)
 {
@@ -254,6 +248,37 @@ TEST_F(DocumentQueries, AFireAmplifierNeedsAFreePortOfAKindOneCircuitOnAGenTwoVi
     doc.reset();
     ASSERT_TRUE(tree.ReleaseAudioPort(2, 3, 4));
     EXPECT_FALSE(tree.IsFireAmpPortAvailable(2, 3, 4)) << "without a document";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceEdits, NewNodesStartFreeAndComeOnlyOnce)
+{
+    SystemResources tree = Built(ConsoleTwo());
+    EXPECT_FALSE(tree.AddConsole(2));
+    EXPECT_FALSE(tree.AddConsole(36));
+    ASSERT_TRUE(tree.AddConsole(7));
+    EXPECT_TRUE(tree.HasNoRadioCircuits(7));
+    EXPECT_EQ(tree.CountFreeRelays(7), 5) << "the ZUR relay and four YEM relays";
+    EXPECT_EQ(tree.CountFreeOptos(7), 6);
+
+    EXPECT_FALSE(tree.AddVik(2, 1, 0, 1, 1, 0, 0)) << "slot 1 has a VIK";
+    EXPECT_FALSE(tree.AddVik(7, 4, 0, 1, 1, 0, 0));
+    EXPECT_FALSE(tree.AddVik(7, 1, 1, 1, 1, 1, 0)) << "a circuit kind of 0";
+    ASSERT_TRUE(tree.AddVik(7, 2, 1, 5, 3, 1, 1));
+    EXPECT_TRUE(tree.IsRadioCircuitFree(7, 2, 0));
+    EXPECT_TRUE(tree.IsRadioCircuitFree(7, 2, 3));
+    EXPECT_FALSE(tree.IsAudioPortAvailable(7, 2, 3, kResourceFree));
+    EXPECT_TRUE(tree.IsAudioPortAvailable(7, 2, 11, kResourceFree));
+
+    EXPECT_FALSE(tree.AddIOModule(2, 0x33));
+    EXPECT_FALSE(tree.AddIOModule(9, 0x30)) << "no console 9";
+    ASSERT_TRUE(tree.AddIOModule(7, 0x3F));
+    EXPECT_EQ(tree.CountFreeIOModuleRelays(7), 6);
+    EXPECT_EQ(tree.CountFreeIOModuleOptos(7), 12);
+    EXPECT_FALSE(tree.MakeVikSingle(7, 2)) << "reshaping is not made here";
 }
 
 }  // namespace

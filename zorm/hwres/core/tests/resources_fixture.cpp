@@ -110,4 +110,11 @@ Dbase ConsoleTwo()
     return dbase;
 }
 
+ResourceManagement::SystemResources Built(const Dbase& dbase)
+{
+    ResourceManagement::SystemResources tree(true);
+    tree.Build(dbase);
+    return tree;
+}
+
 }  // namespace hwres_test

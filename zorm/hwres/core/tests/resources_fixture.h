@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorm/dbase/dbase.h"
+#include "zorm/hwres/core/system_resources.h"
 
 #include <array>
 
@@ -23,5 +24,8 @@ Dbase WithConsoles(std::initializer_list<int> consoles);
 // YEM relay 2 a local PTT relay and relay 3 a Sel Activity relay, a receiver cell on the module
 // with relays 0 and 4 and optos 1, 2 and 11.
 Dbase ConsoleTwo();
+
+// The tree of the database, as the document builds it.
+ResourceManagement::SystemResources Built(const Dbase& dbase);
 
 }  // namespace hwres_test
