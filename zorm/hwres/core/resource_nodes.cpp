@@ -131,37 +131,14 @@ DbCopies DbCopies::Of(const Dbase& dbase)
 
 // Nodes ------------------------------------------------------------------------------------------
 
-Port::Port(const Port& other)
-    : m_byConsole(other.m_byConsole), m_byPosition(other.m_byPosition), m_byNumber(other.m_byNumber),
-      m_dwUserKind(other.m_dwUserKind), m_pInfo(CopyInfo(other.m_pInfo))
+ResourceUse::ResourceUse(const ResourceUse& other)
+    : m_dwUserKind(other.m_dwUserKind), m_pInfo(CopyInfo(other.m_pInfo))
 {
 }
 
-Port& Port::operator=(const Port& other)
+ResourceUse& ResourceUse::operator=(const ResourceUse& other)
 {
     if (this != &other) {
-        m_byConsole = other.m_byConsole;
-        m_byPosition = other.m_byPosition;
-        m_byNumber = other.m_byNumber;
-        m_dwUserKind = other.m_dwUserKind;
-        m_pInfo = CopyInfo(other.m_pInfo);
-    }
-    return *this;
-}
-
-IOPort::IOPort(const IOPort& other)
-    : m_byConsole(other.m_byConsole), m_dwLocation(other.m_dwLocation), m_byPosition(other.m_byPosition),
-      m_byNumber(other.m_byNumber), m_dwUserKind(other.m_dwUserKind), m_pInfo(CopyInfo(other.m_pInfo))
-{
-}
-
-IOPort& IOPort::operator=(const IOPort& other)
-{
-    if (this != &other) {
-        m_byConsole = other.m_byConsole;
-        m_dwLocation = other.m_dwLocation;
-        m_byPosition = other.m_byPosition;
-        m_byNumber = other.m_byNumber;
         m_dwUserKind = other.m_dwUserKind;
         m_pInfo = CopyInfo(other.m_pInfo);
     }

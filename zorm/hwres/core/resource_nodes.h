@@ -43,20 +43,16 @@ public:
 
 namespace ResourceManagement {
 
-// An audio port or radio circuit of a VIK.
-class Port {
+// What every port, circuit, relay and opto carries: the kind of user that holds it (0 free) and
+// an optional info object, owned; a copy gets an info object of its own.
+class ResourceUse {
 public:
-    Port(std::uint8_t console, std::uint8_t position, std::uint8_t number)
-        : m_byConsole(console), m_byPosition(position), m_byNumber(number)
-    {
-    }
-    Port(const Port& other);
-    Port& operator=(const Port& other);
-    virtual ~Port() = default;
-
-    // Finds the user of this port in the copies and keeps its kind (unchanged when nobody uses
-    // it); true at once without copies. False only when a copy the search needs is missing.
-    virtual bool DetermineUsage(const DbCopies* copies) = 0;
+    ResourceUse() = default;
+    ResourceUse(const ResourceUse& other);
+    ResourceUse& operator=(const ResourceUse& other);
+    ResourceUse(ResourceUse&&) = default;
+    ResourceUse& operator=(ResourceUse&&) = default;
+    ~ResourceUse() = default;
 
     // Free, without an info object.
     void Release()
@@ -65,11 +61,30 @@ public:
         m_pInfo.reset();
     }
 
+    std::uint32_t m_dwUserKind = 0;
+    std::unique_ptr<ResourceManagementInfo> m_pInfo;
+};
+
+// An audio port or radio circuit of a VIK.
+class Port : public ResourceUse {
+public:
+    Port(std::uint8_t console, std::uint8_t position, std::uint8_t number)
+        : m_byConsole(console), m_byPosition(position), m_byNumber(number)
+    {
+    }
+    Port(const Port&) = default;
+    Port& operator=(const Port&) = default;
+    Port(Port&&) = default;
+    Port& operator=(Port&&) = default;
+    virtual ~Port() = default;
+
+    // Finds the user of this port in the copies and keeps its kind (unchanged when nobody uses
+    // it); true at once without copies. False only when a copy the search needs is missing.
+    virtual bool DetermineUsage(const DbCopies* copies) = 0;
+
     std::uint8_t m_byConsole;
     std::uint8_t m_byPosition;
     std::uint8_t m_byNumber;
-    std::uint32_t m_dwUserKind = 0;
-    std::unique_ptr<ResourceManagementInfo> m_pInfo;
 };
 
 class AudioPort : public Port {
@@ -87,31 +102,25 @@ public:
 
 // A relay or opto: location 0 the shelf (a VIK slot, or the ZUR at position 5), 1 an I/O module
 // (its position byte), 2 the YEM (position 0).
-class IOPort {
+class IOPort : public ResourceUse {
 public:
     IOPort(std::uint8_t console, std::uint32_t location, std::uint8_t position, std::uint8_t number)
         : m_byConsole(console), m_dwLocation(location), m_byPosition(position), m_byNumber(number)
     {
     }
-    IOPort(const IOPort& other);
-    IOPort& operator=(const IOPort& other);
+    IOPort(const IOPort&) = default;
+    IOPort& operator=(const IOPort&) = default;
+    IOPort(IOPort&&) = default;
+    IOPort& operator=(IOPort&&) = default;
     virtual ~IOPort() = default;
 
     // As Port::DetermineUsage.
     virtual bool DetermineUsage(const DbCopies* copies) = 0;
 
-    void Release()
-    {
-        m_dwUserKind = 0;
-        m_pInfo.reset();
-    }
-
     std::uint8_t m_byConsole;
     std::uint32_t m_dwLocation;
     std::uint8_t m_byPosition;
     std::uint8_t m_byNumber;
-    std::uint32_t m_dwUserKind = 0;
-    std::unique_ptr<ResourceManagementInfo> m_pInfo;
 };
 
 class Relay : public IOPort {
