@@ -2,6 +2,7 @@
 #include "support/widgets/end_signals.h"
 #include "zorm/diagnostics/zorm_diagnostics.h"
 #include "zorm/editors/editor_registry.h"
+#include "zorm/hwres/core/system_resources.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/main_frame.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     // commands their windows; the central processor's answers reach those windows.
     RegisterEditorViews();
     RegisterDiagnosticsCommands();
+    // The document's hardware resource tree, built from each application database it gets.
+    SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
     if (!app.InitInstance())
         return 1;
     return application.exec();

@@ -57,7 +57,8 @@ const std::vector<Folder>& Layers()
         {"zorm/diagnostics/core", {"zorm/shell/core"}},
         {"zorm/diagnostics/core/testing", {"zorm/diagnostics/core"}, false, Folder::ForFoldersAbove},
         {"zorm/diagnostics", {"zorm/shell", "zorm/diagnostics/core"}, true},
-        {"zorm/hwres", {"zorm/shell"}, true},
+        {"zorm/hwres/core", {"zorm/shell/core"}},
+        {"zorm/hwres", {"zorm/editors", "zorm/hwres/core"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
     };
     return folders;
