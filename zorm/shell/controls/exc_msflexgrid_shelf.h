@@ -6,7 +6,7 @@
 #pragma once
 
 #include "zorm/shell/controls/exc_msflexgrid.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
+#include "support/widgets/flexgrid_rules.h"
 
 #include <QString>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // the key, double-click and leave-cell hooks and F1.
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
+#include "support/widgets/flexgrid_rules.h"
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "zorm/shell/core/window_messages.h"
 
