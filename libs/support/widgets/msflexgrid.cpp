@@ -105,6 +105,14 @@ public:
         painter->fillRect(rect, back);
         if (fixed)
             Draw3dRect(*painter, rect, palette.color(QPalette::Light), palette.color(QPalette::Dark));
+        // A cell's picture sits in its middle, under the text.
+        if (const QVariant picture = index.data(Qt::DecorationRole); picture.isValid()) {
+            const QPixmap pixmap = picture.value<QPixmap>();
+            const QSize size = pixmap.deviceIndependentSize().toSize();
+            painter->drawPixmap(QRect(QPoint(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2),
+                                      size),
+                                pixmap);
+        }
         const QString text = index.data(Qt::DisplayRole).toString();
         const QVariant font = index.data(Qt::FontRole);
         painter->setFont(font.isValid() ? font.value<QFont>() : m_grid->font());
@@ -660,7 +668,7 @@ void CMSFlexGrid::SetCellBackColor(const QColor& color)
 {
     for (const auto& [row, col] : FilledCells())
         if (QTableWidgetItem* cell = CellItem(row, col))
-            cell->setBackground(color);
+            cell->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
 }
 
 void CMSFlexGrid::SetCellForeColor(const QColor& color)
@@ -694,6 +702,20 @@ void CMSFlexGrid::SetCellFontBold(bool bold)
 void CMSFlexGrid::SetCellFontItalic(bool italic)
 {
     SetCellFont(false, false, italic, true);
+}
+
+void CMSFlexGrid::SetCellPicture(const QPixmap& picture)
+{
+    for (const auto& [row, col] : FilledCells())
+        if (QTableWidgetItem* cell = CellItem(row, col))
+            cell->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+QPixmap CMSFlexGrid::CellPictureAt(int row, int col) const
+{
+    const QTableWidgetItem* cell = CellItemAt(row, col);
+    const QVariant picture = cell ? cell->data(Qt::DecorationRole) : QVariant();
+    return picture.isValid() ? picture.value<QPixmap>() : QPixmap();
 }
 
 QColor CMSFlexGrid::CellBackColorAt(int row, int col) const

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QTableWidget>
 
 #include <cstdint>
@@ -125,7 +126,12 @@ public:
     void SetCellFontBold(bool bold);
     bool CellFontItalic() const { return CellFontItalicAt(m_row, m_col); }
     void SetCellFontItalic(bool italic);
-    // A cell's own colours (invalid when it has none) and font.
+    // The picture drawn in the middle of the current cell (or of every selected cell, as above);
+    // a null picture takes it away.
+    void SetCellPicture(const QPixmap& picture);
+    QPixmap CellPictureAt(int row, int col) const;
+    // A cell's own colours (invalid when it has none; an invalid colour set takes the cell's own
+    // away) and font.
     QColor CellBackColorAt(int row, int col) const;
     QColor CellForeColorAt(int row, int col) const;
     bool CellFontBoldAt(int row, int col) const;
