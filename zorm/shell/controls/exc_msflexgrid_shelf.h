@@ -5,8 +5,8 @@
 // asked. User-interface thread only.
 #pragma once
 
-#include "zorm/shell/controls/exc_msflexgrid.h"
 #include "support/widgets/flexgrid_rules.h"
+#include "zorm/shell/controls/exc_msflexgrid.h"
 
 #include <QString>
 #include <QTimer>
