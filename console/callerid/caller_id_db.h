@@ -32,6 +32,8 @@
 #include <vector>
 
 // The SELECT of a server search, with a question mark for each value and the values in order.
+class CallerIdCheckReport;
+
 struct CallerIdSearchSql {
     std::string text;
     std::vector<QelSqlValue> values;
@@ -93,6 +95,12 @@ public:
     // Appends the working table's entries that match the filter, as Search matches them, the ID
     // also at its start with `idPrefix`; 1 when one was appended. An empty filter finds nothing.
     int FindRecords(CallerIDRecord filter, std::vector<CallerIDRecord>& found, bool idPrefix);
+    // Checks every entry and reports the errors and conflicts (caller_id_check.h). The local kind
+    // checks its working table, under the lock throughout, and leaves it sorted by type, ID and
+    // channel; the server kind loads everything from the server first and checks a copy read
+    // from the backup file, telling the user when it cannot make one. 1 when the report was
+    // written; 0 when the directory is not available or no copy could be made.
+    int CheckDatabase(CallerIdCheckReport& report);
     // Where the server kind reports the state of its connection: the connected flag and a text,
     // from the poll thread. Without a sink the program's application shows it. Set before Open.
     using StatusSink = std::function<void(bool connected, const std::string& text)>;

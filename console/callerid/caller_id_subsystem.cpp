@@ -3,9 +3,11 @@
 #include "console/callerid/act_log_texts.h"
 #include "console/callerid/act_log_wnd.h"
 #include "console/callerid/caller_id_db.h"
+#include "console/callerid/caller_id_dialog.h"
 #include "console/callerid/caller_id_directory.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/callerid/vexa_private_id.h"
+#include "console/shell/language_library.h"
 #include "console/shell/main_frame.h"
 #include "support/syserrx.h"
 
@@ -52,6 +54,22 @@ void CallerIdSubsystem::CreateActivityLogWindow()
     }
     m_activityLog = window.get();
     pMainFrame_G->SetLogWindow(CMainFrame::kActivityLogPaneId, window.release());
+}
+
+void CallerIdSubsystem::ShowCallerIdDialog()
+{
+    if (pCallerIDDialog_G) {
+        pCallerIDDialog_G->BringIntoView();
+        return;
+    }
+    auto* dialog = new CallerIDDialog(pMainFrame_G, ChosenLanguage());
+    dialog->show();
+}
+
+void CallerIdSubsystem::CloseCallerIdDialog()
+{
+    if (pCallerIDDialog_G)
+        pCallerIDDialog_G->Destroy();
 }
 
 bool CallerIdSubsystem::IsDirectoryUsable() const

@@ -30,6 +30,10 @@ public:
     // the window could not be made (logged).
     void CreateActivityLogWindow() override;
 
+    // Raises the open caller-ID dialog into its work area, else makes one over the main window.
+    void ShowCallerIdDialog() override;
+    void CloseCallerIdDialog() override;
+
     // The directory exists and is available.
     bool IsDirectoryUsable() const override;
     // The directory's look-ups and writes while one exists; null without one.

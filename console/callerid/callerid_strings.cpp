@@ -126,6 +126,28 @@ void LoadCallerIdStrings()
         {kBackupFileMissing,
          "Failed to connect or synchronize the backup file with the QEL server database. The backup file %s could not "
          "be found.\n\nPlease contact your system administrator."},
+        // The caller-ID dialog and the directory check.
+        {kRecordsCount, "%d Records"},
+        {kAliasField, "Alias"},
+        {kTypeField, "Type"},
+        {kIdField, "ID"},
+        {kChannelField, "Channel"},
+        {kAllChannels, "All"},
+        {kLabelNotFound, "Label not found"},
+        {kDatabaseOk, "Database is OK."},
+        {kDatabaseVerified, "Database has been verified."},
+        {kRecordsHaveErrors, "The following records have errors"},
+        {kInTheField, "in the %s field"},
+        {kRecordsTheSame, "The following records have the same"},
+        {kTypeIdChannel, "Type, ID and Channel"},
+        {kCannotRemove, "Couldn't remove the item."},
+        {kTooManyToDelete,
+         "Could not delete the aliases because more than %d aliases were selected. Please reduce your selection."},
+        {kConfirmDelete, "Do you want to delete the selected items?"},
+        {kDeleteFailed,
+         "Failed to delete one or more of the selected items.\nClick the \"List All\" button and try again."},
+        {kSearchCaption, "Search Alias"},
+        {kSearchAllChannels, "All"},
     });
     LoadActLogFileStrings();
 }

@@ -37,6 +37,26 @@ inline constexpr unsigned kConnectionLost = 1259;
 inline constexpr unsigned kBackupFileUsed = 1246;       // the path
 inline constexpr unsigned kBackupFileUnreadable = 1254; // the path
 inline constexpr unsigned kBackupFileMissing = 1255;    // the path
+// The caller-ID dialog, its search dialog and the directory check.
+inline constexpr unsigned kRecordsCount = 615;       // "%d Records"
+inline constexpr unsigned kAliasField = 1213;        // "Alias"
+inline constexpr unsigned kTypeField = 1214;         // "Type"
+inline constexpr unsigned kIdField = 1215;           // "ID"
+inline constexpr unsigned kChannelField = 1216;      // "Channel"
+inline constexpr unsigned kAllChannels = 391;        // "All"
+inline constexpr unsigned kLabelNotFound = 1227;
+inline constexpr unsigned kDatabaseOk = 616;
+inline constexpr unsigned kDatabaseVerified = 617;
+inline constexpr unsigned kRecordsHaveErrors = 666;
+inline constexpr unsigned kInTheField = 667;         // the field's name
+inline constexpr unsigned kRecordsTheSame = 682;
+inline constexpr unsigned kTypeIdChannel = 683;
+inline constexpr unsigned kCannotRemove = 240;
+inline constexpr unsigned kTooManyToDelete = 1261;   // the most at once
+inline constexpr unsigned kConfirmDelete = 1224;
+inline constexpr unsigned kDeleteFailed = 59143;
+inline constexpr unsigned kSearchCaption = 652;
+inline constexpr unsigned kSearchAllChannels = 614;  // "All"
 }  // namespace callerid_strings
 
 // Adds the texts of caller-ID types, private IDs, the directory and the activity log's entries

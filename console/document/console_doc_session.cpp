@@ -119,5 +119,6 @@ void CConsoleDoc::CloseAllDialogs()
         manualPage->Dismiss();
     if (SpeedDialDialogService* speedDial = paging.SpeedDial())
         speedDial->Dismiss();
+    ConsoleServices::CallerId().CloseCallerIdDialog();
     ConsoleServices::Shell().EndAllDialogs();
 }

@@ -104,6 +104,8 @@ public:
     virtual bool IsDirectoryUsable() const { return false; }
     // The modeless caller-ID dialog: made on first use, else moved back into its work area.
     virtual void ShowCallerIdDialog() {}
+    // The caller-ID dialog, when open, is destroyed (before a reload and at logout).
+    virtual void CloseCallerIdDialog() {}
 
     // Private IDs of the trunked radios (ID type 6 or 7): 1 and the packed form, else 0.
     virtual int GetPrivateIdStruct(int /*idType*/, const std::string& /*text*/, std::array<std::uint8_t, 12>& /*packed*/)

@@ -431,6 +431,7 @@ public:
     void CloseDirectory() override { m_log.Record("CloseDirectory"); }
     bool IsDirectoryUsable() const override { m_log.Record("IsDirectoryUsable"); return isDirectoryUsableAnswer; }
     void ShowCallerIdDialog() override { m_log.Record("ShowCallerIdDialog"); }
+    void CloseCallerIdDialog() override { m_log.Record("CloseCallerIdDialog"); }
     bool isDirectoryUsableAnswer = false;
     int GetPrivateIdStruct(int idType, const std::string& text, std::array<std::uint8_t, 12>& packed) override
     {

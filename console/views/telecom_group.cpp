@@ -1,5 +1,6 @@
 #include "console/views/telecom_group.h"
 
+#include "console/code/dialog_work_area.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -280,21 +281,9 @@ void CTelecomGroup::ShowGroupWindow()
 void CTelecomGroup::KeepInWorkArea()
 {
     const QRect now = m_window->geometry();
-    const std::optional<ScreenRect> area = ConsoleServices::Shell().GetWorkAreaNearest(
-        ScreenRect{now.left(), now.top(), now.left() + now.width(), now.top() + now.height()});
-    if (!area)
-        return;
-    QPoint to = now.topLeft();
-    if (now.left() < area->left)
-        to.setX(area->left);
-    else if (now.left() + now.width() > area->right)
-        to.setX(area->right - now.width());
-    if (now.top() < area->top)
-        to.setY(area->top);
-    else if (now.top() + now.height() > area->bottom)
-        to.setY(area->bottom - now.height());
-    if (to != now.topLeft())
-        m_window->move(to);
+    if (const std::optional<ScreenRect> place =
+            DialogPlaceInWorkArea(ScreenRect{now.left(), now.top(), now.left() + now.width(), now.top() + now.height()}))
+        m_window->move(place->left, place->top);
 }
 
 void CTelecomGroup::CreateGroupWindow()

@@ -7,15 +7,23 @@
 // the poll thread reports, and count cycles where a bound is stated in cycles.
 #include "callerid_server_fixture.h"
 
+#include "console/callerid/caller_id_check.h"
 #include "console/callerid/caller_id_db.h"
+#include "console/callerid/caller_id_dialog.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/code/console_settings.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/recording_services.h"
 #include "ibpp/caller_id_recordset.h"
 #include "support/data_management_tools.h"
+#include "support/message_box_codes.h"
+#include "support/stdstringx.h"
+#include "support/widgets/controlid.h"
+#include "support/widgets/msflexgrid.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -516,6 +524,79 @@ TEST_F(CallerIdServerDownTest, AServerDownAtTheStartLeavesTheBackupFileOrNothing
     EXPECT_EQ(directory->IsAvailable(), 0);
     EXPECT_EQ(directory->IsBackupInUse(), 0);
     EXPECT_EQ(Alias(*directory, "0001"), "(Unknown)");
+}
+
+// The check's report as lines: the two texts of a text line, the alias of an entry.
+class LinesReport : public CallerIdCheckReport {
+public:
+    void AddMessageRow(const std::string& first, const std::string& second, bool) override
+    {
+        lines.push_back(first + " | " + second);
+    }
+    void AddRecordRow(const CallerIDRecord& record) override { lines.push_back(record.alias); }
+    void StepProgress() override {}
+    std::vector<std::string> lines;
+};
+
+TEST_F(CallerIdServerDirectoryTest, TheCheckReadsTheServersEntriesAndTellsTheUserWhenTheServerIsAway)
+{
+    struct Renew {
+        ~Renew() { RenewServer(); }
+    } renew;
+    auto other = ConnectedClient();
+    CallerIDRecord gate = Record("Gate", "Mobile", "0001", 3);
+    CallerIDRecord tower = Record("Tower", "Mobile", "0001", 3);
+    ASSERT_TRUE(other->InsertCallerID(gate));
+    PollWatch watch;
+    // No later cycle: the check alone talks to the server.
+    auto directory = std::make_unique<CallerIDDB>(std::chrono::hours(1));
+    watch.Attach(*directory);
+    directory->Open();
+    ASSERT_TRUE(watch.WaitForStatuses(1));
+    ASSERT_EQ(directory->IsAvailable(), 1);
+    // Added since the copy was made: the check loads everything again.
+    ASSERT_TRUE(other->InsertCallerID(tower));
+    other.reset();
+    LinesReport report;
+    EXPECT_EQ(directory->CheckDatabase(report), 1);
+    EXPECT_EQ(report.lines, (std::vector<std::string>{"The following records have the same | Type, ID and Channel",
+                                                      "Gate", "Tower"}));
+    EXPECT_EQ(Backup()->rows.size(), 2u);
+
+    Server().Stop();
+    services.log.Clear();
+    report.lines.clear();
+    EXPECT_EQ(directory->CheckDatabase(report), 0);
+    EXPECT_TRUE(report.lines.empty());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           RecordingConsoleShell::Box(Text(callerid_strings::kCannotOpenDatabase), "", 0x101)}));
+}
+
+TEST_F(CallerIdServerDirectoryTest, TheDialogRefusesToDeleteMoreThanTwoHundredServerEntriesAtOnce)
+{
+    PollWatch watch;
+    auto directory = Opened(watch);
+    ASSERT_TRUE(watch.WaitForStatuses(1));
+    ASSERT_EQ(directory->IsAvailable(), 1);
+    pCallerIDDB_G = directory.get();
+    auto dialog = std::make_unique<CallerIDDialog>(nullptr, 1033);
+    Entries listed;
+    for (int i = 0; i < 250; ++i)
+        listed.push_back(Record("U" + std::to_string(i), "Mobile", std::to_string(1000 + i), 3));
+    dialog->FillList(listed);
+    CMSFlexGrid& grid = *dialog->Grid();
+    grid.SetRow(1);
+    grid.SetRowSel(250);
+    services.log.Clear();
+    services.shell.messageBoxAnswers = {IDYES};
+    FindControl<QPushButton>(*dialog, CallerIDDialog::IDC_DELETE)->click();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{RecordingConsoleShell::Box(
+                           FormatWithNumber(CallerIdText(callerid_strings::kTooManyToDelete), 200), "", 0x101)}))
+        << "no question asked";
+    EXPECT_EQ(grid.Rows(), 252);
+    EXPECT_FALSE(dialog->IsBusy());
+    dialog.reset();
+    pCallerIDDB_G = nullptr;
 }
 
 }  // namespace

@@ -87,12 +87,12 @@ TEST_F(SessionTest, FullLogoutWithRestartEndsEverythingInOrder)
     services.log.Take();
 
     document.Logout(true, true, true);
-    EXPECT_EQ(CallsAmong({"SetLogoutMark", "CancelAllMessageBoxes", "Dismiss", "EndAllDialogs", "RunLogoutDialog",
-                          "ResetDockingPaneManager", "Logout", "Clear", "SetLevelSegments", "ShowStatusMessage",
+    EXPECT_EQ(CallsAmong({"SetLogoutMark", "CancelAllMessageBoxes", "Dismiss", "CloseCallerIdDialog", "EndAllDialogs",
+                          "RunLogoutDialog", "ResetDockingPaneManager", "Logout", "Clear", "SetLevelSegments", "ShowStatusMessage",
                           "UpdatePageObjects", "ClearLogoutState", "SetPanesUnlocked", "ResetPatches",
                           "ResetDockingPanes"}),
               (Texts{"SetLogoutMark(true)", "CancelAllMessageBoxes()", "Dismiss()", "Dismiss()", "Dismiss()",
-                     "EndAllDialogs()", "RunLogoutDialog(false)", "ResetDockingPaneManager()", "Logout(true)", "Clear()",
+                     "CloseCallerIdDialog()", "EndAllDialogs()", "RunLogoutDialog(false)", "ResetDockingPaneManager()", "Logout(true)", "Clear()",
                      "SetLevelSegments(0)", "ShowStatusMessage(\" \", false)", "UpdatePageObjects(0, 155, 3, -1)",
                      "ClearLogoutState()", "Logout(true)", "SetPanesUnlocked(false)", "ResetPatches()",
                      "ResetDockingPanes()", "SetLogoutMark(false)"}));

@@ -5,7 +5,7 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/windowmessage.h"
 #include "zorm/shell/controls/excedit_num.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
+#include "support/widgets/flexgrid_rules.h"
 #include "zorm/shell/core/window_messages.h"
 
 #include <QColor>

@@ -5,8 +5,8 @@
 // asked. User-interface thread only.
 #pragma once
 
+#include "support/widgets/flexgrid_rules.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
 
 #include <QString>
 #include <QTimer>

@@ -1,9 +1,9 @@
 // The list grid: rows in data order and by a sort column, whole-row selection, row data halves,
 // column fitting, wheel scrolling, fixed rows and columns staying in place while the cells scroll,
 // the key, double-click and leave-cell hooks and F1.
+#include "support/widgets/flexgrid_rules.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
 #include "zorm/shell/core/testing/recording_frame.h"
 #include "zorm/shell/core/window_messages.h"
 

@@ -1,4 +1,4 @@
-#include "zorm/shell/controls/flexgrid_rules.h"
+#include "support/widgets/flexgrid_rules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-// The arithmetic of the configuration manager's list grids, kept apart from the widgets: where a
+// The arithmetic of the list grids, kept apart from the widgets: where a
 // row goes in data order, how a column sorts, how column widths fit a window, how the mouse wheel
 // scrolls, twips and pixels, the numbers written into byte cells and the tooltip of an equipment
 // shelf slot.
