@@ -47,15 +47,22 @@ CPageHistData ManualPage(const std::string& code, int channel, int frequency)
     return record;
 }
 
-class PageHistWndTest : public ::testing::Test {
-protected:
-    PageHistWndTest()
+// The state the window reads when it is made: set before the fixture's window is constructed.
+struct PageHistSettings {
+    PageHistSettings()
     {
         ResetConsoleVariables();
         LoadPagingStrings();
         // The times in the 24-hour form (the setting's start value is the 12-hour form).
         CMiscVariables::m_iTimeFormat = 0;
         sConsoleSettings.SetSavePageHistToFile(false);
+    }
+};
+
+class PageHistWndTest : public ::testing::Test, protected PageHistSettings {
+protected:
+    PageHistWndTest()
+    {
         SysResDb_G.BuildDefaultRecords();
         auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel));
         channel.SetDefined(true);
