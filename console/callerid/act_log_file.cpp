@@ -34,12 +34,7 @@ void PadAndTab(std::string& line, std::size_t column)
 
 std::string ActLogTimeText(const ActivityLogTime& time, bool twelveHour)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", time.hour, time.minute, time.second);
-    std::string shown = text;
-    if (twelveHour)
-        ConvertTimeTo12Hour(shown);
-    return shown;
+    return ClockText(time.hour, time.minute, time.second, twelveHour);
 }
 
 std::string ActLogFileName(const ActivityLogTime& time)

@@ -161,8 +161,11 @@ void ZurPcVoiceAnnotationAnswer::Process()
     record.completed = true;
     if (PageHistoryService* history = ConsoleServices::Paging().PageHistory()) {
         history->InsertRecord(record);
-        if (history->WritesDayFile())
-            history->AddPageRecord(record);
+        // The shown record carries the time it was shown, which its line in the day file gives.
+        if (history->WritesDayFile()) {
+            const CPageHistData* shown = history->NewestRecord();
+            history->AddPageRecord(shown ? *shown : record);
+        }
     }
     if (Byte(1) != 0) {
         if (PageListDialogService* pageList = PageList())

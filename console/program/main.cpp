@@ -1,6 +1,7 @@
 // The dispatch console program.
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/channel/channel_control_provider.h"
+#include "console/paging/paging_subsystem.h"
 #include "console/services/console_services.h"
 #include "console/shell/console_app.h"
 #include "console/views/console_object_views.h"
@@ -13,10 +14,13 @@ int main(int argc, char** argv)
     ChannelControlProvider channelControl;
     ConsoleObjectViews objectViews;
     CallerIdSubsystem callerId;
+    PagingSubsystem paging;
     ConsoleServices::SetChannelControl(&channelControl);
     ConsoleServices::SetObjectViews(&objectViews);
     ConsoleServices::SetCallerId(&callerId);
+    ConsoleServices::SetPaging(&paging);
     const int result = RunConsoleProgram(application);
+    ConsoleServices::SetPaging(nullptr);
     ConsoleServices::SetCallerId(nullptr);
     ConsoleServices::SetObjectViews(nullptr);
     ConsoleServices::SetChannelControl(nullptr);

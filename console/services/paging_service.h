@@ -13,15 +13,27 @@ class MessageTarget;
 // The message that makes the page list start the page of a page button (wparam its index).
 inline constexpr unsigned WM_PAGE_LIST_START_PAGE = 0x84C9;
 
-// One entry of the page history.
+// The local date and time a page history record was shown.
+struct PageHistTime {
+    int year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// One sent page as the page history shows it and files it.
 struct CPageHistData {
-    std::string type;
-    std::string format;
-    std::string code;
-    int channel = 255;    // 255 none
-    int frequency = 255;  // 255 none
-    int status = 0;       // 0 standby, 1 answered, 2 failed, 3 timed out
-    bool completed = false;
+    enum Status : int { kStandby = 0, kPass = 1, kFail = 2, kTimedOut = 3 };
+
+    std::string type;     // "Manual", "Voice Ann" or the page list's own texts
+    int formatIndex = 0;  // for a manual page the format's slot (0 to 31, 254 custom, 255 none)
+    std::string format;   // the format's name, "Custom" or "---"
+    std::string code;     // the code sent, or "---"
+    int channel = 255;    // the channel index; 255 the console's selected channel
+    int frequency = 255;  // 0 default, 1 to n a frequency of the channel; 255 the selected one's
+    int status = kFail;
+    PageHistTime time;     // set when the record is shown
+    bool completed = false;  // a voice-annotation record
+
+    // Every field of `other`.
+    void CopyFrom(const CPageHistData& other) { *this = other; }
 };
 
 class ManualPageDialogService {

@@ -119,6 +119,12 @@ TEST_F(PagingTest, TheSafetyButtonAndVoiceAnnotations)
     const Calls calls = services.log.Take();
     EXPECT_EQ(calls[1], R"(InsertRecord("Voice Ann", "---", "---", 255, 255, 1, true))");
     EXPECT_EQ(calls.back(), "OnVoiceAnnotationAnswer(0)");
+    // The day file gets the record as shown, with the time it was shown.
+    history.writesDayFileAnswer = true;
+    Receive(76, {0x01, 0x00, 0x05});
+    EXPECT_EQ(services.log.Take(), (Calls{"PageHistory()", R"(InsertRecord("Voice Ann", "---", "---", 255, 255, 1, true))",
+                                          "WritesDayFile()", "NewestRecord()", "AddPageRecord(1)", "ManualPage()",
+                                          "OnVoiceAnnotationAnswer(0)"}));
 }
 
 using CallerTest = MessagesTest;

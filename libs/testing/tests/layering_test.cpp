@@ -40,7 +40,7 @@ const std::vector<Folder>& Layers()
         {"console/channel", {"console/shell"}, true},
         {"console/views", {"console/channel"}, true},
         {"console/callerid", {"console/views"}, true},
-        {"console/paging", {"console/code", "libs/support/widgets"}, true},
+        {"console/paging", {"console/callerid"}, true},
         {"console/program",
          {"console/shell", "console/channel", "console/views", "console/callerid", "console/paging"},
          true},

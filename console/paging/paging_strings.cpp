@@ -1,0 +1,51 @@
+#include "console/paging/paging_strings.h"
+
+#include "console/code/caller_id_display.h"
+#include "console/services/console_strings.h"
+#include "support/string_table.h"
+
+#include <string>
+
+namespace {
+
+std::string Padded(const char* text, std::size_t width)
+{
+    std::string padded = text;
+    if (padded.size() < width)
+        padded.append(width - padded.size(), ' ');
+    return padded;
+}
+
+}  // namespace
+
+void LoadPagingStrings()
+{
+    using namespace paging_strings;
+    // The console's own texts ("---", "Voice Ann", the product name) and the clock's morning and
+    // afternoon marks come with them.
+    LoadConsoleStrings();
+    LoadCallerIdDisplayStrings();
+    StringTable::Program().Set({
+        {kHistoryTitle, "Page History Log File"},
+        {kHistoryReopened, "Now able to open page history log file.\n Problem resolved."},
+        {kHistoryOpenFailed, "Error opening page history log file!\n Contact system administrator."},
+        {kTypeColumn, "Type"},
+        {kFormatColumn, "Format"},
+        {kCodeColumn, "Code"},
+        {kChannelColumn, "Channel"},
+        {kFrequencyColumn, "Frequency"},
+        {kStatusColumn, "Status"},
+        {kTimeColumn, "Time"},
+        {kManual, "Manual"},
+        {kCustom, "Custom"},
+        {kCreatedOn, "Created on the %.4d/%.2d/%.2d"},
+        {kFileColumns, Padded("Type", 16) + "\t" + Padded("Format", 9) + "\t" + Padded("Code", 17) + "\t" +
+                           Padded("Channel", 17) + "\t" + Padded("Frequency", 10) + "\t" + Padded("Status", 7) + "\t" +
+                           "Time Stamp"},
+        {kSelected, "Selected"},
+        {kStandby, "StdBy"},
+        {kTimedOut, "TmOut"},
+        {kPass, "Pass"},
+        {kFail, "Fail"},
+    });
+}

@@ -1,0 +1,31 @@
+// The paging subsystem's texts in the program's string table.
+#pragma once
+
+namespace paging_strings {
+inline constexpr unsigned kHistoryTitle = 142;      // "Page History Log File"
+inline constexpr unsigned kPaneTitle = 247;         // "Page History", the shell's text
+inline constexpr unsigned kHistoryReopened = 212;   // the day file can be written again
+inline constexpr unsigned kHistoryOpenFailed = 213; // the day file cannot be opened
+inline constexpr unsigned kTypeColumn = 235;        // then "Format", "Code"
+inline constexpr unsigned kFormatColumn = 236;
+inline constexpr unsigned kCodeColumn = 237;
+inline constexpr unsigned kChannelColumn = 241;
+inline constexpr unsigned kFrequencyColumn = 244;
+inline constexpr unsigned kStatusColumn = 245;
+inline constexpr unsigned kTimeColumn = 246;
+inline constexpr unsigned kManual = 248;            // "Manual"
+inline constexpr unsigned kCustom = 250;            // "Custom"
+inline constexpr unsigned kCreatedOn = 389;         // "Created on the %.4d/%.2d/%.2d"
+inline constexpr unsigned kFileColumns = 390;       // the day file's column line
+inline constexpr unsigned kVoiceAnnotation = 407;   // "Voice Ann"
+inline constexpr unsigned kNoValue = 408;           // "---"
+inline constexpr unsigned kSelected = 692;          // "Selected"
+inline constexpr unsigned kStandby = 727;           // "StdBy"
+inline constexpr unsigned kTimedOut = 728;          // "TmOut"
+inline constexpr unsigned kPass = 729;              // "Pass"
+inline constexpr unsigned kFail = 730;              // "Fail"
+inline constexpr unsigned kProductName = 57344;     // "QVS 9700"
+}  // namespace paging_strings
+
+// Adds the paging subsystem's texts to the program's string table.
+void LoadPagingStrings();

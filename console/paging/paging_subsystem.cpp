@@ -1,0 +1,36 @@
+#include "console/paging/paging_subsystem.h"
+
+#include "console/paging/page_hist_wnd.h"
+#include "console/paging/paging_strings.h"
+#include "console/shell/main_frame.h"
+#include "support/syserrx.h"
+
+PagingSubsystem::PagingSubsystem(int historyWriterWakeMs) : m_historyWriterWakeMs(historyWriterWakeMs)
+{
+    LoadPagingStrings();
+}
+
+PagingSubsystem::~PagingSubsystem() = default;
+
+PageHistoryService* PagingSubsystem::PageHistory()
+{
+    return m_pageHistory.data();
+}
+
+PageHistWnd* PagingSubsystem::PageHistoryWindow() const
+{
+    return m_pageHistory.data();
+}
+
+void PagingSubsystem::CreateToolDialogs()
+{
+    if (m_pageHistory || !pMainFrame_G)
+        return;
+    auto window = std::make_unique<PageHistWnd>();
+    if (!window->Create(m_historyWriterWakeMs)) {
+        SYSERR_PRINT(4, "The page history window could not be created.");
+        return;
+    }
+    m_pageHistory = window.get();
+    pMainFrame_G->SetLogWindow(CMainFrame::kPageHistoryPaneId, window.release());
+}

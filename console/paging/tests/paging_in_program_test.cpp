@@ -1,0 +1,172 @@
+// The page history in the program: made by the paging service as the program makes it, it is the
+// main window's "Page History" pane; a voice annotation's answer from the electronics' end of the
+// link shows in it and, after the writer's pass, stands in the day's file.
+#include "console/code/console_settings.h"
+#include "console/document/console_doc.h"
+#include "console/link/csl_strand.h"
+#include "console/paging/page_hist_list.h"
+#include "console/paging/page_hist_wnd.h"
+#include "console/paging/paging_subsystem.h"
+#include "console/services/console_services.h"
+#include "console/shell/docking_pane_manager.h"
+#include "console/shell/frame_services.h"
+#include "console/shell/main_frame.h"
+#include "console/shell/shell_strings.h"
+#include "console/shell/size_info.h"
+#include "console/testing/console_folders.h"
+#include "console/testing/console_variables.h"
+#include "console/testing/peer_endpoint.h"
+#include "support/data_management_tools.h"
+#include "testing/eventually.h"
+#include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The lines of the output folder's page history day files, without their line ends.
+QStringList DayFileLines()
+{
+    QStringList lines;
+    for (const auto& entry : std::filesystem::directory_iterator(GetConsoleDataFolder(8))) {
+        if (entry.path().extension() != ".PHF")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 2)
+            continue;
+        lines += QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2)
+                     .split("\r\n", Qt::SkipEmptyParts);
+    }
+    return lines;
+}
+
+class PagingInProgramTest : public ::testing::Test {
+protected:
+    PagingInProgramTest()
+    {
+        for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
+            std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
+        data_folders_detail::reset();
+        ResetConsoleVariables();
+        LoadShellStrings();
+        sConsoleSettings.SetSavePageHistToFile(true);
+        pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
+        ConsoleServices::SetShell(&shell);
+        ConsoleServices::SetPaging(&paging);
+    }
+    ~PagingInProgramTest() override
+    {
+        document.RemoveAllPages();
+        ConsoleServices::Clear();
+        data_folders_detail::reset();
+        ResetConsoleVariables();
+    }
+
+    PageHistWnd* PaneWindow()
+    {
+        QDockWidget* pane = frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId);
+        return pane ? qobject_cast<PageHistWnd*>(pane->widget()) : nullptr;
+    }
+
+    test_util::ScratchFolder root{"qvs-paging-program"};
+    ScopedConsoleFolders folders{root.path()};
+    // The writer's period shortened: its pass comes within the test's wait.
+    PagingSubsystem paging{20};
+    CConsoleDoc document;
+    CMainFrame frame{document, true};  // its link goes to the simulator's pipe
+    FrameShellService shell{frame};
+};
+
+TEST_F(PagingInProgramTest, AVoiceAnnotationFromTheLinkIsShownInThePaneAndFiled)
+{
+    // The electronics' end of the simulator's pipe, and the frame's link connected to it.
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
+    frame.show();
+    frame.Link().AppConnect();
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return frame.Link().IsConnected() && peer.IsConnected();
+    }));
+    paging.CreateToolDialogs();
+    shell.LoadPaneLayout({});
+    Pump();
+    PageHistWnd* window = PaneWindow();
+    ASSERT_NE(window, nullptr) << "the pane shows the page history window";
+    EXPECT_EQ(paging.PageHistory(), static_cast<PageHistoryService*>(window));
+    EXPECT_EQ(frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId)->windowTitle(), "Page History");
+    EXPECT_TRUE(window->isVisible());
+    PageHistListCtrl& list = *window->List();
+    QStringList titles;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        titles << list.headerItem()->text(column);
+    EXPECT_EQ(titles, (QStringList{"Type", "Format", "Code", "Channel", "Frequency", "Status", "Time"}));
+    ASSERT_TRUE(window->WritesDayFile()) << "the settings ask for day files";
+
+    // A manual page on the selected channel waits for its answer...
+    CPageHistData manual;
+    manual.type = "Manual";
+    manual.format = "Alpha";
+    manual.code = "4711";
+    window->InsertRecord(manual);
+    EXPECT_EQ(list.GetItemText(0, PageHistListCtrl::kChannel), "Selected");
+
+    // ... when the voice annotation's answer comes: passed, from the manual paging.
+    ASSERT_TRUE(peer.Send(76, {1, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return list.GetItemCount() == 2;
+    }));
+    EXPECT_EQ(list.GetItemText(1, PageHistListCtrl::kStatus), "TmOut");
+    EXPECT_EQ(list.GetItemText(0, PageHistListCtrl::kType), "Voice Ann");
+    EXPECT_EQ(list.GetItemText(0, PageHistListCtrl::kChannel), "---");
+    EXPECT_EQ(list.GetItemText(0, PageHistListCtrl::kStatus), "Pass");
+    const QString shownTime = list.GetItemText(0, PageHistListCtrl::kTime);
+
+    // The writer's next pass files it, with the time it was shown.
+    QStringList lines;
+    ASSERT_TRUE(test_util::Eventually([&] {
+        lines = DayFileLines();
+        return !lines.isEmpty() && lines.back().startsWith("Voice Ann");
+    })) << lines.join("\n").toStdString();
+    const QStringList fields = lines.back().split('\t');
+    ASSERT_EQ(fields.size(), 7) << lines.back().toStdString();
+    EXPECT_EQ(fields[3].trimmed(), "---");
+    EXPECT_EQ(fields[5].trimmed(), "Pass");
+    EXPECT_EQ(fields[6], shownTime);
+
+    // The screenshot of the pane, as the operator sees it.
+    frame.resize(1000, 700);
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(frame, "page_history_pane").empty());
+}
+
+TEST_F(PagingInProgramTest, TheServiceAnswersNoWindowOnceTheFrameDestroyedIt)
+{
+    sConsoleSettings.SetSavePageHistToFile(false);
+    paging.CreateToolDialogs();
+    auto* window = qobject_cast<PageHistWnd*>(frame.LogWindow(CMainFrame::kPageHistoryPaneId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->WritesDayFile()) << "no day files without the setting";
+    EXPECT_EQ(window->BarId(), 59431);
+    frame.SetLogWindow(CMainFrame::kPageHistoryPaneId, nullptr);
+    EXPECT_EQ(paging.PageHistory(), nullptr);
+}
+
+}  // namespace
