@@ -87,44 +87,36 @@ const char* IoAddressLabel(int address)
 
 namespace {
 
-std::uint16_t ChangeIndex(int console, int change)
+// The index carries the change value in its high byte and the console in its low byte.
+LiveUpdateRegion ChangeRegion(int kind, int console, int change, std::uint32_t offset, std::uint32_t length)
 {
-    return static_cast<std::uint16_t>(((change & 0xFF) << 8) | (console & 0xFF));
+    LiveUpdateRegion region;
+    region.kind = kind;
+    region.index = static_cast<std::uint16_t>(((change & 0xFF) << 8) | (console & 0xFF));
+    region.sub = 0;
+    region.offset = static_cast<int>(offset);
+    region.length = static_cast<int>(length);
+    return region;
 }
 
 }  // namespace
 
 LiveUpdateRegion PeripheralRegion(int console, int entry, int change, std::uint32_t schema)
 {
-    LiveUpdateRegion region;
-    region.kind = kRegionPeripheral;
-    region.index = ChangeIndex(console, change);
-    region.sub = 0;
-    region.offset = static_cast<int>(DbConsole::GetPeripheralOffset(schema, console, entry));
-    region.length = static_cast<int>(DbPeripheral::GetSchemaSize(schema));
-    return region;
+    return ChangeRegion(kRegionPeripheral, console, change, DbConsole::GetPeripheralOffset(schema, console, entry),
+                        DbPeripheral::GetSchemaSize(schema));
 }
 
 LiveUpdateRegion ConsoleRecordRegion(int console, int change, std::uint32_t schema)
 {
-    LiveUpdateRegion region;
-    region.kind = kRegionPeripheral;
-    region.index = ChangeIndex(console, change);
-    region.sub = 0;
-    region.offset = static_cast<int>(DbConsole::GetImageOffset(schema, console));
-    region.length = static_cast<int>(DbConsole::GetSchemaSize(schema));
-    return region;
+    return ChangeRegion(kRegionPeripheral, console, change, DbConsole::GetImageOffset(schema, console),
+                        DbConsole::GetSchemaSize(schema));
 }
 
 LiveUpdateRegion OprModuleRegion(int console, int entry, int change, std::uint32_t schema)
 {
-    LiveUpdateRegion region;
-    region.kind = kRegionOprModule;
-    region.index = ChangeIndex(console, change);
-    region.sub = 0;
-    region.offset = static_cast<int>(DbConsole::GetOprModuleOffset(schema, console, entry));
-    region.length = static_cast<int>(DbOprModule::GetSchemaSize(schema));
-    return region;
+    return ChangeRegion(kRegionOprModule, console, change, DbConsole::GetOprModuleOffset(schema, console, entry),
+                        DbOprModule::GetSchemaSize(schema));
 }
 
 QRect HoldInsideWorkArea(const QRect& window, const QRect& workArea)

@@ -44,39 +44,6 @@ std::string Text(unsigned id)
     return StringTable::Program().Get(id);
 }
 
-// The console list: the grid's leave-cell and selection-change notices as calls.
-class PeripheralConsoleGrid : public ExCMSFlexGrid {
-public:
-    using ExCMSFlexGrid::ExCMSFlexGrid;
-    std::function<void()> onLeaveCell;
-    std::function<void()> onSelChange;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const int before = Row();
-        if (onLeaveCell)
-            onLeaveCell();
-        ExCMSFlexGrid::mousePressEvent(event);
-        NotifyIfMoved(before);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int before = Row();
-        if (onLeaveCell)
-            onLeaveCell();
-        ExCMSFlexGrid::keyPressEvent(event);
-        NotifyIfMoved(before);
-    }
-
-private:
-    void NotifyIfMoved(int before)
-    {
-        if (Row() != before && onSelChange)
-            onSelChange();
-    }
-};
-
 // The shelf: Enter and the left button's release on a highlighted row as calls.
 class PeripheralShelf : public ExCMSFlexGridShelf {
 public:
@@ -114,12 +81,12 @@ DialogTemplate Form310()
     form.controls = {
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Select a console:"), QRect(7, 7, 80, 8)},
         {FViewConsPeri::IDC_CONSOLE_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 80, 175), true, true,
-         [](QWidget* parent) { return new PeripheralConsoleGrid(parent); }},
+         [](QWidget* parent) { return new EntryListGrid(parent); }},
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Peripherals of the Selected Console"),
          QRect(95, 7, 298, 186)},
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Select a peripheral slot to set:"),
          QRect(103, 20, 150, 8)},
-        {FViewConsPeri::IDC_SHELF, DialogControlKind::LText, QString(), QRect(125, 32, 100, 64), true, true,
+        {FViewConsPeri::IDC_SHELF, DialogControlKind::LText, QString(), QRect(125, 32, 100, 56), true, true,
          [](QWidget* parent) { return new PeripheralShelf(parent); }},
         {FViewConsPeri::IDC_DUAL_CO_LINES, DialogControlKind::CheckBox, QStringLiteral("Dual CO Lines Module"),
          QRect(240, 58, 100, 10)},
@@ -196,7 +163,7 @@ void FViewConsPeri::BuildForm()
     QWidget& content = *ContentArea();
     const DialogUnits units = BuildDialog(content, Form310());
     content.setFixedSize(units.Size(Form310().size));
-    auto* grid = FindControl<PeripheralConsoleGrid>(content, IDC_CONSOLE_LIST);
+    auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     auto* shelf = FindControl<PeripheralShelf>(content, IDC_SHELF);
     m_grdConsoles = grid;
     m_shelf = shelf;
@@ -296,18 +263,23 @@ void FViewConsPeri::LoadData(bool reload)
     }
     if (!m_pConsoles)
         return;
-    int console = SelectedConsole();
-    if (m_bGuard) {
-        FillConsoleList();
-        console = -1;
+    {
+        // Moving the selection here takes nothing from the controls into the fresh copies.
+        const bool opening = m_bGuard;
+        FlagGuard guard(m_bGuard);
+        int console = SelectedConsole();
+        if (opening) {
+            FillConsoleList();
+            console = -1;
+        }
+        if (console < 0 && HasEntryRows(*m_grdConsoles))
+            console = m_grdConsoles->RowData(m_grdConsoles->FixedRows());
+        if (console >= 0 && console < DbConsole::MAX_NUM_CONSOLES &&
+            (*m_pConsoles)[static_cast<std::uint32_t>(console)].m_bIsDefined)
+            SelectEntryRow(*m_grdConsoles, console);
+        else
+            m_grdConsoles->SetRow(0);
     }
-    if (console < 0 && HasEntryRows(*m_grdConsoles))
-        console = m_grdConsoles->RowData(m_grdConsoles->FixedRows());
-    if (console >= 0 && console < DbConsole::MAX_NUM_CONSOLES &&
-        (*m_pConsoles)[static_cast<std::uint32_t>(console)].m_bIsDefined)
-        SelectEntryRow(*m_grdConsoles, console);
-    else
-        m_grdConsoles->SetRow(0);
     ShowConsole();
 }
 

@@ -203,6 +203,24 @@ TEST_F(ConsPeriTest, LiveANewVikTheDualCoFlagAndABoxQueueTheirRegionsAfterTheirL
     EXPECT_EQ(stored->m_OprModuleAr[0].m_byAddress, 0x34);
 }
 
+TEST_F(ConsPeriTest, DiscardingTakesFreshCopiesAndLeavesTheShownEditsBehind)
+{
+    UseDbase(DbaseWithConsoles({{0, "Csl1"}}));
+    UseFakeResources();
+    EnterLiveMode();
+    OpenView();
+    auto& box = *FindControl<QCheckBox>(*view, FViewConsPeri::IDC_DUAL_CO_LINES);
+    Toggle(box);
+    Toggle(view->IoBox(0, kIoShelf));
+    ASSERT_TRUE(view->IsModified());
+    Press(IDC_DISCARD_CHANGES);
+    EXPECT_FALSE(view->IsModified());
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_FALSE(view->IoBox(0, kIoShelf).isChecked());
+    EXPECT_FALSE((*view->Consoles())[0].m_bDualCOLines);
+    EXPECT_TRUE(ViewResources().calls.empty()) << "the document's tree again";
+}
+
 TEST_F(ConsPeriTest, TheCableTakesNoThirdConnectorAndABoxShutsItsGroupsShelfColumn)
 {
     Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
@@ -422,18 +440,8 @@ TEST_F(ConsPeriTest, TheShelfIsToldTheDescriptionOfAVikSlot)
     // The shelf builds its tip when the mouse comes over a VIK row.
     QTest::mouseMove(view->Shelf().viewport(), view->Shelf().CellRect(2, 0).center());
     Pump();
-    const ShelfTooltip expected = [&] {
-        ShelfSlotInfo info;
-        info.generation = 1;
-        info.firstKind = 4;
-        info.secondKind = 1;
-        info.module = 1;
-        info.config[0] = 5;
-        info.config[1] = 1;
-        info.config[2] = 5;
-        info.config[3] = 5;
-        return BuildShelfTooltip(&info);
-    }();
+    const ShelfSlotInfo info{1, 4, 1, 1, {5, 1, 5, 5}};
+    const ShelfTooltip expected = BuildShelfTooltip(&info);
     EXPECT_EQ(view->Shelf().TooltipText().toStdString(), expected.text);
     EXPECT_EQ(SendWindowMessage(owner, WM_USER_GET_SLOT_INFO, 2, 0), 1);
 }
