@@ -608,11 +608,13 @@ bool FViewConsPeri::OpenVikDialog(int generation, int console, int slot)
         now = before;
         return false;
     }
+    // The circuits the tree already had change their kind; those just added came with theirs.
     const std::array<int, 4> was{before.m_nCircuit1, before.m_nCircuit2, before.m_nCircuit3, before.m_nCircuit4};
     const std::array<int*, 4> kinds{&now.m_nCircuit1, &now.m_nCircuit2, &now.m_nCircuit3, &now.m_nCircuit4};
-    for (int k = 0; k < (dual ? 4 : 2); ++k) {
+    const int existing = !hadVik ? 0 : (dual && before.m_bDual == 1) ? 4 : 2;
+    for (int k = 0; k < existing; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        if (*kinds[i] != was[i] && !m_pResources->ChangeVikCircuit(console, slot, k + 1, *kinds[i]) && hadVik)
+        if (*kinds[i] != was[i] && !m_pResources->ChangeVikCircuit(console, slot, k + 1, *kinds[i]))
             *kinds[i] = was[i];
     }
     if (now != before)

@@ -438,6 +438,7 @@ TEST_F(ConsPeriTest, TheShelfIsToldTheDescriptionOfAVikSlot)
     EXPECT_EQ(SendWindowMessage(owner, WM_USER_GET_SLOT_INFO, 4, 0), 0);
     EXPECT_EQ(SendWindowMessage(owner, WM_USER_GET_SLOT_INFO, 0, 0), 0);
     // The shelf builds its tip when the mouse comes over a VIK row.
+    QTest::mouseMove(view->Shelf().viewport(), view->Shelf().CellRect(0, 0).center());
     QTest::mouseMove(view->Shelf().viewport(), view->Shelf().CellRect(2, 0).center());
     Pump();
     const ShelfSlotInfo info{1, 4, 1, 1, {5, 1, 5, 5}};
@@ -576,6 +577,39 @@ TEST_F(ConsPeriTest, CancelAsksOnlyAboutChangesAndADownloadSavesThemOnYes)
     ASSERT_EQ(frame.Boxes().size(), 1u);
     EXPECT_NE(frame.Boxes()[0].text.find("VIK Gen I Configuration"), std::string::npos);
     EXPECT_EQ(ViewSlot(0, 1), Vik(false, false, 0, 3, {5, 1, 255, 255}));
+}
+
+TEST_F(ConsPeriTest, AnExistingVikChangesShapeAndCircuitsInTheTree)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    dbase.m_CslsAr[0].m_PeripheralAr[1] = Vik(true, false, 0, 3, {5, 5, 255, 255});
+    dbase.m_CslsAr[0].m_PeripheralAr[2] = Vik(true, true, 0, 1, {5, 5, 5, 5});
+    UseDbase(dbase);
+    model.AddFakeConsole(0);
+    model.AddFakeVik(0, 1, {5, 5, 255, 255}, true);
+    model.AddFakeVik(0, 2, {5, 5, 5, 5}, true).dual = true;
+    doc.SetResourceInfo(model);
+    OpenView();
+    Command(3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits& dialog) {
+        Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_1), 1);
+        Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_MODEL_2), DbPeripheral::kModelVexa);
+        Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_4), 1);
+        dialog.accept();
+    });
+    EXPECT_EQ(ViewSlot(0, 1), Vik(true, true, 0, 4, {1, 5, 5, 1}));
+    EXPECT_EQ(view->Shelf().TextMatrix(3, 0), QStringLiteral("D  U  A  L   V  I  K"));
+    EXPECT_EQ(Calls("MakeVikDual 0 1 5 1"), 1);
+    EXPECT_EQ(Calls("ChangeVikCircuit"), 1);
+    EXPECT_EQ(Calls("ChangeVikCircuit 0 1 1 1"), 1);
+
+    Command(2, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits& dialog) {
+        Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_MODEL_2), DbPeripheral::kModelNone);
+        dialog.accept();
+    });
+    EXPECT_EQ(ViewSlot(0, 2), Vik(true, false, 0, 3, {5, 5, 255, 255}));
+    EXPECT_EQ(Calls("MakeVikSingle 0 2"), 1);
+    EXPECT_EQ(view->Shelf().TextMatrix(2, 0), QStringLiteral("V  I  K"));
+    EXPECT_TRUE(view->IsModified());
 }
 
 // Databases of random bytes ------------------------------------------------------------------
