@@ -4,6 +4,7 @@
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/fview_cons_gen.h"
+#include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/shell/view_registry.h"
 
@@ -47,6 +48,29 @@ void LoadEditorStrings()
         {FViewConsGen::kEnableChangedLiveId,
          "The \"En/Dis Status\" configuration setting for this console has been changed live\n\nRefer to the ZORM log "
          "for details."},
+        // The console peripherals view and the VIK circuits dialog.
+        {FViewConsPeri::kModelNoneTextId, "None"},
+        {FViewConsPeri::kZurTextId, "Z  U  R"},
+        {FViewConsPeri::kVikTextId, "V  I  K"},
+        {FViewConsPeri::kSingleTextId, "Single"},
+        {FViewConsPeri::kDualTextId, "Dual"},
+        {FViewConsPeri::kDualVikTextId, "D  U  A  L   V  I  K"},
+        {FViewConsPeri::kVikLabelId, "VIK"},
+        {FViewConsPeri::kModelMobileTextId, "Mobile"},
+        {FViewConsPeri::kCableCapacityId,
+         "The current configuration of %s exceeds the I/O module cable capacity.\n\nThere can be a maximum of two I/O "
+         "groups \u2014 each I/O group can have a maximum of four I/O modules \nwhich can be either I/O boxes or I/O "
+         "shelves but not both.  The maximum I/O module cable capacity is eight."},
+        {FViewConsPeri::kVikGenITextId, "VIK Gen I Configuration"},
+        {FViewConsPeri::kVikGenIITextId, "VIK Gen II Configuration"},
+        {FViewConsPeri::kModelAnalogTextId, "Analog"},
+        {FViewConsPeri::kModelDigitalTextId, "Digital"},
+        {FViewConsPeri::kPhoneLineOnConsoleId, "Cannot uncheck the CO Line because:\n- A phone line is configured"},
+        {FViewConsPeri::kUpgradeQuestionId, "Are you sure you want to upgrade to a VIK Gen II?"},
+        {FViewConsPeri::kUpgradeCommandTextId, "&Upgrade to VIK Gen II..."},
+        {FViewConsPeri::kVikModelLabelId, "VIK Model %i"},
+        {FViewConsPeri::kCircuitLabelId, "Circuit #%i"},
+        {FViewConsPeri::kModelVexaTextId, "Vexa"},
     });
 }
 
@@ -57,6 +81,7 @@ void RegisterEditorViews()
     LoadEditorCommonStrings();
     LoadEditorStrings();
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
+    RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
     RegisterRadioChannelViews();
 }

@@ -46,40 +46,6 @@ constexpr std::int32_t kCallEventOnConsole = 3;
 // The accelerations of the delay and gain spins: a step of 1, then 5 once held a second.
 const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
-// The console list: the grid's leave-cell and selection-change notices as calls.
-class ConsoleListGrid : public ExCMSFlexGrid {
-public:
-    using ExCMSFlexGrid::ExCMSFlexGrid;
-    std::function<void()> onLeaveCell;
-    std::function<void()> onSelChange;
-
-protected:
-    void LeaveCell() override
-    {
-        if (onLeaveCell)
-            onLeaveCell();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const int before = Row();
-        ExCMSFlexGrid::mousePressEvent(event);
-        NotifyIfMoved(before);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int before = Row();
-        ExCMSFlexGrid::keyPressEvent(event);
-        NotifyIfMoved(before);
-    }
-
-private:
-    void NotifyIfMoved(int before)
-    {
-        if (Row() != before && onSelChange)
-            onSelChange();
-    }
-};
-
 DialogControl Spin(int id, const QRect& rect)
 {
     return {id, DialogControlKind::LText, QString(), rect, true, true,
@@ -99,7 +65,7 @@ DialogTemplate Form309()
     form.controls = {
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Select a console:"), QRect(7, 7, 100, 8)},
         {FViewConsGen::IDC_CONSOLE_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 110, 150), true, true,
-         [](QWidget* parent) { return new ConsoleListGrid(parent); }},
+         [](QWidget* parent) { return new EntryListGrid(parent); }},
         {FViewConsGen::IDC_ADD, DialogControlKind::PushButton, QStringLiteral("Add"), QRect(7, 174, 50, 14)},
         {FViewConsGen::IDC_DELETE, DialogControlKind::PushButton, QStringLiteral("Delete"), QRect(67, 174, 50, 14)},
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Settings of the Selected Console"),
@@ -172,7 +138,7 @@ void FViewConsGen::BuildForm()
     QWidget& content = *ContentArea();
     const DialogUnits units = BuildDialog(content, Form309());
     content.setFixedSize(units.Size(Form309().size));
-    auto* grid = FindControl<ConsoleListGrid>(content, IDC_CONSOLE_LIST);
+    auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     m_grdConsoles = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
     m_btnDelete = FindControl<QPushButton>(content, IDC_DELETE);

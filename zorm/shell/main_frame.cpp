@@ -71,9 +71,7 @@ void ApplyPaneLook(QLabel& pane, const PaneLook& look)
 // What the help topics need to know of the windows: the active form or dialog.
 HelpWindows HelpWindowsOf(int activeHelpId)
 {
-    HelpWindows windows;
-    windows.activeHelpId = activeHelpId;
-    return windows;
+    return OpenHelpWindows(activeHelpId);
 }
 
 // The menu item's text, and for the tool bar its caption alone: no mnemonic, no shortcut.

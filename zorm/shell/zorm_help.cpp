@@ -65,6 +65,29 @@ void PostDialogHelp(int resourceId)
     PostHelpTopic(GetHelpTopic(resourceId));
 }
 
+namespace {
+
+std::optional<bool>& CircuitDialogSecondMode()
+{
+    static std::optional<bool> secondMode;
+    return secondMode;
+}
+
+}  // namespace
+
+void SetCircuitDialogSecondMode(std::optional<bool> secondMode)
+{
+    CircuitDialogSecondMode() = secondMode;
+}
+
+HelpWindows OpenHelpWindows(int activeHelpId)
+{
+    HelpWindows windows;
+    windows.activeHelpId = activeHelpId;
+    windows.circuitDialogSecondMode = CircuitDialogSecondMode();
+    return windows;
+}
+
 ZormHelp::ZormHelp() : ZormHelp(ProgramHelpFolder()) {}
 
 ZormHelp::ZormHelp(std::string folder) : m_folder(std::move(folder)) {}

@@ -6,6 +6,7 @@
 
 #include "zorm/shell/core/help_topics.h"
 
+#include <optional>
 #include <string>
 
 class QMdiArea;
@@ -21,6 +22,12 @@ int GetActiveHelpId(const QMdiArea* area);
 // dialog's resource id (none: the default page).
 void PostHelpTopic(int topic);
 void PostDialogHelp(int resourceId);
+
+// The VIK circuits dialog (311) says while it is open whether it edits a second-generation VIK;
+// nothing once it closes.
+void SetCircuitDialogSecondMode(std::optional<bool> secondMode);
+// What the help topics need to know of the windows open now, the active form or dialog's id given.
+HelpWindows OpenHelpWindows(int activeHelpId);
 
 class ZormHelp {
 public:

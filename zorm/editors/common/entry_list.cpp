@@ -71,3 +71,29 @@ std::vector<std::string> EntryListTexts(const ExCMSFlexGrid& grid, int column)
         texts.push_back(grid.TextMatrix(row, column).toStdString());
     return texts;
 }
+
+void EntryListGrid::LeaveCell()
+{
+    if (onLeaveCell)
+        onLeaveCell();
+}
+
+void EntryListGrid::mousePressEvent(QMouseEvent* event)
+{
+    const int before = Row();
+    ExCMSFlexGrid::mousePressEvent(event);
+    NotifyIfMoved(before);
+}
+
+void EntryListGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int before = Row();
+    ExCMSFlexGrid::keyPressEvent(event);
+    NotifyIfMoved(before);
+}
+
+void EntryListGrid::NotifyIfMoved(int before)
+{
+    if (Row() != before && onSelChange)
+        onSelChange();
+}

@@ -4,13 +4,31 @@
 // only.
 #pragma once
 
+#include "zorm/shell/controls/exc_msflexgrid.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-class ExCMSFlexGrid;
+// The entry list of a view that follows the user: the grid's leave-cell notice, and a selection
+// moved by a click or a key, as calls.
+class EntryListGrid : public ExCMSFlexGrid {
+public:
+    using ExCMSFlexGrid::ExCMSFlexGrid;
+    std::function<void()> onLeaveCell;
+    std::function<void()> onSelChange;
+
+protected:
+    void LeaveCell() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void NotifyIfMoved(int before);
+};
 
 // The header row marked as no entry; the highlight as the rows say.
 void PrepareEntryList(ExCMSFlexGrid& grid);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zorm/dbase/dbase.h"
+#include "zorm/shell/core/resource_model.h"
 #include "zorm/shell/core/statistics_records.h"
 
 #include <cstdint>
@@ -98,6 +99,17 @@ public:
     virtual bool PostToLastActivePopup(std::uint32_t /*message*/, std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/)
     {
         return false;
+    }
+
+    // The configuration view, once the main frame has opened it: it takes copies of the console
+    // table and the resource tree and shows the console, or that console's VIK in slot 1 to 3.
+    virtual void ShowConsoleOf(const DbRArray<DbConsole>& /*consoles*/, const ResourceModel& /*resources*/,
+                               int /*console*/)
+    {
+    }
+    virtual void ShowVikOf(const DbRArray<DbConsole>& /*consoles*/, const ResourceModel& /*resources*/, int /*console*/,
+                           int /*slot*/)
+    {
     }
 };
 DiagnosticsServices& Diagnostics();

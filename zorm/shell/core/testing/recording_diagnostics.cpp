@@ -96,6 +96,19 @@ bool RecordingDiagnostics::PostToLastActivePopup(std::uint32_t message, std::uin
     return Record("popup", message, wparam, lparam, true);
 }
 
+void RecordingDiagnostics::ShowConsoleOf(const DbRArray<DbConsole>& consoles, const ResourceModel& /*resources*/,
+                                         int console)
+{
+    m_calls.push_back("show console " + std::to_string(console) + " of " + std::to_string(consoles.GetNumDefined()));
+}
+
+void RecordingDiagnostics::ShowVikOf(const DbRArray<DbConsole>& consoles, const ResourceModel& /*resources*/,
+                                     int console, int slot)
+{
+    m_calls.push_back("show vik " + std::to_string(console) + " " + std::to_string(slot) + " of " +
+                      std::to_string(consoles.GetNumDefined()));
+}
+
 bool RecordingDiagnostics::Record(const char* window, std::uint32_t message, std::uintptr_t wparam,
                                   std::intptr_t lparam, bool open)
 {

@@ -55,9 +55,12 @@ public:
     bool PostToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
     std::intptr_t SendToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
     bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    void ShowConsoleOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console) override;
+    void ShowVikOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console, int slot) override;
 
     // What the core asked, in order: "statistics made", "rebuild", "upload 0x8004 196608 2097157",
-    // "memory 0x800a ...", "ask 0x8022 1 0", "popup 0x801c 0 ...", ...
+    // "memory 0x800a ...", "ask 0x8022 1 0", "popup 0x801c 0 ...", "show console 2 of 3" and
+    // "show vik 2 1 of 3" (the console, the slot, the consoles defined in the table handed), ...
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
 
