@@ -9,10 +9,10 @@
 // User-interface thread only.
 #pragma once
 
+#include "support/widgets/flexgrid_rules.h"
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
 #include "zorm/editors/cons_peri_rules.h"
-#include "zorm/shell/controls/flexgrid_rules.h"
 #include "zorm/shell/core/resource_model.h"
 #include "zorm/shell/fview_generic.h"
 
