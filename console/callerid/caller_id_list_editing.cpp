@@ -71,22 +71,14 @@ void CallerIDDialog::BeginCellEdit()
         m_grid->RowData(row) == kCallerIdMessageRow)
         return;
     CallerIDRecord record = ReadRow(row);
-    SetMarker(row, &m_pencil);
-    m_editingMark = true;
     if (row == m_grid->Rows() - 1) {
-        // The new entry gets a row of its own; the new-entry row follows it.
+        // The new entry gets a row of its own; a new-entry row follows it.
         record.channel = CallerIDRecord::kNoChannel;
-        const int rowSel = m_grid->RowSel(), colSel = m_grid->ColSel();
-        m_grid->SetRows(row + 2);
-        m_grid->SetRowData(row, kCallerIdNewEntryRow);
-        m_grid->SetRowData(row + 1, kCallerIdNewEntryRow);
-        SetMarker(row + 1, &m_star);
-        m_grid->SetRow(row);
-        m_grid->SetCol(col);
-        m_grid->SetRowSel(rowSel);
-        m_grid->SetColSel(colSel);
+        AppendRow();
         m_newRow = true;
     }
+    SetMarker(row, &m_pencil);
+    m_editingMark = true;
     switch (col) {
     case kAliasColumn:
     case kIdColumn:

@@ -154,6 +154,30 @@ protected:
         ASSERT_GE(index, 0) << item.toStdString();
         ComboEditor()->setCurrentIndex(index);
     }
+    // The drop-down editor's items as "text=key".
+    QStringList ComboItems()
+    {
+        QStringList items;
+        for (int i = 0; i < ComboEditor()->count(); ++i)
+            items << ComboEditor()->itemText(i) + "=" + QString::number(ComboEditor()->Key(i));
+        return items;
+    }
+    // Alias, Type, ID and Channel typed and chosen into a row, from its first cell by Tab; the
+    // channel editor stays open.
+    void FillRow(int row, const char* alias, const QString& type, const char* id, const QString& channel)
+    {
+        OpenEditor(row, 1);
+        ASSERT_TRUE(EditEditor());
+        QTest::keyClicks(EditEditor(), alias);
+        QTest::keyClick(EditEditor(), Qt::Key_Tab);
+        Choose(type);
+        QTest::keyClick(ComboEditor(), Qt::Key_Tab);
+        ASSERT_TRUE(EditEditor());
+        QTest::keyClicks(EditEditor(), id);
+        QTest::keyClick(EditEditor(), Qt::Key_Tab);
+        if (!channel.isEmpty())
+            Choose(channel);
+    }
     // Enter in the open editor.
     void EnterInEditor()
     {
@@ -506,10 +530,7 @@ TEST_F(CallerIdDialogTest, ATypeChangeRetestsTheIdAndAnEmptiedIdGivesBackTheStor
     Button(CallerIDDialog::IDC_LIST_ALL)->click();
     OpenEditor(1, 2);
     ASSERT_TRUE(ComboEditor());
-    QStringList items;
-    for (int i = 0; i < ComboEditor()->count(); ++i)
-        items << ComboEditor()->itemText(i) + "=" + QString::number(ComboEditor()->Key(i));
-    EXPECT_EQ(items, (QStringList{"Portable=2", "Mobile=1", "Zef Unit=3", "Message=5", "Status=4", "DTMF=6",
+    EXPECT_EQ(ComboItems(), (QStringList{"Portable=2", "Mobile=1", "Zef Unit=3", "Message=5", "Status=4", "DTMF=6",
                                   "Pelmo Unit=7", "Pelmo Status=8", "Pelmo Message=9", "Vexa XQNR=12",
                                   "Vexa VKTS=13", "Vexa Status=14"}));
     EXPECT_EQ(ComboEditor()->currentText(), "Portable");
@@ -541,14 +562,9 @@ TEST_F(CallerIdDialogTest, ANewEntryIsAddedWhenItsRowIsLeftCompleteAndRemovedWhe
     ASSERT_TRUE(EditEditor());
     EXPECT_EQ(Grid().Rows(), 4) << "a new-entry row below the new entry";
     EXPECT_EQ(Grid().RowData(3), kCallerIdNewEntryRow);
-    QTest::keyClicks(EditEditor(), "Relay");
-    QTest::keyClick(EditEditor(), Qt::Key_Tab);
-    Choose("Mobile");
-    QTest::keyClick(ComboEditor(), Qt::Key_Tab);
-    ASSERT_TRUE(EditEditor());
-    QTest::keyClicks(EditEditor(), "9");
-    QTest::keyClick(EditEditor(), Qt::Key_Tab);
-    Choose("All");
+    EXPECT_FALSE(Grid().CellPictureAt(3, 0).isNull()) << "the star";
+    EnterInEditor();
+    FillRow(2, "Relay", "Mobile", "9", "All");
     ClickCell(1, 1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Rows(), (Texts{"Port|Portable|0042|All", "Relay|Mobile|0009|All"}));
@@ -566,12 +582,7 @@ TEST_F(CallerIdDialogTest, ANewEntryIsAddedWhenItsRowIsLeftCompleteAndRemovedWhe
     EXPECT_EQ(Status(), "2 Records");
 
     // The same without a channel goes again, without a word.
-    OpenEditor(3, 1);
-    QTest::keyClicks(EditEditor(), "Tug");
-    QTest::keyClick(EditEditor(), Qt::Key_Tab);
-    Choose("Mobile");
-    QTest::keyClick(ComboEditor(), Qt::Key_Tab);
-    QTest::keyClicks(EditEditor(), "5");
+    FillRow(3, "Tug", "Mobile", "5", {});
     EnterInEditor();
     EXPECT_EQ(Grid().Rows(), 5);
     ClickCell(1, 1);
@@ -599,14 +610,7 @@ TEST_F(CallerIdDialogTest, AChangeOrAddTheDirectoryRefusesIsToldAndTheRowGoesBac
     EXPECT_EQ(RowText(1), "Port|Portable|0042|All");
     EXPECT_EQ(Directory().front().alias, "Port");
 
-    OpenEditor(2, 1);
-    QTest::keyClicks(EditEditor(), "Relay");
-    QTest::keyClick(EditEditor(), Qt::Key_Tab);
-    Choose("Mobile");
-    QTest::keyClick(ComboEditor(), Qt::Key_Tab);
-    QTest::keyClicks(EditEditor(), "9");
-    QTest::keyClick(EditEditor(), Qt::Key_Tab);
-    Choose("All");
+    FillRow(2, "Relay", "Mobile", "9", "All");
     ClickCell(1, 1);
     EXPECT_EQ(Boxes().back(), Box(callerid_strings::kAddFailed, MBD_ICONWARNING | MBD_OK));
     EXPECT_EQ(Grid().Rows(), 3) << "the entry's row is the new-entry row again";
@@ -630,10 +634,7 @@ TEST_F(CallerIdDialogTest, TheChannelEditorListsTheUsableChannelsAndMarksAMissin
     ASSERT_EQ(Rows(), (Texts{"Mute|Mobile|0012|Label not found", "Ferry|Mobile|0011|Label not found"}));
     OpenEditor(2, 4);
     ASSERT_TRUE(ComboEditor());
-    QStringList items;
-    for (int i = 0; i < ComboEditor()->count(); ++i)
-        items << ComboEditor()->itemText(i) + "=" + QString::number(ComboEditor()->Key(i));
-    EXPECT_EQ(items, (QStringList{"All=128", "Harbor=3", "Beacon=5", "Label not found=129"}));
+    EXPECT_EQ(ComboItems(), (QStringList{"All=128", "Harbor=3", "Beacon=5", "Label not found=129"}));
     EXPECT_EQ(ComboEditor()->currentText(), "Label not found");
     EXPECT_GE(ComboEditor()->maxVisibleItems(), 15);
     EnterInEditor();

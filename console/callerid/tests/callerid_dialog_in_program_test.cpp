@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,6 @@ protected:
         ResetConsoleVariables();
         LoadShellStrings();
         sConsoleSettings.SetCallerIdDatabaseType(ConsoleSettings::kCallerIdDatabaseLocal);
-        sConsoleSettings.SetLocalFileName("callers.xml");
         pSizeInfo_G = new SizeInfo(QSize(400, 300), QSize(1600, 1200));  // the frame deletes it
         ConsoleServices::SetShell(&shell);
         ConsoleServices::SetCallerId(&callerId);
@@ -64,6 +65,22 @@ protected:
         ResetConsoleVariables();
     }
 
+    // The local directory over a file of the entries, the frame shown and its "&Caller ID..."
+    // command given: the dialog it opened.
+    CallerIDDialog* OpenDialog(const std::string& file, const std::vector<CallerIDRecord>& entries)
+    {
+        sConsoleSettings.SetLocalFileName(file);
+        if (!WriteCallerIdRecordset(GetConsoleDataFolder(5) + "/" + file, entries, CallerIdColumns::withRecordId))
+            return nullptr;
+        callerId.OpenDirectory(1);
+        frame.show();
+        LayoutReconfigMode_G = true;
+        Pump();
+        frame.OnCommand(32915);
+        Pump();
+        return pCallerIDDialog_G;
+    }
+
     test_util::ScratchFolder root{"qvs-callerid-dialog-program"};
     ScopedConsoleFolders folders{root.path()};
     CallerIdSubsystem callerId;
@@ -74,17 +91,8 @@ protected:
 
 TEST_F(CallerIdDialogInProgramTest, TheCommandOpensOneDialogRaisesItIntoViewAndALogoutDestroysIt)
 {
-    ASSERT_TRUE(WriteCallerIdRecordset(GetConsoleDataFolder(5) + "/callers.xml",
-                                       {{"Port", "Portable", "0042", -1}, {"Quay", "Zef Unit", "00B2", 3}},
-                                       CallerIdColumns::withRecordId));
-    callerId.OpenDirectory(1);
-    frame.show();
-    LayoutReconfigMode_G = true;
-    Pump();
-
-    frame.OnCommand(32915);
-    Pump();
-    QPointer<CallerIDDialog> dialog = pCallerIDDialog_G;
+    QPointer<CallerIDDialog> dialog =
+        OpenDialog("callers.xml", {{"Port", "Portable", "0042", -1}, {"Quay", "Zef Unit", "00B2", 3}});
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Caller ID");
@@ -113,17 +121,9 @@ TEST_F(CallerIdDialogInProgramTest, TheCommandOpensOneDialogRaisesItIntoViewAndA
 
 TEST_F(CallerIdDialogInProgramTest, AnEntryTypedIntoTheNewEntryRowIsWrittenToTheLocalFile)
 {
-    sConsoleSettings.SetLocalFileName("callerIdLocal.xml");
-    const std::string file = GetConsoleDataFolder(5) + "/callerIdLocal.xml";
-    ASSERT_TRUE(WriteCallerIdRecordset(file, {{"Port", "Portable", "0042", -1}}, CallerIdColumns::withRecordId));
-    callerId.OpenDirectory(1);
-    frame.show();
-    LayoutReconfigMode_G = true;
-    Pump();
-    frame.OnCommand(32915);
-    Pump();
-    QPointer<CallerIDDialog> dialog = pCallerIDDialog_G;
+    QPointer<CallerIDDialog> dialog = OpenDialog("callerIdLocal.xml", {{"Port", "Portable", "0042", -1}});
     ASSERT_TRUE(dialog);
+    const std::string file = GetConsoleDataFolder(5) + "/callerIdLocal.xml";
     CMSFlexGrid& grid = *dialog->Grid();
     ASSERT_EQ(grid.Rows(), 2) << "the new-entry row alone";
 
