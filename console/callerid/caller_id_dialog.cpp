@@ -2,9 +2,9 @@
 
 #include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_dialog_rules.h"
+#include "console/callerid/caller_id_list_editors.h"
 #include "console/callerid/caller_id_types.h"
 #include "console/callerid/callerid_strings.h"
-#include "console/callerid/caller_id_list_editors.h"
 #include "console/callerid/edit_caller_id_dlg.h"
 #include "console/code/dialog_work_area.h"
 #include "console/services/console_services.h"
