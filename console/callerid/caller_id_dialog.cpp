@@ -2,6 +2,7 @@
 
 #include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_dialog_rules.h"
+#include "console/callerid/caller_id_list_editors.h"
 #include "console/callerid/caller_id_types.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/callerid/edit_caller_id_dlg.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QWhatsThis>
 
@@ -94,8 +96,8 @@ public:
 
 }  // namespace
 
-// The list: F1 asks for the dialog's help; the Delete key deletes unless only a message row is
-// selected; every move of the current cell is told to the dialog.
+// The list: F1 asks for the dialog's help; its keys, clicks, double-clicks and scrolling go to the
+// dialog's editing; a click that falls on an open editor goes to the editor.
 class CallerIDDialog::ListGrid : public CMSFlexGrid {
 public:
     ListGrid(CallerIDDialog& dialog, QWidget* parent) : CMSFlexGrid(parent), m_dialog(dialog) {}
@@ -107,31 +109,55 @@ protected:
             PostHelpTopic(kHelpTopic);
             return;
         }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-            if (!(RowData(Row()) == kCallerIdMessageRow && Row() == RowSel()))
-                m_dialog.OnDelete();
+        if (m_dialog.OnListKeyDown(*event))
             return;
-        }
         CMSFlexGrid::keyPressEvent(event);
-        m_dialog.OnCurrentCellChanged();
+        m_dialog.CommitRow(false, false);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
+        if (PassToEditor(*event))
+            return;
         CMSFlexGrid::mousePressEvent(event);
-        m_dialog.OnCurrentCellChanged();
+        m_dialog.OnListMouseDown();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!PassToEditor(*event))
+            CMSFlexGrid::mouseDoubleClickEvent(event);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         CMSFlexGrid::mouseMoveEvent(event);
         m_dialog.UpdateButtons();
     }
+    void DblClick() override { m_dialog.BeginCellEdit(); }
 
 private:
+    // A left click inside an open editor (the edit editor first) is that editor's.
+    bool PassToEditor(QMouseEvent& event)
+    {
+        if (event.button() != Qt::LeftButton)
+            return false;
+        // The events come from the cell area; the editors lie in the dialog.
+        const QPointF inDialog = viewport()->mapTo(&m_dialog, event.position().toPoint());
+        for (QWidget* editor : std::initializer_list<QWidget*>{m_dialog.EditEditor(), m_dialog.ComboEditor()}) {
+            if (!editor || !editor->isVisible() || !editor->geometry().contains(inDialog.toPoint()))
+                continue;
+            const QPointF local = inDialog - editor->pos();
+            QMouseEvent passed(event.type(), local, editor->mapToGlobal(local), event.button(), event.buttons(),
+                               event.modifiers());
+            QApplication::sendEvent(editor, &passed);
+            return true;
+        }
+        return false;
+    }
+
     CallerIDDialog& m_dialog;
 };
 
 CallerIDDialog::CallerIDDialog(QWidget* owner, std::uint16_t languageId)
-    : QDialog(owner), m_gridId(CallerIdGridId(languageId))
+    : QDialog(owner), m_gridId(CallerIdGridId(languageId)), m_languageId(languageId)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     using Kind = DialogControlKind;
@@ -177,6 +203,9 @@ CallerIDDialog::CallerIDDialog(QWidget* owner, std::uint16_t languageId)
     connect(m_search, &QPushButton::clicked, this, &CallerIDDialog::OnSearch);
     connect(m_clearList, &QPushButton::clicked, this, &CallerIDDialog::OnClearList);
     connect(m_checkDatabase, &QPushButton::clicked, this, &CallerIDDialog::OnCheckDatabase);
+    m_grid->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CallerIDDialog::OnListScroll);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CallerIDDialog::OnListScroll);
 
     Q_INIT_RESOURCE(callerid);
     m_star = Marker(QStringLiteral("star"));
@@ -247,22 +276,6 @@ void CallerIDDialog::SetMarker(int row, const QPixmap* marker)
     }
 }
 
-void CallerIDDialog::OnCurrentCellChanged()
-{
-    const int row = m_grid->Row();
-    const int col = m_grid->Col();
-    if (row != m_trackRow || col != m_trackCol) {
-        const int last = m_grid->Rows() - 1;
-        if (m_trackRow > 0 && m_trackRow < last)
-            SetMarker(m_trackRow, nullptr);
-        if (row > 0 && row < last)
-            SetMarker(row, &m_arrow);
-        m_trackRow = row;
-        m_trackCol = col;
-    }
-    UpdateButtons();
-}
-
 void CallerIDDialog::ShowRecordCount()
 {
     m_status->setText(Q(FormatWithNumber(Text(callerid_strings::kRecordsCount), m_grid->Rows() - 2)));
@@ -317,9 +330,9 @@ CallerIDRecord CallerIDDialog::ReadRow(int row) const
 
 void CallerIDDialog::FillList(const std::vector<CallerIDRecord>& records)
 {
+    ClearList();
     {
         FlexGridRedrawPause pause(*m_grid);
-        ClearList();
         m_grid->SetRows(static_cast<int>(records.size()) + 2);
         for (std::size_t i = 0; i < records.size(); ++i)
             WriteRow(static_cast<int>(i) + 1, records[i]);
@@ -329,6 +342,7 @@ void CallerIDDialog::FillList(const std::vector<CallerIDRecord>& records)
         SetMarker(last, &m_star);
         if (last > 1)
             SetMarker(1, &m_arrow);
+        m_stored = m_edited = ReadRow(1);
     }
     ShowRecordCount();
     UpdateButtons();
@@ -336,6 +350,7 @@ void CallerIDDialog::FillList(const std::vector<CallerIDRecord>& records)
 
 void CallerIDDialog::ClearList()
 {
+    CommitRow(true, false);
     {
         FlexGridRedrawPause pause(*m_grid);
         const int fillStyle = m_grid->FillStyle();
@@ -358,6 +373,8 @@ void CallerIDDialog::ClearList()
         m_markerRow = -1;
         m_marker = nullptr;
         SetMarker(1, &m_star);
+        m_stored = m_edited = ReadRow(1);
+        m_modified = m_newRow = m_editingMark = false;
     }
     ShowRecordCount();
     UpdateButtons();
@@ -453,6 +470,7 @@ void CallerIDDialog::DisableCommands(QPushButton* from, bool list)
 
 void CallerIDDialog::OnNew()
 {
+    CommitRow(true, false);
     const int last = m_grid->Rows() - 1;
     m_grid->SetRow(last);
     m_grid->SetCol(kAliasColumn);
@@ -460,7 +478,7 @@ void CallerIDDialog::OnNew()
     m_grid->SetColSel(kChannelColumn);
     if (m_grid->Rows() > 18)
         m_grid->SetTopRow(m_grid->Rows() - 17);
-    OnCurrentCellChanged();
+    CommitRow(false, false);
     m_grid->setFocus();
 }
 
@@ -468,6 +486,7 @@ void CallerIDDialog::OnListAll()
 {
     if (!pCallerIDDB_G)
         return;
+    CommitRow(true, false);
     WaitCursor wait;
     std::vector<CallerIDRecord> found;
     if (pCallerIDDB_G->Search(nullptr, found))
@@ -480,6 +499,7 @@ void CallerIDDialog::OnSearch()
 {
     if (!pCallerIDDB_G)
         return;
+    CommitRow(true, false);
     auto* search = new EditCallerIDDlg(this);
     const QPointer<EditCallerIDDlg> running(search);
     m_searching = true;
@@ -514,6 +534,7 @@ void CallerIDDialog::OnDelete()
         Box(Text(callerid_strings::kCannotRemove));
         return;
     }
+    CommitRow(true, false);
     const int first = std::min(m_grid->Row(), m_grid->RowSel());
     const int last = std::max(m_grid->Row(), m_grid->RowSel());
     const int selected = last - first + 1;
@@ -630,6 +651,7 @@ void CallerIDDialog::Close()
 {
     if (m_busy)
         return;
+    CommitRow(true, false);
     hide();
     if (pCallerIDDialog_G == this)
         pCallerIDDialog_G = nullptr;

@@ -7,6 +7,11 @@
 // arrow on the current row); columns 1 to 5 show Alias, Type, ID, Channel and the hidden RecID.
 // Each row below the header carries a value: the entry's channel, -4 for a message row of the
 // check's report, -2 for the new-entry row, always the last.
+//
+// The list is edited in place: an editor opens over one cell (a pencil marks its row), its value
+// goes into the row when the cell is left, and a changed row is written to the directory, as one
+// add or one change, when the row is left or a command or the closing of the dialog ends its
+// editing (caller_id_list_editing.cpp).
 #pragma once
 
 #include "console/callerid/caller_id_check.h"
@@ -14,6 +19,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cstdint>
 #include <string>
@@ -23,6 +29,7 @@ class CMSFlexGrid;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QKeyEvent;
 
 class CallerIDDialog : public QDialog, public CallerIdCheckReport {
     Q_OBJECT
@@ -79,12 +86,39 @@ public:
     void OnClearList();
     void OnCheckDatabase();
 
+    // The in-place editors (caller_id_list_editors.h).
+    class CallerIDEditControl;
+    class CallerIDComboBox;
+
+    // In-place editing. Opens the editor of the current cell, on the new-entry row adding a row
+    // below it.
+    void BeginCellEdit();
+    // Takes an open editor's value into the tracked row when the current cell left it (or when
+    // closing, or forced); when the current row left the tracked row (or when closing) writes a
+    // changed row to the directory, and the current cell becomes the tracked cell.
+    void CommitRow(bool closing, bool force);
+    // The list's keys: an arrow key (Qt::Key_Left, ...), Tab, Enter.
+    void MoveByArrow(int key);
+    void MoveByTab();
+    void OnEnterKey();
+    // The list's scroll, mouse-down and key-down notices; the key-down answers whether it took
+    // the key.
+    void OnListScroll();
+    void OnListMouseDown();
+    bool OnListKeyDown(QKeyEvent& event);
+    // Where an editor goes over the current cell, in the dialog.
+    QRect GetCellRect(bool editEditor) const;
+    CallerIDEditControl* EditEditor() const;
+    CallerIDComboBox* ComboEditor() const;
+
     CMSFlexGrid* Grid() const { return m_grid; }
     int GridId() const { return m_gridId; }
     int TrackedRow() const { return m_trackRow; }
     int TrackedCol() const { return m_trackCol; }
 
 protected:
+    // Tab, Enter and the arrows of the list and its editors come here first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Done, Escape and the window's close request close the dialog, except while a delete runs.
     void closeEvent(QCloseEvent* event) override;
@@ -95,8 +129,14 @@ private:
     class ListGrid;
 
     void BuildList();
-    // The current cell moved (keys or mouse): it becomes the tracked cell and the arrow follows.
-    void OnCurrentCellChanged();
+    // The open editors' values go into the tracked row; the editors go.
+    void TakeEditorValues();
+    void CloseEditors();
+    // The row of a new entry that was not added becomes the new-entry row again.
+    void DiscardNewRow(int row);
+    // The tracked row after the current row has left it.
+    void WriteTrackedRow();
+    void ShowEditor(QWidget* editor, bool editEditor);
     void SetMarker(int row, const QPixmap* marker);
     void ShowRecordCount();
     void ShowProgress(bool shown, int maximum = 0);
@@ -121,8 +161,18 @@ private:
     QPixmap m_star;
     QPixmap m_arrow;
     QPixmap m_pencil;
+    std::uint16_t m_languageId = 0;
     int m_trackRow = 1;
     int m_trackCol = 1;
+    // The tracked row as it was when it became tracked, and as edited since.
+    CallerIDRecord m_stored;
+    CallerIDRecord m_edited;
+    bool m_modified = false;
+    bool m_newRow = false;
+    bool m_editingMark = false;
+    bool m_committing = false;
+    QPointer<CallerIDEditControl> m_editEditor;
+    QPointer<CallerIDComboBox> m_comboEditor;
     bool m_busy = false;
     bool m_searching = false;
     bool m_destroyWhenIdle = false;

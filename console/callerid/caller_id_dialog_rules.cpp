@@ -63,6 +63,24 @@ int CallerIdChannelOfText(const std::string& text)
     return CallerIDRecord::kNoChannel;
 }
 
+std::vector<std::pair<int, std::string>> CallerIdUsableChannels()
+{
+    std::vector<std::pair<int, std::string>> channels;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (const PageObjectDbase* record = UsableChannel(channel))
+            channels.emplace_back(channel, record->GetName());
+    }
+    return channels;
+}
+
+bool CallerIdChannelDefined(int channel)
+{
+    if (channel < 0 || channel >= kChannelCount)
+        return false;
+    const PageObjectDbase* record = SysResDb_G.FindRecord(KIND_CHANNEL, channel);
+    return record && record->IsDefined();
+}
+
 bool CallerIdDeleteAllowed(const CallerIdListState& state)
 {
     if (state.trackedRow <= 0 || state.trackedCol <= 0 || state.trackedRow == state.rows - 1)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The grids of the dialog, one for each group of languages; one is made.
 inline constexpr int kCallerIdGridDefault = 1464;
@@ -23,6 +25,10 @@ std::string CallerIdChannelText(int channel);
 // The channel a list text names: -1 for "All", -2 for an empty text or a name that is no defined
 // and enabled channel's, else the first such channel's number (0 to 127).
 int CallerIdChannelOfText(const std::string& text);
+// The defined and enabled channels, number and name, in number order.
+std::vector<std::pair<int, std::string>> CallerIdUsableChannels();
+// The channel's record is defined (enabled or not).
+bool CallerIdChannelDefined(int channel);
 
 // The row values of the list's rows below the header.
 inline constexpr std::int32_t kCallerIdMessageRow = -4;

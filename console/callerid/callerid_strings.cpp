@@ -148,6 +148,8 @@ void LoadCallerIdStrings()
          "Failed to delete one or more of the selected items.\nClick the \"List All\" button and try again."},
         {kSearchCaption, "Search Alias"},
         {kSearchAllChannels, "All"},
+        {kAddFailed, "Failed to add this item.\nClick the \"List All\" button and try again."},
+        {kModifyFailed, "Failed to modify this item.\nClick the \"List All\" button and try again."},
     });
     LoadActLogFileStrings();
 }

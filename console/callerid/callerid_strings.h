@@ -57,6 +57,8 @@ inline constexpr unsigned kConfirmDelete = 1224;
 inline constexpr unsigned kDeleteFailed = 59143;
 inline constexpr unsigned kSearchCaption = 652;
 inline constexpr unsigned kSearchAllChannels = 614;  // "All"
+inline constexpr unsigned kAddFailed = 1225;
+inline constexpr unsigned kModifyFailed = 1226;
 }  // namespace callerid_strings
 
 // Adds the texts of caller-ID types, private IDs, the directory and the activity log's entries

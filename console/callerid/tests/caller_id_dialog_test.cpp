@@ -1,10 +1,12 @@
 // The caller-ID dialog over a local directory: the empty list, List All, the search dialog, Delete
 // (with an entry already gone, and more entries than the server kind takes at once), Check
-// Database and its report, the grid of a right-to-left language, and help.
+// Database and its report, the grid of a right-to-left language, and help; the list edited in
+// place: the editors, the keys, and the adds and changes that leaving a row makes.
 #include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_dialog.h"
 #include "console/callerid/caller_id_dialog_rules.h"
 #include "console/callerid/callerid_strings.h"
+#include "console/callerid/caller_id_list_editors.h"
 #include "console/callerid/edit_caller_id_dlg.h"
 #include "console/code/console_settings.h"
 #include "console/resources/page_object_dbase.h"
@@ -30,11 +32,15 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -126,6 +132,65 @@ protected:
         for (int row = 1; row < Grid().Rows() - 1; ++row)
             rows.push_back(RowText(row));
         return rows;
+    }
+    // A click on a cell, as the mouse gives it to the list.
+    void ClickCell(int row, int col)
+    {
+        const QPoint point = Grid().CellRect(row, col).center() - Grid().viewport()->geometry().topLeft();
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, point);
+    }
+    // The cell clicked and Enter pressed on it: its editor opens.
+    void OpenEditor(int row, int col)
+    {
+        ClickCell(row, col);
+        QTest::keyClick(&Grid(), Qt::Key_Return);
+    }
+    CallerIDDialog::CallerIDEditControl* EditEditor() { return dialog->EditEditor(); }
+    CallerIDDialog::CallerIDComboBox* ComboEditor() { return dialog->ComboEditor(); }
+    void Choose(const QString& item)
+    {
+        ASSERT_TRUE(ComboEditor());
+        const int index = ComboEditor()->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        ComboEditor()->setCurrentIndex(index);
+    }
+    // The drop-down editor's items as "text=key".
+    QStringList ComboItems()
+    {
+        QStringList items;
+        for (int i = 0; i < ComboEditor()->count(); ++i)
+            items << ComboEditor()->itemText(i) + "=" + QString::number(ComboEditor()->Key(i));
+        return items;
+    }
+    // Alias, Type, ID and Channel typed and chosen into a row, from its first cell by Tab; the
+    // channel editor stays open.
+    void FillRow(int row, const char* alias, const QString& type, const char* id, const QString& channel)
+    {
+        OpenEditor(row, 1);
+        ASSERT_TRUE(EditEditor());
+        QTest::keyClicks(EditEditor(), alias);
+        QTest::keyClick(EditEditor(), Qt::Key_Tab);
+        Choose(type);
+        QTest::keyClick(ComboEditor(), Qt::Key_Tab);
+        ASSERT_TRUE(EditEditor());
+        QTest::keyClicks(EditEditor(), id);
+        QTest::keyClick(EditEditor(), Qt::Key_Tab);
+        if (!channel.isEmpty())
+            Choose(channel);
+    }
+    // Enter in the open editor.
+    void EnterInEditor()
+    {
+        QWidget* editor = EditEditor() ? static_cast<QWidget*>(EditEditor()) : ComboEditor();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Entries Directory()
+    {
+        Entries found;
+        EXPECT_TRUE(directory->Search(nullptr, found));
+        return found;
     }
     void Select(int first, int last)
     {
@@ -407,6 +472,270 @@ TEST_F(CallerIdDialogTest, ADirectoryThatCannotBeListedLeavesOnlyDone)
         EXPECT_FALSE(Button(id)->isEnabled()) << id;
     EXPECT_FALSE(Grid().isEnabled());
     EXPECT_TRUE(Button(IDOK)->isEnabled());
+}
+
+TEST_F(CallerIdDialogTest, TheIdEditorKeepsOnlyTheCharactersAndLengthOfItsType)
+{
+    Open({kPort, {"Pel", "Pelmo Status", "005", 3}});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    ASSERT_EQ(Rows(), (Texts{"Port|Portable|0042|All", "Pel|Pelmo Status|005|Harbor"}));
+
+    OpenEditor(1, 3);
+    ASSERT_TRUE(EditEditor());
+    EXPECT_EQ(EditEditor()->text(), "0042");
+    EXPECT_EQ(EditEditor()->selectedText(), "0042") << "the whole text is selected";
+    EXPECT_EQ(EditEditor()->font().pointSize(), 9);
+    EXPECT_EQ(EditEditor()->font().family(), "Arial");
+    QTest::keyClicks(EditEditor(), "4x2");
+    EXPECT_EQ(EditEditor()->text(), "42");
+    // Pasted text: the editor's length first, then the characters it takes.
+    EditEditor()->clear();
+    EditEditor()->insert("1x2y3z4");
+    EXPECT_EQ(EditEditor()->text(), "12");
+    EditEditor()->clear();
+    QTest::keyClicks(EditEditor(), "7");
+    EnterInEditor();
+    EXPECT_EQ(RowText(1), "Port|Portable|0007|All");
+
+    OpenEditor(2, 3);
+    ASSERT_TRUE(EditEditor());
+    QTest::keyClicks(EditEditor(), "1234");
+    EXPECT_EQ(EditEditor()->text(), "123");
+    EnterInEditor();
+    ClickCell(1, 1);
+    EXPECT_EQ(Rows(), (Texts{"Port|Portable|0007|All", "Pel|Pelmo Status|123|Harbor"}));
+    EXPECT_TRUE(Boxes().empty());
+    const Entries stored = Directory();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].id, "0007");
+    EXPECT_EQ(stored[1].id, "123");
+
+    // A value that is no ID of the type is dropped; the cell keeps its text.
+    OpenEditor(2, 3);
+    ASSERT_TRUE(EditEditor());
+    QTest::keyClicks(EditEditor(), "300");
+    EnterInEditor();
+    EXPECT_EQ(RowText(2), "Pel|Pelmo Status|123|Harbor");
+
+    // The new-entry row has no Type yet: its ID editor takes nothing.
+    OpenEditor(3, 3);
+    ASSERT_TRUE(EditEditor());
+    QTest::keyClicks(EditEditor(), "42");
+    EXPECT_EQ(EditEditor()->text(), "");
+}
+
+TEST_F(CallerIdDialogTest, ATypeChangeRetestsTheIdAndAnEmptiedIdGivesBackTheStoredValues)
+{
+    Open({kPort, {"Gate", "Zef Unit", "00A1", 3}});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    OpenEditor(1, 2);
+    ASSERT_TRUE(ComboEditor());
+    EXPECT_EQ(ComboItems(), (QStringList{"Portable=2", "Mobile=1", "Zef Unit=3", "Message=5", "Status=4", "DTMF=6",
+                                  "Pelmo Unit=7", "Pelmo Status=8", "Pelmo Message=9", "Vexa XQNR=12",
+                                  "Vexa VKTS=13", "Vexa Status=14"}));
+    EXPECT_EQ(ComboEditor()->currentText(), "Portable");
+    Choose("Zef Unit");
+    EnterInEditor();
+    EXPECT_EQ(RowText(1), "Port|Zef Unit|0042|All");
+
+    OpenEditor(2, 2);
+    Choose("Status");
+    EnterInEditor();
+    EXPECT_EQ(RowText(2), "Gate|Status||Harbor") << "00A1 is no Status";
+    ClickCell(1, 1);
+    EXPECT_EQ(RowText(2), "Gate|Zef Unit|00A1|Harbor") << "left without an ID: the stored values";
+    EXPECT_TRUE(Boxes().empty());
+    const Entries stored = Directory();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].type, "Zef Unit") << "the first row was written when it was left";
+    EXPECT_EQ(stored[0].id, "0042");
+    EXPECT_EQ(stored[1].type, "Zef Unit");
+    EXPECT_EQ(stored[1].id, "00A1");
+}
+
+TEST_F(CallerIdDialogTest, ANewEntryIsAddedWhenItsRowIsLeftCompleteAndRemovedWhenIncomplete)
+{
+    Open({kPort});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    ASSERT_EQ(Grid().Rows(), 3);
+    OpenEditor(2, 1);
+    ASSERT_TRUE(EditEditor());
+    EXPECT_EQ(Grid().Rows(), 4) << "a new-entry row below the new entry";
+    EXPECT_EQ(Grid().RowData(3), kCallerIdNewEntryRow);
+    EXPECT_FALSE(Grid().CellPictureAt(3, 0).isNull()) << "the star";
+    EnterInEditor();
+    FillRow(2, "Relay", "Mobile", "9", "All");
+    ClickCell(1, 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Rows(), (Texts{"Port|Portable|0042|All", "Relay|Mobile|0009|All"}));
+    Entries stored = Directory();
+    ASSERT_EQ(stored.size(), 2u) << "one add";
+    const auto relay = std::find_if(stored.begin(), stored.end(), [](const auto& r) { return r.alias == "Relay"; });
+    ASSERT_NE(relay, stored.end());
+    EXPECT_EQ(relay->type, "Mobile");
+    EXPECT_EQ(relay->id, "0009");
+    EXPECT_EQ(relay->channel, CallerIDRecord::kAnyChannel);
+    EXPECT_EQ(Grid().TextMatrix(2, 5).toLongLong(), relay->recordId);
+    EXPECT_EQ(Grid().Rows(), 4);
+    EXPECT_EQ(Grid().RowData(3), kCallerIdNewEntryRow);
+    EXPECT_FALSE(Grid().CellPictureAt(3, 0).isNull()) << "the star";
+    EXPECT_EQ(Status(), "2 Records");
+
+    // The same without a channel goes again, without a word.
+    FillRow(3, "Tug", "Mobile", "5", {});
+    EnterInEditor();
+    EXPECT_EQ(Grid().Rows(), 5);
+    ClickCell(1, 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Grid().Rows(), 4);
+    EXPECT_EQ(RowText(3), "|||");
+    EXPECT_EQ(Grid().RowData(3), kCallerIdNewEntryRow);
+    EXPECT_FALSE(Grid().CellPictureAt(3, 0).isNull()) << "the star is back";
+    EXPECT_EQ(Directory().size(), 2u);
+    EXPECT_EQ(Status(), "2 Records");
+}
+
+TEST_F(CallerIdDialogTest, AChangeOrAddTheDirectoryRefusesIsToldAndTheRowGoesBack)
+{
+    Open({kPort});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    const std::string file = GetConsoleDataFolder(5) + "/callers.xml";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    OpenEditor(1, 1);
+    EditEditor()->setText("Pier");
+    EnterInEditor();
+    EXPECT_EQ(RowText(1), "Pier|Portable|0042|All");
+    ClickCell(2, 2);
+    EXPECT_EQ(Boxes(), Texts{Box(callerid_strings::kModifyFailed, MBD_ICONWARNING | MBD_OK)});
+    EXPECT_EQ(RowText(1), "Port|Portable|0042|All");
+    EXPECT_EQ(Directory().front().alias, "Port");
+
+    FillRow(2, "Relay", "Mobile", "9", "All");
+    ClickCell(1, 1);
+    EXPECT_EQ(Boxes().back(), Box(callerid_strings::kAddFailed, MBD_ICONWARNING | MBD_OK));
+    EXPECT_EQ(Grid().Rows(), 3) << "the entry's row is the new-entry row again";
+    EXPECT_EQ(RowText(2), "|||");
+    EXPECT_EQ(Directory().size(), 1u);
+    ::chmod(file.c_str(), 0644);
+}
+
+TEST_F(CallerIdDialogTest, TheChannelEditorListsTheUsableChannelsAndMarksAMissingOne)
+{
+    PageObjectDbase* beacon = SysResDb_G.FindRecord(KIND_CHANNEL, 5);
+    beacon->SetDefined(true);
+    beacon->SetEnabled(true);
+    beacon->SetName("Beacon");
+    PageObjectDbase* off = SysResDb_G.FindRecord(KIND_CHANNEL, 7);
+    off->SetDefined(true);
+    off->SetEnabled(false);
+    off->SetName("Off");
+    Open({kFerry, {"Mute", "Mobile", "0012", 7}});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    ASSERT_EQ(Rows(), (Texts{"Mute|Mobile|0012|Label not found", "Ferry|Mobile|0011|Label not found"}));
+    OpenEditor(2, 4);
+    ASSERT_TRUE(ComboEditor());
+    EXPECT_EQ(ComboItems(), (QStringList{"All=128", "Harbor=3", "Beacon=5", "Label not found=129"}));
+    EXPECT_EQ(ComboEditor()->currentText(), "Label not found");
+    EXPECT_GE(ComboEditor()->maxVisibleItems(), 15);
+    EnterInEditor();
+    EXPECT_EQ(RowText(2), "Ferry|Mobile|0011|") << "no channel";
+    ClickCell(1, 1);
+    EXPECT_EQ(RowText(2), "Ferry|Mobile|0011|Label not found");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Directory()[1].channel, 12);
+
+    // A channel that is defined but not enabled selects nothing.
+    OpenEditor(1, 4);
+    ASSERT_TRUE(ComboEditor());
+    EXPECT_EQ(ComboEditor()->currentIndex(), -1);
+    EXPECT_EQ(ComboEditor()->findText("Label not found"), -1);
+}
+
+TEST_F(CallerIdDialogTest, TheListsKeysOpenCommitAndMoveBetweenTheEditors)
+{
+    Open({kPort, kDock, kQuay});
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    ClickCell(1, 1);
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    ASSERT_TRUE(EditEditor()) << "Enter opens the cell's editor";
+    EXPECT_EQ(EditEditor()->geometry(), dialog->GetCellRect(true));
+    EXPECT_TRUE(dialog->GetCellRect(false).contains(EditEditor()->geometry().center()));
+    EXPECT_TRUE(Grid().CellRect(1, 1).translated(Grid().pos()).contains(EditEditor()->geometry().center()))
+        << "over its cell";
+    EXPECT_FALSE(Grid().CellPictureAt(1, 0).isNull()) << "the pencil";
+    QTest::keyClicks(EditEditor(), "Pier");
+    EnterInEditor();
+    EXPECT_FALSE(EditEditor());
+    EXPECT_EQ(dialog->focusWidget(), &Grid()) << "Enter gives the list the focus again";
+    EXPECT_EQ(RowText(1), "Pier|Portable|0042|All");
+    EXPECT_EQ(std::make_pair(Grid().Row(), Grid().Col()), std::make_pair(1, 1));
+
+    // Tab from the last column: the first of the next row, with its editor when one was open.
+    ClickCell(1, 4);
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    ASSERT_TRUE(ComboEditor());
+    QTest::keyClick(ComboEditor(), Qt::Key_Tab);
+    EXPECT_EQ(std::make_pair(Grid().Row(), Grid().Col()), std::make_pair(2, 1));
+    ASSERT_TRUE(EditEditor());
+    EXPECT_EQ(EditEditor()->text(), "Dock");
+    EXPECT_EQ(Directory().front().alias, "Pier") << "the row left was written";
+    EnterInEditor();
+    // Without an editor, Tab only moves; from the last column of the last row it does nothing.
+    QTest::keyClick(&Grid(), Qt::Key_Tab);
+    EXPECT_EQ(Grid().Col(), 2);
+    EXPECT_FALSE(EditEditor() || ComboEditor());
+    ClickCell(4, 4);
+    QTest::keyClick(&Grid(), Qt::Key_Tab);
+    EXPECT_EQ(std::make_pair(Grid().Row(), Grid().Col()), std::make_pair(4, 4));
+
+    // The arrows move one cell within columns 1 to 4.
+    ClickCell(2, 4);
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    EXPECT_EQ(Grid().Col(), 4);
+    QTest::keyClick(&Grid(), Qt::Key_Up);
+    QTest::keyClick(&Grid(), Qt::Key_Left);
+    EXPECT_EQ(std::make_pair(Grid().Row(), Grid().Col()), std::make_pair(1, 3));
+    EXPECT_EQ(dialog->TrackedRow(), 1);
+
+    // Ctrl+A selects every entry's columns 1 to 4; A alone selects nothing.
+    ClickCell(2, 2);
+    QTest::keyClick(&Grid(), Qt::Key_A);
+    EXPECT_EQ(std::make_pair(Grid().RowSel(), Grid().ColSel()), std::make_pair(2, 2));
+    QTest::keyClick(&Grid(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(std::make_pair(Grid().Row(), Grid().Col()), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(Grid().RowSel(), Grid().ColSel()), std::make_pair(3, 4));
+    // With more than one cell selected no editor opens.
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    EXPECT_FALSE(EditEditor() || ComboEditor());
+}
+
+TEST_F(CallerIdDialogTest, AClickOnAnOpenEditorIsItsAndScrollingTheListTakesItsValue)
+{
+    Entries entries;
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({"U" + std::to_string(i), "Mobile", std::to_string(1000 + i), 3});
+    Open(entries);
+    Button(CallerIDDialog::IDC_LIST_ALL)->click();
+    OpenEditor(1, 1);
+    ASSERT_TRUE(EditEditor());
+    EditEditor()->setText("Pier");
+    EditEditor()->setCursorPosition(0);
+    // A click in the list where the editor lies goes to the editor: the cell stays and the caret moves.
+    const QPoint atEditor =
+        Grid().viewport()->mapFrom(dialog, EditEditor()->geometry().topLeft() + QPoint(EditEditor()->width() - 2, 5));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, atEditor);
+    ASSERT_TRUE(EditEditor());
+    EXPECT_EQ(EditEditor()->cursorPosition(), 4);
+    Grid().verticalScrollBar()->setValue(5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(EditEditor()) << "scrolling closes the editor";
+    EXPECT_EQ(Grid().TextMatrix(1, 1), "Pier");
+    EXPECT_EQ(dialog->focusWidget(), &Grid());
+    // Closing the dialog writes the row.
+    Button(IDOK)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(Directory().front().alias, "Pier");
 }
 
 TEST(CallerIdDialogRulesTest, DeleteAndClearFollowTheRows)
