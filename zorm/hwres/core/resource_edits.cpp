@@ -86,20 +86,6 @@ void Show(const std::string& text)
     ZormFrame::Services().ShowMessageBox(text, MB_OK, IDOK);
 }
 
-std::uint8_t Byte(int value)
-{
-    return static_cast<std::uint8_t>(value);
-}
-
-template <class List>
-auto FindNumber(List& list, int number) -> decltype(&*list.begin())
-{
-    for (auto& node : list)
-        if (node.m_byNumber == Byte(number))
-            return &node;
-    return nullptr;
-}
-
 template <class List>
 bool NumberInUse(const List& list, int number)
 {

@@ -10,11 +10,6 @@ namespace {
 
 constexpr unsigned kUnknownId = 232;
 
-std::uint8_t Byte(int value)
-{
-    return static_cast<std::uint8_t>(value);
-}
-
 AudioPort PortAt(int console, int position, int port)
 {
     return AudioPort(Byte(console), Byte(position), Byte(port));
