@@ -226,15 +226,34 @@ TEST_F(ResourceChecks, ADualVikBecomesSingleOnlyWithAFreeSecondHalf)
     EXPECT_EQ(Numbers(vik.m_Optos), (Nodes{{1, 0}, {4, 0}}));
     EXPECT_FALSE(tree.MakeVikSingle(3, 1)) << "already single";
 
+    // The second half's radio circuits 6 and 9 and its relays and optos 10 go as well.
+    for (const std::array<int, 4> kinds : {std::array<int, 4>{1, 1, 3, 1}, std::array<int, 4>{1, 1, 5, 3}}) {
+        Dbase other = WithConsoles({3});
+        PutVik(other, 3, 1, 1, kinds);
+        Open(other);
+        ASSERT_TRUE(tree.ReserveAudioPort(3, 1, 5, kResourcePA));
+        ASSERT_TRUE(tree.MakeVikSingle(3, 1)) << kinds[2] << kinds[3];
+        const VIK& single = Vik(3, 1);
+        EXPECT_EQ(Numbers(single.m_AudioPorts), (Nodes{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, kResourcePA}}));
+        EXPECT_TRUE(single.m_RadioCircuits.empty());
+        EXPECT_EQ(Numbers(single.m_Relays), (Nodes{{1, 0}, {4, 0}}));
+        EXPECT_EQ(Numbers(single.m_Optos), (Nodes{{1, 0}, {4, 0}}));
+    }
+
+    Dbase single = WithConsoles({3});
+    PutVik(single, 3, 1, 0, {1, 1, 0, 0});
+    Open(single);
     ASSERT_TRUE(tree.MakeVikDual(3, 1, 1, 3));
     EXPECT_FALSE(tree.MakeVikDual(3, 1, 1, 3)) << "already dual";
     EXPECT_FALSE(tree.MakeVikDual(3, 2, 1, 3)) << "no VIK in slot 2";
-    EXPECT_EQ(vik.m_abyCircuitKind, (std::array<std::uint8_t, 4>{1, 1, 1, 3}));
-    EXPECT_EQ(Numbers(vik.m_AudioPorts),
-              (Nodes{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, kResourcePA}, {6, 0}, {7, 0}, {8, 0}}));
-    EXPECT_EQ(Numbers(vik.m_RadioCircuits), (Nodes{{9, 0}}));
-    EXPECT_EQ(Numbers(vik.m_Relays), (Nodes{{1, 0}, {4, 0}, {7, 0}}));
-    EXPECT_EQ(Numbers(vik.m_Optos), (Nodes{{1, 0}, {4, 0}, {7, 0}}));
+    const VIK& dual = Vik(3, 1);
+    EXPECT_EQ(dual.m_byType, 1);
+    EXPECT_EQ(dual.m_abyCircuitKind, (std::array<std::uint8_t, 4>{1, 1, 1, 3}));
+    EXPECT_EQ(Numbers(dual.m_AudioPorts),
+              (Nodes{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}));
+    EXPECT_EQ(Numbers(dual.m_RadioCircuits), (Nodes{{9, 0}}));
+    EXPECT_EQ(Numbers(dual.m_Relays), (Nodes{{1, 0}, {4, 0}, {7, 0}}));
+    EXPECT_EQ(Numbers(dual.m_Optos), (Nodes{{1, 0}, {4, 0}, {7, 0}}));
 }
 
 TEST_F(ResourceChecks, ACircuitChangeIsRefusedForWhatTheNewKindTakesAway)
