@@ -120,6 +120,8 @@ TEST_F(ResourceLookups, TheOtherUsersAreNamedByTheirRecords)
     EXPECT_EQ(FindPANameByRelay(&two.m_PAAr, 2, kLocationShelf, kShelfCentralPosition, 0), name)
         << "its relay flag is clear";
     EXPECT_EQ(FindPANameByRelay(&two.m_PAAr, 2, kLocationYem, kShelfCentralPosition, 0), "Unknown");
+    EXPECT_EQ(FindPANameByRelay(&two.m_PAAr, 3, kLocationShelf, kShelfCentralPosition, 0), "Unknown")
+        << "another console's ZUR";
     EXPECT_EQ(FindSpeakerName(&two.m_SpeakerAr, 2, 1, 5), two.m_SpeakerAr[0].m_strName.GetCString());
     EXPECT_EQ(FindSpeakerName(&two.m_SpeakerAr, 2, 1, 4), "Unknown");
     EXPECT_EQ(FindFireAmpName(&two.m_FireAmpsAr, 2, 1, 3), two.m_FireAmpsAr[0].m_strName.GetCString());
