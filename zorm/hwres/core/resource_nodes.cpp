@@ -1,5 +1,7 @@
 #include "zorm/hwres/core/resource_nodes.h"
 
+#include "zorm/hwres/core/resource_matching.h"
+
 #include "zorm/shell/core/resource_model.h"
 
 #include <algorithm>
@@ -8,109 +10,9 @@ namespace ResourceManagement {
 
 namespace {
 
-// Slots below both the table's length and the limit.
-template <class Table>
-std::uint32_t Slots(const Table& table, std::uint32_t limit)
-{
-    return std::min(table.GetNumOfObjs(), limit);
-}
-
 std::unique_ptr<ResourceManagementInfo> CopyInfo(const std::unique_ptr<ResourceManagementInfo>& info)
 {
     return info ? std::make_unique<ResourceManagementInfo>(*info) : nullptr;
-}
-
-bool SamePort(const Port& port, std::uint8_t console, std::uint8_t position, std::uint8_t number)
-{
-    return port.m_byConsole == console && port.m_byPosition == position && port.m_byNumber == number;
-}
-
-bool InterfaceNames(const Port& port, const DbChnInterface& chnInterface)
-{
-    return SamePort(port, chnInterface.m_byConsole, chnInterface.m_byPosition, chnInterface.m_byCircuit);
-}
-
-// The channel's interfaces that name the port: the main, and the alternate one with the standby
-// mode of alternate interfaces.
-bool ChannelNames(const Port& port, const DbChannel& channel)
-{
-    return InterfaceNames(port, channel.m_MainInterface) ||
-           (channel.m_eStandbyMode == DbChannel::kStandbyAltInterface && InterfaceNames(port, channel.m_AltInterface));
-}
-
-bool SamePlace(const IOPort& io, int location, std::uint8_t position, std::uint8_t number)
-{
-    return location >= 0 && io.m_dwLocation == static_cast<std::uint32_t>(location) && io.m_byPosition == position &&
-           io.m_byNumber == number;
-}
-
-bool RadioRelayIs(const IOPort& io, const DbRadioRelay& relay)
-{
-    return SamePlace(io, relay.m_eKind, relay.m_byPosition, relay.m_byPort);
-}
-
-bool RadioOptoIs(const IOPort& io, const DbRadioOpto& opto)
-{
-    return SamePlace(io, opto.m_eKind, opto.m_byPosition, opto.m_byPort);
-}
-
-// The relays the interface keys: the channel relay while it enables PTT, the repeat-disable
-// relay of a remote repeater disabled by relay, the voice encryption relay in use.
-bool InterfaceUsesRelay(const IOPort& relay, const DbChnInterface& chnInterface)
-{
-    if (chnInterface.m_byChannelRelay == DbChnInterface::RCHN_PTT_ENABLE && RadioRelayIs(relay, chnInterface.m_PttRelay))
-        return true;
-    const bool remoteRelay = chnInterface.m_eRepeaterType == 2 &&
-                             (chnInterface.m_eRemoteRepeatDisable == 0 || chnInterface.m_eRemoteRepeatDisable == 2);
-    if (remoteRelay && RadioRelayIs(relay, chnInterface.m_RepeatDisableRelay))
-        return true;
-    return chnInterface.m_bEncryptRelayUsed && RadioRelayIs(relay, chnInterface.m_EncryptRelay);
-}
-
-// The optos the interface watches: the call detect opto, the circuit's second opto and the voice
-// encryption opto, each while in use.
-bool InterfaceUsesOpto(const IOPort& opto, const DbChnInterface& chnInterface)
-{
-    if (chnInterface.m_byCallDetectOpto == 1 && RadioOptoIs(opto, chnInterface.m_CallDetectOpto))
-        return true;
-    if (chnInterface.m_bCircuitOptoUsed && RadioOptoIs(opto, chnInterface.m_CircuitOpto))
-        return true;
-    return chnInterface.m_bEncryptOptoUsed && RadioOptoIs(opto, chnInterface.m_EncryptOpto);
-}
-
-bool RelayOfChannel(const IOPort& relay, const DbChannel& channel)
-{
-    const std::uint8_t console = relay.m_byConsole;
-    if (channel.m_MainInterface.m_byConsole == console && InterfaceUsesRelay(relay, channel.m_MainInterface))
-        return true;
-    if (channel.m_eStandbyMode == DbChannel::kStandbyAltInterface) {
-        return channel.m_AltInterface.m_byConsole == console && InterfaceUsesRelay(relay, channel.m_AltInterface);
-    }
-    if ((channel.m_eStandbyMode == DbChannel::kStandbyAudioRelays ||
-         channel.m_eStandbyMode == DbChannel::kStandbyControlRelays) &&
-        channel.m_Relays.m_byHostCslId == console) {
-        const DbFArray<DbRadioRelay>& relays = channel.m_Relays.m_aRelays;
-        for (std::uint32_t i = 0; i < Slots(relays, DbChnRelay::kNumRelays); ++i)
-            if (RadioRelayIs(relay, relays[i]))
-                return true;
-    }
-    return false;
-}
-
-bool OptoOfChannel(const IOPort& opto, const DbChannel& channel)
-{
-    const std::uint8_t console = opto.m_byConsole;
-    if (channel.m_MainInterface.m_byConsole == console && InterfaceUsesOpto(opto, channel.m_MainInterface))
-        return true;
-    return channel.m_eStandbyMode == DbChannel::kStandbyAltInterface &&
-           channel.m_AltInterface.m_byConsole == console && InterfaceUsesOpto(opto, channel.m_AltInterface);
-}
-
-// A receiver cell on the console whose I/O module is the place of the relay or opto.
-bool CellModuleIs(const IOPort& io, const DbReceiverCell& cell)
-{
-    return cell.m_byConsole == io.m_byConsole && io.m_dwLocation == kLocationIOModule &&
-           io.m_byPosition == cell.m_byPosition;
 }
 
 }  // namespace
@@ -147,59 +49,24 @@ ResourceUse& ResourceUse::operator=(const ResourceUse& other)
 
 // User searches ----------------------------------------------------------------------------------
 
-namespace {
-
-// Whether a defined entry of the table's first `limit` slots answers the question.
-template <class Table, class Question>
-bool AnyDefined(const Table& table, std::uint32_t limit, Question question)
-{
-    for (std::uint32_t i = 0; i < Slots(table, limit); ++i)
-        if (table[i].m_bIsDefined && question(table[i]))
-            return true;
-    return false;
-}
-
-// The receiver cell's relays or optos (by their numbers) include the relay or opto.
-template <class CellPorts>
-bool CellUses(const IOPort& io, const DbReceiverCell& cell, const CellPorts& ports, std::uint32_t count)
-{
-    if (!CellModuleIs(io, cell))
-        return false;
-    for (std::uint32_t i = 0; i < Slots(ports, count); ++i)
-        if (ports[i].m_byPort == io.m_byNumber)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 bool AudioPort::DetermineUsage(const DbCopies* copies)
 {
     if (!copies)
         return true;
     if (!copies->pas || !copies->speakers || !copies->channels || !copies->fireAmps)
         return false;
-    auto named = [this](std::uint8_t console, std::uint8_t position, std::uint8_t number) {
-        return SamePort(*this, console, position, number);
-    };
-    if (AnyDefined(*copies->pas, Dbase::kPublicAddress, [&](const DbPA& pa) {
-            return named(pa.m_byAudioConsole, pa.m_byAudioPosition, pa.m_byAudioPort);
-        }))
+    if (AnyDefined(*copies->pas, Dbase::kPublicAddress, [this](const DbPA& pa) { return PAOnPort(*this, pa); }))
         m_dwUserKind = kResourcePA;
-    else if (AnyDefined(*copies->speakers, Dbase::kSpeakers, [&](const DbSpeaker& speaker) {
-                 return AnyDefined(speaker.m_UserAr, Dbase::kConsoles, [&](const DbSpkrUser& user) {
-                     return named(user.m_byConsole, user.m_byPosition, user.m_byPort);
-                 });
-             }))
+    else if (AnyDefined(*copies->speakers, Dbase::kSpeakers,
+                        [this](const DbSpeaker& speaker) { return SpeakerOnPort(*this, speaker); }))
         m_dwUserKind = kResourceMonitorSpeaker;
     else if (AnyDefined(*copies->channels, Dbase::kChannels, [&](const DbChannel& channel) {
                  return (channel.m_eMode == DbChannel::kModeDigital || channel.m_eMode == DbChannel::kModeMixed) &&
                         ChannelNames(*this, channel);
              }))
         m_dwUserKind = kResourceRadioChannel;
-    else if (AnyDefined(*copies->fireAmps, Dbase::kFireAmps, [&](const DbFireAmp& amp) {
-                 return named(amp.m_byConsole, amp.m_byPosition, amp.m_byCircuit);
-             }))
+    else if (AnyDefined(*copies->fireAmps, Dbase::kFireAmps,
+                        [this](const DbFireAmp& amp) { return FireAmpOnPort(*this, amp); }))
         m_dwUserKind = kResourceFireAmplifier;
     return true;
 }
@@ -231,29 +98,17 @@ bool Relay::DetermineUsage(const DbCopies* copies)
                           consoles[m_byConsole].m_YEM.m_RelayAr[m_byNumber].m_nFunction == DbYEMRelay::kFunctionLocalPtt;
     if (localPtt)
         m_dwUserKind = kResourceYemFunction;
-    else if (AnyDefined(*copies->pas, Dbase::kPublicAddress, [this](const DbPA& pa) {
-                 return pa.m_bRelay && pa.m_byAudioConsole == m_byConsole &&
-                        SamePlace(*this, pa.m_nRelayPeriphKind, pa.m_byRelayPosition, pa.m_byRelayPort);
-             }))
+    else if (AnyDefined(*copies->pas, Dbase::kPublicAddress,
+                        [this](const DbPA& pa) { return pa.m_bRelay && PAKeysRelay(*this, pa); }))
         m_dwUserKind = kResourcePA;
-    else if (AnyDefined(*copies->outputs, Dbase::kOutputs, [this](const DbOutput& output) {
-                 if (output.m_byConsole != m_byConsole)
-                     return false;
-                 for (std::uint32_t a = 0; a < Slots(output.m_AddrAr, DbOutput::kNumRelays); ++a) {
-                     const DbOutputAddr& address = output.m_AddrAr[a];
-                     if (address.m_bUsed &&
-                         SamePlace(*this, address.m_nPeriphKind, address.m_byPosition, address.m_byPort))
-                         return true;
-                 }
-                 return false;
-             }))
+    else if (AnyDefined(*copies->outputs, Dbase::kOutputs,
+                        [this](const DbOutput& output) { return OutputKeysRelay(*this, output); }))
         m_dwUserKind = kResourceAuxIO;
     else if (AnyDefined(*copies->channels, Dbase::kChannels,
                         [this](const DbChannel& channel) { return RelayOfChannel(*this, channel); }))
         m_dwUserKind = kResourceRadioChannel;
-    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells, [this](const DbReceiverCell& cell) {
-                 return CellUses(*this, cell, cell.m_aRelays, DbReceiverCell::kNumRelays);
-             }))
+    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells,
+                        [this](const DbReceiverCell& cell) { return CellUsesRelay(*this, cell); }))
         m_dwUserKind = kResourceReceiverCell;
     return true;
 }
@@ -264,17 +119,14 @@ bool Opto::DetermineUsage(const DbCopies* copies)
         return true;
     if (!copies->inputs || !copies->channels || !copies->receiverCells)
         return false;
-    if (AnyDefined(*copies->inputs, Dbase::kInputs, [this](const DbInput& input) {
-            return input.m_byConsole == m_byConsole &&
-                   SamePlace(*this, input.m_nPeriphKind, input.m_byPosition, input.m_byPort);
-        }))
+    if (AnyDefined(*copies->inputs, Dbase::kInputs,
+                   [this](const DbInput& input) { return InputReadsOpto(*this, input); }))
         m_dwUserKind = kResourceAuxIO;
     else if (AnyDefined(*copies->channels, Dbase::kChannels,
                         [this](const DbChannel& channel) { return OptoOfChannel(*this, channel); }))
         m_dwUserKind = kResourceRadioChannel;
-    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells, [this](const DbReceiverCell& cell) {
-                 return CellUses(*this, cell, cell.m_aOptos, DbReceiverCell::kNumOptos);
-             }))
+    else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells,
+                        [this](const DbReceiverCell& cell) { return CellUsesOpto(*this, cell); }))
         m_dwUserKind = kResourceReceiverCell;
     return true;
 }
@@ -291,6 +143,21 @@ void AddIfUsed(List& list, Node node, const DbCopies* copies)
 }
 
 }  // namespace
+
+bool KindHasAudioPort(int kind, int port)
+{
+    return kind != 3 && (kind != 5 || (port + 1) % 3 == 0);
+}
+
+bool KindHasRadioCircuit(int kind)
+{
+    return kind == 3 || kind == 5;
+}
+
+bool KindHasRelayAndOpto(int kind)
+{
+    return kind == 1;
+}
 
 bool VIK::BuildPorts(int type, int kind1, int kind2, int kind3, int kind4, const DbCopies* copies)
 {
@@ -327,24 +194,22 @@ bool VIK::BuildPorts(int type, int kind1, int kind2, int kind3, int kind4, const
         return false;
 
     for (int number = 0; number <= lastPort; ++number) {
-        const std::uint8_t kind = GetCircuitKind(number);
-        if (kind == 3 || (kind == 5 && (number + 1) % 3 != 0))
+        if (!KindHasAudioPort(GetCircuitKind(number), number))
             continue;
         AddIfUsed(m_AudioPorts, AudioPort(m_byConsole, m_byPosition, static_cast<std::uint8_t>(number)), copies);
     }
     for (int number = 0; number <= lastPort; number += 3) {
-        const std::uint8_t kind = GetCircuitKind(number);
-        if (kind == 3 || kind == 5)
+        if (KindHasRadioCircuit(GetCircuitKind(number)))
             AddIfUsed(m_RadioCircuits, RadioCircuit(m_byConsole, m_byPosition, static_cast<std::uint8_t>(number)),
                       copies);
     }
     for (int number = 1; number <= lastPort; number += 3) {
-        if (GetCircuitKind(number) == 1)
+        if (KindHasRelayAndOpto(GetCircuitKind(number)))
             AddIfUsed(m_Relays, Relay(m_byConsole, kLocationShelf, m_byPosition, static_cast<std::uint8_t>(number)),
                       copies);
     }
     for (int number = 1; number <= lastPort; number += 3) {
-        if (GetCircuitKind(number) == 1)
+        if (KindHasRelayAndOpto(GetCircuitKind(number)))
             AddIfUsed(m_Optos, Opto(m_byConsole, kLocationShelf, m_byPosition, static_cast<std::uint8_t>(number)),
                       copies);
     }

@@ -135,6 +135,29 @@ public:
     bool DetermineUsage(const DbCopies* copies) override;
 };
 
+// Console numbers, positions and numbers are compared as bytes.
+inline std::uint8_t Byte(int value)
+{
+    return static_cast<std::uint8_t>(value);
+}
+
+// The node of a list with that number, null when none has it.
+template <class List>
+auto FindNumber(List& list, int number) -> decltype(&*list.begin())
+{
+    for (auto& node : list)
+        if (node.m_byNumber == Byte(number))
+            return &node;
+    return nullptr;
+}
+
+// What a VIK circuit of a kind provides: kind 3 no audio port, kind 5 only the circuit's third
+// (2, 5, 8, 11), the others all three; kinds 3 and 5 a radio circuit (numbered like the circuit's
+// first port); kind 1 a relay and an opto (numbered like its middle port).
+bool KindHasAudioPort(int kind, int port);
+bool KindHasRadioCircuit(int kind);
+bool KindHasRelayAndOpto(int kind);
+
 // One audio processor module in peripheral slot 1, 2 or 3.
 class VIK {
 public:

@@ -10,20 +10,6 @@ namespace ResourceManagement {
 
 namespace {
 
-std::uint8_t Byte(int value)
-{
-    return static_cast<std::uint8_t>(value);
-}
-
-template <class List>
-auto FindNumber(List& list, int number) -> decltype(&*list.begin())
-{
-    for (auto& node : list)
-        if (node.m_byNumber == Byte(number))
-            return &node;
-    return nullptr;
-}
-
 template <class List>
 int CountFree(const List& list)
 {

@@ -168,16 +168,24 @@ public:
     bool AddConsole(int console) override;
     bool AddVik(int console, int position, int type, int kind1, int kind2, int kind3, int kind4) override;
     bool AddIOModule(int console, int module) override;
-    // Reshaping a VIK and the deletion checks are not made by this tree yet: the edits change
-    // nothing, the checks refuse with a log record, as the stand-in does.
+    // A single VIK becomes dual with circuits 3 and 4 of these kinds, or a dual VIK single
+    // (when nothing uses its second half); a circuit of a VIK takes another kind (when the check
+    // allows it). The resources a new shape adds are free; those it drops go.
     bool MakeVikDual(int console, int position, int kind3, int kind4) override;
     bool MakeVikSingle(int console, int position) override;
     bool ChangeVikCircuit(int console, int position, int circuit, int kind) override;
+    // The checks refuse with one message box (OK, the program's name as caption): a heading and
+    // a line for each reason found. A deletion they allow has happened when they answer true.
+    // The checks that read the application database take the document's tables afresh and
+    // refuse silently without a document; a console, VIK or I/O module without a node is
+    // refused silently too.
     bool CanDeleteConsole(int console) override;
     bool CanDeleteVik(int console, int position) override;
     bool CanDeleteIOModule(int console, int module) override;
     bool CanMakeVikSingle(int console, int position, bool show) override;
     bool CanChangeVikCircuit(int console, int position, int circuit, int kind, bool show) override;
+    // Whether the channels on the half's radio circuits (circuits 1 and 2 for half 0, else 3 and
+    // 4) suit the VIK model the half is changing to; when they do not, ShowVikModelConflict.
     bool ChannelsAllowCircuitKind(int console, int position, int newModel, int oldModel, int genII,
                                   int half) override;
 
@@ -190,6 +198,11 @@ private:
     std::vector<Console> m_Consoles;
     std::uint16_t m_wFreeIOAddresses = 0;
 };
+
+// The message of a VIK model change that channels refuse: "Cannot change <old> to <new>
+// because:" and the kinds of channel the change of models excludes; for the pairs of models that
+// exclude none, no message.
+void ShowVikModelConflict(int newModel, int oldModel, int genII);
 
 // The factory the program installs: the document's tree, made with the reset flag.
 ResourceModelFactory SystemResourcesFactory();

@@ -278,7 +278,7 @@ TEST(ResourceEdits, NewNodesStartFreeAndComeOnlyOnce)
     ASSERT_TRUE(tree.AddIOModule(7, 0x3F));
     EXPECT_EQ(tree.CountFreeIOModuleRelays(7), 6);
     EXPECT_EQ(tree.CountFreeIOModuleOptos(7), 12);
-    EXPECT_FALSE(tree.MakeVikSingle(7, 2)) << "reshaping is not made here";
+    EXPECT_TRUE(tree.MakeVikSingle(7, 2)) << "nothing uses its second half";
 }
 
 }  // namespace
