@@ -332,38 +332,33 @@ void CManualPageDlg::UpdateSteeringControls()
 void CManualPageDlg::SetPageFormat(int slot, const std::string& name, int type, int parameter1, int parameter2,
                                    int attribute)
 {
-    if (!m_tables.SetPageFormat(slot, name, type, parameter1, parameter2, attribute))
-        return;
-    RebuildTabs();
-    UpdateAll();
-    RefreshPageList(true);
+    if (m_tables.SetPageFormat(slot, name, type, parameter1, parameter2, attribute))
+        ShowChangedTables();
 }
 
 void CManualPageDlg::SetCustomPage(int index, const std::string& code, int attribute)
 {
-    if (!m_tables.SetCustomPage(index, code, attribute))
-        return;
-    RebuildTabs();
-    UpdateAll();
-    RefreshPageList(true);
+    if (m_tables.SetCustomPage(index, code, attribute))
+        ShowChangedTables();
 }
 
 void CManualPageDlg::RemovePageFormat(int slot)
 {
-    if (!m_tables.RemovePageFormat(slot))
-        return;
-    RebuildTabs();
-    UpdateControls();
-    UpdateSteeringControls();
-    RefreshPageList(true);
+    if (m_tables.RemovePageFormat(slot))
+        ShowChangedTables();
 }
 
 void CManualPageDlg::RemoveCustomPage(int index)
 {
-    if (!m_tables.RemoveCustomPage(index))
-        return;
+    if (m_tables.RemoveCustomPage(index))
+        ShowChangedTables();
+}
+
+void CManualPageDlg::ShowChangedTables()
+{
     RebuildTabs();
-    UpdateControls();
+    UpdateAll();
+    // The page list's entries may use what changed.
     RefreshPageList(true);
 }
 

@@ -118,6 +118,8 @@ private:
     // Idle again: the page list's buttons follow, the code empties and everything is updated.
     void ReturnToIdle();
     void UpdateAll();
+    // The tabs are rebuilt (the code empties) and everything is updated.
+    void ShowChangedTables();
     void ResetState();
     void RefreshPageList(bool entries);
     void WriteSendEvents(const std::string& code, int channel, int frequency);

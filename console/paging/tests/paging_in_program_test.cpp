@@ -1,6 +1,8 @@
 // The page history in the program: made by the paging service as the program makes it, it is the
 // main window's "Page History" pane; a voice annotation's answer from the electronics' end of the
-// link shows in it and, after the writer's pass, stands in the day's file.
+// link shows in it and, after the writer's pass, stands in the day's file. The manual paging
+// dialog, made hidden beside it, takes the page formats from the link, comes up from the menu and
+// sends the page keyed in it to the link, which the pane then shows.
 #include "console/code/console_settings.h"
 #include "console/document/console_doc.h"
 #include "console/link/csl_strand.h"
@@ -81,6 +83,23 @@ protected:
         ResetConsoleVariables();
     }
 
+    // The frame's link connected to the peer, the paging windows made and the panes laid out.
+    void StartWithPeer(PeerEndpoint& peer)
+    {
+        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
+                               "SERVER \\\\.\\pipe\\simulator.pip"),
+                  STRAND_OK);
+        frame.show();
+        frame.Link().AppConnect();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.Link().IsConnected() && peer.IsConnected();
+        }));
+        paging.CreateToolDialogs();
+        shell.LoadPaneLayout({});
+        Pump();
+    }
+
     PageHistWnd* PaneWindow()
     {
         QDockWidget* pane = frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId);
@@ -100,17 +119,7 @@ TEST_F(PagingInProgramTest, AVoiceAnnotationFromTheLinkIsShownInThePaneAndFiled)
 {
     // The electronics' end of the simulator's pipe, and the frame's link connected to it.
     PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
-    frame.show();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
-    paging.CreateToolDialogs();
-    shell.LoadPaneLayout({});
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
     PageHistWnd* window = PaneWindow();
     ASSERT_NE(window, nullptr) << "the pane shows the page history window";
     EXPECT_EQ(paging.PageHistory(), static_cast<PageHistoryService*>(window));
@@ -164,17 +173,7 @@ TEST_F(PagingInProgramTest, AVoiceAnnotationFromTheLinkIsShownInThePaneAndFiled)
 TEST_F(PagingInProgramTest, AManualPageKeyedInTheDialogGoesToThePeerAndIntoTheHistory)
 {
     PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
-    frame.show();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
-    paging.CreateToolDialogs();
-    shell.LoadPaneLayout({});
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
     CManualPageDlg* dialog = pDlg_CManualPageDlg_G;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(paging.ManualPage(), static_cast<ManualPageDialogService*>(dialog));
