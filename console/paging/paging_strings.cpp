@@ -47,5 +47,18 @@ void LoadPagingStrings()
         {kTimedOut, "TmOut"},
         {kPass, "Pass"},
         {kFail, "Fail"},
+        {kBlankKey, " "},
+        {kChannelWord, "Channel"},
+        {kCustomTab, "Custom"},
+        {kKeyStar, "*"},
+        {kKeyHash, "#"},
+        {kSendEvent, "Send #"},
+        {kManualPageEvent, "Manual Page"},
+        {kDefaultFrequency, "Default"},
+        {kFrequencyWord, "Frequency"},
     });
+    for (unsigned digit = 0; digit < 10; ++digit)
+        StringTable::Program().Set(kKeyDigit0 + digit, std::string(1, static_cast<char>('0' + digit)));
+    for (unsigned letter = 0; letter < 6; ++letter)
+        StringTable::Program().Set(kKeyLetterA + letter, std::string(1, static_cast<char>('A' + letter)));
 }

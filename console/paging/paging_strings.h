@@ -25,6 +25,18 @@ inline constexpr unsigned kTimedOut = 728;          // "TmOut"
 inline constexpr unsigned kPass = 729;              // "Pass"
 inline constexpr unsigned kFail = 730;              // "Fail"
 inline constexpr unsigned kProductName = 57344;     // "QVS 9700"
+// The manual paging dialog.
+inline constexpr unsigned kBlankKey = 151;          // " ", an unused key
+inline constexpr unsigned kChannelWord = 162;       // "Channel"
+inline constexpr unsigned kCustomTab = 199;         // "Custom"
+inline constexpr unsigned kKeyDigit0 = 590;         // "0" to "9" up to 599
+inline constexpr unsigned kKeyStar = 600;           // "*"
+inline constexpr unsigned kKeyHash = 601;           // "#"
+inline constexpr unsigned kSendEvent = 684;         // "Send #"
+inline constexpr unsigned kManualPageEvent = 685;   // "Manual Page"
+inline constexpr unsigned kKeyLetterA = 686;        // "A" to "F" up to 691
+inline constexpr unsigned kDefaultFrequency = 693;  // "Default"
+inline constexpr unsigned kFrequencyWord = 1247;    // "Frequency"
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

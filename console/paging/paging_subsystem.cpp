@@ -1,5 +1,6 @@
 #include "console/paging/paging_subsystem.h"
 
+#include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_wnd.h"
 #include "console/paging/paging_strings.h"
 #include "console/shell/main_frame.h"
@@ -10,7 +11,15 @@ PagingSubsystem::PagingSubsystem(int historyWriterWakeMs) : m_historyWriterWakeM
     LoadPagingStrings();
 }
 
-PagingSubsystem::~PagingSubsystem() = default;
+PagingSubsystem::~PagingSubsystem()
+{
+    DestroyToolDialogs();
+}
+
+ManualPageDialogService* PagingSubsystem::ManualPage()
+{
+    return m_manualPage.data();
+}
 
 PageHistoryService* PagingSubsystem::PageHistory()
 {
@@ -24,6 +33,8 @@ PageHistWnd* PagingSubsystem::PageHistoryWindow() const
 
 void PagingSubsystem::CreateToolDialogs()
 {
+    if (!m_manualPage)
+        m_manualPage = new CManualPageDlg(pMainFrame_G);
     if (m_pageHistory || !pMainFrame_G)
         return;
     auto window = std::make_unique<PageHistWnd>();
@@ -33,4 +44,19 @@ void PagingSubsystem::CreateToolDialogs()
     }
     m_pageHistory = window.get();
     pMainFrame_G->SetLogWindow(CMainFrame::kPageHistoryPaneId, window.release());
+}
+
+void PagingSubsystem::DestroyToolDialogs()
+{
+    delete m_manualPage.data();
+}
+
+void PagingSubsystem::ToggleManualPageDialog()
+{
+    if (!m_manualPage)
+        return;
+    if (m_manualPage->isVisible())
+        m_manualPage->MoveIntoWorkArea();
+    else
+        m_manualPage->ShowDialog(true);
 }

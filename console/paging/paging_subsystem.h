@@ -1,6 +1,7 @@
 // Paging as the console program has it: the real paging service that the program installs in the
-// console's services at start-up. It makes the page history window for the main frame's "Page
-// History" pane; the paging dialogs join it as they come.
+// console's services at start-up. It makes the manual paging dialog, hidden, and the page history
+// window for the main frame's "Page History" pane; the other paging dialogs join them as they
+// come.
 #pragma once
 
 #include "console/paging/page_hist_writer.h"
@@ -8,6 +9,7 @@
 
 #include <QPointer>
 
+class CManualPageDlg;
 class PageHistWnd;
 
 class PagingSubsystem : public PagingService {
@@ -17,14 +19,22 @@ public:
     explicit PagingSubsystem(int historyWriterWakeMs = PageHistWriterThread::kWakeMs);
     ~PagingSubsystem() override;
 
+    // The manual paging dialog while it exists, else null.
+    ManualPageDialogService* ManualPage() override;
     // The page history window while it exists (the main frame owns it), else null.
     PageHistoryService* PageHistory() override;
     PageHistWnd* PageHistoryWindow() const;
-    // Makes the page history window, once, for the main frame's pane; nothing without a main
-    // frame or when the window could not be made (logged).
+    // Makes the manual paging dialog, hidden and owned by the main frame (owned here without
+    // one), and the page history window for the main frame's pane (nothing without a main frame,
+    // or when the window could not be made: logged); each once.
     void CreateToolDialogs() override;
+    // The manual paging dialog goes.
+    void DestroyToolDialogs() override;
+    // As the menu's command: shown centred when hidden, else brought back into view.
+    void ToggleManualPageDialog() override;
 
 private:
     const int m_historyWriterWakeMs;
     QPointer<PageHistWnd> m_pageHistory;
+    QPointer<CManualPageDlg> m_manualPage;
 };

@@ -42,7 +42,8 @@ public:
     // Drops what the user was doing in it and hides it.
     virtual void Dismiss() {}
     virtual void FillFrequencyList() {}
-    // 0 idle; 1 to 3 while a page is sent, 255 while one starts.
+    // 0 idle; 255 from Send until the central processor reports, then the state it reports (1
+    // to 4; 4 leaves the dialog usable).
     virtual int GetPagingState() const { return 0; }
     virtual void OnPageAnswer(int /*answer*/, int /*zero*/, bool /*more*/) {}
     virtual void OnVoiceAnnotationAnswer(int /*zero*/) {}
@@ -75,6 +76,8 @@ public:
     virtual void OnSelectedChannelAnswer(int /*channel*/) {}
     virtual void OnVoiceAnnotationAnswer(int /*tab*/, int /*entry*/) {}
     virtual void RefreshEntries() {}
+    // Its buttons follow the paging states of both paging dialogs.
+    virtual void UpdateControls() {}
     // The menu's page list command and the layout mode.
     virtual bool IsVisible() const { return false; }
     virtual void ShowDialog() {}

@@ -506,6 +506,7 @@ public:
     void OnSelectedChannelAnswer(int channel) override { m_log.Record("OnSelectedChannelAnswer", channel); }
     void OnVoiceAnnotationAnswer(int tab, int entry) override { m_log.Record("OnVoiceAnnotationAnswer", tab, entry); }
     void RefreshEntries() override { m_log.Record("RefreshEntries"); }
+    void UpdateControls() override { m_log.Record("UpdateControls"); }
     void ReloadPageList() override { m_log.Record("ReloadPageList"); }
     void SetPageButtonIndex(int index) override
     {

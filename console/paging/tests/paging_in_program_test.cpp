@@ -1,9 +1,12 @@
 // The page history in the program: made by the paging service as the program makes it, it is the
 // main window's "Page History" pane; a voice annotation's answer from the electronics' end of the
-// link shows in it and, after the writer's pass, stands in the day's file.
+// link shows in it and, after the writer's pass, stands in the day's file. The manual paging
+// dialog, made hidden beside it, takes the page formats from the link, comes up from the menu and
+// sends the page keyed in it to the link, which the pane then shows.
 #include "console/code/console_settings.h"
 #include "console/document/console_doc.h"
 #include "console/link/csl_strand.h"
+#include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_list.h"
 #include "console/paging/page_hist_wnd.h"
 #include "console/paging/paging_subsystem.h"
@@ -17,6 +20,7 @@
 #include "console/testing/console_variables.h"
 #include "console/testing/peer_endpoint.h"
 #include "support/data_management_tools.h"
+#include "support/widgets/controlid.h"
 #include "testing/eventually.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
@@ -24,6 +28,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,23 @@ protected:
         ResetConsoleVariables();
     }
 
+    // The frame's link connected to the peer, the paging windows made and the panes laid out.
+    void StartWithPeer(PeerEndpoint& peer)
+    {
+        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
+                               "SERVER \\\\.\\pipe\\simulator.pip"),
+                  STRAND_OK);
+        frame.show();
+        frame.Link().AppConnect();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.Link().IsConnected() && peer.IsConnected();
+        }));
+        paging.CreateToolDialogs();
+        shell.LoadPaneLayout({});
+        Pump();
+    }
+
     PageHistWnd* PaneWindow()
     {
         QDockWidget* pane = frame.PaneManager().FindPane(CMainFrame::kPageHistoryPaneId);
@@ -96,17 +119,7 @@ TEST_F(PagingInProgramTest, AVoiceAnnotationFromTheLinkIsShownInThePaneAndFiled)
 {
     // The electronics' end of the simulator's pipe, and the frame's link connected to it.
     PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
-    frame.show();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
-    paging.CreateToolDialogs();
-    shell.LoadPaneLayout({});
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
     PageHistWnd* window = PaneWindow();
     ASSERT_NE(window, nullptr) << "the pane shows the page history window";
     EXPECT_EQ(paging.PageHistory(), static_cast<PageHistoryService*>(window));
@@ -155,6 +168,89 @@ TEST_F(PagingInProgramTest, AVoiceAnnotationFromTheLinkIsShownInThePaneAndFiled)
     frame.resize(1000, 700);
     Pump();
     EXPECT_FALSE(SaveScreenshot(frame, "page_history_pane").empty());
+}
+
+TEST_F(PagingInProgramTest, AManualPageKeyedInTheDialogGoesToThePeerAndIntoTheHistory)
+{
+    PeerEndpoint peer;
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
+    CManualPageDlg* dialog = pDlg_CManualPageDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(paging.ManualPage(), static_cast<ManualPageDialogService*>(dialog));
+    EXPECT_FALSE(dialog->isVisible()) << "made hidden";
+
+    // The central processor's page format for slot 5: type 8.
+    ASSERT_TRUE(peer.Send(58, {5, 'S', 'L', 'O', 'T', ' ', '5', ' ', ' ', 8, 0, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->Tables().IsPageFormatDefined(5);
+    }));
+
+    // The menu's "Manual Page..." shows it with that tab.
+    frame.OnCommand(32779);
+    Pump();
+    ASSERT_TRUE(dialog->isVisible());
+    const auto* tabs = FindControl<QTabBar>(*dialog, CManualPageDlg::IDC_TABS);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), "SLOT 5  ");
+    FindControl<QPushButton>(*dialog, CManualPageDlg::IDC_KEY_0 + 1)->click();
+    FindControl<QPushButton>(*dialog, CManualPageDlg::IDC_KEY_0 + 2)->click();
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(*dialog, "manual_page_keyed").empty());
+    FindControl<QPushButton>(*dialog, CManualPageDlg::IDC_SEND)->click();
+
+    std::vector<std::uint8_t> sent;
+    do {
+        sent = peer.Next(Pump);
+    } while (!sent.empty() && sent[0] != 51);
+    std::vector<std::uint8_t> expected{51, 21, 0xFF, 0x00, 0x05, 0x02, 0x31, 0x32};
+    expected.insert(expected.end(), 14, 0x20);
+    expected.push_back(0);
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(dialog->GetPagingState(), 255);
+
+    PageHistWnd* window = PaneWindow();
+    ASSERT_NE(window, nullptr);
+    PageHistListCtrl& list = *window->List();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    QStringList row;
+    for (const int column : {PageHistListCtrl::kType, PageHistListCtrl::kFormat, PageHistListCtrl::kCode,
+                             PageHistListCtrl::kChannel, PageHistListCtrl::kFrequency, PageHistListCtrl::kStatus})
+        row << list.GetItemText(0, column);
+    EXPECT_EQ(row, (QStringList{"Manual", "SLOT 5  ", "12", "Selected", "0", "StdBy"}));
+
+    frame.resize(1000, 700);
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(frame, "manual_page_history").empty());
+    EXPECT_FALSE(SaveScreenshot(*dialog, "manual_page_sending").empty());
+
+    // The central processor reports the page (state 2), then answers it: passed, the last answer.
+    ASSERT_TRUE(peer.Send(62, {0, 0, 2, 0, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->GetPagingState() == 2;
+    }));
+    EXPECT_EQ(dialog->StatusIcon(), 195);
+    ASSERT_TRUE(peer.Send(61, {1, 0, 0, 0, 255, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->GetPagingState() == 0;
+    }));
+    EXPECT_EQ(dialog->Code(), "");
+    EXPECT_EQ(dialog->StatusIcon(), 0);
+    EXPECT_EQ(list.GetItemText(0, PageHistListCtrl::kStatus), "Pass");
+
+    // Custom pages: an index beyond the table is dropped; the next one brings the Custom tab.
+    ASSERT_TRUE(peer.Send(59, {1, '9', '9', '9', 0, 0x01, 0x2C}));
+    ASSERT_TRUE(peer.Send(59, {1, '2', '0', '1', 0, 0x00, 0x04}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->Tables().CustomPageCount() > 0;
+    }));
+    EXPECT_EQ(dialog->Tables().CustomPageCount(), 1);
+    EXPECT_EQ(dialog->Tables().GetCustomPageCode(4), "201");
+    EXPECT_EQ(tabs->tabText(0), "Custom");
+    peer.Disconnect();
 }
 
 TEST_F(PagingInProgramTest, TheServiceAnswersNoWindowOnceTheFrameDestroyedIt)
