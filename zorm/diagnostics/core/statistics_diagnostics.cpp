@@ -14,31 +14,30 @@ void StatisticsDiagnostics::CreateStatistics()
         m_statistics = std::make_unique<SystemStatistics>();
 }
 
-void StatisticsDiagnostics::RefreshStatisticsConsoles(const DbRArray<DbConsole>& consoles, bool rebuild)
+template <class Entry>
+void StatisticsDiagnostics::Refresh(void (SystemStatistics::*take)(const DbRArray<Entry>&),
+                                    const DbRArray<Entry>& table, bool rebuild)
 {
     if (!m_statistics)
         return;
-    m_statistics->SetConsoles(consoles);
+    (m_statistics.get()->*take)(table);
     if (rebuild)
         m_statistics->RebuildTables();
+}
+
+void StatisticsDiagnostics::RefreshStatisticsConsoles(const DbRArray<DbConsole>& consoles, bool rebuild)
+{
+    Refresh(&SystemStatistics::SetConsoles, consoles, rebuild);
 }
 
 void StatisticsDiagnostics::RefreshStatisticsLines(const DbRArray<DbLine>& lines, bool rebuild)
 {
-    if (!m_statistics)
-        return;
-    m_statistics->SetLines(lines);
-    if (rebuild)
-        m_statistics->RebuildTables();
+    Refresh(&SystemStatistics::SetLines, lines, rebuild);
 }
 
 void StatisticsDiagnostics::RefreshStatisticsChannels(const DbRArray<DbChannel>& channels, bool rebuild)
 {
-    if (!m_statistics)
-        return;
-    m_statistics->SetChannels(channels);
-    if (rebuild)
-        m_statistics->RebuildTables();
+    Refresh(&SystemStatistics::SetChannels, channels, rebuild);
 }
 
 void StatisticsDiagnostics::StartStatisticsPeriodTimer()

@@ -43,5 +43,10 @@ public:
     virtual UploadTimers* StatisticsTimers() { return nullptr; }
 
 private:
+    // The statistics take a fresh copy of a table, and rebuild their live tables when asked.
+    template <class Entry>
+    void Refresh(void (SystemStatistics::*take)(const DbRArray<Entry>&), const DbRArray<Entry>& table,
+                 bool rebuild);
+
     std::unique_ptr<SystemStatistics> m_statistics;
 };

@@ -9,6 +9,7 @@
 #include "testing/scoped_env.h"
 #include "zorm/dbase/buffer.h"
 #include "zorm/diagnostics/core/system_statistics.h"
+#include "zorm/diagnostics/core/testing/local_time.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
@@ -39,17 +40,7 @@ bool Pump(const std::function<bool()>& condition)
     });
 }
 
-std::time_t At(int year, int month, int day, int hour, int minute)
-{
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
+constexpr auto At = LocalTimeAt;
 
 // Console 0 "Csl1" and channel 4 "Ambulance", in the image the central processor serves.
 Bytes AmbulanceImage()

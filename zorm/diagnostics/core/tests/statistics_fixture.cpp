@@ -35,18 +35,6 @@ void Define(DbRArray<Entry>& table, std::uint32_t slots, const Named& named)
 
 }  // namespace
 
-std::time_t At(int year, int month, int day, int hour, int minute)
-{
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 Dbase StatsDbase(const Named& channels, const Named& lines, const Named& consoles)
 {
     Dbase dbase;

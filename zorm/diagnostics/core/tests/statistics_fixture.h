@@ -7,6 +7,7 @@
 #include "testing/scoped_env.h"
 #include "zorm/diagnostics/core/statistics_diagnostics.h"
 #include "zorm/diagnostics/core/system_statistics.h"
+#include "zorm/diagnostics/core/testing/local_time.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/testing/program_state.h"
 #include "zorm/shell/core/testing/recording_frame.h"
@@ -21,7 +22,7 @@ namespace stats_test {
 using Named = std::vector<std::pair<int, std::string>>;
 
 // A local (here UTC) time.
-std::time_t At(int year, int month, int day, int hour, int minute);
+constexpr auto At = LocalTimeAt;
 
 // The consoles default to console 0 "Csl1", so that the system database counts as loaded.
 Dbase StatsDbase(const Named& channels, const Named& lines = {}, const Named& consoles = {{0, "Csl1"}});
