@@ -33,6 +33,11 @@ void OpenSoftwareUpload()
 
 }  // namespace
 
+UploadTimers* ZormDiagnostics::StatisticsTimers()
+{
+    return &SoftwareUploadTimers();
+}
+
 bool ZormDiagnostics::IsSoftwareUploadOpen()
 {
     return pSoftwareUpgradeDlg_G != nullptr;

@@ -4,17 +4,20 @@
 // start and registers the commands. User-interface thread only.
 #pragma once
 
+#include "zorm/diagnostics/core/statistics_diagnostics.h"
 #include "zorm/diagnostics/core/upload_timers.h"
-#include "zorm/shell/core/diagnostics_services.h"
 
-class ZormDiagnostics : public DiagnosticsServices {
+class ZormDiagnostics : public StatisticsDiagnostics {
 public:
+    // The statistics period runs on the program's timers.
+    UploadTimers* StatisticsTimers() override;
     bool IsSoftwareUploadOpen() override;
     // Posted to the open dialog; false when none is open.
     bool PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
 };
 
-// The timers the software uploads run on: the program's QTimers, unless a test gave others.
+// The timers the software uploads and the statistics period run on: the program's QTimers, unless
+// a test gave others.
 UploadTimers& SoftwareUploadTimers();
 // Null puts the program's timers back.
 void SetSoftwareUploadTimers(UploadTimers* timers);

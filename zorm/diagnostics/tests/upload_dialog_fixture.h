@@ -52,6 +52,7 @@ public:
     InstalledDiagnostics(const InstalledDiagnostics&) = delete;
     InstalledDiagnostics& operator=(const InstalledDiagnostics&) = delete;
 
-    ZormDiagnostics tools;
+    // The timers outlive the services, whose statistics timer runs on them.
     ManualUploadTimers timers;
+    ZormDiagnostics tools;
 };

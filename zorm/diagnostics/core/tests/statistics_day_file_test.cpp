@@ -1,0 +1,239 @@
+// The hourly cycle: the live counters added into the day file of the hour that has just ended,
+// and the central processor asked for the next period.
+#include "statistics_fixture.h"
+
+#include "testing/log_capture.h"
+#include "zorm/diagnostics/core/statistics_text.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace stats_test;
+namespace fs = std::filesystem;
+
+// A statistics object that counts its requests for the next period instead of sending them.
+class CountingStatistics : public SystemStatistics {
+public:
+    int requests = 0;
+
+protected:
+    void SendNextPeriodRequest() override { ++requests; }
+};
+
+const std::string kHeader =
+    "NAME\tSTATS               \tTOTAL  \t0-4H  \t4-8H   \t8-12H  \t12-16H \t16-20H \t20-0H  ";
+
+class StatisticsDayFileTest : public ::testing::Test {
+protected:
+    // The database of the test in the document and in the statistics object's copies.
+    void Load(const Dbase& dbase)
+    {
+        scope.Load(dbase);
+        statistics.SetChannels(*scope.doc.GetChannels(0));
+        statistics.SetLines(*scope.doc.GetLines(0));
+        statistics.SetConsoles(*scope.doc.GetConsoles(0));
+    }
+    // Channel `channel` counts one call of `duration`.
+    void ChannelCall(int channel, std::uint16_t duration)
+    {
+        const int entry = statistics.FindChannelStats(channel);
+        ChannelStats stats = *GetChannelStats(entry);
+        AddChannelCall(stats, duration);
+        ASSERT_TRUE(SetChannelStats(entry, stats));
+    }
+    // Message 97 at the console clock `now`, as its handler takes it.
+    void NewPeriod(std::time_t now)
+    {
+        statistics.RebuildTables();
+        sZORMSettings.lastStatsPeriod = now;
+    }
+    std::string DayFile(const std::string& date) const { return scope.StatsFolder() + date + ".sts"; }
+
+    StatsScope scope{"zorm-stats-day-file"};
+    CountingStatistics statistics;
+};
+
+TEST_F(StatisticsDayFileTest, TheFirstCycleOfAnHourWritesTheDayFileAndAsksForTheNextPeriod)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    ChannelCall(4, 150);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 13, 5));
+
+    const std::string path = DayFile("20250309");
+    FileLines file = ReadLines(path);
+    EXPECT_TRUE(file.crlf);
+    ASSERT_EQ(file.lines.size(), 11u);
+    EXPECT_EQ(file.lines[0], "All the Statistics are available.");
+    EXPECT_EQ(file.lines[1], kHeader);
+    EXPECT_EQ(file.lines[1].size(), 80u);
+    EXPECT_EQ(file.lines[2], "Ambulance       ");
+    for (std::size_t row = 3; row < 11; ++row)
+        EXPECT_EQ(file.lines[row].size(), 77u) << row;
+    EXPECT_EQ(file.lines[4], "\tCalls Time          \t150    \t0      \t0      \t0      \t150    \t0      \t0      ");
+    EXPECT_EQ(file.lines[3], RowLine("Num. calls          ", {"1", "0", "0", "0", "1", "0", "0"}));
+    EXPECT_EQ(file.lines[6], RowLine("Avg. Call Time      ", {"150", "0", "0", "0", "150", "0", "0"}));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    EXPECT_EQ(statistics.requests, 1);
+
+    // The central processor begins the next period; the next hour adds its call.
+    NewPeriod(At(2025, 3, 9, 13, 5));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 13, 40));
+    EXPECT_EQ(statistics.requests, 1) << "the hour is done";
+    ChannelCall(4, 40);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 14, 2));
+    EXPECT_EQ(statistics.requests, 2);
+    file = ReadLines(path);
+    // The rebuild gave the defined console its entry, whose block follows.
+    ASSERT_EQ(file.lines.size(), 11u + 20);
+    EXPECT_EQ(file.lines[11], "Csl1            ");
+    EXPECT_EQ(file.lines[3], RowLine("Num. calls          ", {"2", "0", "0", "0", "2", "0", "0"}));
+    EXPECT_EQ(file.lines[4], RowLine("Calls Time          ", {"190", "0", "0", "0", "190", "0", "0"}));
+    EXPECT_EQ(file.lines[5], RowLine("Long. Call          ", {"150", "0", "0", "0", "150", "0", "0"}));
+    EXPECT_EQ(file.lines[6], "\tAvg. Call Time      \t95     \t0      \t0      \t0      \t95     \t0      \t0      ");
+}
+
+TEST_F(StatisticsDayFileTest, HourZeroClosesTheDayBeforeAndANewNameGetsItsBlockInItsGroup)
+{
+    Load(StatsDbase({{4, "Ambulance"}}, {{2, "Lobby"}}, {{0, "Csl1"}}));
+    statistics.FindChannelStats(4);
+    statistics.FindDispatcherStats(0);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 23, 10));
+    NewPeriod(At(2025, 3, 9, 23, 10));
+
+    // The rebuild gives the line its entry; its day file has no block for it yet.
+    ChannelCall(4, 30);
+    LineStats line = *GetLineStats(0);
+    AddLineIncomingCall(line, 60, 8, kIncomingAnswered);
+    ASSERT_TRUE(SetLineStats(0, line));
+    statistics.OnStatisticsTick(At(2025, 3, 10, 0, 20));
+
+    EXPECT_FALSE(fs::exists(DayFile("20250310")));
+    const FileLines file = ReadLines(DayFile("20250309"));
+    ASSERT_EQ(file.lines.size(), 2u + 9 + 14 + 20);
+    EXPECT_EQ(file.lines[2], "Ambulance       ");
+    EXPECT_EQ(file.lines[3], RowLine("Num. calls          ", {"1", "0", "0", "0", "0", "0", "1"}));
+    EXPECT_EQ(file.lines[11], "Lobby           ");
+    EXPECT_EQ(file.lines[12], RowLine("Total Inc. Calls    ", {"1", "0", "0", "0", "0", "0", "1"}));
+    EXPECT_EQ(file.lines[14 + 10], RowLine("Avg. Ring Time      ", {"8", "0", "0", "0", "0", "0", "8"}));
+    EXPECT_EQ(file.lines[25], "Csl1            ");
+    EXPECT_EQ(file.lines[26], RowLine("Num. Phone/Ic. calls", {"0", "0", "0", "0", "0", "0", "0"}));
+}
+
+TEST_F(StatisticsDayFileTest, ATickColumnFollowsTheHourThatHasJustEnded)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    // Hour: the column that takes the counters (1 is 0-4H, 6 is 20-0H).
+    const std::vector<std::pair<int, int>> cases{{1, 1}, {4, 1}, {5, 2}, {12, 3}, {13, 4}, {20, 5}, {21, 6}, {23, 6}};
+    int day = 1;
+    for (const auto& [hour, column] : cases) {
+        ChannelCall(4, 10);
+        statistics.OnStatisticsTick(At(2025, 4, day, hour, 2));
+        std::vector<std::string> values(7, "0");
+        values[0] = values[static_cast<std::size_t>(column)] = "1";
+        char date[16];
+        std::snprintf(date, sizeof date, "202504%02d", day);
+        EXPECT_EQ(ReadLines(DayFile(date)).lines.at(3), RowLine("Num. calls          ", values)) << hour;
+        NewPeriod(At(2025, 4, day, hour, 2));
+        ++day;
+    }
+}
+
+TEST_F(StatisticsDayFileTest, UntilTheNextPeriodBeginsTheHourIsAddedOnceAndAskedForAgain)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    ChannelCall(4, 20);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 15, 1));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 15, 2));
+    EXPECT_EQ(statistics.requests, 2);
+    EXPECT_EQ(ReadLines(DayFile("20250309")).lines.at(3), RowLine("Num. calls          ", {"1", "0", "0", "0", "1", "0", "0"}));
+
+    // Without a loaded system database nothing happens.
+    scope.doc.GetDbase(0)->m_CslsAr.SetNumOfObjs(Dbase::kConsoles);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 16, 1));
+    EXPECT_EQ(statistics.requests, 2);
+}
+
+TEST_F(StatisticsDayFileTest, AValuePastTheLargestIsCappedAndMarksTheFileOnce)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    ChannelStats stats;
+    stats.m_dwNumCalls = 1;
+    stats.m_dwCallsTime = 9999990;
+    const int entry = statistics.FindChannelStats(4);
+    ASSERT_TRUE(SetChannelStats(entry, stats));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 13, 5));
+    EXPECT_EQ(ReadLines(DayFile("20250309")).lines.at(0), "All the Statistics are available.");
+
+    NewPeriod(At(2025, 3, 9, 13, 5));
+    stats.m_dwCallsTime = 10;
+    ASSERT_TRUE(SetChannelStats(entry, stats));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 14, 5));
+    FileLines file = ReadLines(DayFile("20250309"));
+    EXPECT_EQ(file.lines.at(0), "Some statistics are corrupted   .");
+    EXPECT_EQ(file.lines.at(0).size(), 33u);
+    EXPECT_EQ(file.lines.at(4), RowLine("Calls Time          ", {"9999999", "0", "0", "0", "9999999", "0", "0"}));
+
+    NewPeriod(At(2025, 3, 9, 14, 5));
+    ASSERT_TRUE(SetChannelStats(entry, stats));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 15, 5));
+    file = ReadLines(DayFile("20250309"));
+    EXPECT_EQ(file.lines.at(0), "Some statistics are corrupted   .");
+    EXPECT_EQ(file.lines.at(1), kHeader);
+    EXPECT_EQ(file.lines.at(4), RowLine("Calls Time          ", {"9999999", "0", "0", "0", "9999999", "0", "0"}));
+}
+
+TEST_F(StatisticsDayFileTest, ADayFileThatCannotBeReadIsLoggedAndTheNextPeriodIsStillAskedFor)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    ChannelCall(4, 20);
+    fs::create_directories(DayFile("20250309"));
+    test_util::LogCapture log;
+    statistics.OnStatisticsTick(At(2025, 3, 9, 15, 1));
+    EXPECT_EQ(statistics.requests, 1);
+    EXPECT_TRUE(log.contains("20250309.sts] could not be read"));
+
+    // Nothing was added, so the next tick of the hour tries again.
+    fs::remove(DayFile("20250309"));
+    statistics.OnStatisticsTick(At(2025, 3, 9, 15, 2));
+    EXPECT_EQ(ReadLines(DayFile("20250309")).lines.at(3), RowLine("Num. calls          ", {"1", "0", "0", "0", "1", "0", "0"}));
+}
+
+TEST_F(StatisticsDayFileTest, ADamagedBlockIsLeftAsItIsAndTheOthersAreUpdated)
+{
+    Load(StatsDbase({{4, "Ambulance"}, {5, "Fire"}}));
+    statistics.FindChannelStats(4);
+    statistics.FindChannelStats(5);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 13, 5));
+    NewPeriod(At(2025, 3, 9, 13, 5));
+    // The first block's count of calls is no number any more.
+    const std::string path = DayFile("20250309");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t field = bytes.find("Num. calls          \t") + 21;
+    bytes.replace(field, 2, "x1");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    ChannelCall(4, 20);
+    ChannelCall(5, 30);
+    test_util::LogCapture log;
+    statistics.OnStatisticsTick(At(2025, 3, 9, 14, 5));
+    const FileLines file = ReadLines(path);
+    EXPECT_EQ(file.lines.at(4), RowLine("Calls Time          ", {"0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(file.lines.at(13), RowLine("Calls Time          ", {"30", "0", "0", "0", "30", "0", "0"}));
+    EXPECT_TRUE(log.contains("Ambulance"));
+}
+
+}  // namespace
