@@ -50,13 +50,13 @@ DialogControl Combo(int id, const QRect& rect)
 DialogTemplate Form315()
 {
     DialogTemplate form;
-    form.size = QSize(400, 220);
+    form.size = QSize(400, 262);
     form.controls = {
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Select a console:"), QRect(7, 7, 80, 8)},
-        {FViewConsYEM::IDC_CONSOLE_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 80, 195), true, true,
+        {FViewConsYEM::IDC_CONSOLE_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 80, 237), true, true,
          [](QWidget* parent) { return new EntryListGrid(parent); }},
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("YEM Settings of the Selected Console"),
-         QRect(95, 7, 298, 206)},
+         QRect(95, 7, 298, 248)},
         {FViewConsYEM::IDC_PRESENCE_GROUP, DialogControlKind::GroupBox, QStringLiteral("YEM Presence"),
          QRect(103, 18, 130, 26)},
         {FViewConsYEM::IDC_NO_AUDIO_BOX, DialogControlKind::CheckBox, QStringLiteral("TVQ Without YEM"),
@@ -76,8 +76,8 @@ DialogTemplate Form315()
         {FViewConsYEM::IDC_SEL_ACTIVITY, DialogControlKind::PushButton, QStringLiteral("Add Sel Act Relay"),
          QRect(255, 60, 116, 14)},
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Click on any square to set recorder output options:"),
-         QRect(103, 114, 282, 94)},
-        {FViewConsYEM::IDC_CHECK_GRID, DialogControlKind::LText, QString(), QRect(111, 126, 200, 78)},
+         QRect(103, 114, 282, 136)},
+        {FViewConsYEM::IDC_CHECK_GRID, DialogControlKind::LText, QString(), QRect(111, 126, 150, 118)},
     };
     return form;
 }
