@@ -6,6 +6,7 @@
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
+#include "zorm/editors/fview_cons_yem.h"
 #include "zorm/shell/view_registry.h"
 
 namespace {
@@ -80,8 +81,10 @@ void RegisterEditorViews()
 {
     LoadEditorCommonStrings();
     LoadEditorStrings();
+    LoadYemStrings();
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
+    RegisterView("FViewConsYEM", [] { return new FViewConsYEM; });
     RegisterRadioChannelViews();
 }

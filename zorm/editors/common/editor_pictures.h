@@ -1,5 +1,5 @@
 // The editors' own drawings, found by their bitmap resource ids: 106, the legend in the corner of
-// the cross-mute views' check grids.
+// the cross-mute views' check grids; 549, the recorder in the corner of the audio box view's grid.
 #pragma once
 
 #include <QImage>

@@ -36,23 +36,6 @@
 
 namespace {
 
-// A status view standing in for those of the diagnostics.
-class StatusView : public QWidget, public ChildView {
-public:
-    explicit StatusView(std::string className) : m_className(std::move(className)) {}
-    QWidget* Widget() override { return this; }
-    std::string ClassName() const override { return m_className; }
-    bool IsGeneric() const override { return false; }
-    bool IsModified() const override { return false; }
-    bool IsEditable() const override { return true; }
-    bool QueryModified() override { return false; }
-    int Commit() override { return 1; }
-    bool Post(std::uint32_t, std::uintptr_t, std::intptr_t) override { return true; }
-
-private:
-    std::string m_className;
-};
-
 class ConsGenInProgram : public EditorInProgramTest {
 protected:
     CChildFrame* ViewFrame() const { return EditorInProgramTest::ViewFrame("FViewConsGen"); }

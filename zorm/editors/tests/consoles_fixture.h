@@ -4,7 +4,10 @@
 #include "zorm/dbase/dbase.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/testing/program_state.h"
+#include "zorm/shell/child_view.h"
 #include "zorm/shell/main_frame.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,23 @@ bool IsMarked(const ExDualGridCtrl& grid, int column, int row);
 std::vector<std::pair<int, int>> MarkedCells(const ExDualGridCtrl& grid);
 
 class CChildFrame;
+
+// A status view standing in for those of the diagnostics.
+class StatusView : public QWidget, public ChildView {
+public:
+    explicit StatusView(std::string className) : m_className(std::move(className)) {}
+    QWidget* Widget() override { return this; }
+    std::string ClassName() const override { return m_className; }
+    bool IsGeneric() const override { return false; }
+    bool IsModified() const override { return false; }
+    bool IsEditable() const override { return true; }
+    bool QueryModified() override { return false; }
+    int Commit() override { return 1; }
+    bool Post(std::uint32_t, std::uintptr_t, std::intptr_t) override { return true; }
+
+private:
+    std::string m_className;
+};
 
 // The editors as the user reaches them: the main frame with the views that RegisterEditorViews
 // registers, an administrator logged in, a new document.
