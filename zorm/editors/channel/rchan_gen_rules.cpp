@@ -153,6 +153,7 @@ bool CleanMultiSelectGroups(DbEArray<DbRadMSel>& groups, const DbRArray<DbChanne
     for (std::uint32_t g = 0; g < groups.GetNumOfObjs(); ++g) {
         DbRadMSel& group = groups[g];
         auto& list = group.m_abyChannels;
+        bool removed = false;
         std::size_t i = 0;
         while (i < list.size() && IsChannel(list[i])) {
             const unsigned entry = list[i];
@@ -167,9 +168,9 @@ bool CleanMultiSelectGroups(DbEArray<DbRadMSel>& groups, const DbRArray<DbChanne
             std::copy(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end(),
                       list.begin() + static_cast<std::ptrdiff_t>(i));
             list.back() = DbRadMSel::kNoChannel;
-            changed = true;
+            removed = changed = true;
         }
-        if (group.m_bIsDefined && !IsChannel(list.front())) {
+        if (removed && group.m_bIsDefined && !IsChannel(list.front())) {
             group.m_bIsDefined = false;
             changed = true;
         }

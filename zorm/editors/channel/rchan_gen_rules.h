@@ -61,7 +61,7 @@ IndirectFrequencies ComputeIndirectFrequencies(const DbRArray<DbChannel>& channe
                                                const DbRArray<DbConsole>* consoles);
 
 // Removes from the groups the channels that are not defined or that would transmit together with
-// a later member through the same radio; a defined group left empty becomes undefined. True when
+// a later member through the same radio; a defined group that this leaves empty becomes undefined. True when
 // something changed.
 bool CleanMultiSelectGroups(DbEArray<DbRadMSel>& groups, const DbRArray<DbChannel>& channels);
 
