@@ -1,10 +1,12 @@
 #include "zorm/editors/channel/radio_channel_views.h"
 
 #include "support/string_table.h"
+#include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/shell/view_registry.h"
 
 void RegisterRadioChannelViews()
 {
-    // The captions of the radio channel editors' windows.
+    // The captions of the radio channel editors' windows, and the texts of the general editor.
     StringTable::Program().Set({
         {155, "Radio Channel Configuration"},
         {156, "General"},
@@ -13,5 +15,10 @@ void RegisterRadioChannelViews()
         {161, "Tone Signaling"},
         {162, "DC Signaling"},
         {665, "Preprogrammed MSEL"},
+        {FViewRChanGen::kDefaultNameId, "RChn"},
+        {FViewRChanGen::kMainTextId, "Main"},
+        {FViewRChanGen::kAltTextId, "Alt"},
+        {FViewRChanGen::kPagerRefusalId, "Cannot delete this channel because:\n- It is configured on an External Pager."},
     });
+    RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
 }
