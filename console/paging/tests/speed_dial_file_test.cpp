@@ -64,24 +64,35 @@ const SpeedDialEntry& Slot(int tab, int entry)
     return SpeedDialTable_G.tabs[static_cast<std::size_t>(tab)].entries[static_cast<std::size_t>(entry)];
 }
 
+SpeedDialEntry MakeEntry(const std::string& name, const std::string& number, int type, int selection, int button,
+                         const std::string& alias)
+{
+    SpeedDialEntry entry;
+    entry.name = name;
+    entry.number = number;
+    entry.circuitType = type;
+    entry.circuitSelection = selection;
+    entry.button = button;
+    entry.alias = alias;
+    return entry;
+}
+
+// Writes one tab holding one entry, as the dialog's save does.
+void WriteOne(const std::string& path, const std::string& tab, const SpeedDialEntry& entry)
+{
+    XMLSpeedDialList writer;
+    ASSERT_TRUE(writer.NewList());
+    ASSERT_TRUE(writer.AddTabElement(tab));
+    ASSERT_TRUE(writer.AddEntryElement(entry));
+    ASSERT_TRUE(writer.SaveList(path));
+}
+
 TEST(SpeedDialFile, WritesTheDocumentAndReadsItBack)
 {
     test_util::ScratchFolder folder("spddial");
     const std::string path = folder / kSpeedDialFileName;
-    SpeedDialEntry water;
-    water.name = "Water Works";
-    water.number = "5551234";
-    water.circuitType = 1;
-    water.circuitSelection = 3;
-    water.button = 7;
-    water.alias = "Water";
-    {
-        XMLSpeedDialList writer;
-        ASSERT_TRUE(writer.NewList());
-        ASSERT_TRUE(writer.AddTabElement("Utilities"));
-        ASSERT_TRUE(writer.AddEntryElement(water));
-        ASSERT_TRUE(writer.SaveList(path));
-    }
+    SpeedDialEntry water = MakeEntry("Water Works", "5551234", 1, 3, 7, "Water");
+    WriteOne(path, "Utilities", water);
     EXPECT_EQ(test_util::read_file(path),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST><TAB>Utilities<SPD_ENTRY name=\"Water Works\">"
               "<SPD_ALIAS btn=\"7\">Water</SPD_ALIAS><SPD_NUMBER>5551234</SPD_NUMBER><SPD_ADDRESS></SPD_ADDRESS>"
@@ -102,16 +113,7 @@ TEST(SpeedDialFile, AnEntryWithoutAButtonHasNoAliasElement)
 {
     test_util::ScratchFolder folder("spddial");
     const std::string path = folder / kSpeedDialFileName;
-    SpeedDialEntry entry;
-    entry.name = "Any";
-    entry.number = "1";
-    entry.circuitSelection = 255;
-    entry.alias = "ignored";
-    XMLSpeedDialList writer;
-    ASSERT_TRUE(writer.NewList());
-    ASSERT_TRUE(writer.AddTabElement("T"));
-    ASSERT_TRUE(writer.AddEntryElement(entry));
-    ASSERT_TRUE(writer.SaveList(path));
+    WriteOne(path, "T", MakeEntry("Any", "1", 0, 255, -1, "ignored"));
     EXPECT_EQ(test_util::read_file(path).find("SPD_ALIAS"), std::string::npos);
 }
 
