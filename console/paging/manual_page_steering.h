@@ -24,42 +24,36 @@ inline constexpr std::uint8_t kInboundIdRequestMessage = 50;
 // value for the Custom tab and for no tab), from its current interface's
 // unit-ID format code, interface type and mode mask (bit 0 analog, bit 1
 // clear).
-bool IsChannelListedForTab(int formatType, int unitIdFormat, int interfaceType,
-                           int modeMask);
+bool IsChannelListedForTab(int formatType, int unitIdFormat, int interfaceType, int modeMask);
 
 // The frequency names offered after "Default" (item data 1, 2, ...): none when
 // the channel's frequency-selection flag is set, it has one frequency or fewer,
 // or fewer names than frequencies.
-std::vector<std::string>
-OfferedFrequencyNames(int selectionFlag, int frequencyCount,
-                      const std::vector<std::string> &names);
+std::vector<std::string> OfferedFrequencyNames(int selectionFlag, int frequencyCount,
+                                               const std::vector<std::string>& names);
 
 // The unit ID a caller-ID record of the slot's unit type shows in the alias
 // list (its ID text as four hexadecimal digits for type 10, decimal for type
 // 11), or 0 when it is not listed.
-std::uint32_t ListedAliasId(const PageFormatSlot &slot,
-                            const std::string &idText);
+std::uint32_t ListedAliasId(const PageFormatSlot& slot, const std::string& idText);
 
 // The code a unit ID stands for on a slot: four hexadecimal digits (type 10) or
 // decimal (type 11).
-std::string UnitIdCode(const PageFormatSlot &slot, std::uint32_t id);
+std::string UnitIdCode(const PageFormatSlot& slot, std::uint32_t id);
 // The unit ID a typed code stands for, when the code is complete enough to name
 // one: exactly four characters for type 10, any for type 11; nothing for other
 // types and an empty code.
-std::optional<std::uint32_t> CodeUnitId(const PageFormatSlot &slot,
-                                        const std::string &code);
+std::optional<std::uint32_t> CodeUnitId(const PageFormatSlot& slot, const std::string& code);
 
 // The code an inbound unit ID of that kind (0 Zef, 1 Pelmo) gives on the slot,
 // or nothing when the kind does not suit the slot's type or the ID is outside
 // its plan.
-std::optional<std::string> InboundIdCode(const PageFormatSlot &slot, int idKind,
-                                         std::uint32_t id);
+std::optional<std::string> InboundIdCode(const PageFormatSlot& slot, int idKind, std::uint32_t id);
 
 // The sequence number after `sequence`: 0 to 254, then 0 again.
 int NextInboundSequence(int sequence);
 // The request for the channel's last inbound unit ID on a unit-ID format slot.
-std::vector<std::uint8_t>
-InboundIdRequestPayload(int channel, const PageFormatSlot &slot, int sequence);
+std::vector<std::uint8_t> InboundIdRequestPayload(int channel, const PageFormatSlot& slot, int sequence);
 
 // Four upper-case hexadecimal digits of the low 16 bits.
 std::string FormatHexCode(std::uint32_t value);
@@ -68,4 +62,4 @@ std::string FormatHexCode(std::uint32_t value);
 std::string FormatDecimalId(std::uint32_t value);
 // The unsigned decimal value the text starts with; 0 when it starts with none
 // or it overflows.
-std::uint32_t ParseUnsigned(const std::string &text);
+std::uint32_t ParseUnsigned(const std::string& text);
