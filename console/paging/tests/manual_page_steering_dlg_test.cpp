@@ -135,9 +135,15 @@ TEST_F(ManualPageSteeringTest, EachTabOffersTheChannelsOfItsUnitIdFormat)
     dialog.SetPageFormat(0, "ALERT   ", 0, 0, 0, 0);
     dialog.SetPageFormat(1, "ZEF     ", 10, 2, 0, 0);
     dialog.SetPageFormat(2, "PELMO   ", 11, 0, 0, 0);
-    const QStringList all{"Selected=255", "CH 4=4", "CH 5 ZEF=5", "CH 6 DIG=6", "CH 7=7"};
-    dialog.FillChannelList();
-    EXPECT_EQ(Items(CManualPageDlg::IDC_CHANNEL), all);
+    dialog.ShowDialog();
+    EXPECT_EQ(Items(CManualPageDlg::IDC_CHANNEL),
+              (QStringList{"Selected=255", "CH 4=4", "CH 5 ZEF=5", "CH 6 DIG=6", "CH 7=7"}));
+    // A channel that becomes usable is offered when the list next drops down.
+    UsableChannel(8, "CH 8", 0);
+    Combo(CManualPageDlg::IDC_CHANNEL)->showPopup();
+    Combo(CManualPageDlg::IDC_CHANNEL)->hidePopup();
+    EXPECT_EQ(Items(CManualPageDlg::IDC_CHANNEL).last(), "CH 8=8");
+    static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 8))->SetDefined(false);
 
     ChooseTab("ZEF     ");
     EXPECT_EQ(Items(CManualPageDlg::IDC_CHANNEL), (QStringList{"Selected=255", "CH 5 ZEF=5", "CH 6 DIG=6", "CH 7=7"}));
