@@ -3,8 +3,12 @@
 #include "console/code/console_settings.h"
 #include "console/link/msg.h"
 #include "console/paging/paging_strings.h"
+#include "console/code/dialog_work_area.h"
+#include "console/resources/channel_object_dbase.h"
 #include "console/resources/page_object_dbase.h"
+#include "console/resources/paging_channels.h"
 #include "console/resources/sysresdb.h"
+#include "console/services/caller_id_service.h"
 #include "console/services/console_services.h"
 #include "console/services/shell_service.h"
 #include "console/shell/dialog_placement.h"
@@ -23,14 +27,30 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 CManualPageDlg* pDlg_CManualPageDlg_G = nullptr;
+
+class ChannelComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
 
 namespace {
 
 using Kind = DialogControlKind;
 using Dlg = CManualPageDlg;
 
+constexpr int kChannelRecords = 128;
 // The redraw of every manual-page function button.
 constexpr int kUpdateState = 3;
 const QString kEmptyStatus(32, QLatin1Char(' '));
@@ -78,6 +98,7 @@ const DialogTemplate& Template()
             bar->setUsesScrollButtons(true);
             return bar;
         };
+        const auto channels = [](QWidget* parent) -> QWidget* { return new ChannelComboBox(parent); };
         const auto aliases = [](QWidget* parent) -> QWidget* {
             auto* list = new QListWidget(parent);
             list->setSortingEnabled(true);
@@ -105,7 +126,7 @@ const DialogTemplate& Template()
             {Dlg::IDC_BACK, Kind::PushButton, QStringLiteral("&Back"), QRect(85, 128, 72, 14)},
             {IDC_STATIC, Kind::GroupBox, QStringLiteral("Steering"), QRect(165, 4, 128, 46)},
             {IDC_STATIC, Kind::LText, QStringLiteral("C&hannel :"), QRect(172, 17, 40, 8)},
-            {Dlg::IDC_CHANNEL, Kind::ComboBox, QString(), QRect(214, 15, 72, 14)},
+            {Dlg::IDC_CHANNEL, Kind::ComboBox, QString(), QRect(214, 15, 72, 14), true, true, channels},
             {IDC_STATIC, Kind::LText, QStringLiteral("&Frequency :"), QRect(172, 33, 40, 8)},
             {Dlg::IDC_FREQUENCY, Kind::ComboBox, QString(), QRect(214, 31, 72, 14)},
             {IDC_STATIC, Kind::GroupBox, QStringLiteral("&Unit Alias"), QRect(165, 53, 128, 89)},
@@ -173,7 +194,7 @@ CManualPageDlg::CManualPageDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     m_aliasName = FindControl<QLineEdit>(*this, IDC_ALIAS_NAME);
     m_status = FindControl<QLineEdit>(*this, IDC_STATUS_TEXT);
     m_icon = FindControl<QLabel>(*this, IDC_STATUS_ICON);
-    m_channel = FindControl<QComboBox>(*this, IDC_CHANNEL);
+    m_channel = FindControl<ChannelComboBox>(*this, IDC_CHANNEL);
     m_frequency = FindControl<QComboBox>(*this, IDC_FREQUENCY);
     m_aliases = FindControl<QListWidget>(*this, IDC_ALIASES);
     m_close = FindControl<QPushButton>(*this, IDCANCEL);
@@ -195,6 +216,11 @@ CManualPageDlg::CManualPageDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     button(IDC_SEND, &CManualPageDlg::OnSend);
     button(IDC_ABORT, &CManualPageDlg::OnAbort);
     connect(m_close, &QPushButton::clicked, this, &CManualPageDlg::reject);
+    button(IDC_SELECT_ALIAS, &CManualPageDlg::OnSelectAlias);
+    connect(m_aliases, &QListWidget::itemDoubleClicked, this, &CManualPageDlg::OnSelectAlias);
+    connect(m_aliases, &QListWidget::itemSelectionChanged, this, &CManualPageDlg::UpdateSteeringControls);
+    connect(m_channel, &QComboBox::currentIndexChanged, this, &CManualPageDlg::OnChannelChange);
+    m_channel->beforePopup = [this] { FillChannelList(); };
 
     pDlg_CManualPageDlg_G = this;
     ResetAll();
@@ -248,24 +274,13 @@ void CManualPageDlg::ResetState()
     m_selectedTab = kNoPageTab;
     m_sequence = 255;
     m_pagingState = kPagingIdle;
-    {
-        const QSignalBlocker quiet(m_channel);
-        m_channel->clear();
-        m_channel->addItem(QText(paging_strings::kSelected), kSelectedChannel);
-    }
-    {
-        const QSignalBlocker quiet(m_frequency);
-        m_frequency->clear();
-        m_frequency->addItem(QText(paging_strings::kDefaultFrequency), kDefaultFrequency);
-    }
-    m_aliases->clear();
+    FillChannelList(true);
     RebuildTabs();
+    FillAliasList();
     SetStatusText(kEmptyStatus);
     SetCode({});
-    m_aliasName->clear();
-    m_aliasName->hide();
-    m_code->show();
     UpdateAll();
+    ShowAliasOfCode();
 }
 
 void CManualPageDlg::ResetDialog()
@@ -358,6 +373,7 @@ void CManualPageDlg::ShowChangedTables()
 {
     RebuildTabs();
     UpdateAll();
+    ShowAliasOfCode();
     // The page list's entries may use what changed.
     RefreshPageList(true);
 }
@@ -441,6 +457,7 @@ void CManualPageDlg::OnKey(int keyId)
         return;
     SetCode(Code() + Key(key)->text());
     UpdateControls();
+    ShowAliasOfCode();
 }
 
 void CManualPageDlg::OnBack()
@@ -449,12 +466,14 @@ void CManualPageDlg::OnBack()
     if (!code.isEmpty())
         SetCode(code.left(code.size() - 1));
     UpdateControls();
+    ShowAliasOfCode();
 }
 
 void CManualPageDlg::OnClear()
 {
     SetCode({});
     UpdateControls();
+    ShowAliasOfCode();
 }
 
 void CManualPageDlg::OnClearStatus()
@@ -468,8 +487,13 @@ void CManualPageDlg::OnTabChange(int index)
 {
     m_selectedTab = index >= 0 ? m_tabs->tabData(index).toInt() : kNoPageTab;
     SetCode({});
+    FillChannelList();
+    FillAliasList();
+    UpdateSteeringControls();
     ApplyKeypadLabels(*this, m_tables.KeypadType(m_selectedTab));
     UpdateControls();
+    ShowAliasOfCode();
+    RequestLastInboundId();
 }
 
 void CManualPageDlg::WriteSendEvents(const std::string& code, int channel, int frequency)
@@ -528,6 +552,7 @@ void CManualPageDlg::OnAbort()
         return;
     Msg(kAbortPageMessage, {}).Send();
     ReturnToIdle();
+    ShowAliasOfCode();
 }
 
 void CManualPageDlg::OnPageAnswer(int /*result*/, int /*zero*/, bool more)
@@ -563,8 +588,19 @@ void CManualPageDlg::ShowDialog(bool show)
 
 void CManualPageDlg::MoveIntoWorkArea()
 {
-    raise();
-    activateWindow();
+    MoveIntoWorkArea(*this);
+}
+
+void CManualPageDlg::MoveIntoWorkArea(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    if (const std::optional<ScreenRect> place =
+            DialogPlaceInWorkArea(ScreenRect{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1})) {
+        window.move(window.pos() + QPoint(place->left - frame.left(), place->top - frame.top()));
+        window.update();
+    }
+    window.raise();
+    window.activateWindow();
 }
 
 void CManualPageDlg::reject()
@@ -577,7 +613,10 @@ void CManualPageDlg::showEvent(QShowEvent* event)
     HelpDialog::showEvent(event);
     if (m_pagingState == kPagingIdle) {
         SetCode({});
+        FillChannelList();
+        FillAliasList();
         UpdateAll();
+        ShowAliasOfCode();
     }
 }
 
@@ -588,12 +627,162 @@ bool CManualPageDlg::event(QEvent* event)
         case WM_USER_LIVE_UPDATE_ADDED:
         case WM_USER_LIVE_UPDATE_DELETED:
         case WM_USER_LIVE_UPDATE_CHANGED:
+            FillChannelList();
             SetCode({});
             UpdateControls();
+            ShowAliasOfCode();
             return true;
         default:
             break;
         }
     }
     return HelpDialog::event(event);
+}
+
+const PageFormatSlot* CManualPageDlg::SelectedSlot() const
+{
+    const PageFormatSlot* slot = m_tables.Slot(m_selectedTab);
+    return slot && slot->defined ? slot : nullptr;
+}
+
+void CManualPageDlg::FillChannelList(bool reset)
+{
+    const int chosen = reset ? kSelectedChannel : ChannelData();
+    const PageFormatSlot* slot = SelectedSlot();
+    const int formatType = slot ? slot->type : -1;
+    {
+        const QSignalBlocker quiet(m_channel);
+        m_channel->clear();
+        m_channel->addItem(QText(paging_strings::kSelected), kSelectedChannel);
+        for (int channel = 0; channel < kChannelRecords; ++channel) {
+            const auto* record = static_cast<const ChannelObjectDbase*>(FindResourceRecord(KIND_CHANNEL, channel));
+            if (!record || !IsChannelUsableForPaging(channel))
+                continue;
+            const auto& current = record->CurrentInterface();
+            if (IsChannelListedForTab(formatType, current.m_unitIdFormat, current.m_interfaceType,
+                                      current.m_encryptionModeMask))
+                m_channel->addItem(QString::fromStdString(record->GetName()), channel);
+        }
+        m_channel->setCurrentIndex(std::max(0, m_channel->findData(chosen)));
+    }
+    FillFrequencyList();
+}
+
+void CManualPageDlg::FillFrequencyList()
+{
+    const int chosen = FrequencyData();
+    const QSignalBlocker quiet(m_frequency);
+    m_frequency->clear();
+    m_frequency->addItem(QText(paging_strings::kDefaultFrequency), kDefaultFrequency);
+    const int channel = ChannelData();
+    const auto* record = channel < kChannelRecords
+                             ? static_cast<const ChannelObjectDbase*>(FindResourceRecord(KIND_CHANNEL, channel))
+                             : nullptr;
+    if (record) {
+        const auto& current = record->CurrentInterface();
+        const std::vector<std::string> names =
+            OfferedFrequencyNames(record->m_frequencyOption, current.m_frequencyCount, current.m_frequencyAliases);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            m_frequency->addItem(QString::fromStdString(names[i]), static_cast<int>(i + 1));
+    }
+    m_frequency->setCurrentIndex(std::max(0, m_frequency->findData(chosen)));
+}
+
+void CManualPageDlg::FillAliasList()
+{
+    m_aliases->clear();
+    const PageFormatSlot* slot = SelectedSlot();
+    const int channel = ChannelData();
+    CallerIdDirectoryService* directory = ConsoleServices::CallerId().Directory();
+    if (slot && (slot->type == kZefUnitFormatType || slot->type == kPelmoUnitFormatType) &&
+        channel != kSelectedChannel && directory) {
+        std::vector<CallerIDRecord> found;
+        CallerIDRecord filter;
+        filter.type = slot->type == kZefUnitFormatType ? "Zef Unit" : "Pelmo Unit";
+        filter.channel = channel;
+        directory->FindRecords(filter, found, false);
+        const auto* record = static_cast<const ChannelObjectDbase*>(FindResourceRecord(KIND_CHANNEL, channel));
+        if (record && record->m_transmitterChannel != 255) {
+            filter.channel = record->m_transmitterChannel;
+            directory->FindRecords(filter, found, false);
+        }
+        filter.channel = CallerIDRecord::kAnyChannel;
+        directory->FindRecords(filter, found, false);
+        for (const CallerIDRecord& entry : found) {
+            const std::uint32_t id = ListedAliasId(*slot, entry.id);
+            if (id == 0)
+                continue;
+            auto* item = new QListWidgetItem(QString::fromStdString(entry.alias), m_aliases);
+            item->setData(Qt::UserRole, static_cast<qulonglong>(id));
+        }
+    }
+    UpdateSteeringControls();
+}
+
+void CManualPageDlg::ShowAliasOfCode()
+{
+    QString alias;
+    const PageFormatSlot* slot = SelectedSlot();
+    if (const std::optional<std::uint32_t> id = slot ? CodeUnitId(*slot, Code().toStdString()) : std::nullopt) {
+        const bool zef = slot->type == kZefUnitFormatType;
+        for (int row = 0; row < m_aliases->count(); ++row) {
+            const QListWidgetItem* item = m_aliases->item(row);
+            const std::uint64_t data = item->data(Qt::UserRole).toULongLong();
+            if ((zef ? (data & 0xFFFF) : data) == *id) {
+                alias = item->text();
+                break;
+            }
+        }
+    }
+    m_aliasName->setText(alias);
+    m_aliasName->setVisible(!alias.isEmpty());
+    m_code->setVisible(alias.isEmpty());
+}
+
+QString CManualPageDlg::ShownAlias() const
+{
+    return m_aliasName->isVisibleTo(this) ? m_aliasName->text() : QString();
+}
+
+void CManualPageDlg::OnSelectAlias()
+{
+    const PageFormatSlot* slot = SelectedSlot();
+    const QList<QListWidgetItem*> selected = m_aliases->selectedItems();
+    if (!slot || selected.isEmpty())
+        return;
+    const auto id = static_cast<std::uint32_t>(selected.front()->data(Qt::UserRole).toULongLong());
+    SetCode(QString::fromStdString(UnitIdCode(*slot, id)));
+    UpdateControls();
+    ShowAliasOfCode();
+}
+
+void CManualPageDlg::OnChannelChange()
+{
+    FillFrequencyList();
+    FillAliasList();
+    ShowAliasOfCode();
+    RequestLastInboundId();
+}
+
+void CManualPageDlg::RequestLastInboundId()
+{
+    const PageFormatSlot* slot = SelectedSlot();
+    const int channel = ChannelData();
+    if (!slot || (slot->type != kZefUnitFormatType && slot->type != kPelmoUnitFormatType) ||
+        channel == kSelectedChannel)
+        return;
+    m_sequence = NextInboundSequence(m_sequence);
+    Msg(kInboundIdRequestMessage, InboundIdRequestPayload(channel, *slot, m_sequence)).Send();
+}
+
+void CManualPageDlg::OnLastInboundId(int channel, int /*format*/, int idKind, std::uint32_t unitId, int sequence)
+{
+    const PageFormatSlot* slot = SelectedSlot();
+    if (slot && channel == ChannelData() && sequence == m_sequence && m_pagingState == kPagingIdle) {
+        if (const std::optional<std::string> code = InboundIdCode(*slot, idKind, unitId)) {
+            SetCode(QString::fromStdString(*code));
+            UpdateControls();
+        }
+    }
+    ShowAliasOfCode();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/paging/manual_page_rules.h"
+#include "console/paging/manual_page_steering.h"
 #include "console/services/paging_service.h"
 #include "console/shell/help_dialog.h"
 #include "support/widgets/qtmessagetarget.h"
@@ -19,6 +20,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabBar;
+
+// The channel combo box, rebuilt each time it drops down.
+class ChannelComboBox;
 
 class CManualPageDlg : public HelpDialog, public ManualPageDialogService {
     Q_OBJECT
@@ -59,6 +63,12 @@ public:
     void OnVoiceAnnotationAnswer(int zero) override;
     // The central processor's report on the page: its state (0 to 4) and status text.
     void SetPagingStatus(int state, const std::string& text) override { OnPageStatus(state, text); }
+    // The central processor's answer to the request for a channel's last inbound unit ID.
+    void ShowLastInboundId(int channel, int format, int idKind, std::uint32_t unitId, int sequence) override
+    {
+        OnLastInboundId(channel, format, idKind, unitId, sequence);
+    }
+    void FillFrequencyList() override;
     void Logout(bool fullReset) override;
     void Dismiss() override;
     bool IsVisible() const override { return isVisible(); }
@@ -67,6 +77,25 @@ public:
     platform::MessageTarget* Target() override { return &m_target; }
 
     void OnPageStatus(int state, const std::string& text);
+    // Taken into the code only when it answers the last request, for the chosen channel, while
+    // idle, and its unit ID suits the chosen unit-ID format.
+    void OnLastInboundId(int channel, int format, int idKind, std::uint32_t unitId, int sequence);
+    // "Selected" and the usable channels the chosen tab offers; the choice is kept unless `reset`.
+    void FillChannelList(bool reset = false);
+    // The aliases of the unit-ID format's units on the chosen channel, its transmitter channel
+    // and any channel.
+    void FillAliasList();
+    // The alias of the typed unit ID takes the code's place while there is one.
+    void ShowAliasOfCode();
+    // The chosen alias's unit ID becomes the code.
+    void OnSelectAlias();
+    // The window is moved back into the work area of its monitor, then raised.
+    static void MoveIntoWorkArea(QWidget& window);
+    static QString FormatHexCode(std::uint32_t value) { return QString::fromStdString(::FormatHexCode(value)); }
+    static QString FormatDecimalId(std::uint32_t value)
+    {
+        return QString::fromStdString(::FormatDecimalId(value));
+    }
     // Shown centred on its owner, or hidden.
     void ShowDialog(bool show);
     void UpdateControls();
@@ -88,6 +117,7 @@ public:
     void OnSend();
     void OnAbort();
     void OnTabChange(int index);
+    void OnChannelChange();
 
     const PageFormatTables& Tables() const { return m_tables; }
     int SelectedTab() const { return m_selectedTab; }
@@ -95,6 +125,10 @@ public:
     QString StatusText() const;
     // The status icon shown (194 or 195), 0 while none is.
     int StatusIcon() const { return m_statusIcon; }
+    int ChannelData() const;
+    int FrequencyData() const;
+    // The alias field shown in the code's place, empty while the code shows.
+    QString ShownAlias() const;
 
     // The keypad of any dialog that has keys 1121 to 1136 (the page list's entry editor has
     // them too), by this dialog's tables: the captions and first enabling for a tab value; the
@@ -124,8 +158,10 @@ private:
     void RefreshPageList(bool entries);
     void WriteSendEvents(const std::string& code, int channel, int frequency);
     void AddHistoryRecord(const std::string& code, int channel, int frequency);
-    int ChannelData() const;
-    int FrequencyData() const;
+    // Asks for the chosen channel's last inbound unit ID when a unit-ID format tab is chosen.
+    void RequestLastInboundId();
+    // The chosen tab's slot when it is defined, else null.
+    const PageFormatSlot* SelectedSlot() const;
     QPushButton* Key(int key) const;
 
     PageFormatTables m_tables;
@@ -139,7 +175,7 @@ private:
     QLineEdit* m_aliasName = nullptr;
     QLineEdit* m_status = nullptr;
     QLabel* m_icon = nullptr;
-    QComboBox* m_channel = nullptr;
+    ChannelComboBox* m_channel = nullptr;
     QComboBox* m_frequency = nullptr;
     QListWidget* m_aliases = nullptr;
     QPushButton* m_close = nullptr;

@@ -4,7 +4,9 @@
 #include "support/widgets/qtmessagetarget.h"
 
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -22,9 +24,12 @@ Qt::CheckState ToCheckState(int check)
     }
 }
 
+// The longest text a tooltip shows.
+constexpr int kToolTipCharacters = 79;
+
 } // namespace
 
-ManualCCheckListBox::ManualCCheckListBox(QWidget* parent) : QListWidget(parent)
+ManualCCheckListBox::ManualCCheckListBox(QWidget* parent, bool tooltips) : QListWidget(parent), m_tooltips(tooltips)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
@@ -168,4 +173,23 @@ void ManualCCheckListBox::keyPressEvent(QKeyEvent* event)
     } else if (enabled) {
         PostClick(row(caret));
     }
+}
+
+QString ManualCCheckListBox::ToolTipAt(const QPoint& point) const
+{
+    const QListWidgetItem* at = m_tooltips ? itemAt(point) : nullptr;
+    return at ? at->text().left(kToolTipCharacters) : QString();
+}
+
+bool ManualCCheckListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_tooltips)
+        return QListWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = ToolTipAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport());
+    return true;
 }

@@ -1,7 +1,8 @@
 // A check list box that leaves the check decision to its parent: a click on an item's check box,
 // or Space on the current item, does not change the check but posts WM_USER_CHECKLIST_CLICK to
 // the parent window (wparam the list's control id, lparam the item index); the parent then sets
-// the check it decides on with SetCheck.
+// the check it decides on with SetCheck. With tooltips on, the item under the mouse shows its
+// text, cut to 79 characters, in a tooltip.
 #pragma once
 
 #include <QListWidget>
@@ -17,7 +18,7 @@ public:
     // Check states.
     enum : int { kUnchecked = 0, kChecked = 1, kIndeterminate = 2 };
 
-    explicit ManualCCheckListBox(QWidget* parent = nullptr);
+    explicit ManualCCheckListBox(QWidget* parent = nullptr, bool tooltips = false);
 
     // Appends an item with an empty check box; returns its index.
     int AddString(const QString& text);
@@ -33,15 +34,21 @@ public:
     bool IsEnabled(int index) const;
     // Where the item's check box is drawn, in the viewport; empty for an index outside the list.
     QRect CheckBoxRect(int index) const;
+    // The tooltip of the item at a point of the viewport: its text cut to 79 characters; empty
+    // over no item, over an empty one and while tooltips are off.
+    QString ToolTipAt(const QPoint& point) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The item whose check box holds the point, else null.
     QListWidgetItem* CheckBoxAt(const QPoint& point) const;
     void PostClick(int index);
     bool IsMultipleSelection() const;
+
+    bool m_tooltips = false;
 };

@@ -10,6 +10,8 @@
 #include "console/paging/page_hist_list.h"
 #include "console/paging/page_hist_wnd.h"
 #include "console/paging/paging_subsystem.h"
+#include "console/resources/channel_object_dbase.h"
+#include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/frame_services.h"
@@ -26,6 +28,8 @@
 #include "testing/widgets/screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScreen>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QPushButton>
@@ -251,6 +255,71 @@ TEST_F(PagingInProgramTest, AManualPageKeyedInTheDialogGoesToThePeerAndIntoTheHi
     EXPECT_EQ(dialog->Tables().GetCustomPageCode(4), "201");
     EXPECT_EQ(tabs->tabText(0), "Custom");
     peer.Disconnect();
+}
+
+TEST_F(PagingInProgramTest, AUnitIdTabAsksThePeerForTheLastInboundIdAndTheAnswerFillsTheCode)
+{
+    // Channel 4: controllable, shown, on a tone interface with Pelmo unit IDs.
+    SysResDb_G.BuildDefaultRecords();
+    SysResDb_G.FindRecord(KIND_SUMMARY_LIST, 0)->SetDefined(true);
+    auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 4));
+    channel.SetDefined(true);
+    channel.SetEnabled(true);
+    channel.SetName("CH 4");
+    channel.m_accessible = 1;
+    channel.CurrentInterface().m_interfaceReady = 1;
+    channel.CurrentInterface().m_interfaceType = INTERFACE_TONE;
+    channel.CurrentInterface().m_unitIdFormat = 4;
+    channel.AddView();
+
+    PeerEndpoint peer;
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
+    CManualPageDlg* dialog = pDlg_CManualPageDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    // Slot 2: type 11, the Pelmo unit ID, after slot 1 of type 8.
+    ASSERT_TRUE(peer.Send(58, {1, 'A', 'L', 'P', 'H', 'A', ' ', ' ', ' ', 8, 0, 0, 0}));
+    ASSERT_TRUE(peer.Send(58, {2, 'P', 'E', 'L', 'M', 'O', ' ', ' ', ' ', 11, 0, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->Tables().IsPageFormatDefined(2);
+    }));
+    frame.OnCommand(32779);
+    Pump();
+    ASSERT_TRUE(dialog->isVisible());
+
+    auto* tabs = FindControl<QTabBar>(*dialog, CManualPageDlg::IDC_TABS);
+    ASSERT_EQ(tabs->count(), 2);
+    tabs->setCurrentIndex(1);
+    auto* channels = FindControl<QComboBox>(*dialog, CManualPageDlg::IDC_CHANNEL);
+    const int item = channels->findData(4);
+    ASSERT_GT(item, 0) << "channel 4 is offered on the Pelmo tab";
+    channels->setCurrentIndex(item);
+
+    std::vector<std::uint8_t> sent;
+    do {
+        sent = peer.Next(Pump);
+    } while (!sent.empty() && sent[0] != 50);
+    EXPECT_EQ(sent, (std::vector<std::uint8_t>{50, 4, 4, 1, 0, 0}));
+
+    // The answer: channel 4, a Pelmo ID (kind 1) of 65000, for request 0.
+    ASSERT_TRUE(peer.Send(60, {4, 0, 1, 0xE8, 0xFD, 0x00, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->Code() == "65000";
+    }));
+
+    // "Manual Page..." on the visible dialog brings it back into the work area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog->move(area.left() - 150, area.top() - 90);
+    Pump();
+    frame.OnCommand(32779);
+    Pump();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(area.contains(dialog->frameGeometry().topLeft())) << dialog->frameGeometry().x() << ","
+                                                                  << dialog->frameGeometry().y();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), area.topLeft());
+    peer.Disconnect();
+    SysResDb_G.RemoveAllRecords();
 }
 
 TEST_F(PagingInProgramTest, TheServiceAnswersNoWindowOnceTheFrameDestroyedIt)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,32 @@ TEST_F(ManualCheckListTest, SpaceOnTheCurrentItemAsksTheParent)
     EXPECT_EQ(parent.Take(), std::vector<RecordedMessage>{}) << "a disabled item";
     EXPECT_FALSE(box->item(2)->isSelected());
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0}));
+}
+
+TEST(ManualCheckListToolTip, ShowsTheItemUnderTheMouseCutTo79Characters)
+{
+    RecordingParent parent;
+    auto* box = new ManualCCheckListBox(&parent, true);
+    box->setGeometry(0, 0, 200, 120);
+    const QString longText = QString(79, QLatin1Char('a')) + QStringLiteral("bcd");
+    for (const QString& text : {longText, QString(), QStringLiteral("Takeover")})
+        box->AddString(text);
+    parent.resize(220, 140);
+    parent.show();
+    const auto at = [box](int index) { return box->visualItemRect(box->item(index)).center(); };
+    EXPECT_EQ(box->ToolTipAt(at(0)), longText.left(79));
+    EXPECT_EQ(box->ToolTipAt(at(1)), QString()) << "an empty item shows none";
+    EXPECT_EQ(box->ToolTipAt(at(2)), QStringLiteral("Takeover"));
+    EXPECT_EQ(box->ToolTipAt(QPoint(5, 115)), QString()) << "below the items";
+
+    QHelpEvent help(QEvent::ToolTip, at(0), box->viewport()->mapToGlobal(at(0)));
+    QApplication::sendEvent(box->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longText.left(79));
+    QToolTip::hideText();
+
+    ManualCCheckListBox plain(nullptr);
+    plain.AddString(QStringLiteral("Takeover"));
+    EXPECT_EQ(plain.ToolTipAt(plain.visualItemRect(plain.item(0)).center()), QString()) << "tooltips off";
 }
 
 } // namespace
