@@ -8,6 +8,7 @@
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/windowmessage.h"
 #include "zorm/dbase/db_line.h"
+#include "zorm/editors/common/console_list.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
@@ -186,16 +187,7 @@ void FViewConsPeri::BuildForm()
 
 void FViewConsPeri::InitControls()
 {
-    ExCMSFlexGrid& grid = *m_grdConsoles;
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, QStringLiteral("Console"));
-    grid.SetColWidth(0, 1100);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
+    SetupConsoleList(*m_grdConsoles);
     m_shelf->PreSubclassWindow();
     m_shelf->EnableTooltips();
     m_shelf->SetContextHelpId(kHelpTopic);
@@ -215,8 +207,7 @@ void FViewConsPeri::OnInitialUpdate()
 
 int FViewConsPeri::SelectedConsole() const
 {
-    const int index = SelectedEntry(*m_grdConsoles);
-    return index >= 0 && index < DbConsole::MAX_NUM_CONSOLES ? index : -1;
+    return ::SelectedConsole(*m_grdConsoles);
 }
 
 int FViewConsPeri::SelectedShelfRow() const
@@ -232,18 +223,12 @@ QCheckBox& FViewConsPeri::IoBox(int address, IoRow row) const
 
 DbConsole* FViewConsPeri::SelectedRecord()
 {
-    const int console = SelectedConsole();
-    if (console < 0 || !m_pConsoles)
-        return nullptr;
-    return &(*m_pConsoles)[static_cast<std::uint32_t>(console)];
+    return DefinedConsole(m_pConsoles.get(), SelectedConsole());
 }
 
 std::string FViewConsPeri::SelectedName() const
 {
-    const int console = SelectedConsole();
-    if (console < 0 || !m_pConsoles)
-        return {};
-    return TrimmedName((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName.GetCString());
+    return ConsoleName(m_pConsoles.get(), SelectedConsole());
 }
 
 void FViewConsPeri::MarkConsoleModified()
@@ -272,26 +257,14 @@ void FViewConsPeri::LoadData(bool reload)
             FillConsoleList();
             console = -1;
         }
-        if (console < 0 && HasEntryRows(*m_grdConsoles))
-            console = m_grdConsoles->RowData(m_grdConsoles->FixedRows());
-        if (console >= 0 && console < DbConsole::MAX_NUM_CONSOLES &&
-            (*m_pConsoles)[static_cast<std::uint32_t>(console)].m_bIsDefined)
-            SelectEntryRow(*m_grdConsoles, console);
-        else
-            m_grdConsoles->SetRow(0);
+        RestoreConsoleSelection(*m_grdConsoles, *m_pConsoles, console);
     }
     ShowConsole();
 }
 
 void FViewConsPeri::FillConsoleList()
 {
-    ExCMSFlexGrid& grid = *m_grdConsoles;
-    grid.SetRows(grid.FixedRows());
-    for (std::uint32_t i = 0; i < m_pConsoles->GetNumOfObjs() && i < DbConsole::MAX_NUM_CONSOLES; ++i) {
-        const DbConsole& console = (*m_pConsoles)[i];
-        if (console.m_bIsDefined)
-            AddEntryRow(grid, static_cast<int>(i), {QString::fromStdString(TrimmedName(console.m_strName.GetCString()))});
-    }
+    ListDefinedConsoles(*m_grdConsoles, *m_pConsoles);
     m_shelf->SetSlot(kZurRow, QString::fromStdString(Text(kZurTextId)), kZurRowData, true);
     EnableEditing(true);
 }

@@ -5,7 +5,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
-#include "support/widgets/widgetcolors.h"
+#include "zorm/editors/common/check_grid.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_pictures.h"
@@ -19,14 +19,11 @@
 #include "zorm/shell/core/live_update.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
 
 constexpr const char* kChangesLine = "Number of Csle XMute changes: %i";
-// The corner picture sits this far from the corner's top left.
-constexpr QPoint kLegendOffset(10, 5);
 
 DialogTemplate Form314()
 {
@@ -94,22 +91,11 @@ void FViewConsXMute::CreateGrid()
 {
     if (m_grkCheckGrid)
         return;
-    auto* grid = new ExDualGridCtrl;
-    if (!grid->CreateFromStatic(*ContentArea(), IDC_CHECK_GRID)) {
-        SYSERR_PRINT(4, "Assertion failure: %s", "m_grkCheckGrid->CreateFromStatic(*ContentArea(), IDC_CHECK_GRID)");
-        delete grid;
+    ExDualGridCtrl* grid = CreateCheckGrid(
+        *ContentArea(), IDC_CHECK_GRID, *this, [this](int column, int row) { OnCellClick(column, row); }, m_legend);
+    if (!grid)
         return;
-    }
     m_grkCheckGrid = grid;
-    grid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    grid->SetBackColor(SystemColor(QPalette::Button));
-    connect(grid, &ExDualGridCtrl::CellClick, this, [this](int column, int row) { OnCellClick(column, row); });
-    connect(grid, &ExDualGridCtrl::CornerPaint, this, [this](QPainter& painter, const QRect& corner) {
-        if (m_legend.isNull())
-            return;
-        painter.setClipRect(corner);
-        painter.drawImage(corner.topLeft() + kLegendOffset, m_legend);
-    });
 
     m_gridConsoles = m_pConsoles ? CrossMuteConsoles(*m_pConsoles) : std::vector<int>();
     const int count = static_cast<int>(m_gridConsoles.size());

@@ -6,7 +6,8 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
-#include "support/widgets/widgetcolors.h"
+#include "zorm/editors/common/check_grid.h"
+#include "zorm/editors/common/console_list.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_pictures.h"
@@ -25,13 +26,9 @@
 #include "zorm/shell/main_frame.h"
 
 #include <QCheckBox>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
-
-// The recorder picture sits this far right and down of the grid's corner.
-constexpr QPoint kRecorderOffset(10, 5);
 
 QString Text(unsigned id)
 {
@@ -119,22 +116,8 @@ void FViewConsYEM::BuildForm()
 
 void FViewConsYEM::InitControls()
 {
-    ExCMSFlexGrid& grid = *m_grdConsoles;
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, QStringLiteral("Console"));
-    grid.SetColWidth(0, 1100);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
-    grid.SetRows(grid.FixedRows());
-    for (std::uint32_t i = 0; i < m_pConsoles->GetNumOfObjs() && i < DbConsole::MAX_NUM_CONSOLES; ++i) {
-        const DbConsole& console = (*m_pConsoles)[i];
-        if (console.m_bIsDefined)
-            AddEntryRow(grid, static_cast<int>(i), {QString::fromStdString(TrimmedName(console.m_strName.GetCString()))});
-    }
+    SetupConsoleList(*m_grdConsoles);
+    ListDefinedConsoles(*m_grdConsoles, *m_pConsoles);
     m_cbType->clear();
     m_cbType->InsertSorted(kCallDirNoneTextId, DbCallDir::kTypeNone);
     m_cbType->InsertSorted(kCallDirBasicTextId, DbCallDir::kTypeBasic);
@@ -152,22 +135,11 @@ void FViewConsYEM::CreateGrid()
 {
     if (m_grkCheckGrid)
         return;
-    auto* grid = new ExDualGridCtrl;
-    if (!grid->CreateFromStatic(*ContentArea(), IDC_CHECK_GRID)) {
-        SYSERR_PRINT(4, "Assertion failure: %s", "m_grkCheckGrid->CreateFromStatic(*ContentArea(), IDC_CHECK_GRID)");
-        delete grid;
+    ExDualGridCtrl* grid = CreateCheckGrid(
+        *ContentArea(), IDC_CHECK_GRID, *this, [this](int column, int row) { OnCellClick(column, row); }, m_bmpRecorder);
+    if (!grid)
         return;
-    }
     m_grkCheckGrid = grid;
-    grid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    grid->SetBackColor(SystemColor(QPalette::Button));
-    connect(grid, &ExDualGridCtrl::CellClick, this, [this](int column, int row) { OnCellClick(column, row); });
-    connect(grid, &ExDualGridCtrl::CornerPaint, this, [this](QPainter& painter, const QRect& corner) {
-        if (m_bmpRecorder.isNull())
-            return;
-        painter.setClipRect(corner);
-        painter.drawImage(corner.topLeft() + kRecorderOffset, m_bmpRecorder);
-    });
     for (int source = 0; source < kRecorderSources; ++source)
         grid->InsertRowLabel(-1, Text(kRecorderSourceFirstId + static_cast<unsigned>(source)), false);
     for (int output = 1; output <= static_cast<int>(DbYEM::kNumRecorders); ++output)
@@ -187,25 +159,17 @@ void FViewConsYEM::OnInitialUpdate()
 
 int FViewConsYEM::SelectedConsole() const
 {
-    const int index = SelectedEntry(*m_grdConsoles);
-    return index >= 0 && index < DbConsole::MAX_NUM_CONSOLES ? index : -1;
+    return ::SelectedConsole(*m_grdConsoles);
 }
 
 DbConsole* FViewConsYEM::SelectedRecord()
 {
-    const int console = SelectedConsole();
-    if (console < 0 || !m_pConsoles || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
-        return nullptr;
-    DbConsole& record = (*m_pConsoles)[static_cast<std::uint32_t>(console)];
-    return record.m_bIsDefined ? &record : nullptr;
+    return DefinedConsole(m_pConsoles.get(), SelectedConsole());
 }
 
 std::string FViewConsYEM::SelectedName() const
 {
-    const int console = SelectedConsole();
-    if (console < 0 || !m_pConsoles || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
-        return {};
-    return TrimmedName((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName.GetCString());
+    return ConsoleName(m_pConsoles.get(), SelectedConsole());
 }
 
 void FViewConsYEM::MarkConsoleModified()
@@ -233,14 +197,7 @@ void FViewConsYEM::LoadData(bool reload)
     }
     {
         FlagGuard guard(m_bLoading);
-        if (console < 0 && HasEntryRows(*m_grdConsoles))
-            console = m_grdConsoles->RowData(m_grdConsoles->FixedRows());
-        if (console >= 0 && console < DbConsole::MAX_NUM_CONSOLES &&
-            static_cast<std::uint32_t>(console) < m_pConsoles->GetNumOfObjs() &&
-            (*m_pConsoles)[static_cast<std::uint32_t>(console)].m_bIsDefined)
-            SelectEntryRow(*m_grdConsoles, console);
-        else
-            m_grdConsoles->SetRow(0);
+        RestoreConsoleSelection(*m_grdConsoles, *m_pConsoles, console);
     }
     ShowConsole();
 }
