@@ -2,6 +2,8 @@
 
 #include "support/string_table.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/editors/channel/fview_rchan_tsignal.h"
+#include "zorm/editors/channel/tone_plan_rules.h"
 #include "zorm/shell/view_registry.h"
 
 void RegisterRadioChannelViews()
@@ -19,6 +21,18 @@ void RegisterRadioChannelViews()
         {FViewRChanGen::kMainTextId, "Main"},
         {FViewRChanGen::kAltTextId, "Alt"},
         {FViewRChanGen::kPagerRefusalId, "Cannot delete this channel because:\n- It is configured on an External Pager."},
+        {kTonePlanDefaultNameId, "Default"},
+        {kTonePlanNameId, "Tone"},
+        {FViewRChanTSignal::kInUseRefusalId, "Cannot delete this Tone Signaling Plan because:\n- It is configured on a Channel"},
+        {FViewRChanTSignal::kEncryptionIoRefusalId, "Voice Encryption I/O are configured on at least one channel.\n"
+                                                    "Remove Voice Encryption I/O on all channels using this tone plan"},
+        {FViewRChanTSignal::kTalkPermitTextId, "Talk Permit"},
+        {FViewRChanTSignal::kOnTextId, "On"},
+        {FViewRChanTSignal::kOffTextId, "Off"},
+        {FViewRChanTSignal::kMonitoringNoneTextId, "None"},
+        {FViewRChanTSignal::kDisableOnlyTextId, "Disable Only"},
+        {FViewRChanTSignal::kEnableDisableTextId, "Enable & Disable"},
     });
     RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
+    RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
 }
