@@ -9,6 +9,7 @@
 #include "zorm/editors/channel/dlg_rchan_tone_plan_freq.h"
 #include "zorm/editors/channel/tone_plan_rules.h"
 #include "zorm/editors/common/editor_controls.h"
+#include "zorm/editors/channel/plan_list.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
 #include "zorm/editors/common/entry_list.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -302,16 +304,7 @@ void FViewRChanTSignal::BuildForm()
 
 void FViewRChanTSignal::InitControls()
 {
-    ExCMSFlexGrid& grid = *m_grdPlans;
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, QStringLiteral("Tone Signaling Plan"));
-    grid.SetColWidth(0, 1400);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
+    SetupPlanList(*m_grdPlans, QStringLiteral("Tone Signaling Plan"));
 
     QWidget& content = *ContentArea();
     const auto edit = [&content](int id) { return FindControl<ExCEditNum>(content, id); };
@@ -375,14 +368,8 @@ void FViewRChanTSignal::ReloadTables()
 
 void FViewRChanTSignal::FillPlanGrid()
 {
-    ExCMSFlexGrid& grid = *m_grdPlans;
-    grid.SetRows(grid.FixedRows());
-    if (!m_pPlans)
-        return;
-    AddEntryRow(grid, 0, {QString::fromStdString(TonePlanName(0))});
-    for (int i = 1; i < kTonePlanCount && static_cast<std::uint32_t>(i) < m_pPlans->GetNumOfObjs(); ++i)
-        if ((*m_pPlans)[static_cast<std::uint32_t>(i)].m_bIsDefined)
-            AddEntryRow(grid, i, {QString::fromStdString(TonePlanName(i))});
+    if (m_pPlans)
+        FillPlanList(*m_grdPlans, *m_pPlans, static_cast<std::uint32_t>(kTonePlanCount), false, TonePlanName);
 }
 
 void FViewRChanTSignal::LoadData(bool reload)
@@ -403,11 +390,9 @@ void FViewRChanTSignal::LoadData(bool reload)
 
 int FViewRChanTSignal::SelectedPlan() const
 {
-    const int index = SelectedEntry(*m_grdPlans);
-    return index >= 0 && index < kTonePlanCount && m_pPlans &&
-                   static_cast<std::uint32_t>(index) < m_pPlans->GetNumOfObjs()
-               ? index
-               : -1;
+    if (!m_pPlans)
+        return -1;
+    return SelectedPlanIndex(*m_grdPlans, std::min(static_cast<std::uint32_t>(kTonePlanCount), m_pPlans->GetNumOfObjs()));
 }
 
 std::string FViewRChanTSignal::SelectedName() const

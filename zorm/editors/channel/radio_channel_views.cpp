@@ -1,8 +1,11 @@
 #include "zorm/editors/channel/radio_channel_views.h"
 
 #include "support/string_table.h"
+#include "zorm/editors/channel/dc_plan_rules.h"
+#include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_tsignal.h"
+#include "zorm/editors/channel/plan_list.h"
 #include "zorm/editors/channel/tone_plan_rules.h"
 #include "zorm/shell/view_registry.h"
 
@@ -21,7 +24,7 @@ void RegisterRadioChannelViews()
         {FViewRChanGen::kMainTextId, "Main"},
         {FViewRChanGen::kAltTextId, "Alt"},
         {FViewRChanGen::kPagerRefusalId, "Cannot delete this channel because:\n- It is configured on an External Pager."},
-        {kTonePlanDefaultNameId, "Default"},
+        {kPlanDefaultNameId, "Default"},
         {kTonePlanNameId, "Tone"},
         {FViewRChanTSignal::kInUseRefusalId, "Cannot delete this Tone Signaling Plan because:\n- It is configured on a Channel"},
         {FViewRChanTSignal::kEncryptionIoRefusalId, "Voice Encryption I/O are configured on at least one channel.\n"
@@ -32,7 +35,16 @@ void RegisterRadioChannelViews()
         {FViewRChanTSignal::kMonitoringNoneTextId, "None"},
         {FViewRChanTSignal::kDisableOnlyTextId, "Disable Only"},
         {FViewRChanTSignal::kEnableDisableTextId, "Enable & Disable"},
+        {kDcPlanNameId, "DC"},
+        {FViewRChanDCSignal::kInUseRefusalId, "Cannot delete this DC Signaling Plan because:\n- It is configured on a Channel"},
+        {FViewRChanDCSignal::kTxCurrentLabelId, "TX Freq DC Current %d"},
+        {FViewRChanDCSignal::kPelkCurrentLabelId, "Pelk Strip Current"},
+        {FViewRChanDCSignal::kLatchLabelFirstId, "Rpt En / Mon Dis - RX Freq %d"},
+        {FViewRChanDCSignal::kLatchLabelFirstId + 1, "Rpt En / Mon En - RX Freq %d"},
+        {FViewRChanDCSignal::kLatchLabelFirstId + 2, "Rpt Dis / Mon Dis - RX Freq %d"},
+        {FViewRChanDCSignal::kLatchLabelFirstId + 3, "Rpt Dis / Mon En - RX Freq %d"},
     });
     RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
+    RegisterView("FViewRChanDCSignal", [] { return new FViewRChanDCSignal; });
 }

@@ -1,8 +1,6 @@
 #include "zorm/editors/channel/tone_plan_rules.h"
 
-#include "support/string_table.h"
-
-#include <cstdio>
+#include "zorm/editors/channel/plan_list.h"
 
 namespace {
 
@@ -26,11 +24,7 @@ bool NamesPlan(const DbChnInterface& interface, int plan)
 
 std::string TonePlanName(int index)
 {
-    if (index == 0)
-        return StringTable::Program().Get(kTonePlanDefaultNameId);
-    char number[16];
-    std::snprintf(number, sizeof number, " %2d", index);
-    return StringTable::Program().Get(kTonePlanNameId) + number;
+    return PlanName(index, kTonePlanNameId);
 }
 
 std::string TenthsText(int value)
@@ -38,20 +32,9 @@ std::string TenthsText(int value)
     return std::to_string(value / 10) + "." + std::to_string(value % 10);
 }
 
-bool ChannelUsesTonePlan(const DbChannel& channel, int plan)
-{
-    if (!channel.m_bIsDefined)
-        return false;
-    return NamesPlan(channel.m_MainInterface, plan) ||
-           (channel.m_eStandbyMode == DbChannel::kStandbyAltInterface && NamesPlan(channel.m_AltInterface, plan));
-}
-
 bool IsTonePlanInUse(const DbRArray<DbChannel>& channels, int plan)
 {
-    for (std::uint32_t i = 0; i < channels.GetNumOfObjs(); ++i)
-        if (ChannelUsesTonePlan(channels[i], plan))
-            return true;
-    return false;
+    return IsPlanInUse(channels, plan, &DbChnInterface::m_byTonePlan);
 }
 
 bool TonePlanHasEncryptionIo(const DbRArray<DbChannel>& channels, int plan)

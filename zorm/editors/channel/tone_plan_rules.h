@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr unsigned kTonePlanDefaultNameId = 284;
 inline constexpr unsigned kTonePlanNameId = 271;
 inline constexpr int kTonePlanCount = static_cast<int>(DbTonePlan::MAX_NUM_TONE_PLANS);
 
@@ -21,7 +20,6 @@ std::string TonePlanName(int index);
 std::string TenthsText(int value);
 // Whether a defined channel uses the plan: its first interface names it, or its second does while
 // the channel works with two interfaces.
-bool ChannelUsesTonePlan(const DbChannel& channel, int plan);
 bool IsTonePlanInUse(const DbRArray<DbChannel>& channels, int plan);
 // Whether a channel that uses the plan has voice encryption I/O on an interface that names it.
 bool TonePlanHasEncryptionIo(const DbRArray<DbChannel>& channels, int plan);
