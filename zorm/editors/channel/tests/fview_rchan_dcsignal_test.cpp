@@ -235,13 +235,12 @@ TEST_F(DcSignalTest, LiveAModeChangeLogsOnlyTheMode)
     EnterLiveMode();
     OpenView();
     Select(4);
-    Type(Tx(0), "1.0");
     Press(View::IDC_PULSE);
     Press(IDOK);
-    EXPECT_EQ(Queued(), (std::vector<Region>{{18, 4, 0x0408, 418547, 27}}));
+    EXPECT_EQ(Queued(), (std::vector<Region>{{18, 4, 0x0008, 418547, 27}}));
     EXPECT_TRUE(Logged("[DC Mode] has changed to \"Pulse\""));
-    EXPECT_TRUE(Logged("[TX Freq DC Current 1] has changed to \"1.0\""));
     EXPECT_FALSE(Logged("[Inter Function Delay] has changed to \"300\""));
+    EXPECT_FALSE(Logged("[Monitor Supported] has changed to \"1\""));
 }
 
 TEST_F(DcSignalTest, DefaultCannotBeDeletedNorAPlanAChannelUses)
