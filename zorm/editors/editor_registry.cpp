@@ -7,6 +7,7 @@
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
+#include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/shell/view_registry.h"
 
@@ -96,5 +97,6 @@ void RegisterEditorViews()
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
     RegisterView("FViewConsYEM", [] { return new FViewConsYEM; });
     RegisterView("FViewPLineGen", [] { return new FViewPLineGen; });
+    RegisterView("FViewLinePool", [] { return new FViewLinePool; });
     RegisterRadioChannelViews();
 }

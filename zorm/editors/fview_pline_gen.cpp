@@ -131,16 +131,7 @@ void FViewPLineGen::BuildForm()
 
 void FViewPLineGen::InitControls()
 {
-    ExCMSFlexGrid& grid = *m_grdLines;
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, QStringLiteral("Phone Line"));
-    grid.SetColWidth(0, 1400);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
+    SetupSingleColumnList(*m_grdLines, QStringLiteral("Phone Line"), 1400);
     SetupNameEdit(*m_edName, DbLine::kNameWidth);
     m_edHookFlash->SetRange(0, 2000);
     m_edHookFlash->SetStep(10);
@@ -595,16 +586,7 @@ void FViewPLineGen::EnableEditing(bool enable)
     if (!m_bLoading && g_bLiveUpdateMode && (IsAdding() || IsDeleting()))
         canDelete = false;
     m_btnDelete->setEnabled(canDelete);
-    if (focused && (focused == &grid || focused == m_btnAdd || focused == m_btnDelete) && !focused->isEnabled()) {
-        for (const int id : {IDOK, IDCANCEL}) {
-            QWidget* button = FindControl(*this, id);
-            if (button && button->isEnabled() && !button->isHidden()) {
-                button->setFocus();
-                return;
-            }
-        }
-        setFocus();
-    }
+    RestoreViewFocus(*this, focused);
 }
 
 void FViewPLineGen::SaveData()

@@ -6,6 +6,7 @@
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/excedit.h"
+#include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
@@ -58,6 +59,33 @@ TEST_F(PLineGenInProgram, ItsCommandListsTheLinesAndARenameIsSavedByOk)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(child.isNull());
     EXPECT_EQ(std::string((*doc->GetLines(1))[1].m_strName.GetCString()), "Trunk9  ");
+}
+
+TEST_F(PLineGenInProgram, TheLinePoolCommandOpensThePoolsOfTheLinesThatAllowThem)
+{
+    Dbase& dbase = *doc->GetDbase(1);
+    DbLine line;
+    line.m_bIsDefined = true;
+    line.m_strName = "Trunk";
+    line.m_bAllowLinePool = 1;
+    dbase.m_PhoneLineAr.SetAt(0, line);
+
+    frame.RunCommand(kCmdLinePool);
+    Pump();
+    QPointer<CChildFrame> child = ViewFrame("FViewLinePool");
+    ASSERT_FALSE(child.isNull());
+    auto* view = dynamic_cast<FViewLinePool*>(child->View());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Phone Line Configuration - Line Pool"));
+    QTest::mouseClick(FindControl<QPushButton>(*view, FViewLinePool::IDC_ADD), Qt::LeftButton);
+    Pump();
+    QTest::mouseClick(FindControl<QPushButton>(*view, FViewLinePool::IDC_TO_POOL), Qt::LeftButton);
+    Pump();
+    QTest::mouseClick(FindControl<QPushButton>(*view, IDOK), Qt::LeftButton);
+    Pump();
+    const auto pools = doc->GetLinePools(1);
+    EXPECT_TRUE((*pools)[0].m_bIsDefined);
+    EXPECT_EQ((*pools)[0].m_abyMembers[0], 0);
 }
 
 }  // namespace
