@@ -7,6 +7,8 @@
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
+#include "zorm/editors/fview_line_pool.h"
+#include "zorm/editors/fview_pline_gen.h"
 #include "zorm/shell/view_registry.h"
 
 namespace {
@@ -72,6 +74,14 @@ void LoadEditorStrings()
         {FViewConsPeri::kVikModelLabelId, "VIK Model %i"},
         {FViewConsPeri::kCircuitLabelId, "Circuit #%i"},
         {FViewConsPeri::kModelVexaTextId, "Vexa"},
+        // The phone line view.
+        {FViewPLineGen::kInterface600OhmsTextId, "600 Ohms"},
+        {FViewPLineGen::kLocalTextId, "Local"},
+        {FViewPLineGen::kShareableTextId, "Shareable"},
+        {FViewPLineGen::kDtmfTextId, "DTMF"},
+        {FViewPLineGen::kPulseTextId, "Pulse"},
+        {FViewPLineGen::kDefaultNameId, "Line"},
+        {FViewPLineGen::kPoolMemberRefusalId, "This action is not permitted. \n%s is member of a Line Pool."},
     });
 }
 
@@ -86,5 +96,7 @@ void RegisterEditorViews()
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
     RegisterView("FViewConsYEM", [] { return new FViewConsYEM; });
+    RegisterView("FViewPLineGen", [] { return new FViewPLineGen; });
+    RegisterView("FViewLinePool", [] { return new FViewLinePool; });
     RegisterRadioChannelViews();
 }

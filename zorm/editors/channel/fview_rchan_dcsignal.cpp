@@ -9,6 +9,7 @@
 #include "zorm/editors/channel/dc_plan_rules.h"
 #include "zorm/editors/channel/dlg_dc_signaling_pages.h"
 #include "zorm/editors/channel/plan_list.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
 #include "zorm/editors/common/entry_list.h"
@@ -426,16 +427,7 @@ void FViewRChanDCSignal::EnableEditing(bool enable)
     m_btnAdd->setEnabled(enable && defined < DbDCPlan::MAX_NUM_DC_PLANS);
     m_btnCopy->setEnabled(enable && defined < DbDCPlan::MAX_NUM_DC_PLANS);
     UpdateDeleteButton(enable);
-    if (focused && !focused->isEnabled()) {
-        for (const int id : {IDOK, IDCANCEL}) {
-            QWidget* button = FindControl(*this, id);
-            if (button && button->isEnabled() && !button->isHidden()) {
-                button->setFocus();
-                return;
-            }
-        }
-        setFocus();
-    }
+    RestoreViewFocus(*this, focused);
 }
 
 void FViewRChanDCSignal::UpdateDeleteButton(bool enable)
@@ -759,15 +751,12 @@ bool FViewRChanDCSignal::event(QEvent* event)
         OnCancel();
         return true;
     }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            // Esc closes the view in every mode.
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                PostClose();
-            return true;
-        }
+    if (IsEscapeKey(*event)) {
+        // Esc closes the view in every mode.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            PostClose();
+        return true;
     }
     return FViewGeneric::event(event);
 }

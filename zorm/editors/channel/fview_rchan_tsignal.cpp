@@ -653,18 +653,7 @@ void FViewRChanTSignal::UpdateDeleteButton(bool enable)
 
 void FViewRChanTSignal::RestoreFocus(QWidget* previous)
 {
-    if (previous && previous->isEnabled())
-        return;
-    if (!previous && QApplication::focusWidget() && QApplication::focusWidget()->isEnabled())
-        return;
-    for (const int id : {IDOK, IDCANCEL}) {
-        QWidget* button = FindControl(*this, id);
-        if (button && button->isEnabled() && !button->isHidden()) {
-            button->setFocus();
-            return;
-        }
-    }
-    setFocus();
+    RestoreViewFocus(*this, previous ? previous : QApplication::focusWidget());
 }
 
 void FViewRChanTSignal::OnAdd()

@@ -16,15 +16,7 @@ std::string PlanName(int index, unsigned wordId)
 
 void SetupPlanList(ExCMSFlexGrid& grid, const QString& title)
 {
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, title);
-    grid.SetColWidth(0, 1400);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
+    SetupSingleColumnList(grid, title, 1400);
 }
 
 int SelectedPlanIndex(const ExCMSFlexGrid& grid, std::uint32_t count)

@@ -18,15 +18,7 @@ bool InTable(const DbRArray<DbConsole>* consoles, int console)
 
 void SetupConsoleList(ExCMSFlexGrid& grid)
 {
-    grid.SetCols(1);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, QStringLiteral("Console"));
-    grid.SetColWidth(0, 1100);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
+    SetupSingleColumnList(grid, QStringLiteral("Console"), 1100);
 }
 
 void ListDefinedConsoles(ExCMSFlexGrid& grid, const DbRArray<DbConsole>& consoles)

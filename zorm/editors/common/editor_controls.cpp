@@ -1,11 +1,14 @@
 #include "zorm/editors/common/editor_controls.h"
 
+#include "support/message_box_codes.h"
+#include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/excedit.h"
 #include "zorm/editors/common/name_rules.h"
 #include "zorm/shell/controls/excedit_num.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -63,4 +66,26 @@ void EnableControls(const std::vector<QWidget*>& controls, bool enable, const st
             return;
         }
     }
+}
+
+void RestoreViewFocus(QWidget& view, const QWidget* focused)
+{
+    if (!focused || focused->isEnabled())
+        return;
+    for (const int id : {IDOK, IDCANCEL}) {
+        QWidget* button = FindControl(view, id);
+        if (button && button->isEnabled() && !button->isHidden()) {
+            button->setFocus();
+            return;
+        }
+    }
+    view.setFocus();
+}
+
+bool IsEscapeKey(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }

@@ -31,3 +31,10 @@ void SetupNameEdit(ExCEdit& edit, int width);
 // Enables or disables the controls. When disabling takes the focus from one of them (or from a
 // control inside one), the focus goes to the first of `fallbacks` that is enabled and not hidden.
 void EnableControls(const std::vector<QWidget*>& controls, bool enable, const std::vector<QWidget*>& fallbacks);
+// When `focused` (the control that had the focus) is now disabled, the view's OK / Send Update
+// takes the focus, else its Cancel / Close, else the view itself.
+void RestoreViewFocus(QWidget& view, const QWidget* focused);
+
+class QEvent;
+// Whether the event is the Esc key without modifiers (pressed, or offered as a shortcut).
+bool IsEscapeKey(const QEvent& event);

@@ -1,5 +1,6 @@
 // The editors' own drawings, found by their bitmap resource ids: 106, the legend in the corner of
-// the cross-mute views' check grids; 549, the recorder in the corner of the audio box view's grid.
+// the cross-mute views' check grids; 549, the recorder in the corner of the audio box view's grid;
+// 650 to 661, the line pool view's up, down and remove buttons in their four states.
 #pragma once
 
 #include <QImage>

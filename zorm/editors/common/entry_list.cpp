@@ -97,3 +97,16 @@ void EntryListGrid::NotifyIfMoved(int before)
     if (Row() != before && onSelChange)
         onSelChange();
 }
+
+void SetupSingleColumnList(ExCMSFlexGrid& grid, const QString& title, int width)
+{
+    grid.SetCols(1);
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
+    grid.SetTextMatrix(0, 0, title);
+    grid.SetColWidth(0, width);
+    grid.PreSubclassWindow();
+    PrepareEntryList(grid);
+}

@@ -32,6 +32,8 @@ private:
 
 // The header row marked as no entry; the highlight as the rows say.
 void PrepareEntryList(ExCMSFlexGrid& grid);
+// The grid as a one-column entry list under `title`, `width` twips wide.
+void SetupSingleColumnList(ExCMSFlexGrid& grid, const QString& title, int width);
 // Highlight always while a data row exists, never otherwise.
 void UpdateEntryListHighlight(ExCMSFlexGrid& grid);
 // Whether the list has a data row.
