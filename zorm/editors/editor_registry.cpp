@@ -7,6 +7,7 @@
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
+#include "zorm/editors/fview_fire_amplifier.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
@@ -93,6 +94,8 @@ void LoadEditorStrings()
         {FViewReceiverCell::kNonLatchingTextId, "Non Latching"},
         {FViewReceiverCell::kLatchingTextId, "Latching"},
         {FViewReceiverCell::kOpenTextId, "Open"},
+        // The fire amplifier view.
+        {FViewFireAmplifier::kDefaultNameId, "FireAmp%d"},
     });
 }
 
@@ -110,5 +113,6 @@ void RegisterEditorViews()
     RegisterView("FViewPLineGen", [] { return new FViewPLineGen; });
     RegisterView("FViewLinePool", [] { return new FViewLinePool; });
     RegisterView("FViewReceiverCell", [] { return new FViewReceiverCell; });
+    RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
     RegisterRadioChannelViews();
 }
