@@ -7,8 +7,10 @@
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
+#include "zorm/editors/fview_fire_amplifier.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_pline_gen.h"
+#include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/shell/view_registry.h"
 
 namespace {
@@ -82,6 +84,18 @@ void LoadEditorStrings()
         {FViewPLineGen::kPulseTextId, "Pulse"},
         {FViewPLineGen::kDefaultNameId, "Line"},
         {FViewPLineGen::kPoolMemberRefusalId, "This action is not permitted. \n%s is member of a Line Pool."},
+        // The receiver cell view.
+        {FViewReceiverCell::kAssignedRefusalId, "Cannot delete this Receiver Cell because:\n- It is assigned to a Channel"},
+        {FViewReceiverCell::kNoneTextId, "None"},
+        {FViewReceiverCell::kDefaultNameId, "Rcvr"},
+        {FViewReceiverCell::kCurrentTextId, "Current"},
+        {FViewReceiverCell::kNoCurrentTextId, "No Current"},
+        {FViewReceiverCell::kClosedTextId, "Closed"},
+        {FViewReceiverCell::kNonLatchingTextId, "Non Latching"},
+        {FViewReceiverCell::kLatchingTextId, "Latching"},
+        {FViewReceiverCell::kOpenTextId, "Open"},
+        // The fire amplifier view.
+        {FViewFireAmplifier::kDefaultNameId, "FireAmp%d"},
     });
 }
 
@@ -98,5 +112,7 @@ void RegisterEditorViews()
     RegisterView("FViewConsYEM", [] { return new FViewConsYEM; });
     RegisterView("FViewPLineGen", [] { return new FViewPLineGen; });
     RegisterView("FViewLinePool", [] { return new FViewLinePool; });
+    RegisterView("FViewReceiverCell", [] { return new FViewReceiverCell; });
+    RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
     RegisterRadioChannelViews();
 }
