@@ -100,3 +100,16 @@ CChildFrame* EditorInProgramTest::ViewFrame(const std::string& className) const
             return child;
     return nullptr;
 }
+
+void SetTimeslots(Dbase& dbase, const std::vector<std::pair<int, int>>& entries)
+{
+    dbase.m_NetAudioTsAr.SetNumOfObjs(0);
+    dbase.m_NetAudioTsAr.SetNumOfObjs(Dbase::kTimeslots);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        DbNetAudioTs entry;
+        entry.m_bIsDefined = true;
+        entry.m_nOwnerKind = entries[i].first;
+        entry.m_byOwnerIndex = static_cast<std::uint8_t>(entries[i].second);
+        dbase.m_NetAudioTsAr.SetAt(static_cast<std::uint32_t>(i), entry);
+    }
+}

@@ -1,12 +1,19 @@
 // Databases for the console editors' tests, made in code.
 #pragma once
 
+#include "support/widgets/controlid.h"
 #include "zorm/dbase/dbase.h"
+#include "zorm/editors/common/testing/editor_fixture.h"
+#include "zorm/editors/editor_registry.h"
+#include "zorm/shell/child_frame.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/testing/program_state.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/main_frame.h"
 
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -70,4 +77,43 @@ protected:
     ScratchDataFolders folders{"zorm-editors-program"};
     CMainFrame frame;
     std::unique_ptr<CZORMWinDoc> doc;
+};
+
+// The network audio timeslot table holds exactly the entries given as {kind, owner}, from slot 0.
+void SetTimeslots(Dbase& dbase, const std::vector<std::pair<int, int>>& entries);
+
+// One editor view on the editors' document: opened in its child window as the main frame opens it,
+// its controls found by id, its buttons pressed as the user presses them.
+template <class View>
+class EditorViewTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        RegisterEditorViews();
+    }
+    View& OpenView()
+    {
+        view = new View;
+        child = Open(view);
+        return *view;
+    }
+    template <class Control>
+    Control& Get(int id) const
+    {
+        return *FindControl<Control>(*view, id);
+    }
+    // The button is clicked once the posted messages ran; it must be enabled.
+    void Press(int id)
+    {
+        Pump();
+        auto* button = FindControl<QAbstractButton>(*view, id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+    }
+
+    QPointer<View> view;
+    QPointer<CChildFrame> child;
 };

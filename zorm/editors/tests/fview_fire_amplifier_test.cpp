@@ -60,25 +60,12 @@ Dbase AmpsDb(const std::vector<Amp>& amps, const std::vector<std::pair<int, int>
         amp.m_byAccess = a.local ? DbFireAmp::kAccessLocal : DbFireAmp::kAccessShareable;
         dbase.m_FireAmpsAr.SetAt(static_cast<std::uint32_t>(a.slot), amp);
     }
-    dbase.m_NetAudioTsAr.SetNumOfObjs(0);
-    dbase.m_NetAudioTsAr.SetNumOfObjs(Dbase::kTimeslots);
-    for (std::size_t i = 0; i < timeslots.size(); ++i) {
-        DbNetAudioTs entry;
-        entry.m_bIsDefined = true;
-        entry.m_nOwnerKind = timeslots[i].first;
-        entry.m_byOwnerIndex = static_cast<std::uint8_t>(timeslots[i].second);
-        dbase.m_NetAudioTsAr.SetAt(static_cast<std::uint32_t>(i), entry);
-    }
+    SetTimeslots(dbase, timeslots);
     return dbase;
 }
 
-class FireAmpTest : public EditorTest {
+class FireAmpTest : public EditorViewTest<View> {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        RegisterEditorViews();
-    }
     void UseFakeResources(const std::vector<Amp>& amps = {})
     {
         for (const int console : {0, 1})
@@ -86,25 +73,6 @@ protected:
         for (const Amp& a : amps)
             model.ReserveAudioPort(a.console, a.position, a.circuit, kResourceFireAmplifier);
         doc.SetResourceInfo(model);
-    }
-    View& OpenView()
-    {
-        view = new View;
-        child = Open(view);
-        return *view;
-    }
-    template <class Control>
-    Control& Get(int id) const
-    {
-        return *FindControl<Control>(*view, id);
-    }
-    void Press(int id)
-    {
-        Pump();
-        auto* button = FindControl<QPushButton>(*view, id);
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-        Pump();
     }
     void Select(int amp)
     {
@@ -118,8 +86,6 @@ protected:
     }
 
     FakeResourceModel model;
-    QPointer<View> view;
-    QPointer<CChildFrame> child;
 };
 
 TEST_F(FireAmpTest, DefaultNamesSearchFromTheNewIndexAndANumberComesFree)

@@ -60,27 +60,8 @@ std::vector<QString> Texts(const QListWidget& list)
     return texts;
 }
 
-class LinePoolTest : public EditorTest {
+class LinePoolTest : public EditorViewTest<View> {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        RegisterEditorViews();
-    }
-    View& OpenView()
-    {
-        view = new View;
-        child = Open(view);
-        return *view;
-    }
-    void Press(int id)
-    {
-        Pump();
-        auto* button = FindControl<QPushButton>(*view, id);
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-        Pump();
-    }
     bool Enabled(int id) const { return FindControl(*view, id)->isEnabled(); }
     void Select(int pool)
     {
@@ -88,9 +69,6 @@ protected:
         view->ShowSelectedPool();
         Pump();
     }
-
-    QPointer<View> view;
-    QPointer<CChildFrame> child;
 };
 
 TEST(LinePoolRules, DefaultNumbersAndNames)

@@ -57,15 +57,7 @@ Dbase LinesDb(const std::vector<Line>& lines, const std::vector<std::pair<int, i
         line.m_bPrivate = l.local ? 0 : 1;
         dbase.m_PhoneLineAr.SetAt(static_cast<std::uint32_t>(l.slot), line);
     }
-    dbase.m_NetAudioTsAr.SetNumOfObjs(0);
-    dbase.m_NetAudioTsAr.SetNumOfObjs(Dbase::kTimeslots);
-    for (std::size_t i = 0; i < timeslots.size(); ++i) {
-        DbNetAudioTs entry;
-        entry.m_bIsDefined = true;
-        entry.m_nOwnerKind = timeslots[i].first;
-        entry.m_byOwnerIndex = static_cast<std::uint8_t>(timeslots[i].second);
-        dbase.m_NetAudioTsAr.SetAt(static_cast<std::uint32_t>(i), entry);
-    }
+    SetTimeslots(dbase, timeslots);
     return dbase;
 }
 
@@ -76,36 +68,12 @@ Dbase FourLines()
                    {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {11, 1}, {11, 0}});
 }
 
-class PLineTest : public EditorTest {
+class PLineTest : public EditorViewTest<View> {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        RegisterEditorViews();
-    }
-    View& OpenView()
-    {
-        view = new View;
-        child = Open(view);
-        return *view;
-    }
-    template <class Control>
-    Control& Get(int id) const
-    {
-        return *FindControl<Control>(*view, id);
-    }
     void Select(int line)
     {
         ASSERT_GE(SelectEntryRow(view->LineList(), line), 1) << line;
         view->ShowSelectedLine();
-        Pump();
-    }
-    void Press(int id)
-    {
-        Pump();
-        auto* button = FindControl<QPushButton>(*view, id);
-        ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
         Pump();
     }
     std::vector<std::string> ListNames() const
@@ -115,9 +83,6 @@ protected:
             names.push_back(view->LineList().TextMatrix(row, 0).toStdString());
         return names;
     }
-
-    QPointer<View> view;
-    QPointer<CChildFrame> child;
 };
 
 TEST_F(PLineTest, AddNamesTheLineAndGivesItATimeslot)

@@ -51,13 +51,8 @@ Dbase CellsDb(int cells)
     return dbase;
 }
 
-class ReceiverCellTest : public EditorTest {
+class ReceiverCellTest : public EditorViewTest<View> {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        RegisterEditorViews();
-    }
     FakeResourceModel& UseFakeResources()
     {
         model.AddFakeConsole(0);
@@ -72,26 +67,7 @@ protected:
         doc.SetResourceInfo(model);
         return model;
     }
-    View& OpenView()
-    {
-        view = new View;
-        child = Open(view);
-        return *view;
-    }
     const FakeResourceModel& ViewResources() const { return dynamic_cast<const FakeResourceModel&>(view->Resources()); }
-    template <class Control>
-    Control& Get(int id) const
-    {
-        return *FindControl<Control>(*view, id);
-    }
-    void Press(int id)
-    {
-        Pump();
-        auto* button = FindControl<QPushButton>(*view, id);
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-        Pump();
-    }
     void Select(int cell)
     {
         ASSERT_GE(SelectEntryRow(view->CellList(), cell), 1) << cell;
@@ -100,8 +76,6 @@ protected:
     }
 
     FakeResourceModel model;
-    QPointer<View> view;
-    QPointer<CChildFrame> child;
 };
 
 TEST(ReceiverCellRules, DefaultNumbersAndTheNoneRule)
