@@ -194,8 +194,9 @@ RChanPage* FViewRChanGen::Page(RChanPageRole role) const
 RChanPage* FViewRChanGen::CurrentPage() const
 {
     const int tab = m_tabs->GetItemCount() > 0 ? m_tabs->GetCurSel() : -1;
-    return tab >= 0 && static_cast<std::size_t>(tab) < m_pages.size() ? m_pages[static_cast<std::size_t>(tab)].page.get()
-                                                                        : nullptr;
+    if (tab < 0 || static_cast<std::size_t>(tab) >= m_pages.size())
+        return nullptr;
+    return m_pages[static_cast<std::size_t>(tab)].page.get();
 }
 
 void FViewRChanGen::FocusNameEdit()

@@ -784,6 +784,11 @@ TEST_F(RChanGenTest, Picture)
     OpenWithPages();
     SelectRow(3);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Fire/", "Police/Main", "Police/Alt", "EMS/"}));
+    QStringList titles;
+    for (int tab = 0; tab < view->Tabs().TabBar()->count(); ++tab)
+        titles << view->Tabs().TabBar()->tabText(tab);
+    EXPECT_EQ(titles,
+              (QStringList{"Configuration", "Signaling", "TX/RX", "Caller ID", "Conventional Pelmo", "Receiver"}));
     EXPECT_FALSE(SaveScreenshot(*child, "fview_rchan_gen").empty());
 }
 
