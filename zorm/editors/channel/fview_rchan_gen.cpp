@@ -25,6 +25,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/core/zur_enable_handlers.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -79,6 +80,48 @@ bool MixedInterfaces(const DbChannel& channel)
 bool BarringMethod(int method)
 {
     return method == kSignalingPelmo || method == kSignalingMobile || method == kSignalingNone;
+}
+
+RChanPageRole RoleOfTitle(unsigned titleId)
+{
+    switch (titleId) {
+    case 253:
+        return RChanPageRole::Config;
+    case 254:
+        return RChanPageRole::Signal;
+    case 255:
+        return RChanPageRole::TxRx;
+    case 256:
+        return RChanPageRole::CallerId;
+    case 324:
+        return RChanPageRole::Pelmo;
+    case 445:
+        return RChanPageRole::Receiver;
+    default:
+        return RChanPageRole::Other;
+    }
+}
+
+bool TakesFocus(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled() && widget->isVisible();
+}
+
+// The first (or last) control of the page that Tab stops at, searched through the focus chain
+// from the page's entry control.
+QWidget* PageTabStop(QWidget& page, QWidget& entry, bool first)
+{
+    QWidget* found = nullptr;
+    QWidget* widget = &entry;
+    do {
+        if (page.isAncestorOf(widget) && TakesFocus(widget)) {
+            if (first)
+                return widget;
+            found = widget;
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != &entry);
+    return found;
 }
 
 std::uint32_t Schema()
@@ -137,7 +180,40 @@ void FViewRChanGen::AddPage(std::unique_ptr<RChanPage> page, unsigned titleId)
     if (!page)
         return;
     m_tabs->AddTab(page->Widget(), QString::fromStdString(ZormString(titleId)));
-    m_pages.push_back({std::move(page)});
+    m_pages.push_back({std::move(page), RoleOfTitle(titleId)});
+}
+
+RChanPage* FViewRChanGen::Page(RChanPageRole role) const
+{
+    for (const PageEntry& entry : m_pages)
+        if (entry.role == role)
+            return entry.page.get();
+    return nullptr;
+}
+
+RChanPage* FViewRChanGen::CurrentPage() const
+{
+    const int tab = m_tabs->GetItemCount() > 0 ? m_tabs->GetCurSel() : -1;
+    if (tab < 0 || static_cast<std::size_t>(tab) >= m_pages.size())
+        return nullptr;
+    return m_pages[static_cast<std::size_t>(tab)].page.get();
+}
+
+void FViewRChanGen::FocusNameEdit()
+{
+    RChanPage* config = Page(RChanPageRole::Config);
+    QLineEdit* name = config ? config->NameEdit() : nullptr;
+    if (!name)
+        return;
+    name->selectAll();
+    name->setFocus();
+}
+
+void FViewRChanGen::ReloadChoicePages()
+{
+    for (RChanPageRole role : {RChanPageRole::Signal, RChanPageRole::CallerId})
+        if (RChanPage* page = Page(role))
+            page->Reload();
 }
 
 void FViewRChanGen::OnInitialUpdate()
@@ -147,6 +223,7 @@ void FViewRChanGen::OnInitialUpdate()
     m_grdChannels->SetRows(m_grdChannels->FixedRows());
     LoadData(true);
     SetCaption(EditorCaption(ClassName()));
+    FocusNameEdit();
 }
 
 int FViewRChanGen::SelectedChannel() const
@@ -177,7 +254,11 @@ DbChnInterface& FViewRChanGen::CurrentInterface() const
 
 void FViewRChanGen::ClearMarkers()
 {
+    // A requested alternate deletion is no change marker: it stays until the deletion is done
+    // (OnEntityDeleted) or the view reloads.
+    const bool deleteAltRequested = m_markers.deleteAltRequested;
     m_markers = {};
+    m_markers.deleteAltRequested = deleteAltRequested;
     m_bMSelChanged = m_bTimeslotFirst = m_bXMuteChanged = m_bXBusyChanged = m_bReceiverCellsChanged = false;
     m_byOldIndirectChannel = m_byNewIndirectChannel = DbChannel::kNoChannel;
 }
@@ -189,6 +270,7 @@ void FViewRChanGen::LoadData(bool reload)
         if (!SYSERR_VERIFY(doc))
             return;
         ClearMarkers();
+        m_markers.deleteAltRequested = false;
         m_bLoading = true;
         const int selected = SelectedChannel();
         const bool hadPair = m_pCurRChan && m_pCurRChan->m_eStandbyMode == kInterfaceMainAlt;
@@ -300,10 +382,13 @@ void FViewRChanGen::ShowSelectedChannel()
         if (index >= 0) {
             SetCurrentInterfaceFromRow();
             setUpdatesEnabled(false);
-            for (PageEntry& entry : m_pages) {
+            for (PageEntry& entry : m_pages)
                 entry.page->SelectInterface(m_bMainInterface);
+            RefreshModeChoices();
+            if (RChanPage* txRx = Page(RChanPageRole::TxRx))
+                txRx->Select(RChanChoice::Mode, m_pCurRChan->m_eMode);
+            for (PageEntry& entry : m_pages)
                 entry.page->Load(*m_pCurRChan, index);
-            }
             EnableDetails(true, false);
             setUpdatesEnabled(true);
             update();
@@ -314,9 +399,24 @@ void FViewRChanGen::ShowSelectedChannel()
     m_bSelecting = false;
 }
 
-bool FViewRChanGen::CommitOnePage(RChanPage& page)
+int FViewRChanGen::SignalingMethod() const
 {
-    return page.Store(*m_pCurRChan);
+    if (const RChanPage* signal = Page(RChanPageRole::Signal))
+        return signal->Choice(RChanChoice::SignalingMethod);
+    return m_pCurRChan ? CurrentInterface().m_eSignalingMethod : -1;
+}
+
+bool FViewRChanGen::ShouldStore(RChanPageRole role) const
+{
+    if (role == RChanPageRole::Pelmo) {
+        const bool unlabelled = m_grdChannels->TextMatrix(m_grdChannels->Row(), 1).isEmpty();
+        const bool noPelmo = m_pCurRChan->m_MainInterface.m_eSignalingMethod != kSignalingPelmo &&
+                             m_pCurRChan->m_AltInterface.m_eSignalingMethod != kSignalingPelmo;
+        return SignalingMethod() == kSignalingPelmo || unlabelled || noPelmo;
+    }
+    if (role == RChanPageRole::Receiver)
+        return SignalingMethod() != kSignalingVexa;
+    return true;
 }
 
 void FViewRChanGen::CommitPages()
@@ -325,9 +425,15 @@ void FViewRChanGen::CommitPages()
         return;
     if (!m_bMainInterface && m_pCurRChan->m_eStandbyMode != kInterfaceMainAlt)
         return;
+    // A conventional Pelmo channel carries at least one call type.
+    RChanPage* pelmo = Page(RChanPageRole::Pelmo);
+    if (!m_bTabClick && pelmo && Page(RChanPageRole::Signal) && SignalingMethod() == kSignalingPelmo &&
+        pelmo->Choice(RChanChoice::PelmoCallTypes) == 0)
+        pelmo->CheckAllCallTypes();
     bool changed = false;
     for (PageEntry& entry : m_pages)
-        changed = CommitOnePage(*entry.page) || changed;
+        if (ShouldStore(entry.role))
+            changed = entry.page->Store(*m_pCurRChan) || changed;
     if (changed || m_bPagesCommitted) {
         StoreCurrentChannel(*m_pCurRChan);
         m_bPagesCommitted = true;
@@ -386,7 +492,9 @@ void FViewRChanGen::OnAddMain()
     SetAdding(true);
     if (m_tabs->GetItemCount() > 0)
         m_tabs->SelectTab(0);
+    FocusNameEdit();
     CommitPages();
+    ReloadChoicePages();
 }
 
 void FViewRChanGen::OnAddAlternate()
@@ -418,7 +526,9 @@ void FViewRChanGen::OnAddAlternate()
     SetAdding(true);
     if (m_tabs->GetItemCount() > 0)
         m_tabs->SelectTab(0);
+    FocusNameEdit();
     CommitPages();
+    ReloadChoicePages();
 }
 
 void FViewRChanGen::OnDelete()
@@ -1027,6 +1137,198 @@ int FViewRChanGen::OnLiveUpdateResult(std::uintptr_t success)
         if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->RefreshStatisticsChannels(true);
     return FViewGeneric::OnLiveUpdateResult(success);
+}
+
+std::unique_ptr<DbChnRelay> FViewRChanGen::GetChannelRelays() const
+{
+    if (m_pCurRChan)
+        return std::make_unique<DbChnRelay>(m_pCurRChan->m_Relays);
+    const std::unique_ptr<DbChannel> selected = CopyChannel(SelectedChannel());
+    return selected ? std::make_unique<DbChnRelay>(selected->m_Relays) : nullptr;
+}
+
+void FViewRChanGen::SetChannelRelays(const DbChnRelay& relays)
+{
+    if (m_pCurRChan) {
+        m_pCurRChan->m_Relays = relays;
+        return;
+    }
+    const int index = SelectedChannel();
+    if (index >= 0 && m_pRChansArDb)
+        (*m_pRChansArDb)[static_cast<std::uint32_t>(index)].m_Relays = relays;
+}
+
+void FViewRChanGen::DeleteAlternateIfRequested()
+{
+    // In live-update mode the request stays raised while the deletion waits for the central
+    // processor: it is not taken twice.
+    if (!m_markers.deleteAltRequested || IsDeleting())
+        return;
+    ExCMSFlexGrid& grid = *m_grdChannels;
+    const int row = grid.Row();
+    const int index = SelectedChannel();
+    // Only the alternate row right below the current main row is deleted: any other row would be
+    // another channel, or the current row itself.
+    if (index < 0 || !m_bMainInterface || !IsAltRow(row + 1) || grid.RowData(row + 1) != index) {
+        syserr_print(__FILE__, __LINE__, 3, "FViewRChanGen: no alternate row below row %d to delete", row);
+        m_markers.deleteAltRequested = false;
+        return;
+    }
+    grid.SelectRow(row + 1);
+    m_bMainInterface = false;
+    OnDelete();
+    m_markers.deleteAltRequested = false;
+    grid.SelectRow(std::min(row, grid.Rows() - 1));
+    m_nLastShownRow = 0;
+    ShowSelectedChannel();
+    m_markers.deleteAltRequested = g_bLiveUpdateMode != 0;
+}
+
+void FViewRChanGen::OnTxRxModeChanged()
+{
+    RChanPage* config = Page(RChanPageRole::Config);
+    RChanPage* signal = Page(RChanPageRole::Signal);
+    RChanPage* txRx = Page(RChanPageRole::TxRx);
+    if (!config || !signal || !txRx || !Page(RChanPageRole::CallerId) || !m_pCurRChan)
+        return;
+    const int mode = txRx->Choice(RChanChoice::Mode);
+    if (mode < 0)
+        return;
+    const DbChnInterface& face = CurrentInterface();
+    ModeInputs inputs;
+    inputs.mode = mode;
+    inputs.method = signal->Choice(RChanChoice::SignalingMethod);
+    inputs.mainCurrent = m_bMainInterface;
+    inputs.connection = face.m_eConnection;
+    inputs.modeChanged = txRx->Choice(RChanChoice::ModeChanged) > 0;
+    inputs.wires = face.m_eNumOfWires;
+    inputs.txTarget = IsTxTarget(true, -1);
+    inputs.repeaterType = signal->Choice(RChanChoice::RepeaterType);
+    inputs.muteValue = m_pCurRChan->m_bMuteRxOnTx;
+    inputs.modeChangePending = m_bModeChangePending;
+    const ModeSteps steps = DecideModeSteps(inputs);
+    for (PageEntry& entry : m_pages)
+        entry.page->ApplyModeSteps(steps);
+    if (mode != kModeTxRx && inputs.method != 0)
+        signal->Select(RChanChoice::SignalingMethod, 0);
+    OnSignalingMethodChanged();
+    for (PageEntry& entry : m_pages)
+        entry.page->ApplyModeLocks(steps);
+    RefreshModeChoices();
+    DeleteAlternateIfRequested();
+    if (m_bModeChangePending) {
+        config->ReapplyIoChoices();
+        CommitPages();
+        m_bModeChangePending = false;
+    }
+}
+
+void FViewRChanGen::OnSignalingMethodChanged()
+{
+    RChanPage* signal = Page(RChanPageRole::Signal);
+    RChanPage* callerId = Page(RChanPageRole::CallerId);
+    for (RChanPageRole role : {RChanPageRole::Config, RChanPageRole::TxRx, RChanPageRole::Pelmo})
+        if (!Page(role))
+            return;
+    if (!signal || !callerId || !m_pCurRChan)
+        return;
+    DeleteAlternateIfRequested();
+    if (!m_pCurRChan)
+        return;
+    const int method = signal->Choice(RChanChoice::SignalingMethod);
+    const SignalingSteps steps =
+        DecideSignalingSteps(method, m_pCurRChan->m_eStandbyMode, m_pResources && m_pResources->HasFreeIORelays(2));
+    for (PageEntry& entry : m_pages)
+        entry.page->ApplySignalingSteps(steps);
+    if (method < 0)
+        return;
+    if (steps.refreshModes)
+        RefreshModeChoices();
+    if (steps.callerIdSync) {
+        const int format = CurrentInterface().m_eCallerIdFormat;
+        if (callerId->Choice(RChanChoice::CallerIdFormat) != format) {
+            callerId->Select(RChanChoice::CallerIdFormat, format);
+            OnCallerIdFormatChanged();
+        }
+    }
+}
+
+void FViewRChanGen::OnCallerIdFormatChanged()
+{
+    if (!m_pCurRChan)
+        return;
+    RChanPage* signal = Page(RChanPageRole::Signal);
+    RChanPage* callerId = Page(RChanPageRole::CallerId);
+    const bool pelmoKnown = signal && Page(RChanPageRole::Pelmo);
+    const int method = signal ? signal->Choice(RChanChoice::SignalingMethod) : -1;
+    const int format = callerId ? callerId->Choice(RChanChoice::CallerIdFormat) : -1;
+    CallerIdSteps steps = DecideCallerIdSteps(format, pelmoKnown, method);
+    if (callerId) {
+        const int index = SelectedChannel();
+        if (index >= 0 && m_pRChansArDb)
+            ApplyCallerIdDefaults(*m_pCurRChan, (*m_pRChansArDb)[static_cast<std::uint32_t>(index)], index, format);
+    } else {
+        steps.selectFirst = false;
+    }
+    for (PageEntry& entry : m_pages)
+        entry.page->ApplyCallerIdSteps(steps);
+}
+
+void FViewRChanGen::RefreshModeChoices()
+{
+    RChanPage* txRx = Page(RChanPageRole::TxRx);
+    const int index = SelectedChannel();
+    if (!txRx || index < 0 || !m_pCurRChan || !m_pRChansArDb)
+        return;
+    int console = 0;
+    int position = 0;
+    int port = 0;
+    const bool freeCircuit = m_pResources->FirstFreeRadioCircuit(console, position, port);
+    const bool freeAudio = m_pResources->FirstFreeAudioPort(console, position, port);
+    bool unused = true;
+    bool candidate = false;
+    for (std::uint32_t i = 0; i < m_pRChansArDb->GetNumOfObjs(); ++i) {
+        const DbChannel& other = (*m_pRChansArDb)[i];
+        if (!other.m_bIsDefined)
+            continue;
+        if (other.m_byTxIndirectChn == index && other.m_byTxIndirectFreq != 0)
+            unused = false;
+        if (m_nCurFreqCount <= 1 && static_cast<int>(i) != index &&
+            IsIndirectTargetCandidate(static_cast<int>(i)) && IndirectFrequencyCount(other) > 1)
+            candidate = true;
+    }
+    txRx->SetModeChoices(
+        DecideModeChoices(m_pCurRChan->m_eMode, SignalingMethod(), freeCircuit, freeAudio, unused, candidate));
+}
+
+QWidget* FViewRChanGen::ControlAfterTabs() const
+{
+    for (QWidget* widget = m_tabs->nextInFocusChain(); widget && widget != m_tabs;
+         widget = widget->nextInFocusChain())
+        if (!m_tabs->isAncestorOf(widget) && isAncestorOf(widget) && TakesFocus(widget))
+            return widget;
+    return nullptr;
+}
+
+bool FViewRChanGen::focusNextPrevChild(bool next)
+{
+    QWidget* focus = window()->focusWidget();
+    RChanPage* page = CurrentPage();
+    QWidget* entry = page ? page->EntryControl() : nullptr;
+    if (focus && entry && page->Widget()) {
+        const bool onTabs = focus == m_tabs || (m_tabs->isAncestorOf(focus) && !page->Widget()->isAncestorOf(focus) &&
+                                                focus != page->Widget());
+        QWidget* target = nullptr;
+        if (next && onTabs)
+            target = PageTabStop(*page->Widget(), *entry, true);
+        else if (!next && focus == ControlAfterTabs())
+            target = PageTabStop(*page->Widget(), *entry, false);
+        if (target) {
+            target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return FViewGeneric::focusNextPrevChild(next);
 }
 
 bool FViewRChanGen::event(QEvent* event)

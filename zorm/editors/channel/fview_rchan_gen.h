@@ -27,6 +27,7 @@ class ExCMSFlexGrid;
 class ExCTabCtrl;
 class QPushButton;
 class RChanPage;
+enum class RChanPageRole;
 
 class FViewRChanGen : public FViewGeneric {
     Q_OBJECT
@@ -52,8 +53,12 @@ public:
 
     void OnInitialUpdate() override;
 
-    // The pages join the tab control in this order.
+    // The pages join the tab control in this order; the title tells which page it is
+    // ("Configuration" 253, "Signaling" 254, "TX/RX" 255, "Caller ID" 256, "Conventional Pelmo"
+    // 324, "Receiver" 445).
     void AddPage(std::unique_ptr<RChanPage> page, unsigned titleId);
+    // The page of the role, null while there is none.
+    RChanPage* Page(RChanPageRole role) const;
 
     // The list and the pages.
     void FillChannelList();
@@ -62,12 +67,24 @@ public:
     void OnAddMain();
     void OnAddAlternate();
     void OnDelete();
+    void DeleteAlternateIfRequested();
+
+    // What one page's choice changes on the others.
+    void OnTxRxModeChanged();
+    void OnSignalingMethodChanged();
+    void OnCallerIdFormatChanged();
+    void RefreshModeChoices();
+    // The TX/RX page awaits a mode change.
+    void SetModeChangePending(bool pending) { m_bModeChangePending = pending; }
 
     // The bookkeeping the pages ask for.
     std::unique_ptr<DbRArray<DbChannel>> CopyChannelTable() const;
     std::unique_ptr<DbChannel> CopySelectedChannel();
     std::unique_ptr<DbChannel> CopyChannel(int index) const;
     void StoreCurrentChannel(const DbChannel& channel);
+    // The main/standby relays of the working channel (of the selected entry without one).
+    std::unique_ptr<DbChnRelay> GetChannelRelays() const;
+    void SetChannelRelays(const DbChnRelay& relays);
     void ReleaseVoiceEncryptionIO();
     void ReleaseVoiceEncryptionOpto();
     void ReleaseVoiceEncryptionRelay();
@@ -117,6 +134,7 @@ protected:
     int LogChanges() override;
     int HandleLiveUpdateResult(std::uintptr_t success) override { return OnLiveUpdateResult(success); }
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildForm();
@@ -129,10 +147,16 @@ private:
     std::string MakeDefaultName() const;
     void ClearMarkers();
     std::uint16_t GetTimeslotOperation(const DbChannel& channel) const;
-    bool CommitOnePage(RChanPage& page);
+    bool ShouldStore(RChanPageRole role) const;
+    int SignalingMethod() const;
+    void FocusNameEdit();
+    void ReloadChoicePages();
+    RChanPage* CurrentPage() const;
+    QWidget* ControlAfterTabs() const;
 
     struct PageEntry {
         std::unique_ptr<RChanPage> page;
+        RChanPageRole role;
     };
 
     // The view's copies.

@@ -11,7 +11,8 @@
 
 void RegisterRadioChannelViews()
 {
-    // The captions of the radio channel editors' windows, and the texts of the general editor.
+    // The captions of the radio channel editors' windows, and the texts of the general editor and
+    // the titles of its tab pages.
     StringTable::Program().Set({
         {155, "Radio Channel Configuration"},
         {156, "General"},
@@ -23,6 +24,12 @@ void RegisterRadioChannelViews()
         {FViewRChanGen::kDefaultNameId, "RChn"},
         {FViewRChanGen::kMainTextId, "Main"},
         {FViewRChanGen::kAltTextId, "Alt"},
+        {253, "Configuration"},
+        {254, "Signaling"},
+        {255, "TX/RX"},
+        {256, "Caller ID"},
+        {324, "Conventional Pelmo"},
+        {445, "Receiver"},
         {FViewRChanGen::kPagerRefusalId, "Cannot delete this channel because:\n- It is configured on an External Pager."},
         {kPlanDefaultNameId, "Default"},
         {kTonePlanNameId, "Tone"},

@@ -3,13 +3,18 @@
 #include "zorm/editors/common/default_names.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kSignalingNone = 2;
 constexpr int kSignalingMobile = 4;
 constexpr int kSignalingPelmo = 5;
+constexpr int kSignalingVexa = 6;
+constexpr int kModeTxRx = 0;
+constexpr int kModeRx = 1;
 constexpr int kModeIndirectTx = 2;
+constexpr int kRepeaterLocal = 1;
 
 bool IsBarringMethod(int method)
 {
@@ -64,6 +69,149 @@ int PrepareRequestFlag(std::uint16_t kind, const ChannelChangeMarkers& m, bool m
             return 0;
     }
     return -1;
+}
+
+ModeChoices DecideModeChoices(int mode, int method, bool freeCircuit, bool freeAudio, bool unused, bool candidate)
+{
+    ModeChoices choices;
+    choices.txRx = freeCircuit || mode == kModeTxRx;
+    if (method == kSignalingMobile || method == kSignalingPelmo || method == kSignalingVexa)
+        return choices;
+    if (mode == kModeIndirectTx || (candidate && freeAudio)) {
+        choices.rx = choices.indirectTx = true;
+    } else if ((unused && freeAudio) || mode == kModeRx) {
+        choices.rx = true;
+        choices.indirectTx = candidate;
+    }
+    return choices;
+}
+
+ModeSteps DecideModeSteps(const ModeInputs& in)
+{
+    ModeSteps steps;
+    steps.mode = in.mode;
+    const int s = in.method;
+    if (in.mode == kModeTxRx) {
+        // A mobile radio on connection 1 has no parallel unit, as the channel record itself rules.
+        const bool noParallel = s == kSignalingVexa || (s == kSignalingMobile && in.connection == 1);
+        steps.parallelUnitEnabled = !noParallel;
+        steps.parallelUnitReset = noParallel;
+        steps.wiresEnabled = s != kSignalingVexa;
+        steps.wiresSelection = in.modeChanged ? (s == kSignalingVexa ? 2 : 1) : in.wires;
+        steps.muteEnabled = in.mainCurrent && in.txTarget && in.repeaterType != kRepeaterLocal;
+        steps.muteChecked = in.txTarget && in.muteValue != 0;
+        steps.signalingEnabled = in.mainCurrent || s != kSignalingVexa;
+        const bool noRepeater = s == kSignalingMobile || s == kSignalingVexa;
+        steps.repeaterEnabled = !noRepeater;
+        steps.repeaterReset = noRepeater;
+        steps.checkDeEmphasis = in.modeChangePending;
+        return steps;
+    }
+    steps.fillIndirectList = in.mode == kModeIndirectTx;
+    steps.parallelUnitEnabled = steps.channelRelayEnabled = false;
+    steps.audioPortLabel = true;
+    steps.wiresEnabled = false;
+    steps.wiresSelection = -1;
+    steps.muteEnabled = steps.muteChecked = false;
+    steps.signalingEnabled = steps.plansEnabled = steps.repeaterEnabled = false;
+    steps.repeaterReset = true;
+    return steps;
+}
+
+SignalingSteps DecideSignalingSteps(int method, int interfaceMode, bool freeIoRelays)
+{
+    SignalingSteps steps;
+    steps.method = method;
+    const bool relayMethod = method != kSignalingMobile && method != kSignalingPelmo && method != kSignalingVexa;
+    const bool relayMode = interfaceMode == DbChannel::kStandbyAudioRelays ||
+                           interfaceMode == DbChannel::kStandbyControlRelays;
+    steps.addRelaysEnabled = relayMethod && interfaceMode != kInterfaceMainAlt && (freeIoRelays || relayMode);
+    if (method < 0)
+        return steps;
+    switch (method) {
+    case 1:
+        steps.dcPlan = steps.repeater = true;
+        break;
+    case kSignalingNone:
+        steps.repeater = true;
+        break;
+    case 3:
+        steps.tonePlan = steps.dcPlan = steps.repeater = true;
+        break;
+    case kSignalingMobile:
+        steps.repeaterReset = steps.mobileType = steps.connection = true;
+        steps.updateRepeatDisable = steps.refreshModes = true;
+        break;
+    case kSignalingPelmo:
+        steps.tonePlan = steps.repeater = true;
+        steps.refreshModes = steps.callerIdSync = true;
+        break;
+    case kSignalingVexa:
+        steps.repeaterReset = steps.refreshModes = steps.callerIdSync = true;
+        break;
+    default:
+        steps.tonePlan = steps.repeater = true;
+        break;
+    }
+    return steps;
+}
+
+CallerIdSteps DecideCallerIdSteps(int format, bool pelmoKnown, int method)
+{
+    CallerIdSteps steps;
+    steps.pelmoKnown = pelmoKnown;
+    steps.pelmoEnabled = pelmoKnown && method == kSignalingPelmo;
+    switch (format) {
+    case -1:
+        steps.selectFirst = true;
+        break;
+    case 2:
+    case 5:
+        steps.innerTab = 0;
+        steps.showStopDelay = true;
+        steps.enableStopDelay = format == 5;
+        break;
+    case 3:
+        steps.innerTab = 1;
+        break;
+    case 6:
+    case 7:
+        steps.innerTab = 2;
+        break;
+    default:
+        break;
+    }
+    return steps;
+}
+
+bool ApplyCallerIdDefaults(DbChannel& working, const DbChannel& stored, int index, int format)
+{
+    const auto had = [&stored](std::initializer_list<int> formats) {
+        const auto in = [&formats](int f) { return std::find(formats.begin(), formats.end(), f) != formats.end(); };
+        return in(stored.m_MainInterface.m_eCallerIdFormat) ||
+               (stored.m_eStandbyMode == kInterfaceMainAlt && in(stored.m_AltInterface.m_eCallerIdFormat));
+    };
+    if (format == 2 || format == 5) {
+        if (had({2, 5}))
+            return false;
+        working.m_awQuorvexUnitId.fill(ToBcd(index + 1));
+        working.m_awQuorvexGroupId.fill(1);
+        return true;
+    }
+    if (format == 3) {
+        if (had({3}))
+            return false;
+        DbChnInterface& main = working.m_MainInterface;
+        main.m_byMinDigits = 4;
+        main.m_byMaxDigits = 6;
+        main.m_wDigitDuration = 40;
+        main.m_wLastDigitWait = 200;
+        main.m_bDtmfSelectiveCall = 0;
+        working.m_adwDtmfUnitId.fill(1);
+        working.m_abyDtmfUnitIdDigits.fill(4);
+        return true;
+    }
+    return false;
 }
 
 std::uint16_t ToBcd(int value)

@@ -1,6 +1,7 @@
 // The radio channel general editor's bookkeeping without a window: change kinds and the
 // preparation request, the indirect-transmitter frequencies, the multi-select group cleaning and
-// the packed unit numbers.
+// the packed unit numbers, and what a mode, signalling method or caller ID format change does to
+// the other pages.
 #include "zorm/editors/channel/rchan_gen_rules.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,194 @@ TEST(RChanGenRules, DefaultNamesFillTheFirstGap)
     EXPECT_EQ(MakeDefaultChannelName({"RChn1", "RChn3"}, "RChn"), "RChn2");
     EXPECT_EQ(MakeDefaultChannelName({"RChn1", "RChn2", "Fire"}, "RChn"), "RChn3");
     EXPECT_EQ(MakeDefaultChannelName({}, "RChn"), "RChn1");
+}
+
+TEST(RChanGenRules, ModeChoicesFollowTheFreeHardwareTheMethodAndTheIndirectUse)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int method;
+        bool freeCircuit;
+        bool freeAudio;
+        bool unused;
+        bool candidate;
+        ModeChoices choices;
+    };
+    const std::vector<Case> cases{
+        {"all free, no candidate", 0, 0, true, true, true, false, {true, true, false}},
+        {"a candidate", 0, 0, true, true, true, true, {true, true, true}},
+        {"no free circuit, mode 0 keeps TX/RX", 0, 0, false, true, true, false, {true, true, false}},
+        {"no free circuit, mode 1 loses TX/RX", 1, 0, false, true, true, false, {false, true, false}},
+        {"a transmitter for another channel", 0, 0, true, true, false, false, {true, false, false}},
+        {"a transmitter that is already RX", 1, 0, true, true, false, false, {true, true, false}},
+        {"mode 2 keeps both", 2, 1, true, false, false, false, {true, true, true}},
+        {"no free audio port", 0, 0, true, false, true, true, {true, false, false}},
+        {"Mobile", 0, 4, true, true, true, true, {true, false, false}},
+        {"Conv. Pelmo", 1, 5, false, true, true, true, {false, false, false}},
+        {"Vexa", 2, 6, true, true, true, true, {true, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideModeChoices(c.mode, c.method, c.freeCircuit, c.freeAudio, c.unused, c.candidate), c.choices)
+            << c.what;
+}
+
+TEST(RChanGenRules, RxLocksTheSignalingChoicesAndTxRxFollowsTheMethod)
+{
+    ModeInputs rx;
+    rx.mode = 1;
+    rx.method = 1;
+    const ModeSteps locked = DecideModeSteps(rx);
+    EXPECT_TRUE(locked.audioPortLabel);
+    EXPECT_FALSE(locked.parallelUnitEnabled || locked.channelRelayEnabled || locked.wiresEnabled);
+    EXPECT_EQ(locked.wiresSelection, -1);
+    EXPECT_FALSE(locked.signalingEnabled || locked.plansEnabled || locked.repeaterEnabled || locked.muteEnabled);
+    EXPECT_TRUE(locked.repeaterReset);
+    EXPECT_FALSE(locked.fillIndirectList);
+    rx.mode = 2;
+    EXPECT_TRUE(DecideModeSteps(rx).fillIndirectList);
+
+    ModeInputs vexa;
+    vexa.method = 6;
+    vexa.mainCurrent = false;
+    vexa.wires = 1;
+    ModeSteps steps = DecideModeSteps(vexa);
+    EXPECT_FALSE(steps.parallelUnitEnabled || steps.wiresEnabled || steps.signalingEnabled || steps.repeaterEnabled);
+    EXPECT_TRUE(steps.parallelUnitReset && steps.repeaterReset);
+    EXPECT_EQ(steps.wiresSelection, 1) << "the interface's own wiring while the mode was not changed";
+    vexa.modeChanged = true;
+    EXPECT_EQ(DecideModeSteps(vexa).wiresSelection, 2);
+
+    ModeInputs mobile;
+    mobile.method = 4;
+    mobile.wires = 0;
+    mobile.modeChanged = true;
+    steps = DecideModeSteps(mobile);
+    EXPECT_TRUE(steps.parallelUnitEnabled) << "connection 0";
+    EXPECT_EQ(steps.wiresSelection, 1);
+    mobile.connection = 1;
+    EXPECT_FALSE(DecideModeSteps(mobile).parallelUnitEnabled);
+
+    struct Mute {
+        bool main;
+        bool target;
+        int repeater;
+        int value;
+        bool enabled;
+        bool checked;
+    };
+    for (const Mute& m : std::vector<Mute>{{true, true, 0, 1, true, true},
+                                           {true, true, 1, 1, false, true},
+                                           {false, true, 0, 0, false, false},
+                                           {true, false, 0, 1, false, false}}) {
+        ModeInputs in;
+        in.mainCurrent = m.main;
+        in.txTarget = m.target;
+        in.repeaterType = m.repeater;
+        in.muteValue = m.value;
+        steps = DecideModeSteps(in);
+        EXPECT_EQ(steps.muteEnabled, m.enabled) << m.main << m.target << m.repeater;
+        EXPECT_EQ(steps.muteChecked, m.checked) << m.main << m.target << m.repeater;
+    }
+}
+
+TEST(RChanGenRules, SignalingMethodsDecideThePlansRepeaterMobileAndCallerIdSync)
+{
+    struct Case {
+        int method;
+        bool tone, dc, repeater, reset, mobile, connection, repeatDisable, modes, sync;
+    };
+    const std::vector<Case> cases{
+        {0, true, false, true, false, false, false, false, false, false},
+        {1, false, true, true, false, false, false, false, false, false},
+        {2, false, false, true, false, false, false, false, false, false},
+        {3, true, true, true, false, false, false, false, false, false},
+        {4, false, false, false, true, true, true, true, true, false},
+        {5, true, false, true, false, false, false, false, true, true},
+        {6, false, false, false, true, false, false, false, true, true},
+        {9, true, false, true, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const SignalingSteps s = DecideSignalingSteps(c.method, 0, true);
+        EXPECT_EQ((std::vector<bool>{s.tonePlan, s.dcPlan, s.repeater, s.repeaterReset, s.mobileType, s.connection,
+                                     s.updateRepeatDisable, s.refreshModes, s.callerIdSync}),
+                  (std::vector<bool>{c.tone, c.dc, c.repeater, c.reset, c.mobile, c.connection, c.repeatDisable,
+                                     c.modes, c.sync}))
+            << c.method;
+    }
+    EXPECT_EQ(DecideSignalingSteps(-1, 0, true), (SignalingSteps{.method = -1, .addRelaysEnabled = true}))
+        << "no method: only the relay button";
+
+    struct Relays {
+        int method;
+        int interfaceMode;
+        bool freeRelays;
+        bool enabled;
+    };
+    for (const Relays& r : std::vector<Relays>{{0, 0, true, true},
+                                               {0, 0, false, false},
+                                               {1, 1, false, true},
+                                               {3, 3, false, true},
+                                               {0, 2, true, false},
+                                               {4, 0, true, false},
+                                               {5, 0, true, false},
+                                               {6, 1, true, false}})
+        EXPECT_EQ(DecideSignalingSteps(r.method, r.interfaceMode, r.freeRelays).addRelaysEnabled, r.enabled)
+            << r.method << " " << r.interfaceMode << " " << r.freeRelays;
+}
+
+TEST(RChanGenRules, CallerIdFormatsChooseTheInnerPageAndTheStopDelay)
+{
+    struct Case {
+        int format;
+        CallerIdSteps steps;
+    };
+    const std::vector<Case> cases{
+        {-1, {.selectFirst = true}},
+        {0, {}},
+        {1, {}},
+        {2, {.innerTab = 0, .showStopDelay = true}},
+        {5, {.innerTab = 0, .showStopDelay = true, .enableStopDelay = true}},
+        {3, {.innerTab = 1}},
+        {6, {.innerTab = 2}},
+        {7, {.innerTab = 2}},
+        {4, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideCallerIdSteps(c.format, false, 5), c.steps) << c.format;
+    EXPECT_TRUE(DecideCallerIdSteps(0, true, 5).pelmoEnabled);
+    EXPECT_FALSE(DecideCallerIdSteps(0, true, 6).pelmoEnabled);
+    EXPECT_TRUE(DecideCallerIdSteps(0, true, 6).pelmoKnown);
+}
+
+TEST(RChanGenRules, CallerIdDefaultsAreWrittenOnlyOnEnteringTheFormatGroup)
+{
+    DbChannel stored = Defined();
+    DbChannel working = stored;
+    ASSERT_TRUE(ApplyCallerIdDefaults(working, stored, 41, 5));
+    EXPECT_EQ(working.m_awQuorvexUnitId[0], 0x042);
+    EXPECT_EQ(working.m_awQuorvexUnitId[35], 0x042);
+    EXPECT_EQ(working.m_awQuorvexGroupId[17], 1);
+
+    stored.m_MainInterface.m_eCallerIdFormat = 2;
+    working = stored;
+    working.m_awQuorvexUnitId.fill(7);
+    EXPECT_FALSE(ApplyCallerIdDefaults(working, stored, 41, 5)) << "the main already had format 2";
+    EXPECT_EQ(working.m_awQuorvexUnitId[0], 7);
+
+    stored.m_MainInterface.m_eCallerIdFormat = 0;
+    stored.m_AltInterface.m_eCallerIdFormat = 3;
+    working = stored;
+    working.m_abyDtmfUnitIdDigits.fill(9);
+    working.m_MainInterface.m_byMaxDigits = 9;
+    EXPECT_TRUE(ApplyCallerIdDefaults(working, stored, 0, 3)) << "an alternate counts only with interface mode 2";
+    EXPECT_EQ(working.m_abyDtmfUnitIdDigits[5], 4);
+    EXPECT_EQ(working.m_adwDtmfUnitId[5], 1U);
+    EXPECT_EQ(working.m_MainInterface.m_byMaxDigits, 6);
+    EXPECT_EQ(working.m_MainInterface.m_wLastDigitWait, 200);
+    stored.m_eStandbyMode = kInterfaceMainAlt;
+    EXPECT_FALSE(ApplyCallerIdDefaults(working, stored, 0, 3));
+    EXPECT_FALSE(ApplyCallerIdDefaults(working, stored, 0, 6)) << "no defaults for other formats";
 }
 
 }  // namespace
