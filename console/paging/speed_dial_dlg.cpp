@@ -434,8 +434,9 @@ void SpdDialDlg::RefreshEntry(int tab, int row)
     if (available) {
         list->ResetItemColors(row);
     } else {
+        // The inactive border's and the grey text's colours.
         list->SetItemBkColor(row, SystemColor(QPalette::Window));
-        list->SetItemTextColor(row, SystemColor(QPalette::PlaceholderText));
+        list->SetItemTextColor(row, ToColorRef(QApplication::palette().color(QPalette::Disabled, QPalette::Text)));
     }
     PageObjectDbase* record = data.button >= 0 ? SysResDb_G.FindRecord(KIND_SPEED_DIAL, data.button) : nullptr;
     if (!record)

@@ -71,14 +71,17 @@ struct SpeedDialWorld {
 // Runs `work` on the next modal editor of that kind once it is shown.
 void OnNextDialog(ProgramDialog which, std::function<void(QDialog&)> work)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [which, work, attempt] {
-        if (auto* dialog = qobject_cast<QDialog*>(GetProgramDialog(which)); dialog && dialog->isVisible())
-            work(*dialog);
-        else
-            QTimer::singleShot(5, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, which, work] {
+        auto* dialog = qobject_cast<QDialog*>(GetProgramDialog(which));
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        work(*dialog);
+    });
+    timer->start();
 }
 
 SpeedDialEntry MakeEntry(const std::string& name, const std::string& number, int type, int selection, int button = -1,
