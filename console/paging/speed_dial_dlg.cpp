@@ -637,12 +637,7 @@ void SpdDialDlg::BringIntoView()
 
 void SpdDialDlg::ShowDialog(bool show)
 {
-    if (!show) {
-        hide();
-        return;
-    }
-    CentreOnOwner(*this);
-    QDialog::show();
+    CManualPageDlg::ShowDialog(*this, show);
     UpdateButtons();
 }
 

@@ -6,10 +6,12 @@
 #include "console/paging/speed_dial_dlg.h"
 #include "console/paging/speed_dial_edit_dlgs.h"
 #include "console/paging/speed_dial_rules.h"
+#include "console/paging/tests/speed_dial_entries.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
+#include "console/shell/dialog_strings.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/recording_link.h"
@@ -54,6 +56,7 @@ struct SpeedDialWorld {
         data_folders_detail::reset();
         std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700/Config/Dispatch_Console");
         LoadConsoleStrings();
+        LoadDialogStrings();
         LoadPagingStrings();
         SysResDb_G.BuildDefaultRecords();
         LayoutReconfigMode_G = layoutMode;
@@ -84,18 +87,6 @@ void OnNextDialog(ProgramDialog which, std::function<void(QDialog&)> work)
     timer->start();
 }
 
-SpeedDialEntry MakeEntry(const std::string& name, const std::string& number, int type, int selection, int button = -1,
-                         const std::string& alias = {})
-{
-    SpeedDialEntry entry;
-    entry.name = name;
-    entry.number = number;
-    entry.circuitType = type;
-    entry.circuitSelection = selection;
-    entry.button = button;
-    entry.alias = alias;
-    return entry;
-}
 
 class SpeedDialDlgTest : public ::testing::Test {
 protected:
