@@ -1,6 +1,8 @@
 // The speed-dial dialog as the operator and the central processor drive it: the lists loaded from
 // and saved to the speed-dial file, the entries' circuits and their buttons' records, dialling
 // and its result, the editing that only the layout mode offers, and the entry and tab editors.
+#include "console/channel/custom_keypad_dialog.h"
+#include "console/channel/popup_frame.h"
 #include "console/messages/caller_id_messages.h"
 #include "console/paging/paging_strings.h"
 #include "console/paging/speed_dial_dlg.h"
@@ -8,6 +10,7 @@
 #include "console/paging/speed_dial_rules.h"
 #include "console/paging/tests/speed_dial_entries.h"
 #include "console/resources/page_object_dbase.h"
+#include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_strings.h"
 #include "console/services/misc_variables.h"
@@ -317,6 +320,48 @@ TEST_F(SpeedDialDlgTest, AnEntryFollowsWhetherItsCircuitCanBeDialled)
     EXPECT_TRUE(IsSpeedDialCircuitAvailable(0, 255));
     SysResDb_G.FindRecord(KIND_TELEPHONE, 3)->RemoveView();
     EXPECT_FALSE(IsSpeedDialCircuitAvailable(0, 255));
+}
+
+TEST_F(SpeedDialDlgTest, ALoadWhileAnotherLoadingDialogIsUpStillReadsTheFile)
+{
+    // Reading nothing here would leave the lists empty, and the next save would write them over
+    // the file.
+    QWidget otherLoad;
+    SetProgramDialog(ProgramDialog::LoadingConfig, &otherLoad);
+    Load(kWaterWorksFile);
+    SetProgramDialog(ProgramDialog::LoadingConfig, nullptr);
+    EXPECT_EQ(dialog.LoadResult(), 0);
+    ASSERT_EQ(dialog.TabCount(), 1);
+    EXPECT_EQ(dialog.TabList(0)->GetItemCount(), 1);
+    ASSERT_TRUE(dialog.SaveSpeedDialFile());
+    EXPECT_EQ(test_util::read_file(Path()), kWaterWorksFile);
+}
+
+TEST_F(SpeedDialDlgTest, TheKeypadOpensOnTheLineActiveAtThisConsole)
+{
+    DefineLine(2, true);
+    DefineLine(5, true);
+    dialog.ValidateSelectedLine();
+    EXPECT_FALSE(Enabled(SpdDialDlg::IDC_KEYPAD)) << "no line active here";
+    static_cast<TelephoneObjectDbase*>(SysResDb_G.FindRecord(KIND_TELEPHONE, 5))->m_lineState = 3;
+    dialog.ValidateSelectedLine();
+    EXPECT_EQ(dialog.KeypadLine(), 5);
+    ASSERT_TRUE(Enabled(SpdDialDlg::IDC_KEYPAD));
+    dialog.show();
+    FindControl<QPushButton>(dialog, SpdDialDlg::IDC_KEYPAD)->click();
+    ASSERT_NE(dialog.Keypad(), nullptr);
+
+    // A second active line does not take the remembered one's place.
+    static_cast<TelephoneObjectDbase*>(SysResDb_G.FindRecord(KIND_TELEPHONE, 2))->m_lineState = 3;
+    dialog.ValidateSelectedLine();
+    EXPECT_EQ(dialog.KeypadLine(), 5);
+
+    // The keypad's close is reported: it is forgotten, and Keypad opens a new one.
+    PostedMessageEvent closed(WM_USER_POPUP_CLOSED, 0, (40 << 16) | 30);
+    QCoreApplication::sendEvent(&dialog, &closed);
+    EXPECT_EQ(dialog.Keypad(), nullptr);
+    FindControl<QPushButton>(dialog, SpdDialDlg::IDC_KEYPAD)->click();
+    ASSERT_NE(dialog.Keypad(), nullptr);
 }
 
 TEST_F(SpeedDialDlgTest, TheEntryEditorProposesTheAliasAndKeepsTheButtonsRecords)
