@@ -576,14 +576,14 @@ void CManualPageDlg::OnPageStatus(int state, const std::string& text)
     UpdateAll();
 }
 
-void CManualPageDlg::ShowDialog(bool show)
+void CManualPageDlg::ShowDialog(QDialog& dialog, bool show)
 {
     if (!show) {
-        hide();
+        dialog.hide();
         return;
     }
-    CentreOnOwner(*this);
-    QDialog::show();
+    CentreOnOwner(dialog);
+    dialog.show();
 }
 
 void CManualPageDlg::MoveIntoWorkArea()

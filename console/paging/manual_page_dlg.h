@@ -97,7 +97,8 @@ public:
         return QString::fromStdString(::FormatDecimalId(value));
     }
     // Shown centred on its owner, or hidden.
-    void ShowDialog(bool show);
+    void ShowDialog(bool show) { ShowDialog(*this, show); }
+    static void ShowDialog(QDialog& dialog, bool show);
     void UpdateControls();
     void UpdateStatusIndicators();
     // The channel, frequency and alias controls are locked with the dialog; an empty alias list

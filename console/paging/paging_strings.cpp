@@ -56,6 +56,19 @@ void LoadPagingStrings()
         {kManualPageEvent, "Manual Page"},
         {kDefaultFrequency, "Default"},
         {kFrequencyWord, "Frequency"},
+        {kSpeedDialSaveFailed,
+         "Error occured while loading Speed Dial file. Please contact your system administrator."},
+        {kNameColumn, "Name"},
+        {kNumberColumn, "Number"},
+        {kAddressColumn, "Address"},
+        {kAliasColumn, "Alias"},
+        {kCircuitColumn, "Circuit"},
+        {kCircuitSelected, "Selected"},
+        {kInsertTab, "Insert Tab"},
+        {kInsertEntry, "Insert Entry"},
+        {kCircuitSpecific, "Specific"},
+        {kCircuitLinePool, "Line Pool"},
+        {kNotInDb, "Not in DB"},
     });
     for (unsigned digit = 0; digit < 10; ++digit)
         StringTable::Program().Set(kKeyDigit0 + digit, std::string(1, static_cast<char>('0' + digit)));

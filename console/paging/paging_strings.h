@@ -37,6 +37,19 @@ inline constexpr unsigned kManualPageEvent = 685;   // "Manual Page"
 inline constexpr unsigned kKeyLetterA = 686;        // "A" to "F" up to 691
 inline constexpr unsigned kDefaultFrequency = 693;  // "Default"
 inline constexpr unsigned kFrequencyWord = 1247;    // "Frequency"
+// The speed-dial dialog.
+inline constexpr unsigned kSpeedDialSaveFailed = 197;  // the file could not be written
+inline constexpr unsigned kNameColumn = 193;        // "Name", "Number", "Address"
+inline constexpr unsigned kNumberColumn = 194;
+inline constexpr unsigned kAddressColumn = 195;
+inline constexpr unsigned kAliasColumn = 303;
+inline constexpr unsigned kCircuitColumn = 304;
+inline constexpr unsigned kCircuitSelected = 313;   // "Selected"
+inline constexpr unsigned kInsertTab = 314;         // "Insert Tab"
+inline constexpr unsigned kInsertEntry = 315;       // "Insert Entry"
+inline constexpr unsigned kCircuitSpecific = 316;   // "Specific"
+inline constexpr unsigned kCircuitLinePool = 317;   // "Line Pool"
+inline constexpr unsigned kNotInDb = 455;           // "Not in DB"
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

@@ -3,6 +3,7 @@
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_wnd.h"
 #include "console/paging/paging_strings.h"
+#include "console/paging/speed_dial_dlg.h"
 #include "console/shell/main_frame.h"
 #include "support/syserrx.h"
 
@@ -31,10 +32,31 @@ PageHistWnd* PagingSubsystem::PageHistoryWindow() const
     return m_pageHistory.data();
 }
 
+SpeedDialDialogService* PagingSubsystem::SpeedDial()
+{
+    return m_speedDial.data();
+}
+
+SpdDialDlg* PagingSubsystem::SpeedDialDialog() const
+{
+    return m_speedDial.data();
+}
+
+void PagingSubsystem::ShowSpeedDialDialog()
+{
+    if (m_speedDial)
+        m_speedDial->BringIntoView();
+    else
+        m_speedDial = new SpdDialDlg(pMainFrame_G);
+    m_speedDial->ShowDialog(true);
+}
+
 void PagingSubsystem::CreateToolDialogs()
 {
     if (!m_manualPage)
         m_manualPage = new CManualPageDlg(pMainFrame_G);
+    if (!m_speedDial)
+        m_speedDial = new SpdDialDlg(pMainFrame_G);
     if (m_pageHistory || !pMainFrame_G)
         return;
     auto window = std::make_unique<PageHistWnd>();
@@ -49,6 +71,7 @@ void PagingSubsystem::CreateToolDialogs()
 void PagingSubsystem::DestroyToolDialogs()
 {
     delete m_manualPage.data();
+    delete m_speedDial.data();
 }
 
 void PagingSubsystem::ToggleManualPageDialog()

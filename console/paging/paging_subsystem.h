@@ -11,6 +11,7 @@
 
 class CManualPageDlg;
 class PageHistWnd;
+class SpdDialDlg;
 
 class PagingSubsystem : public PagingService {
 public:
@@ -24,11 +25,17 @@ public:
     // The page history window while it exists (the main frame owns it), else null.
     PageHistoryService* PageHistory() override;
     PageHistWnd* PageHistoryWindow() const;
-    // Makes the manual paging dialog, hidden and owned by the main frame (owned here without
-    // one), and the page history window for the main frame's pane (nothing without a main frame,
+    // The speed-dial dialog while it exists, else null.
+    SpeedDialDialogService* SpeedDial() override;
+    SpdDialDlg* SpeedDialDialog() const;
+    // The dial-list button and the menu's "Speed Dial...": brought into view, or made when it
+    // does not exist, then shown centred.
+    void ShowSpeedDialDialog() override;
+    // Makes the manual paging and speed-dial dialogs, hidden and owned by the main frame (owned
+    // here without one), and the page history window for the main frame's pane (nothing without a main frame,
     // or when the window could not be made: logged); each once.
     void CreateToolDialogs() override;
-    // The manual paging dialog goes.
+    // The manual paging and speed-dial dialogs go.
     void DestroyToolDialogs() override;
     // As the menu's command: shown centred when hidden, else brought back into view.
     void ToggleManualPageDialog() override;
@@ -37,4 +44,5 @@ private:
     const int m_historyWriterWakeMs;
     QPointer<PageHistWnd> m_pageHistory;
     QPointer<CManualPageDlg> m_manualPage;
+    QPointer<SpdDialDlg> m_speedDial;
 };

@@ -10,6 +10,8 @@
 #include "console/paging/page_hist_list.h"
 #include "console/paging/page_hist_wnd.h"
 #include "console/paging/paging_subsystem.h"
+#include "console/paging/speed_dial_dlg.h"
+#include "support/widgets/exclistctrl.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -32,6 +34,8 @@
 #include <QScreen>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -335,3 +339,87 @@ TEST_F(PagingInProgramTest, TheServiceAnswersNoWindowOnceTheFrameDestroyedIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The text of each loading dialog shown while it watches.
+class LoadingDialogWatch : public QObject {
+public:
+    LoadingDialogWatch() { qApp->installEventFilter(this); }
+    ~LoadingDialogWatch() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->inherits("LoadingConfig")) {
+            if (auto* label = FindControl<QLabel>(*static_cast<QWidget*>(object), 1686))
+                texts << label->text();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PagingInProgramTest, AConfigurationLoadReadsTheSpeedDialListsWhichDialThroughThePeer)
+{
+    PeerEndpoint peer;
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
+    // The central processor names line pool 4.
+    std::vector<std::uint8_t> pool{1, 4};
+    for (const char c : std::string("North Pool      "))
+        pool.push_back(static_cast<std::uint8_t>(c));
+    ASSERT_TRUE(peer.Send(77, pool));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return SysResDb_G.GetLinePoolValue(4) != 0;
+    }));
+
+    test_util::write_file(GetConsoleDataFolder(9) + "/Spddial.xml",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST><TAB>Utilities<SPD_ENTRY "
+                          "name=\"Water Works\"><SPD_NUMBER>9#*0,7</SPD_NUMBER><SPD_ADDRESS/><SPD_CIRCUIT "
+                          "type=\"2\">4</SPD_CIRCUIT></SPD_ENTRY></TAB><TAB>Doctors</TAB></SPD_LIST>");
+    const std::string configuration = GetConsoleDataFolder(9) + "/console.cfg";
+    document.BuildDefaultConfiguration();
+    ASSERT_TRUE(document.WriteConfiguration(configuration));
+    LoadingDialogWatch watch;
+    ASSERT_TRUE(document.LoadConfigurationFile(configuration));
+    EXPECT_EQ(watch.texts, QStringList{"Currently loading the Speed Dial Configuration file."});
+
+    // "Speed Dial..." shows it with its tabs.
+    SpdDialDlg* dialog = pDlg_SpdDialDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(paging.SpeedDial(), static_cast<SpeedDialDialogService*>(dialog));
+    frame.OnCommand(32946);
+    Pump();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Speed Dial");
+    const auto* tabs = FindControl<QTabBar>(*dialog, SpdDialDlg::IDC_TABS);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Utilities");
+    EXPECT_EQ(tabs->tabText(1), "Doctors");
+    EXPECT_EQ(dialog->TabList(0)->GetItemText(0, SpdDialDlg::kCircuit), "North Pool");
+    EXPECT_TRUE(dialog->IsNarrow()) << "outside the layout mode";
+    EXPECT_FALSE(SaveScreenshot(*dialog, "speed_dial_in_program").empty());
+
+    // Dial sends message 68 to the peer; its answer 77 (0, 0) is shown.
+    auto* dial = FindControl<QPushButton>(*dialog, SpdDialDlg::IDC_DIAL);
+    ASSERT_TRUE(dial->isEnabled());
+    dial->click();
+    std::vector<std::uint8_t> sent;
+    do {
+        sent = peer.Next(Pump);
+    } while (!sent.empty() && sent[0] != 68);
+    EXPECT_EQ(sent, (std::vector<std::uint8_t>{68, 6, 0x02, 0x04, 0x06, 0x9B, 0xA0, 0xC7}));
+    EXPECT_FALSE(dial->isEnabled()) << "while dialling";
+    ASSERT_TRUE(peer.Send(77, {0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return !dialog->IsDialling();
+    }));
+    EXPECT_EQ(dialog->StatusText(), "Speed Dial Successful");
+    EXPECT_TRUE(dial->isEnabled());
+    EXPECT_FALSE(SaveScreenshot(*dialog, "speed_dial_successful").empty());
+    peer.Disconnect();
+}

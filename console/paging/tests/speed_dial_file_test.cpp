@@ -2,6 +2,7 @@
 // into the load table, what stops it (with what was accepted before kept), and the messages that
 // announce each tab and entry.
 #include "console/paging/speed_dial_file.h"
+#include "console/paging/tests/speed_dial_entries.h"
 #include "platform/message_target.h"
 #include "testing/scratch_folder.h"
 
@@ -64,18 +65,6 @@ const SpeedDialEntry& Slot(int tab, int entry)
     return SpeedDialTable_G.tabs[static_cast<std::size_t>(tab)].entries[static_cast<std::size_t>(entry)];
 }
 
-SpeedDialEntry MakeEntry(const std::string& name, const std::string& number, int type, int selection, int button,
-                         const std::string& alias)
-{
-    SpeedDialEntry entry;
-    entry.name = name;
-    entry.number = number;
-    entry.circuitType = type;
-    entry.circuitSelection = selection;
-    entry.button = button;
-    entry.alias = alias;
-    return entry;
-}
 
 // Writes one tab holding one entry, as the dialog's save does.
 void WriteOne(const std::string& path, const std::string& tab, const SpeedDialEntry& entry)
