@@ -37,6 +37,11 @@ inline constexpr unsigned kManualPageEvent = 685;   // "Manual Page"
 inline constexpr unsigned kKeyLetterA = 686;        // "A" to "F" up to 691
 inline constexpr unsigned kDefaultFrequency = 693;  // "Default"
 inline constexpr unsigned kFrequencyWord = 1247;    // "Frequency"
+// The page list.
+inline constexpr unsigned kErrorTitle = 143;           // "Error!!", the console's text
+inline constexpr unsigned kPageListFileName = 179;     // "pagelist.pag"
+inline constexpr unsigned kPageListWriteFailed = 180;  // the file cannot be written
+inline constexpr unsigned kPageListReadFailed = 189;   // the file cannot be read
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

@@ -2,6 +2,7 @@
 
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_wnd.h"
+#include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_strings.h"
 #include "console/shell/main_frame.h"
 #include "support/syserrx.h"
@@ -21,6 +22,11 @@ ManualPageDialogService* PagingSubsystem::ManualPage()
     return m_manualPage.data();
 }
 
+PageListDialogService* PagingSubsystem::PageList()
+{
+    return m_pageList.data();
+}
+
 PageHistoryService* PagingSubsystem::PageHistory()
 {
     return m_pageHistory.data();
@@ -35,6 +41,8 @@ void PagingSubsystem::CreateToolDialogs()
 {
     if (!m_manualPage)
         m_manualPage = new CManualPageDlg(pMainFrame_G);
+    if (!m_pageList)
+        m_pageList = new PageListDlg(pMainFrame_G);
     if (m_pageHistory || !pMainFrame_G)
         return;
     auto window = std::make_unique<PageHistWnd>();
@@ -48,6 +56,7 @@ void PagingSubsystem::CreateToolDialogs()
 
 void PagingSubsystem::DestroyToolDialogs()
 {
+    delete m_pageList.data();
     delete m_manualPage.data();
 }
 

@@ -11,6 +11,7 @@
 
 class CManualPageDlg;
 class PageHistWnd;
+class PageListDlg;
 
 class PagingSubsystem : public PagingService {
 public:
@@ -21,14 +22,16 @@ public:
 
     // The manual paging dialog while it exists, else null.
     ManualPageDialogService* ManualPage() override;
+    // The page list dialog while it exists, else null.
+    PageListDialogService* PageList() override;
     // The page history window while it exists (the main frame owns it), else null.
     PageHistoryService* PageHistory() override;
     PageHistWnd* PageHistoryWindow() const;
-    // Makes the manual paging dialog, hidden and owned by the main frame (owned here without
-    // one), and the page history window for the main frame's pane (nothing without a main frame,
+    // Makes the manual paging dialog and the page list dialog, hidden and owned by the main
+    // frame (owned here without one), and the page history window for the main frame's pane (nothing without a main frame,
     // or when the window could not be made: logged); each once.
     void CreateToolDialogs() override;
-    // The manual paging dialog goes.
+    // The manual paging and page list dialogs go.
     void DestroyToolDialogs() override;
     // As the menu's command: shown centred when hidden, else brought back into view.
     void ToggleManualPageDialog() override;
@@ -37,4 +40,5 @@ private:
     const int m_historyWriterWakeMs;
     QPointer<PageHistWnd> m_pageHistory;
     QPointer<CManualPageDlg> m_manualPage;
+    QPointer<PageListDlg> m_pageList;
 };
