@@ -3,6 +3,7 @@
 #include "page_list_world.h"
 
 #include "support/widgets/messageboxdlg.h"
+#include "testing/damaged_text.h"
 #include "testing/fuzz_seed.h"
 
 #include <QTimer>
@@ -48,25 +49,12 @@ ino_t Inode(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-std::unique_ptr<CPageData> Page(int id, const std::string& name, int format, const std::string& code, int channel,
-                                int frequency)
-{
-    auto page = std::make_unique<CPageData>();
-    page->m_iPageID = id;
-    page->m_csPageName = name;
-    page->m_byFormat = static_cast<std::uint8_t>(format);
-    page->m_csPageCode = code;
-    page->m_byChannel = static_cast<std::uint8_t>(channel);
-    page->m_byFrequency = static_cast<std::uint8_t>(frequency);
-    return page;
-}
-
 TEST_F(PageListFileTest, WritesTabsPagesGroupsAndModeAsUtf16AndReadsThemBack)
 {
     auto tab = std::make_unique<CPageTabData>();
     tab->m_csPageTabName = "North";
     tab->m_iTabID = 4;
-    auto page = Page(12, "Siren A", 10, "0A1F", 255, 0);
+    auto page = Page(12, 10, "0A1F", 255, 0, "Siren A");
     dialog.BindPageButton(*page, 4, 17, 0);
     tab->m_PageList.push_back(std::move(page));
     auto group = std::make_unique<CPageData>();
@@ -267,7 +255,7 @@ TEST_F(PageListFileTest, NewIdsFollowTheLargestUntilItNearsTheLimit)
         PageListModel list;
         auto tab = std::make_unique<CPageTabData>();
         for (int id : test.ids) {
-            tab->m_PageList.push_back(Page(id, "P", 0, "123", 255, 0));
+            tab->m_PageList.push_back(Page(id, 0, "123"));
             auto idTab = std::make_unique<CPageTabData>();
             idTab->m_iTabID = id;
             list.Tabs().push_back(std::move(idTab));
@@ -281,8 +269,8 @@ TEST_F(PageListFileTest, NewIdsFollowTheLargestUntilItNearsTheLimit)
 TEST_F(PageListFileTest, PageButtonsAreTakenInOrderAndReleased)
 {
     PageListModel list;
-    auto first = Page(1, "One", 0, "123", 255, 0);
-    auto second = Page(2, "Two", 0, "123", 255, 0);
+    auto first = Page(1, 0, "123", 255, 0, "One");
+    auto second = Page(2, 0, "123", 255, 0, "Two");
     ASSERT_TRUE(list.SetPageButtonData(true, 5, *first, 8));
     EXPECT_EQ(first->m_wPageButton, 0);
     EXPECT_EQ(first->m_bSafetyButton, 0);
@@ -298,7 +286,7 @@ TEST_F(PageListFileTest, PageButtonsAreTakenInOrderAndReleased)
 
     std::vector<std::unique_ptr<CPageData>> filler;
     for (int slot = 0; slot < kPageButtonSlots - 1; ++slot) {
-        filler.push_back(Page(10 + slot, "F", 0, "123", 255, 0));
+        filler.push_back(Page(10 + slot, 0, "123", 255, 0, "F"));
         ASSERT_TRUE(list.SetPageButtonData(true, 0, *filler.back(), 8));
     }
     EXPECT_FALSE(list.SetPageButtonData(true, 0, *first, 8)) << "all 512 are used";
@@ -313,7 +301,7 @@ TEST_F(PageListFileTest, RandomFilesAreReadSafelyInBothEncodings)
     const std::string base = std::string(kWritten) +
                              "[PAGE_LIST_BEGIN_TAB - 2802]\nX\n5\n\"1\"\"A\"\"0\"\"1\"\"2\"\"3\"\"x\"\"9\"\"1\"\n"
                              "[PAGE_LIST_BEGIN_GROUP - 2825]\n-4\nB,C\n\"5\"\"1\"\n[END TAB]\n";
-    std::mt19937_64 random(test_util::FuzzSeed(105));
+    std::mt19937_64 random(test_util::FuzzSeed(20261216));
     // A rewrite that failed would show its box: it is counted and closed.
     int boxes = 0;
     QTimer answerer;
@@ -326,21 +314,7 @@ TEST_F(PageListFileTest, RandomFilesAreReadSafelyInBothEncodings)
     answerer.start(5);
     const std::string alphabet = "\"[]-,0123456789 \nAEND_TABGROUP\xC3\xA9";
     for (int round = 0; round < 300; ++round) {
-        std::string text = base;
-        const int changes = 1 + static_cast<int>(random() % 12);
-        for (int change = 0; change < changes && !text.empty(); ++change) {
-            const std::size_t at = random() % text.size();
-            switch (random() % 3) {
-            case 0:
-                text.erase(at, 1 + random() % 8);
-                break;
-            case 1:
-                text.insert(at, 1, alphabet[random() % alphabet.size()]);
-                break;
-            default:
-                text[at] = static_cast<char>(random() % 256);
-            }
-        }
+        const std::string text = test_util::RandomlyDamaged(base, random, alphabet, 12);
         WriteFile(round % 2 ? Utf16File(text) : text);
         dialog.LoadPageList();
         ASSERT_EQ(PageButtonRecords(), BoundSlots(dialog)) << "seed round " << round;

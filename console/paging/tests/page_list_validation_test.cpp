@@ -15,19 +15,6 @@
 
 namespace {
 
-std::unique_ptr<CPageData> Page(int id, int format, const std::string& code, int channel = 255, int frequency = 0,
-                                const std::string& name = "Page")
-{
-    auto page = std::make_unique<CPageData>();
-    page->m_iPageID = id;
-    page->m_csPageName = name;
-    page->m_byFormat = static_cast<std::uint8_t>(format);
-    page->m_csPageCode = code;
-    page->m_byChannel = static_cast<std::uint8_t>(channel);
-    page->m_byFrequency = static_cast<std::uint8_t>(frequency);
-    return page;
-}
-
 ChannelObjectDbase& UsableChannel(int index, int unitIdFormat, int frequencies)
 {
     auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, index));

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -38,6 +39,20 @@ struct PageListWorld {
     ScopedConsoleFolders folders{root.path()};
     RecordingServices services;
 };
+
+// A single page with the fields the tests choose.
+inline std::unique_ptr<CPageData> Page(int id, int format, const std::string& code, int channel = 255,
+                                       int frequency = 0, const std::string& name = "Page")
+{
+    auto page = std::make_unique<CPageData>();
+    page->m_iPageID = id;
+    page->m_csPageName = name;
+    page->m_byFormat = static_cast<std::uint8_t>(format);
+    page->m_csPageCode = code;
+    page->m_byChannel = static_cast<std::uint8_t>(channel);
+    page->m_byFrequency = static_cast<std::uint8_t>(frequency);
+    return page;
+}
 
 // The file's bytes as the program writes them: UTF-16 little-endian with its mark, CR LF.
 inline std::string Utf16File(const std::string& text)
