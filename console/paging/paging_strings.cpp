@@ -69,6 +69,9 @@ void LoadPagingStrings()
         {kCircuitSpecific, "Specific"},
         {kCircuitLinePool, "Line Pool"},
         {kNotInDb, "Not in DB"},
+        {kPageListFileName, "pagelist.pag"},
+        {kPageListWriteFailed, "Unable to Open Page list file. Please contact your system administrator."},
+        {kPageListReadFailed, "Error while reading the paging file or the file does not exist.  "},
     });
     for (unsigned digit = 0; digit < 10; ++digit)
         StringTable::Program().Set(kKeyDigit0 + digit, std::string(1, static_cast<char>('0' + digit)));

@@ -50,6 +50,11 @@ inline constexpr unsigned kInsertEntry = 315;       // "Insert Entry"
 inline constexpr unsigned kCircuitSpecific = 316;   // "Specific"
 inline constexpr unsigned kCircuitLinePool = 317;   // "Line Pool"
 inline constexpr unsigned kNotInDb = 455;           // "Not in DB"
+// The page list.
+inline constexpr unsigned kErrorTitle = 143;           // "Error!!", the console's text
+inline constexpr unsigned kPageListFileName = 179;     // "pagelist.pag"
+inline constexpr unsigned kPageListWriteFailed = 180;  // the file cannot be written
+inline constexpr unsigned kPageListReadFailed = 189;   // the file cannot be read
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

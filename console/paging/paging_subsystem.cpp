@@ -2,6 +2,7 @@
 
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_wnd.h"
+#include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_strings.h"
 #include "console/paging/speed_dial_dlg.h"
 #include "console/shell/main_frame.h"
@@ -20,6 +21,11 @@ PagingSubsystem::~PagingSubsystem()
 ManualPageDialogService* PagingSubsystem::ManualPage()
 {
     return m_manualPage.data();
+}
+
+PageListDialogService* PagingSubsystem::PageList()
+{
+    return m_pageList.data();
 }
 
 PageHistoryService* PagingSubsystem::PageHistory()
@@ -57,6 +63,8 @@ void PagingSubsystem::CreateToolDialogs()
         m_manualPage = new CManualPageDlg(pMainFrame_G);
     if (!m_speedDial)
         m_speedDial = new SpdDialDlg(pMainFrame_G);
+    if (!m_pageList)
+        m_pageList = new PageListDlg(pMainFrame_G);
     if (m_pageHistory || !pMainFrame_G)
         return;
     auto window = std::make_unique<PageHistWnd>();
@@ -70,6 +78,7 @@ void PagingSubsystem::CreateToolDialogs()
 
 void PagingSubsystem::DestroyToolDialogs()
 {
+    delete m_pageList.data();
     delete m_manualPage.data();
     delete m_speedDial.data();
 }

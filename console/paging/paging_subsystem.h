@@ -11,6 +11,7 @@
 
 class CManualPageDlg;
 class PageHistWnd;
+class PageListDlg;
 class SpdDialDlg;
 
 class PagingSubsystem : public PagingService {
@@ -22,6 +23,8 @@ public:
 
     // The manual paging dialog while it exists, else null.
     ManualPageDialogService* ManualPage() override;
+    // The page list dialog while it exists, else null.
+    PageListDialogService* PageList() override;
     // The page history window while it exists (the main frame owns it), else null.
     PageHistoryService* PageHistory() override;
     PageHistWnd* PageHistoryWindow() const;
@@ -31,11 +34,11 @@ public:
     // The dial-list button and the menu's "Speed Dial...": brought into view, or made when it
     // does not exist, then shown centred.
     void ShowSpeedDialDialog() override;
-    // Makes the manual paging and speed-dial dialogs, hidden and owned by the main frame (owned
-    // here without one), and the page history window for the main frame's pane (nothing without a main frame,
-    // or when the window could not be made: logged); each once.
+    // Makes the manual paging, page list and speed-dial dialogs, hidden and owned by the main
+    // frame (owned here without one), and the page history window for the main frame's pane
+    // (nothing without a main frame, or when the window could not be made: logged); each once.
     void CreateToolDialogs() override;
-    // The manual paging and speed-dial dialogs go.
+    // The manual paging, page list and speed-dial dialogs go.
     void DestroyToolDialogs() override;
     // As the menu's command: shown centred when hidden, else brought back into view.
     void ToggleManualPageDialog() override;
@@ -44,5 +47,6 @@ private:
     const int m_historyWriterWakeMs;
     QPointer<PageHistWnd> m_pageHistory;
     QPointer<CManualPageDlg> m_manualPage;
+    QPointer<PageListDlg> m_pageList;
     QPointer<SpdDialDlg> m_speedDial;
 };
