@@ -81,6 +81,15 @@ std::string AuxDefaultPrefix(std::string_view pattern)
     return TrimRight(std::string(pattern.substr(0, end)));
 }
 
+std::string AuxDefaultName(std::string_view pattern, int number)
+{
+    std::string name(pattern);
+    const std::size_t at = name.find("%i");
+    if (at == std::string::npos)
+        return name + std::to_string(number);
+    return name.replace(at, 2, std::to_string(number));
+}
+
 std::optional<int> AuxDefaultNumber(std::string_view name, std::string_view prefix)
 {
     return ExactDefaultNumber(name, prefix, kAuxIODefaultNumbers, DefaultNameBlanks::Both);

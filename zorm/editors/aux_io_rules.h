@@ -37,6 +37,8 @@ inline constexpr int kAuxIODefaultNumbers = 2048;
 // The prefix of the default names, taken from the name pattern (its text before the number,
 // trailing blanks removed).
 std::string AuxDefaultPrefix(std::string_view pattern);
+// The default name with that number: the pattern's "%i" replaced by the number.
+std::string AuxDefaultName(std::string_view pattern, int number);
 // The default number a name holds: the prefix, then nothing but digits (blanks around them
 // allowed) worth 1 to 2048.
 std::optional<int> AuxDefaultNumber(std::string_view name, std::string_view prefix);

@@ -23,8 +23,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kOutputs = static_cast<int>(MAX_NUM_AUX_OUTPUTS);
@@ -438,8 +436,7 @@ std::string FViewAuxIO::MakeDefaultName(int index)
     const std::optional<int> number = m_defaults.Next(index);
     if (!number)
         return std::string();
-    char name[32];
-    std::snprintf(name, sizeof name, "%s %d", DefaultPrefix().c_str(), *number);
+    const std::string name = AuxDefaultName(ZormString(kDefaultNameId), *number);
     m_defaults.Use(name, DefaultPrefix());
     return name;
 }
@@ -523,7 +520,7 @@ void FViewAuxIO::SaveData()
 {
     CommitCurrentEntry();
     CZORMWinDoc* doc = ZormFrame::Doc();
-    if (!IsModified() || !doc || !m_pEntries)
+    if (!IsModified() || !doc || !m_pEntries || !m_pInputs || !m_pOutputs || !m_pConsoles || !m_pChannels)
         return;
     doc->SetInputs(*m_pInputs);
     doc->SetOutputs(*m_pOutputs);

@@ -599,9 +599,10 @@ void FViewAuxIO::OnRelayConsoleChange(int row)
         return;
     FlagGuard busy(m_bBusy);
     ReleaseRelay(*output, row);
-    relay.SetDefaults();
+    relay.m_bUsed = 0;
     const RelayRow& r = m_relays[static_cast<std::size_t>(row)];
     if (key == static_cast<int>(kNoneKey)) {
+        relay.SetDefaults();
         EnableRelayRow(row, false, true);
         FillRelayConsoles(row);
         r.console->SelectItem(kNoneKey, true);
@@ -619,6 +620,9 @@ void FViewAuxIO::OnRelayConsoleChange(int row)
             }
         }
     } else {
+        // Nothing free on that console: the row is left without a relay.
+        relay.SetDefaults();
+        EnableRelayRow(row, false, true);
         FillRelayConsoles(row);
         r.console->SelectItem(kNoneKey, true);
     }

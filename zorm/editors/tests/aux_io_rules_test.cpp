@@ -66,6 +66,7 @@ TEST(AuxIORules, ANewNumberIsSearchedFromTheIndexOnAndWraps)
     EXPECT_EQ(numbers.Next(9), 11);
     numbers.Use("IO 2048", "IO");
     EXPECT_EQ(numbers.Next(2047), 1);
+    EXPECT_EQ(AuxDefaultName("IO %i", 11), "IO 11");
     numbers.Free("IO 10", "IO");
     EXPECT_EQ(numbers.Next(9), 10);
     numbers.Use("Gate", "IO");
