@@ -17,6 +17,7 @@
 #include "zorm/shell/fview_generic.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -189,16 +190,23 @@ private:
     void EnableOptoRow(int row, bool enable, bool clear);
     void ShowRelayRow(int row, const AuxIOInfo& entry);
     void ShowOptoRow(int row, const AuxIOInfo& entry);
+    // The four lists of a row that say where its relay or opto lies.
+    struct PlaceLists {
+        ExCComboBox* console;
+        ExCComboBox* peripheral;
+        ExCComboBox* position;
+        ExCComboBox* port;
+    };
+    PlaceLists RelayPlace(int row) const;
+    PlaceLists OptoPlace(int row) const;
     void FillRelayConsoles(int row);
-    void FillRelayPeripherals(int row, int console);
-    void FillRelayPositions(int row, int console);
-    void FillRelayPorts(int row, int console, int peripheral, int position);
     void FillOptoConsoles(int row);
-    void FillOptoPeripherals(int row, int console);
-    void FillOptoPositions(int row, int console);
-    void FillOptoPorts(int row, int console, int peripheral, int position);
-    void ShowRelayPlace(int row, int console, int peripheral, int position, int port);
-    void ShowOptoPlace(int row, int console, int peripheral, int position, int port);
+    // The peripherals, I/O module positions and ports with a free relay (or opto) of a console.
+    void FillPeripherals(ExCComboBox& list, int console, bool relays);
+    void FillPositions(ExCComboBox& list, int console, bool relays);
+    void FillPorts(ExCComboBox& list, int console, int peripheral, int position, bool relays);
+    void ShowPlace(const PlaceLists& lists, int console, int peripheral, int position, int port);
+    void RefreshList(const PlaceLists& lists, ExCComboBox* list, bool relays, const std::function<void()>& fillConsoles);
     void ReserveRelay(const DbOutput& output, int row);
     void ReleaseRelay(const DbOutput& output, int row);
     void ReserveOpto(const DbInput& input);

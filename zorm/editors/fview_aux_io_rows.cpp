@@ -13,6 +13,7 @@
 #include <QCheckBox>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -234,22 +235,21 @@ void FViewAuxIO::FillRelayConsoles(int row)
     }
 }
 
-void FViewAuxIO::FillRelayPeripherals(int row, int console)
+void FViewAuxIO::FillPeripherals(ExCComboBox& list, int console, bool relays)
 {
-    ExCComboBox& list = *m_relays[static_cast<std::size_t>(row)].peripheral;
     Empty(list);
     list.setEnabled(true);
-    if (m_pResources->HasFreeIOModuleRelay(console))
+    const ResourceModel& model = *m_pResources;
+    if (relays ? model.HasFreeIOModuleRelay(console) : model.HasFreeIOModuleOpto(console))
         list.InsertSorted(PeripheralText(kModule), kModule);
-    if (m_pResources->HasFreeConsoleRelay(console))
+    if (relays ? model.HasFreeConsoleRelay(console) : model.HasFreeConsoleOpto(console))
         list.InsertSorted(PeripheralText(kShelf), kShelf);
-    if (m_pResources->HasFreeYemRelay(console))
+    if (relays ? model.HasFreeYemRelay(console) : model.HasFreeYemOpto(console))
         list.InsertSorted(PeripheralText(kYem), kYem);
 }
 
-void FViewAuxIO::FillRelayPositions(int row, int console)
+void FViewAuxIO::FillPositions(ExCComboBox& list, int console, bool relays)
 {
-    ExCComboBox& list = *m_relays[static_cast<std::size_t>(row)].position;
     Empty(list);
     list.setEnabled(true);
     if (!m_pConsoles || console < 0 || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
@@ -257,28 +257,39 @@ void FViewAuxIO::FillRelayPositions(int row, int console)
     const DbConsole& record = (*m_pConsoles)[static_cast<std::uint32_t>(console)];
     for (std::uint32_t m = 0; m < record.m_OprModuleAr.GetNumOfObjs(); ++m) {
         const DbOprModule& module = record.m_OprModuleAr[m];
-        if (module.m_bUsed == kModuleEntryIO && m_pResources->HasFreeRelayOnIOModule(console, module.m_byAddress))
+        if (module.m_bUsed != kModuleEntryIO)
+            continue;
+        const bool free = relays ? m_pResources->HasFreeRelayOnIOModule(console, module.m_byAddress)
+                                 : m_pResources->HasFreeOptoOnIOModule(console, module.m_byAddress);
+        if (free)
             list.InsertSorted(PositionText(module.m_byAddress), module.m_byAddress);
     }
 }
 
-void FViewAuxIO::FillRelayPorts(int row, int console, int peripheral, int position)
+void FViewAuxIO::FillPorts(ExCComboBox& list, int console, int peripheral, int position, bool relays)
 {
-    ExCComboBox& list = *m_relays[static_cast<std::size_t>(row)].port;
     Empty(list);
     list.setEnabled(true);
-    if (peripheral == kShelf) {
-        if (m_pResources->IsConsoleRelayAvailable(console, 0, kResourceFree))
-            list.InsertSorted(PortText(0), 0);
-    } else if (peripheral == kModule) {
-        for (int n = 0; n < kIOModuleRelays; ++n)
-            if (m_pResources->IsIOModuleRelayAvailable(console, position, n, kResourceFree))
+    const ResourceModel& model = *m_pResources;
+    const auto offer = [&list](int first, int last, const auto& isFree) {
+        for (int n = first; n <= last; ++n)
+            if (isFree(n))
                 list.InsertSorted(PortText(n), static_cast<std::uint32_t>(n));
-    } else if (peripheral == kYem) {
-        for (int n = 0; n < kYemPorts; ++n)
-            if (m_pResources->IsYemRelayFree(console, n))
-                list.InsertSorted(PortText(n), static_cast<std::uint32_t>(n));
-    }
+    };
+    if (peripheral == kShelf && relays)
+        offer(0, 0, [&](int n) { return model.IsConsoleRelayAvailable(console, n, kResourceFree); });
+    else if (peripheral == kShelf)
+        // The console's own optos are its numbers 2 and 3, shown from 1 as "3" and "4".
+        offer(2, 3, [&](int n) { return model.IsConsoleOptoFree(console, n); });
+    else if (peripheral == kModule && relays)
+        offer(0, kIOModuleRelays - 1,
+              [&](int n) { return model.IsIOModuleRelayAvailable(console, position, n, kResourceFree); });
+    else if (peripheral == kModule)
+        offer(0, kIOModuleOptos - 1, [&](int n) { return model.IsIOModuleOptoFree(console, position, n); });
+    else if (peripheral == kYem && relays)
+        offer(0, kYemPorts - 1, [&](int n) { return model.IsYemRelayFree(console, n); });
+    else if (peripheral == kYem)
+        offer(0, kYemPorts - 1, [&](int n) { return model.IsYemOptoFree(console, n); });
 }
 
 void FViewAuxIO::FillOptoConsoles(int row)
@@ -291,83 +302,30 @@ void FViewAuxIO::FillOptoConsoles(int row)
             list.InsertSorted(QString::fromStdString(ConsoleName(c)), static_cast<std::uint32_t>(c));
 }
 
-void FViewAuxIO::FillOptoPeripherals(int row, int console)
+void FViewAuxIO::ShowPlace(const PlaceLists& lists, int console, int peripheral, int position, int port)
 {
-    ExCComboBox& list = *m_optos[static_cast<std::size_t>(row)].peripheral;
-    Empty(list);
-    list.setEnabled(true);
-    if (m_pResources->HasFreeIOModuleOpto(console))
-        list.InsertSorted(PeripheralText(kModule), kModule);
-    if (m_pResources->HasFreeConsoleOpto(console))
-        list.InsertSorted(PeripheralText(kShelf), kShelf);
-    if (m_pResources->HasFreeYemOpto(console))
-        list.InsertSorted(PeripheralText(kYem), kYem);
-}
-
-void FViewAuxIO::FillOptoPositions(int row, int console)
-{
-    ExCComboBox& list = *m_optos[static_cast<std::size_t>(row)].position;
-    Empty(list);
-    list.setEnabled(true);
-    if (!m_pConsoles || console < 0 || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
-        return;
-    const DbConsole& record = (*m_pConsoles)[static_cast<std::uint32_t>(console)];
-    for (std::uint32_t m = 0; m < record.m_OprModuleAr.GetNumOfObjs(); ++m) {
-        const DbOprModule& module = record.m_OprModuleAr[m];
-        if (module.m_bUsed == kModuleEntryIO && m_pResources->HasFreeOptoOnIOModule(console, module.m_byAddress))
-            list.InsertSorted(PositionText(module.m_byAddress), module.m_byAddress);
+    SelectOrInsert(*lists.console, QString::fromStdString(ConsoleName(console)), console);
+    SelectOrInsert(*lists.peripheral, PeripheralText(peripheral), peripheral);
+    if (peripheral == kModule) {
+        lists.position->setEnabled(true);
+        SelectOrInsert(*lists.position, PositionText(position), position);
+    } else {
+        Empty(*lists.position);
+        lists.position->setEnabled(false);
     }
+    SelectOrInsert(*lists.port, PortText(port), port);
 }
 
-void FViewAuxIO::FillOptoPorts(int row, int console, int peripheral, int position)
-{
-    ExCComboBox& list = *m_optos[static_cast<std::size_t>(row)].port;
-    Empty(list);
-    list.setEnabled(true);
-    if (peripheral == kShelf) {
-        // The console's own optos are its numbers 2 and 3, shown from 1 as "3" and "4".
-        for (int n = 2; n <= 3; ++n)
-            if (m_pResources->IsConsoleOptoFree(console, n))
-                list.InsertSorted(PortText(n), static_cast<std::uint32_t>(n));
-    } else if (peripheral == kModule) {
-        for (int n = 0; n < kIOModuleOptos; ++n)
-            if (m_pResources->IsIOModuleOptoFree(console, position, n))
-                list.InsertSorted(PortText(n), static_cast<std::uint32_t>(n));
-    } else if (peripheral == kYem) {
-        for (int n = 0; n < kYemPorts; ++n)
-            if (m_pResources->IsYemOptoFree(console, n))
-                list.InsertSorted(PortText(n), static_cast<std::uint32_t>(n));
-    }
-}
-
-void FViewAuxIO::ShowRelayPlace(int row, int console, int peripheral, int position, int port)
+FViewAuxIO::PlaceLists FViewAuxIO::RelayPlace(int row) const
 {
     const RelayRow& r = m_relays[static_cast<std::size_t>(row)];
-    SelectOrInsert(*r.console, QString::fromStdString(ConsoleName(console)), console);
-    SelectOrInsert(*r.peripheral, PeripheralText(peripheral), peripheral);
-    if (peripheral == kModule) {
-        r.position->setEnabled(true);
-        SelectOrInsert(*r.position, PositionText(position), position);
-    } else {
-        Empty(*r.position);
-        r.position->setEnabled(false);
-    }
-    SelectOrInsert(*r.port, PortText(port), port);
+    return {r.console, r.peripheral, r.position, r.port};
 }
 
-void FViewAuxIO::ShowOptoPlace(int row, int console, int peripheral, int position, int port)
+FViewAuxIO::PlaceLists FViewAuxIO::OptoPlace(int row) const
 {
     const OptoRow& r = m_optos[static_cast<std::size_t>(row)];
-    SelectOrInsert(*r.console, QString::fromStdString(ConsoleName(console)), console);
-    SelectOrInsert(*r.peripheral, PeripheralText(peripheral), peripheral);
-    if (peripheral == kModule) {
-        r.position->setEnabled(true);
-        SelectOrInsert(*r.position, PositionText(position), position);
-    } else {
-        Empty(*r.position);
-        r.position->setEnabled(false);
-    }
-    SelectOrInsert(*r.port, PortText(port), port);
+    return {r.console, r.peripheral, r.position, r.port};
 }
 
 // Showing ----------------------------------------------------------------------------------------
@@ -383,7 +341,7 @@ void FViewAuxIO::ShowRelayRow(int row, const AuxIOInfo& entry)
     const DbOutputAddr& relay = output->m_AddrAr[static_cast<std::uint32_t>(row)];
     if (relay.m_bUsed) {
         EnableRelayRow(row, true, false);
-        ShowRelayPlace(row, output->m_byConsole, relay.m_nPeriphKind, relay.m_byPosition, relay.m_byPort);
+        ShowPlace(RelayPlace(row), output->m_byConsole, relay.m_nPeriphKind, relay.m_byPosition, relay.m_byPort);
         SelectOrInsert(*r.idle, QString::number(relay.m_nIdleState), relay.m_nIdleState);
     } else if (r.console->isEnabled()) {
         EnableRelayRow(row, false, true);
@@ -402,7 +360,7 @@ void FViewAuxIO::ShowOptoRow(int row, const AuxIOInfo& entry)
     const OptoRow& r = m_optos[static_cast<std::size_t>(row)];
     EnableOptoRow(row, true, false);
     FillOptoConsoles(row);
-    ShowOptoPlace(row, input->m_byConsole, input->m_nPeriphKind, input->m_byPosition, input->m_byPort);
+    ShowPlace(OptoPlace(row), input->m_byConsole, input->m_nPeriphKind, input->m_byPosition, input->m_byPort);
     SelectOrInsert(*r.detect, QString::number(input->m_nDetectState), input->m_nDetectState);
     r.debounce->SetValue(input->m_byDebounce * kDebounceStepMs);
     if (AuxTypeHasAlarm(input->m_byType)) {
@@ -523,11 +481,11 @@ bool FViewAuxIO::SetUpRelay(int index, int console, int row)
         FillRelayConsoles(row);
         SelectOrInsert(*r.console, QString::fromStdString(ConsoleName(console)), console);
     }
-    FillRelayPeripherals(row, console);
+    FillPeripherals(*m_relays[static_cast<std::size_t>(row)].peripheral, console, true);
     if (location == kModule)
-        FillRelayPositions(row, console);
-    FillRelayPorts(row, console, location, position);
-    ShowRelayPlace(row, console, location, position, number);
+        FillPositions(*m_relays[static_cast<std::size_t>(row)].position, console, true);
+    FillPorts(*m_relays[static_cast<std::size_t>(row)].port, console, location, position, true);
+    ShowPlace(RelayPlace(row), console, location, position, number);
     r.idle->setEnabled(true);
     r.idle->SelectItem(DbOutputAddr::kIdleOpen, true);
     ReserveRelay(*output, row);
@@ -566,11 +524,11 @@ bool FViewAuxIO::SetUpOpto(int index, int console, int row, bool alarm)
 
     const OptoRow& r = m_optos[static_cast<std::size_t>(row)];
     FillOptoConsoles(row);
-    FillOptoPeripherals(row, console);
+    FillPeripherals(*m_optos[static_cast<std::size_t>(row)].peripheral, console, false);
     if (location == kModule)
-        FillOptoPositions(row, console);
-    FillOptoPorts(row, console, location, position);
-    ShowOptoPlace(row, console, location, position, number);
+        FillPositions(*m_optos[static_cast<std::size_t>(row)].position, console, false);
+    FillPorts(*m_optos[static_cast<std::size_t>(row)].port, console, location, position, false);
+    ShowPlace(OptoPlace(row), console, location, position, number);
     r.detect->setEnabled(true);
     r.detect->SelectItem(DbInput::kCurrent, true);
     r.debounce->setEnabled(true);
@@ -668,9 +626,9 @@ void FViewAuxIO::OnRelayPeripheralChange(int row)
         return;
     }
     if (key == kModule)
-        FillRelayPositions(row, console);
-    FillRelayPorts(row, console, key, position);
-    ShowRelayPlace(row, console, key, position, port);
+        FillPositions(*m_relays[static_cast<std::size_t>(row)].position, console, true);
+    FillPorts(*m_relays[static_cast<std::size_t>(row)].port, console, key, position, true);
+    ShowPlace(RelayPlace(row), console, key, position, port);
     MarkEntryModified();
 }
 
@@ -690,7 +648,7 @@ void FViewAuxIO::OnRelayPositionChange(int row)
         r.position->SelectItem(relay.m_byPosition, true);
         return;
     }
-    FillRelayPorts(row, output->m_byConsole, kModule, key);
+    FillPorts(*m_relays[static_cast<std::size_t>(row)].port, output->m_byConsole, kModule, key, true);
     SelectOrInsert(*r.port, PortText(port), port);
     MarkEntryModified();
 }
@@ -776,9 +734,9 @@ void FViewAuxIO::OnOptoPeripheralChange(int row)
         return;
     }
     if (key == kModule)
-        FillOptoPositions(row, console);
-    FillOptoPorts(row, console, key, position);
-    ShowOptoPlace(row, console, key, position, port);
+        FillPositions(*m_optos[static_cast<std::size_t>(row)].position, console, false);
+    FillPorts(*m_optos[static_cast<std::size_t>(row)].port, console, key, position, false);
+    ShowPlace(OptoPlace(row), console, key, position, port);
     MarkEntryModified();
 }
 
@@ -796,7 +754,7 @@ void FViewAuxIO::OnOptoPositionChange(int row)
         r.position->SelectItem(input->m_byPosition, true);
         return;
     }
-    FillOptoPorts(row, input->m_byConsole, kModule, key);
+    FillPorts(*m_optos[static_cast<std::size_t>(row)].port, input->m_byConsole, kModule, key, false);
     SelectOrInsert(*r.port, PortText(port), port);
     MarkEntryModified();
 }
@@ -846,54 +804,35 @@ void FViewAuxIO::OnDebounceChange(int row)
 
 void FViewAuxIO::RefreshRelayList(int row, ExCComboBox* list)
 {
-    if (m_bBusy || SelectedEntry() < 0)
-        return;
-    FlagGuard busy(m_bBusy);
-    const RelayRow& r = m_relays[static_cast<std::size_t>(row)];
-    const int remembered = Key(*list);
-    const QString text = list->currentText();
-    const int console = Key(*r.console);
-    const int peripheral = Key(*r.peripheral);
-    const int position = Key(*r.position);
-    const bool hasConsole = console >= 0 && console < kConsoles;
-    bool missing = remembered < 0;
-    if (list == r.console)
-        FillRelayConsoles(row);
-    else if (list == r.peripheral && hasConsole && !missing)
-        FillRelayPeripherals(row, console);
-    else if (list == r.position && hasConsole && !missing)
-        FillRelayPositions(row, console);
-    else if (list == r.port && hasConsole && peripheral >= 0 && (peripheral != kModule || position >= 0) && !missing)
-        FillRelayPorts(row, console, peripheral, position);
-    else
-        missing = true;
-    if (!missing)
-        SelectOrInsert(*list, text, remembered);
-    else if (list->count() > 0)
-        list->setCurrentIndex(0);
+    RefreshList(RelayPlace(row), list, true, [this, row] { FillRelayConsoles(row); });
 }
 
 void FViewAuxIO::RefreshOptoList(int row, ExCComboBox* list)
 {
+    RefreshList(OptoPlace(row), list, false, [this, row] { FillOptoConsoles(row); });
+}
+
+void FViewAuxIO::RefreshList(const PlaceLists& lists, ExCComboBox* list, bool relays,
+                             const std::function<void()>& fillConsoles)
+{
     if (m_bBusy || SelectedEntry() < 0)
         return;
     FlagGuard busy(m_bBusy);
-    const OptoRow& r = m_optos[static_cast<std::size_t>(row)];
     const int remembered = Key(*list);
     const QString text = list->currentText();
-    const int console = Key(*r.console);
-    const int peripheral = Key(*r.peripheral);
-    const int position = Key(*r.position);
+    const int console = Key(*lists.console);
+    const int peripheral = Key(*lists.peripheral);
+    const int position = Key(*lists.position);
     const bool hasConsole = console >= 0 && console < kConsoles;
     bool missing = remembered < 0;
-    if (list == r.console)
-        FillOptoConsoles(row);
-    else if (list == r.peripheral && hasConsole && !missing)
-        FillOptoPeripherals(row, console);
-    else if (list == r.position && hasConsole && !missing)
-        FillOptoPositions(row, console);
-    else if (list == r.port && hasConsole && peripheral >= 0 && (peripheral != kModule || position >= 0) && !missing)
-        FillOptoPorts(row, console, peripheral, position);
+    if (list == lists.console)
+        fillConsoles();
+    else if (list == lists.peripheral && hasConsole && !missing)
+        FillPeripherals(*list, console, relays);
+    else if (list == lists.position && hasConsole && !missing)
+        FillPositions(*list, console, relays);
+    else if (list == lists.port && hasConsole && peripheral >= 0 && (peripheral != kModule || position >= 0) && !missing)
+        FillPorts(*list, console, peripheral, position, relays);
     else
         missing = true;
     if (!missing)

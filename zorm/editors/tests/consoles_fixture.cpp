@@ -1,5 +1,6 @@
 #include "consoles_fixture.h"
 
+#include "support/widgets/exccombobox.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
@@ -26,6 +27,22 @@ Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles
     }
     dbase.m_SysFeature.m_byCslXMuteLevel = 0;
     return dbase;
+}
+
+std::vector<QString> Items(const QComboBox& combo)
+{
+    std::vector<QString> items;
+    for (int i = 0; i < combo.count(); ++i)
+        items.push_back(combo.itemText(i));
+    return items;
+}
+
+void Choose(ExCComboBox& combo, int key)
+{
+    const int index = combo.FindItemData(static_cast<std::uint32_t>(key));
+    ASSERT_GE(index, 0) << key;
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
 }
 
 void ClickCell(ExDualGridCtrl& grid, int column, int row)

@@ -7,6 +7,7 @@
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/main_frame.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,14 @@
 // audible.
 Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles);
 
+class ExCComboBox;
 class ExDualGridCtrl;
+class QComboBox;
+
+// The texts of the list's items, top to bottom.
+std::vector<QString> Items(const QComboBox& combo);
+// The user picks the item with that key (a test failure when the list has none).
+void Choose(ExCComboBox& combo, int key);
 
 // A left click on the cell as the user makes it.
 void ClickCell(ExDualGridCtrl& grid, int column, int row);

@@ -31,22 +31,6 @@
 
 namespace {
 
-std::vector<QString> Items(const QComboBox& combo)
-{
-    std::vector<QString> items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.push_back(combo.itemText(i));
-    return items;
-}
-
-void Choose(ExCComboBox& combo, int key)
-{
-    const int index = combo.FindItemData(static_cast<std::uint32_t>(key));
-    ASSERT_GE(index, 0) << key;
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-}
-
 // An auxiliary I/O with its first (or second) input on a console's own opto.
 void AddInput(Dbase& dbase, int aux, int slot, const std::string& name, int type, int console, int opto = 2, int row = 0)
 {

@@ -65,23 +65,6 @@ void PlaceModule(DbConsole& console, std::uint32_t entry, int address, int form)
     module.m_byForm = static_cast<std::uint8_t>(form);
 }
 
-std::vector<QString> Items(const QComboBox& combo)
-{
-    std::vector<QString> items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.push_back(combo.itemText(i));
-    return items;
-}
-
-// The user picks the item with that key.
-void Choose(ExCComboBox& combo, int key)
-{
-    const int index = combo.FindItemData(static_cast<std::uint32_t>(key));
-    ASSERT_GE(index, 0) << key;
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-}
-
 class ConsPeriTest : public EditorTest {
 protected:
     void SetUp() override
