@@ -17,6 +17,7 @@
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/live_mode.h"
 #include "zorm/shell/core/live_update.h"
 #include "zorm/shell/core/zorm_strings.h"
 
@@ -729,7 +730,9 @@ void FViewAuxIO::OnAdd()
     }
     SetAdding(true);
     ShowSelectedEntry();
-    EnableDetails(true, false);
+    // The first entry makes Delete available (live, editing waits for the Send Update).
+    if (!g_bLiveUpdateMode)
+        EnableEditing(IsEditable());
     m_edName->selectAll();
     m_edName->setFocus();
 }

@@ -56,7 +56,8 @@ TEST_F(AuxIOInProgram, ItsCommandOpensTheViewAndOkStoresTheNewName)
 
     EXPECT_TRUE(child.isNull());
     EXPECT_EQ(doc->GetAuxIOInfo(0)->m_strName, "Gate");
-    EXPECT_EQ(doc->GetInput(0)->m_strName.GetCString(), "Gate");
+    // The record's name is stored at its text width.
+    EXPECT_EQ(doc->GetInput(0)->m_strName.GetCString(), "Gate    ");
 }
 
 }  // namespace

@@ -179,10 +179,16 @@ TEST_F(AuxIOTest, FurtherRelayRowsFollowTheFreeRelaysOfTheOutputsConsole)
     EXPECT_EQ((*view->Consoles())[3].m_YEM.m_RelayAr[0].m_nFunction, DbYEMRelay::kFunctionNone);
     EXPECT_EQ(ViewOutput().m_AddrAr[1].m_bUsed, 0);
 
-    // An output whose last relay went offers "None" and every console with a free relay.
+    // With row 1 given up, row 2 holds the output's last relay; once that goes too, the output
+    // has none and its row offers "None" and every console with a free relay.
+    Choose(*view->Relay(1).console, 3);
+    emit view->Relay(0).console->dropDown();
     Choose(*view->Relay(0).console, FViewAuxIO::kNoneKey);
     EXPECT_EQ(ViewNode(3).zurRelays[0], kResourceFree);
-    EXPECT_EQ(Items(*view->Relay(0).console), (std::vector<QString>{"Tower", "None"}));
+    EXPECT_EQ(ViewOutput().m_AddrAr[0].m_bUsed, 0);
+    Choose(*view->Relay(1).console, FViewAuxIO::kNoneKey);
+    EXPECT_EQ(ViewNode(3).yemRelays[0], kResourceFree);
+    EXPECT_EQ(Items(*view->Relay(1).console), (std::vector<QString>{"Tower", "None"}));
     EXPECT_TRUE(view->IsModified());
 }
 
@@ -238,6 +244,7 @@ TEST_F(AuxIOTest, LiveTypeChangeSendsTheNewOutputWithTheFlagAndTheOldInputRemove
     EXPECT_EQ(ViewEntry().m_nOutput, 0);
     EXPECT_EQ(ViewEntry().m_nInput1, AuxIOInfo::kNoInput);
     EXPECT_EQ(ViewNode(0).zurOptos[2], kResourceFree);
+    Pump();
     Press(IDOK);
 
     EXPECT_TRUE(Logged("[Type] has changed to \"A\""));
