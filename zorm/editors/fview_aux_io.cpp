@@ -42,7 +42,7 @@ DialogControl Combo(int id, const QRect& rect)
 DialogTemplate Form334()
 {
     DialogTemplate form;
-    form.size = QSize(440, 262);
+    form.size = QSize(512, 262);
     form.controls = {
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Select an auxiliary I/O:"), QRect(7, 7, 100, 8)},
         {FViewAuxIO::IDC_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 80, 218), true, true,
@@ -53,11 +53,11 @@ DialogTemplate Form334()
         {FViewAuxIO::IDC_NAME, DialogControlKind::Edit, QString(), QRect(137, 7, 50, 12), true, true,
          [](QWidget* parent) { return new ExCEdit(parent); }},
         {FViewAuxIO::IDC_TYPE_LABEL, DialogControlKind::LText, QStringLiteral("Type:"), QRect(197, 9, 22, 8)},
-        Combo(FViewAuxIO::IDC_TYPE, QRect(221, 7, 30, 80)),
+        Combo(FViewAuxIO::IDC_TYPE, QRect(221, 7, 30, 12)),
         {FViewAuxIO::IDC_SAFETY, DialogControlKind::CheckBox, QStringLiteral("Safety Button"), QRect(95, 26, 70, 10)},
         {FViewAuxIO::IDC_OUTPUT_MODE_LABEL, DialogControlKind::LText, QStringLiteral("Output Mode:"),
          QRect(197, 27, 50, 8)},
-        Combo(FViewAuxIO::IDC_OUTPUT_MODE, QRect(249, 25, 70, 40)),
+        Combo(FViewAuxIO::IDC_OUTPUT_MODE, QRect(249, 25, 70, 12)),
     };
     const QString relayColumns[] = {QStringLiteral("Console"), QStringLiteral("Peripheral"), QStringLiteral("Position"),
                                     QStringLiteral("Port"), QStringLiteral("Idle State")};
@@ -73,31 +73,29 @@ DialogTemplate Form334()
         form.controls.push_back({FViewAuxIO::IDC_RELAY_LABEL + r, DialogControlKind::LText,
                                  QStringLiteral("Relay #%1").arg(r + 1), QRect(95, y + 2, 40, 8)});
         for (int c = 0; c < 5; ++c)
-            form.controls.push_back(Combo(relayIds[c] + r, QRect(relayX[c], y, relayW[c], 80)));
+            form.controls.push_back(Combo(relayIds[c] + r, QRect(relayX[c], y, relayW[c], 12)));
     }
     const QString optoColumns[] = {QStringLiteral("Console"), QStringLiteral("Peripheral"), QStringLiteral("Position"),
                                    QStringLiteral("Port"), QStringLiteral("Detect State"), QStringLiteral("Debounce"),
                                    QStringLiteral("Alarm")};
-    const int optoX[] = {137, 207, 267, 312, 352, 405, 137};
-    const int optoW[] = {68, 58, 43, 38, 50, 28, 68};
-    for (int c = 0; c < 6; ++c)
+    const int optoX[] = {137, 207, 267, 312, 352, 405, 440};
+    const int optoW[] = {68, 58, 43, 38, 50, 32, 68};
+    for (int c = 0; c < 7; ++c)
         form.controls.push_back({FViewAuxIO::IDC_OPTO_COLUMN_LABEL + c, DialogControlKind::LText, optoColumns[c],
                                  QRect(optoX[c], 178, optoW[c], 8)});
-    form.controls.push_back({FViewAuxIO::IDC_OPTO_COLUMN_LABEL + 6, DialogControlKind::LText, optoColumns[6],
-                             QRect(207, 226, 30, 8)});
     for (int r = 0; r < FViewAuxIO::kOptoRows; ++r) {
         const int y = 188 + r * 15;
         form.controls.push_back({FViewAuxIO::IDC_OPTO_LABEL + r, DialogControlKind::LText,
                                  QStringLiteral("Opto #%1").arg(r + 1), QRect(95, y + 2, 40, 8)});
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_CONSOLE + r, QRect(optoX[0], y, optoW[0], 80)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PERIPHERAL + r, QRect(optoX[1], y, optoW[1], 80)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_POSITION + r, QRect(optoX[2], y, optoW[2], 80)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PORT + r, QRect(optoX[3], y, optoW[3], 80)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_DETECT + r, QRect(optoX[4], y, optoW[4], 80)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_CONSOLE + r, QRect(optoX[0], y, optoW[0], 12)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PERIPHERAL + r, QRect(optoX[1], y, optoW[1], 12)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_POSITION + r, QRect(optoX[2], y, optoW[2], 12)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PORT + r, QRect(optoX[3], y, optoW[3], 12)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_DETECT + r, QRect(optoX[4], y, optoW[4], 12)));
         form.controls.push_back({FViewAuxIO::IDC_OPTO_DEBOUNCE + r, DialogControlKind::Edit, QString(),
                                  QRect(optoX[5], y, optoW[5], 12), true, true,
                                  [](QWidget* parent) { return new ExCEditNum(parent); }});
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_ALARM + r, QRect(240 + r * 100, 224, 90, 120)));
+        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_ALARM + r, QRect(optoX[6], y, optoW[6], 12)));
     }
     return form;
 }
