@@ -221,6 +221,9 @@ private:
     DbInput* CurrentInput(int row) const;
     bool MovesRelay(int row, int peripheral, int position, int port);
     bool MovesOpto(int row, int peripheral, int position, int port);
+    // Moves the row's relay (or opto) to the console's first free one on the peripheral and shows
+    // it; false, nothing changed, when that peripheral has none free.
+    bool MoveToPeripheral(int row, bool relays, int console, int peripheral);
 
     // LogChanges' comparison of the output and of one input.
     int CompareOutput(const DbOutput& stored, const DbOutput& now);

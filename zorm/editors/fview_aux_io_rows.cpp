@@ -601,6 +601,28 @@ bool FViewAuxIO::MovesRelay(int row, int peripheral, int position, int port)
     return true;
 }
 
+bool FViewAuxIO::MoveToPeripheral(int row, bool relays, int console, int peripheral)
+{
+    const ResourceModel& model = *m_pResources;
+    int position = StoredPosition(peripheral, 0);
+    int port = -1;
+    if (peripheral == kShelf)
+        port = relays ? model.FirstFreeConsoleRelay(console) : model.FirstFreeConsoleOpto(console);
+    else if (peripheral == kYem)
+        port = relays ? model.FirstFreeYemRelay(console) : model.FirstFreeYemOpto(console);
+    else if (!(relays ? model.FirstFreeIOModuleRelay(console, position, port)
+                      : model.FirstFreeIOModuleOpto(console, position, port)))
+        port = -1;
+    if (!(relays ? MovesRelay(row, peripheral, position, port) : MovesOpto(row, peripheral, position, port)))
+        return false;
+    const PlaceLists lists = relays ? RelayPlace(row) : OptoPlace(row);
+    if (peripheral == kModule)
+        FillPositions(*lists.position, console, relays);
+    FillPorts(*lists.port, console, peripheral, position, relays);
+    ShowPlace(lists, console, peripheral, position, port);
+    return true;
+}
+
 void FViewAuxIO::OnRelayPeripheralChange(int row)
 {
     DbOutput* output = CurrentOutput();
@@ -611,24 +633,11 @@ void FViewAuxIO::OnRelayPeripheralChange(int row)
     const DbOutputAddr& relay = output->m_AddrAr[static_cast<std::uint32_t>(row)];
     if (!relay.m_bUsed || key == relay.m_nPeriphKind)
         return;
-    const int console = output->m_byConsole;
-    int position = StoredPosition(key, 0);
-    int port = -1;
-    if (key == kShelf)
-        port = m_pResources->FirstFreeConsoleRelay(console);
-    else if (key == kYem)
-        port = m_pResources->FirstFreeYemRelay(console);
-    else if (!m_pResources->FirstFreeIOModuleRelay(console, position, port))
-        port = -1;
     FlagGuard busy(m_bBusy);
-    if (!MovesRelay(row, key, position, port)) {
+    if (!MoveToPeripheral(row, true, output->m_byConsole, key)) {
         r.peripheral->SelectItem(static_cast<std::uint32_t>(relay.m_nPeriphKind), true);
         return;
     }
-    if (key == kModule)
-        FillPositions(*m_relays[static_cast<std::size_t>(row)].position, console, true);
-    FillPorts(*m_relays[static_cast<std::size_t>(row)].port, console, key, position, true);
-    ShowPlace(RelayPlace(row), console, key, position, port);
     MarkEntryModified();
 }
 
@@ -719,24 +728,11 @@ void FViewAuxIO::OnOptoPeripheralChange(int row)
     const int key = Key(*r.peripheral);
     if (m_bBusy || !input || !input->m_bIsDefined || key < 0 || key == input->m_nPeriphKind)
         return;
-    const int console = input->m_byConsole;
-    int position = StoredPosition(key, 0);
-    int port = -1;
-    if (key == kShelf)
-        port = m_pResources->FirstFreeConsoleOpto(console);
-    else if (key == kYem)
-        port = m_pResources->FirstFreeYemOpto(console);
-    else if (!m_pResources->FirstFreeIOModuleOpto(console, position, port))
-        port = -1;
     FlagGuard busy(m_bBusy);
-    if (!MovesOpto(row, key, position, port)) {
+    if (!MoveToPeripheral(row, false, input->m_byConsole, key)) {
         r.peripheral->SelectItem(static_cast<std::uint32_t>(input->m_nPeriphKind), true);
         return;
     }
-    if (key == kModule)
-        FillPositions(*m_optos[static_cast<std::size_t>(row)].position, console, false);
-    FillPorts(*m_optos[static_cast<std::size_t>(row)].port, console, key, position, false);
-    ShowPlace(OptoPlace(row), console, key, position, port);
     MarkEntryModified();
 }
 

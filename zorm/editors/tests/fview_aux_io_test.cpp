@@ -309,6 +309,29 @@ TEST_F(AuxIOTest, DebounceIsValidInStepsOfFiveAndStoredInThoseUnits)
     EXPECT_EQ(doc.GetInput(0)->m_byDebounce, 7);
 }
 
+TEST_F(AuxIOTest, AnOptoMovedToTheAudioBoxIsMarkedInItsConsoleAndTheOldOneGivenBack)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    AddInput(dbase, 0, 0, "Door", 4, 0);
+    model.AddFakeConsole(0).zurOptos[2] = kResourceAuxIO;
+    UseConsoles(dbase);
+    OpenView();
+    emit view->Opto(0).peripheral->dropDown();
+    Choose(*view->Opto(0).peripheral, DbOutputAddr::kPeriphYEM);
+    EXPECT_EQ(view->Opto(0).port->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(ViewNode(0).zurOptos[2], kResourceFree);
+    EXPECT_EQ(ViewNode(0).yemOptos[0], kResourceAuxIO);
+    EXPECT_EQ((*view->Consoles())[0].m_YEM.m_OptoAr[0].m_nUsage, 1);
+    Pump();
+    Press(IDOK);
+    ASSERT_TRUE(Gone(child));
+    const auto input = doc.GetInput(0);
+    EXPECT_EQ(input->m_nPeriphKind, DbOutputAddr::kPeriphYEM);
+    EXPECT_EQ(input->m_byPosition, 0);
+    EXPECT_EQ(input->m_byPort, 0);
+    EXPECT_EQ(doc.GetConsole(0)->m_YEM.m_OptoAr[0].m_nUsage, 1);
+}
+
 TEST_F(AuxIOTest, AConsoleOptoIsOfferedAsPortThreeOrFour)
 {
     Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
