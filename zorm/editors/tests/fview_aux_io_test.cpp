@@ -332,6 +332,33 @@ TEST_F(AuxIOTest, AnOptoMovedToTheAudioBoxIsMarkedInItsConsoleAndTheOldOneGivenB
     EXPECT_EQ(doc.GetConsole(0)->m_YEM.m_OptoAr[0].m_nUsage, 1);
 }
 
+TEST_F(AuxIOTest, AMoveToAPlaceWithNothingFreeLeftKeepsTheOptoWhereItWas)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}, {1, "Ops"}});
+    AddInput(dbase, 0, 0, "Door", 4, 0);
+    model.AddFakeConsole(0).zurOptos[2] = kResourceAuxIO;
+    model.AddFakeConsole(1);
+    UseConsoles(dbase);
+    OpenView();
+    emit view->Opto(0).peripheral->dropDown();
+    emit view->Opto(0).console->dropDown();
+    // What the lists offered has gone meanwhile.
+    HoldAll(ViewNode(0).yemOptos);
+    HoldAll(ViewNode(1).zurOptos);
+    HoldAll(ViewNode(1).yemOptos);
+
+    Choose(*view->Opto(0).peripheral, DbOutputAddr::kPeriphYEM);
+    Choose(*view->Opto(0).console, 1);
+    EXPECT_EQ(view->Opto(0).peripheral->currentText(), QStringLiteral("ZUR"));
+    EXPECT_EQ(view->Opto(0).console->currentText(), QStringLiteral("Csl1"));
+    EXPECT_EQ(ViewNode(0).zurOptos[2], kResourceAuxIO);
+    const DbInput& input = (*view->Inputs())[0];
+    EXPECT_EQ(input.m_byConsole, 0);
+    EXPECT_EQ(input.m_nPeriphKind, 0);
+    EXPECT_EQ(input.m_byPort, 2);
+    EXPECT_FALSE(view->IsModified());
+}
+
 TEST_F(AuxIOTest, AConsoleOptoIsOfferedAsPortThreeOrFour)
 {
     Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
