@@ -84,10 +84,10 @@ void RegisterEditorViews()
     LoadEditorStrings();
     LoadYemStrings();
     LoadAuxIOStrings();
+    RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
     RegisterView("FViewConsYEM", [] { return new FViewConsYEM; });
-    RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterRadioChannelViews();
 }

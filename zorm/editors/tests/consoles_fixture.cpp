@@ -15,20 +15,6 @@
 #include <QApplication>
 #include <QTest>
 
-Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles)
-{
-    Dbase dbase;
-    dbase.m_CslsAr.SetNumOfObjs(DbConsole::MAX_NUM_CONSOLES);
-    for (const auto& [slot, name] : consoles) {
-        DbConsole console;
-        console.m_strName = name;
-        console.m_bIsDefined = true;
-        dbase.m_CslsAr.SetAt(static_cast<std::uint32_t>(slot), console);
-    }
-    dbase.m_SysFeature.m_byCslXMuteLevel = 0;
-    return dbase;
-}
-
 std::vector<QString> Items(const QComboBox& combo)
 {
     std::vector<QString> items;
@@ -43,6 +29,20 @@ void Choose(ExCComboBox& combo, int key)
     ASSERT_GE(index, 0) << key;
     combo.setCurrentIndex(index);
     emit combo.activated(index);
+}
+
+Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles)
+{
+    Dbase dbase;
+    dbase.m_CslsAr.SetNumOfObjs(DbConsole::MAX_NUM_CONSOLES);
+    for (const auto& [slot, name] : consoles) {
+        DbConsole console;
+        console.m_strName = name;
+        console.m_bIsDefined = true;
+        dbase.m_CslsAr.SetAt(static_cast<std::uint32_t>(slot), console);
+    }
+    dbase.m_SysFeature.m_byCslXMuteLevel = 0;
+    return dbase;
 }
 
 void ClickCell(ExDualGridCtrl& grid, int column, int row)

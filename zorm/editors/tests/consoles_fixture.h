@@ -7,7 +7,6 @@
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/main_frame.h"
 
-#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +29,7 @@ class QComboBox;
 std::vector<QString> Items(const QComboBox& combo);
 // The user picks the item with that key (a test failure when the list has none).
 void Choose(ExCComboBox& combo, int key);
+
 
 // A left click on the cell as the user makes it.
 void ClickCell(ExDualGridCtrl& grid, int column, int row);
