@@ -3,6 +3,7 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
+#include "zorm/editors/fview_aux_io.h"
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
@@ -106,6 +107,8 @@ void RegisterEditorViews()
     LoadEditorCommonStrings();
     LoadEditorStrings();
     LoadYemStrings();
+    LoadAuxIOStrings();
+    RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
     RegisterView("FViewConsXMute", [] { return new FViewConsXMute; });
