@@ -4,6 +4,8 @@
 #include "console/paging/speed_dial_file.h"
 #include "console/paging/tests/speed_dial_entries.h"
 #include "platform/message_target.h"
+#include "testing/damaged_text.h"
+#include "testing/fuzz_seed.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -249,24 +251,10 @@ TEST(SpeedDialFile, SurvivesDamagedFiles)
              Entry("Fire", "<SPD_ALIAS btn=\"7\">Fire</SPD_ALIAS><SPD_NUMBER>911</SPD_NUMBER><SPD_ADDRESS>Main</SPD_ADDRESS>"
                            "<SPD_CIRCUIT type=\"1\">3</SPD_CIRCUIT>") +
              "</TAB><TAB>Other" + Plain("Gas", "12#") + "</TAB>");
-    std::mt19937 random(20261216);
+    std::mt19937_64 random(test_util::FuzzSeed(20261216));
     const std::string alphabet = "<>/=\"TABSPD_ENTRY0123456789 -\xC3\xA9";
     for (int round = 0; round < 400; ++round) {
-        std::string text = valid;
-        const int edits = 1 + static_cast<int>(random() % 6);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const std::size_t at = random() % text.size();
-            switch (random() % 3) {
-            case 0:
-                text.erase(at, 1 + random() % 8);
-                break;
-            case 1:
-                text.insert(at, 1, alphabet[random() % alphabet.size()]);
-                break;
-            default:
-                text[at] = alphabet[random() % alphabet.size()];
-            }
-        }
+        const std::string text = test_util::RandomlyDamaged(valid, random, alphabet, 6);
         const LoadResult result = LoadText(text);
         if (result.load != 0)
             continue;
