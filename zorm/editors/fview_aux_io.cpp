@@ -12,6 +12,7 @@
 #include "zorm/editors/common/entry_list.h"
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/cons_gen_rules.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -306,10 +307,7 @@ void FViewAuxIO::LoadData(bool reload)
         m_pOutputs = doc->GetOutputs(1);
         m_pChannels = doc->GetChannels(1);
         m_pEntries = doc->GetAuxIOInfos(1);
-        m_pResources = doc->GetResourceInfo();
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
     } else if (m_pEntries) {
         before = static_cast<int>(m_pEntries->GetNumDefined());
     }

@@ -14,6 +14,7 @@
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/live_region.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/cons_gen_rules.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -226,10 +227,7 @@ void FViewConsGen::LoadData(bool reload)
         m_pDbase = doc->GetAppDbase();
         if (!m_pDbase)
             m_pDbase = std::make_unique<Dbase>();
-        m_pResources = doc->GetResourceInfo();
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
         m_bXMuteChanged = m_bClockSyncChanged = m_bSysFeatureChanged = m_bCallEventChanged = false;
         if (static_cast<int>(m_pConsoles->GetNumDefined()) != before)
             FillConsoleList();

@@ -15,6 +15,7 @@
 #include "zorm/editors/common/entry_list.h"
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/dlg_prphrl_vik_circuits.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
@@ -241,10 +242,7 @@ void FViewConsPeri::LoadData(bool reload)
     CZORMWinDoc* doc = ZormFrame::Doc();
     if (reload && doc) {
         m_pConsoles = doc->GetConsoles(1);
-        m_pResources = doc->GetResourceInfo();
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
     }
     if (!m_pConsoles)
         return;

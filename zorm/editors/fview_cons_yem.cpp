@@ -16,6 +16,7 @@
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/installation_variant.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/dlg_yem_relay_config.h"
 #include "zorm/shell/controls/dual_grid_layout.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
@@ -182,10 +183,7 @@ void FViewConsYEM::LoadData(bool reload)
     CZORMWinDoc* doc = ZormFrame::Doc();
     if (reload && doc) {
         m_pConsoles = doc->GetConsoles(1);
-        m_pResources = doc->GetResourceInfo();
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
         m_pTimeslots = doc->GetNetAudioTs(1);
     }
     if (!m_pConsoles)

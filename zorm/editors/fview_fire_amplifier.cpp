@@ -15,6 +15,7 @@
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/live_region.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/cons_gen_rules.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
@@ -225,17 +226,15 @@ void FViewFireAmplifier::LoadData(bool reload)
     int index = SelectedAmplifier();
     const int before = static_cast<int>(m_amps.GetNumDefined());
     if (reload) {
-        if (CZORMWinDoc* doc = ZormFrame::Doc()) {
+        CZORMWinDoc* doc = ZormFrame::Doc();
+        if (doc) {
             if (const auto amps = doc->GetFireAmps(1))
                 m_amps = *amps;
             m_pConsoles = doc->GetConsoles(1);
-            m_pResources = doc->GetResourceInfo();
             if (const auto timeslots = doc->GetNetAudioTs(1))
                 m_timeslots = *timeslots;
         }
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
     }
     const int row = m_grdList->Row();
     if (index >= 0 && static_cast<int>(m_amps.GetNumDefined()) == before && row >= m_grdList->FixedRows()) {

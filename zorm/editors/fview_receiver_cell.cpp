@@ -15,6 +15,7 @@
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/live_region.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/editors/receiver_cell_rules.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -207,11 +208,8 @@ void FViewReceiverCell::LoadData(bool reload)
             m_pConsoles = doc->GetConsoles(1);
             if (const auto cells = doc->GetReceiverCells(1))
                 m_cells = *cells;
-            m_pResources = doc->GetResourceInfo();
         }
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
         SetupControls();
         RebuildGrid();
         if (HasEntryRows(*m_grdCells)) {

@@ -14,6 +14,7 @@
 #include "zorm/editors/common/entry_list.h"
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/live_region.h"
+#include "zorm/editors/common/resource_copy.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/core/comm.h"
@@ -276,10 +277,7 @@ void FViewRChanGen::LoadData(bool reload)
         const bool hadPair = m_pCurRChan && m_pCurRChan->m_eStandbyMode == kInterfaceMainAlt;
         const int before = m_pRChansArDb ? static_cast<int>(m_pRChansArDb->GetNumDefined()) : -1;
         m_pRChansArDb = doc->GetChannels(1);
-        m_pResources = doc->GetResourceInfo();
-        m_bOwnResources = m_pResources != nullptr;
-        if (!m_pResources)
-            m_pResources = std::make_unique<NoResourceModel>();
+        m_pResources = TakeResourceCopy(doc, m_bOwnResources);
         m_pRadXMuteDb = doc->GetRadXMute(1);
         m_pRadXBusyDb = doc->GetRadXBusy(1);
         m_pRadMSelArDb = doc->GetRadMSel(1);
