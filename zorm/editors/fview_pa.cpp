@@ -354,6 +354,8 @@ void FViewPA::ShowEntry(int index, bool isNew)
     }
     EnableDetails(true, false);
     m_bLoading = false;
+    // Showing an entry always ends a selection refresh, also when the level shown is the same.
+    m_bSelRefresh = false;
 }
 
 void FViewPA::FillPorts(int console, int position, const DbPA* own)
