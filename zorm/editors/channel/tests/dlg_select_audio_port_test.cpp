@@ -3,7 +3,6 @@
 // after a change), the twelve-port limit and the Delete button of an existing place.
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
-#include "testing/widgets/screenshot.h"
 #include "zorm/editors/channel/dlg_select_audio_port.h"
 #include "zorm/editors/common/testing/editor_fixture.h"
 #include "zorm/editors/common/testing/relay_dialog.h"
@@ -147,7 +146,6 @@ TEST_F(SelectAudioPortTest, DeleteEndsWithTheDeletedFlagAndAPositionHoldsTwelveP
     dialog.ShowDelete(true);
     const int result = RunModal(dialog, [&] {
         EXPECT_FALSE(dialog.DeleteButton().isHidden());
-        SaveScreenshot(dialog, "select-audio-port");
         dialog.PortList().setCurrentIndex(0);
         Click(dialog.DeleteButton());
     });
