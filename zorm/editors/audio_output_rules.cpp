@@ -4,6 +4,7 @@
 #include "zorm/shell/core/resource_model.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -74,6 +75,34 @@ bool SpeakerUsesPort(const DbRArray<DbSpeaker>& speakers, int console, int posit
 
 }  // namespace
 
+const DbPeripheral* VikAt(const DbConsole& console, int position);
+
+namespace {
+
+// The console's VIKs with the ports they have free for the user kind: offered by the VIK, held by
+// no entry of the editor's copy (`taken`) and available in the resource tree.
+std::vector<FreeVikPorts> FreeVikNodes(const DbConsole& record, int console, const ResourceModel& resources,
+                                       int userKind, const std::function<bool(int, int, int)>& taken)
+{
+    std::vector<FreeVikPorts> viks;
+    for (int position = 1; position <= kVikPositions; ++position) {
+        const DbPeripheral* vik = VikAt(record, position);
+        if (!vik)
+            continue;
+        FreeVikPorts node;
+        node.position = position;
+        for (int port = 0; port < kMaxPorts; ++port)
+            if (VikOffersAudioPort(*vik, port) && !taken(console, position, port) &&
+                resources.IsAudioPortAvailable(console, position, port, userKind))
+                node.ports.push_back(port);
+        if (!node.ports.empty())
+            viks.push_back(std::move(node));
+    }
+    return viks;
+}
+
+}  // namespace
+
 bool VikOffersAudioPort(const DbPeripheral& vik, int port)
 {
     const int ports = vik.m_bDual == 0 ? 6 : vik.m_bDual == 1 ? kMaxPorts : 0;
@@ -105,19 +134,9 @@ void PaFreeLocationTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbRA
         const int console = static_cast<int>(c);
         Console node;
         node.console = console;
-        for (int position = 1; position <= kVikPositions; ++position) {
-            const DbPeripheral* vik = VikAt(record, position);
-            if (!vik)
-                continue;
-            Vik vikNode;
-            vikNode.position = position;
-            for (int port = 0; port < kMaxPorts; ++port)
-                if (VikOffersAudioPort(*vik, port) && !PaUsesPort(pas, console, position, port) &&
-                    resources->IsAudioPortAvailable(console, position, port, kResourcePA))
-                    vikNode.ports.push_back(port);
-            if (!vikNode.ports.empty())
-                node.viks.push_back(std::move(vikNode));
-        }
+        node.viks = FreeVikNodes(record, console, *resources, kResourcePA, [&pas](int c, int position, int port) {
+            return PaUsesPort(pas, c, position, port);
+        });
         node.consoleRelay = !PaUsesRelay(pas, console, 0, kShelfCentralPosition, 0) &&
                             resources->IsConsoleRelayAvailable(console, 0, kResourcePA);
         for (std::uint32_t m = 0; m < Slots(record.m_OprModuleAr, DbConsole::kNumOprModules); ++m) {
@@ -225,19 +244,10 @@ void SpeakerFreePortTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbR
         const int console = static_cast<int>(c);
         Console node;
         node.console = console;
-        for (int position = 1; position <= kVikPositions; ++position) {
-            const DbPeripheral* vik = VikAt(record, position);
-            if (!vik)
-                continue;
-            Vik vikNode;
-            vikNode.position = position;
-            for (int port = 0; port < kMaxPorts; ++port)
-                if (VikOffersAudioPort(*vik, port) && !SpeakerUsesPort(speakers, console, position, port) &&
-                    resources->IsAudioPortAvailable(console, position, port, kResourceMonitorSpeaker))
-                    vikNode.ports.push_back(port);
-            if (!vikNode.ports.empty())
-                node.viks.push_back(std::move(vikNode));
-        }
+        node.viks = FreeVikNodes(record, console, *resources, kResourceMonitorSpeaker,
+                                 [&speakers](int c, int position, int port) {
+                                     return SpeakerUsesPort(speakers, c, position, port);
+                                 });
         if (!node.viks.empty())
             m_consoles.push_back(std::move(node));
     }

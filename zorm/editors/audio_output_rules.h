@@ -20,13 +20,16 @@ bool VikOffersAudioPort(const DbPeripheral& vik, int port);
 // The console's peripheral at shelf position 1 to 3 when it is a VIK; null otherwise.
 const DbPeripheral* VikAt(const DbConsole& console, int position);
 
+// A VIK of a console with the audio ports it has free for an output, lowest first.
+struct FreeVikPorts {
+    int position = 0;
+    std::vector<int> ports;
+};
+
 // The places a PA output may use now.
 class PaFreeLocationTree {
 public:
-    struct Vik {
-        int position = 0;
-        std::vector<int> ports;
-    };
+    using Vik = FreeVikPorts;
     struct Module {
         int address = 0;
         std::vector<int> relays;
@@ -64,10 +67,7 @@ private:
 // The VIK audio ports a monitor speaker may use now.
 class SpeakerFreePortTree {
 public:
-    struct Vik {
-        int position = 0;
-        std::vector<int> ports;
-    };
+    using Vik = FreeVikPorts;
     struct Console {
         int console = 0;
         std::vector<Vik> viks;

@@ -8,6 +8,7 @@
 #include "support/widgets/excedit.h"
 #include "zorm/dbase/db_channel.h"
 #include "zorm/editors/channel/dlg_select_audio_port.h"
+#include "zorm/editors/common/console_list.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
@@ -249,9 +250,7 @@ std::string FViewMonitorSpeaker::StoredName(int index) const
 
 std::string FViewMonitorSpeaker::ConsoleName(int console) const
 {
-    if (!m_pConsoles || console < 0 || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
-        return {};
-    return TrimmedName((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName.GetCString());
+    return ::ConsoleName(m_pConsoles.get(), console);
 }
 
 // Showing ----------------------------------------------------------------------------------------

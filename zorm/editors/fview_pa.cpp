@@ -5,6 +5,7 @@
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/excedit.h"
+#include "zorm/editors/common/console_list.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
@@ -271,9 +272,7 @@ std::string FViewPA::StoredName(int index) const
 
 std::string FViewPA::ConsoleName(int console) const
 {
-    if (!m_pConsoles || console < 0 || static_cast<std::uint32_t>(console) >= m_pConsoles->GetNumOfObjs())
-        return {};
-    return TrimmedName((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName.GetCString());
+    return ::ConsoleName(m_pConsoles.get(), console);
 }
 
 // Showing and storing -----------------------------------------------------------------------------
