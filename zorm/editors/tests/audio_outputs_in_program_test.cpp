@@ -11,9 +11,13 @@
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/core/document.h"
+#include "zorm/shell/core/download.h"
 #include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/testing/fake_resource_model.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/view_registry.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -96,6 +100,41 @@ TEST_F(AudioOutputsInProgram, TheMonitorSpeakerCommandShowsTheSpeakersLocation)
     EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("ZUR"));
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral(" "));
     EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("1"));
+}
+
+TEST_F(AudioOutputsInProgram, AConfirmedLiveDeletionOfASpeakerClosesTheHardwareStatusViews)
+{
+    for (const char* name : {"FViewNetworkStatus", "FViewHardwareStatus"})
+        RegisterView(name, [name] { return new StatusView(name); });
+    ASSERT_NE(frame.OpenView("FViewNetworkStatus"), nullptr);
+    ASSERT_NE(frame.OpenView("FViewHardwareStatus"), nullptr);
+    doc->m_nSysSchema = 9;
+    doc->ReallocSysDbase();
+    doc->SyncSysDbaseWithAppDbase();
+    g_bZurReady = 1;
+    g_bLiveUpdateMode = 1;
+    frame.RunCommand(kCmdMonitorSpeaker);
+    Pump();
+    QPointer<CChildFrame> child = ViewFrame("FViewMonitorSpeaker");
+    ASSERT_FALSE(child.isNull());
+    auto* view = dynamic_cast<FViewMonitorSpeaker*>(child->View());
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(FindControl<QPushButton>(*view, FViewMonitorSpeaker::IDC_DELETE), Qt::LeftButton);
+    view->OnOK();
+    Pump();
+    EXPECT_EQ(view->ChangeCode(), FViewMonitorSpeaker::kDeleted);
+    ASSERT_TRUE(g_bLiveUpdatePending);
+    view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.IsViewOpen("FViewNetworkStatus"));
+    EXPECT_FALSE(frame.IsViewOpen("FViewHardwareStatus"));
+    EXPECT_FALSE((*doc->GetSpeakers(1))[0].m_bIsDefined);
+    for (const char* name : {"FViewNetworkStatus", "FViewHardwareStatus"})
+        RegisterView(name, {});
+    g_bZurReady = 0;
+    g_bLiveUpdateMode = 0;
+    g_bLiveUpdatePending = 0;
 }
 
 }  // namespace
