@@ -10,6 +10,8 @@
 #include "zorm/editors/fview_cons_yem.h"
 #include "zorm/editors/fview_fire_amplifier.h"
 #include "zorm/editors/fview_line_pool.h"
+#include "zorm/editors/fview_monitor_speaker.h"
+#include "zorm/editors/fview_pa.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/shell/view_registry.h"
@@ -97,6 +99,22 @@ void LoadEditorStrings()
         {FViewReceiverCell::kOpenTextId, "Open"},
         // The fire amplifier view.
         {FViewFireAmplifier::kDefaultNameId, "FireAmp%d"},
+        // The PA view's change-log labels.
+        {FViewPA::kNameLabelId, "Name"},
+        {FViewPA::kAudioConsoleLabelId, "Audio Console"},
+        {FViewPA::kAudioPositionLabelId, "Audio Position"},
+        {FViewPA::kAudioPortLabelId, "Audio Port"},
+        {FViewPA::kRelayPeripheralLabelId, "Relay Peripheral"},
+        {FViewPA::kRelayPositionLabelId, "Relay Position"},
+        {FViewPA::kRelayPortLabelId, "Relay Port"},
+        {FViewPA::kRelayIdleLabelId, "Relay Idle State"},
+        {FViewPA::kOutputLevelLabelId, "Output Level"},
+        {FViewPA::kPaRelayLabelId, "PA Relay"},
+        // The monitor speaker view.
+        {FViewMonitorSpeaker::kInUseRefusalId, "Cannot delete this monitor speaker because:\n- It is configured on a Channel"},
+        {FViewMonitorSpeaker::kLocationLabelId, "Location - %s"},
+        {FViewMonitorSpeaker::kZurTextId, "ZUR"},
+        {FViewMonitorSpeaker::kVikTextId, "VIK"},
     });
 }
 
@@ -117,5 +135,7 @@ void RegisterEditorViews()
     RegisterView("FViewLinePool", [] { return new FViewLinePool; });
     RegisterView("FViewReceiverCell", [] { return new FViewReceiverCell; });
     RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
+    RegisterView("FViewPA", [] { return new FViewPA; });
+    RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterRadioChannelViews();
 }
