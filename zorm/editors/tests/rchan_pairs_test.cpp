@@ -7,7 +7,6 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
-#include "support/widgets/qtmessagetarget.h"
 #include "testing/fuzz_seed.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/editors/channel/dlg_rchan_freq.h"
@@ -112,18 +111,6 @@ TEST_F(XMuteTest, TheAttenuationAloneSendsTheSystemFeaturesRegionAndItsLineOnly)
     EXPECT_TRUE(Logged("[Attenuation Level] has changed to \"Audible\""));
     EXPECT_FALSE(Logged("Number of XMute changes: 0"));
 }
-
-// Counts the close messages a window is sent.
-class CloseCounter : public QObject {
-public:
-    int closes = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (const PostedMessageEvent* message = PostedMessageEvent::From(event); message && message->Id() == WM_CLOSE)
-            ++closes;
-        return false;
-    }
-};
 
 TEST_F(XMuteTest, EscAsksTheWindowToCloseInEveryMode)
 {
