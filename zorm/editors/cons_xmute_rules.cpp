@@ -1,7 +1,5 @@
 #include "zorm/editors/cons_xmute_rules.h"
 
-#include "zorm/shell/core/generic_view_state.h"
-
 namespace {
 
 struct EntryIndex {
@@ -32,14 +30,6 @@ std::vector<int> CrossMuteConsoles(const DbRArray<DbConsole>& consoles)
         if (consoles[i].m_bIsDefined)
             listed.push_back(static_cast<int>(i));
     return listed;
-}
-
-std::string CrossMuteLabel(const String& name)
-{
-    std::string label = TrimTrailingBlanks(name.GetCString());
-    if (label.size() < 8)
-        label.resize(12, ' ');
-    return label;
 }
 
 CrossMuteMarks::CrossMuteMarks(int positions)

@@ -1,5 +1,5 @@
 // The console cross-mute view's decisions, apart from its windows: which consoles its check grid
-// lists and how their labels read, which matrix entry a cell of the grid stands for, how many
+// lists, which matrix entry a cell of the grid stands for, how many
 // cells differ from the matrix, what storing the marks and the attenuation level changes. The
 // grid is triangular: the cell of grid positions column < row stands for the entry
 // [console(column)][console(row)], the lower console index first, and only those entries are
@@ -17,9 +17,6 @@
 
 // The defined consoles in console index order: grid position to console index.
 std::vector<int> CrossMuteConsoles(const DbRArray<DbConsole>& consoles);
-// A console's label: its name without trailing blanks, blank-padded to 12 characters when
-// shorter than 8.
-std::string CrossMuteLabel(const String& name);
 
 // The marks of the grid's cells below the diagonal, by grid position.
 class CrossMuteMarks {

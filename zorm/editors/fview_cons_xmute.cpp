@@ -101,7 +101,7 @@ void FViewConsXMute::CreateGrid()
     const int count = static_cast<int>(m_gridConsoles.size());
     for (int position = 0; position < count; ++position) {
         const int console = m_gridConsoles[static_cast<std::size_t>(position)];
-        const std::string label = CrossMuteLabel((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName);
+        const std::string label = CheckGridLabel((*m_pConsoles)[static_cast<std::uint32_t>(console)].m_strName);
         // The layout is worked out once, with the last label.
         grid->AddLabel(QString::fromStdString(label), -1, position == count - 1);
     }

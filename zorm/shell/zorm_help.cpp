@@ -73,6 +73,12 @@ std::optional<bool>& CircuitDialogSecondMode()
     return secondMode;
 }
 
+std::optional<bool>& FrequencyDialogCrossMuting()
+{
+    static std::optional<bool> crossMuting;
+    return crossMuting;
+}
+
 }  // namespace
 
 void SetCircuitDialogSecondMode(std::optional<bool> secondMode)
@@ -80,11 +86,17 @@ void SetCircuitDialogSecondMode(std::optional<bool> secondMode)
     CircuitDialogSecondMode() = secondMode;
 }
 
+void SetFrequencyDialogCrossMuting(std::optional<bool> crossMuting)
+{
+    FrequencyDialogCrossMuting() = crossMuting;
+}
+
 HelpWindows OpenHelpWindows(int activeHelpId)
 {
     HelpWindows windows;
     windows.activeHelpId = activeHelpId;
     windows.circuitDialogSecondMode = CircuitDialogSecondMode();
+    windows.frequencyDialogCrossMuting = FrequencyDialogCrossMuting();
     return windows;
 }
 

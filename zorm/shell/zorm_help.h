@@ -26,6 +26,9 @@ void PostDialogHelp(int resourceId);
 // The VIK circuits dialog (311) says while it is open whether it edits a second-generation VIK;
 // nothing once it closes.
 void SetCircuitDialogSecondMode(std::optional<bool> secondMode);
+// The frequency pair dialog (319) says while it is open whether it edits cross-muting (else
+// cross-busies); nothing once it closes.
+void SetFrequencyDialogCrossMuting(std::optional<bool> crossMuting);
 // What the help topics need to know of the windows open now, the active form or dialog's id given.
 HelpWindows OpenHelpWindows(int activeHelpId);
 

@@ -2,9 +2,12 @@
 
 #include "support/string_table.h"
 #include "zorm/editors/channel/dc_plan_rules.h"
+#include "zorm/editors/channel/dlg_rchan_freq.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_tsignal.h"
+#include "zorm/editors/channel/fview_rchan_xbusies.h"
+#include "zorm/editors/channel/fview_rchan_xmute.h"
 #include "zorm/editors/channel/plan_list.h"
 #include "zorm/editors/channel/tone_plan_rules.h"
 #include "zorm/shell/view_registry.h"
@@ -20,6 +23,9 @@ void RegisterRadioChannelViews()
         {159, "Cross-Busies"},
         {161, "Tone Signaling"},
         {162, "DC Signaling"},
+        {FViewRChanXMute::kAudibleTextId, "Audible"},
+        {FViewRChanXMute::kMutedTextId, "Muted"},
+        {DlgRChanFreq::kTableFullId, "The maximum of Checkmarks has been reached"},
         {665, "Preprogrammed MSEL"},
         {FViewRChanGen::kDefaultNameId, "RChn"},
         {FViewRChanGen::kMainTextId, "Main"},
@@ -54,4 +60,6 @@ void RegisterRadioChannelViews()
     RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
     RegisterView("FViewRChanDCSignal", [] { return new FViewRChanDCSignal; });
+    RegisterView("FViewRChanXMute", [] { return new FViewRChanXMute; });
+    RegisterView("FViewRChanXBusies", [] { return new FViewRChanXBusies; });
 }

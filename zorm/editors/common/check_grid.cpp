@@ -2,7 +2,9 @@
 
 #include "support/syserrx.h"
 #include "support/widgets/widgetcolors.h"
+#include "zorm/dbase/db_object.h"
 #include "zorm/shell/controls/exdual_grid_ctrl.h"
+#include "zorm/shell/core/generic_view_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -35,4 +37,12 @@ ExDualGridCtrl* CreateCheckGrid(QWidget& content, int placeholderId, QObject& co
         painter.drawImage(corner.topLeft() + kPictureOffset, picture);
     });
     return grid;
+}
+
+std::string CheckGridLabel(const String& name)
+{
+    std::string label = TrimTrailingBlanks(name.GetCString());
+    if (label.size() < 8)
+        label.resize(12, ' ');
+    return label;
 }

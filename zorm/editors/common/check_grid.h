@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class ExDualGridCtrl;
+class String;
 class QImage;
 class QObject;
 class QWidget;
@@ -16,3 +18,7 @@ class QWidget;
 // while `context` lives.
 ExDualGridCtrl* CreateCheckGrid(QWidget& content, int placeholderId, QObject& context,
                                 std::function<void(int column, int row)> onClick, const QImage& picture);
+
+// The label of a member of a triangle check grid: its name without trailing blanks, blank-padded
+// to 12 characters when shorter than 8.
+std::string CheckGridLabel(const String& name);

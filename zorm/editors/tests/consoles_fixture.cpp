@@ -1,12 +1,14 @@
 #include "consoles_fixture.h"
 
 #include "support/widgets/exccombobox.h"
+#include "support/widgets/qtmessagetarget.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/controls/dual_grid_layout.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
 #include "zorm/shell/core/zur_tool_handlers.h"
@@ -64,6 +66,13 @@ std::vector<std::pair<int, int>> MarkedCells(const ExDualGridCtrl& grid)
             if (IsMarked(grid, column, row))
                 cells.emplace_back(column, row);
     return cells;
+}
+
+bool CloseCounter::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    if (const PostedMessageEvent* message = PostedMessageEvent::From(event); message && message->Id() == WM_CLOSE)
+        ++closes;
+    return false;
 }
 
 void EditorInProgramTest::SetUp()

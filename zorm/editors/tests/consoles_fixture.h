@@ -45,6 +45,13 @@ bool IsMarked(const ExDualGridCtrl& grid, int column, int row);
 // The cells below the diagonal that show the check mark, as {column, row}.
 std::vector<std::pair<int, int>> MarkedCells(const ExDualGridCtrl& grid);
 
+// Counts the close messages a window is sent (an event filter on the window).
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class CChildFrame;
 
 // A status view standing in for those of the diagnostics.

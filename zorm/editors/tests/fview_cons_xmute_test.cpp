@@ -136,18 +136,6 @@ TEST_F(ConsXMuteTest, AfterAFailedSendUpdateTheMarksStayAndASecondSendCarriesThe
     EXPECT_EQ(doc.GetCslXMute(1)->m_abyXMute[2][5], 1);
 }
 
-// Records the close messages posted to a window.
-class CloseCounter : public QObject {
-public:
-    int closes = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (const PostedMessageEvent* message = PostedMessageEvent::From(event); message && message->Id() == WM_CLOSE)
-            ++closes;
-        return false;
-    }
-};
-
 TEST_F(ConsXMuteTest, EscapeClosesInEveryModeAndTheWindowDecides)
 {
     UseDbase(kThreeConsoles);

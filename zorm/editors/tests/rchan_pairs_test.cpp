@@ -1,0 +1,289 @@
+// The radio cross-mute and cross-busy editors on a document under the recording main frame, and
+// reached from the program's commands: the grids' channels and disabled cells, the frequency pair
+// dialog from a cell, Clear All, the regions of live changes (pairs, the attenuation alone, the
+// whole table), a failed answer followed by a second Send Update, random pair tables, and the
+// views' pictures.
+#include "consoles_fixture.h"
+
+#include "support/widgets/controlid.h"
+#include "support/widgets/exccombobox.h"
+#include "testing/fuzz_seed.h"
+#include "testing/widgets/screenshot.h"
+#include "zorm/editors/channel/dlg_rchan_freq.h"
+#include "zorm/editors/channel/fview_rchan_xbusies.h"
+#include "zorm/editors/channel/fview_rchan_xmute.h"
+#include "zorm/shell/controls/dual_grid_layout.h"
+#include "zorm/shell/controls/exdual_grid_ctrl.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/generic_view_state.h"
+#include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/window_messages.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+DbChannel Channel(const char* name, int frequencies, int mode = DbChannel::kModeAnalog,
+                  int signalling = DbChnInterface::kSignalingTone)
+{
+    DbChannel channel;
+    channel.m_bIsDefined = true;
+    channel.m_strName = std::string(name);
+    channel.m_eMode = mode;
+    channel.m_MainInterface.m_byNumOfFrequencies = static_cast<std::uint8_t>(frequencies);
+    channel.m_MainInterface.m_eSignalingMethod = signalling;
+    return channel;
+}
+
+// Channels "Fire" (0), "Police" (2) and "EMS" (5), two frequencies each, and the pairs given.
+Dbase PairsDb(const std::vector<std::pair<int, DbRadXEntry>>& busies = {},
+              const std::vector<std::pair<int, DbRadXEntry>>& mutes = {})
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
+    dbase.m_ChnsAr.SetAt(2, Channel("Police", 2));
+    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
+    for (const auto& [index, entry] : busies)
+        dbase.m_RadXBusy.m_aEntries[static_cast<std::size_t>(index)] = entry;
+    for (const auto& [index, entry] : mutes)
+        dbase.m_RadXMute.m_aEntries[static_cast<std::size_t>(index)] = entry;
+    return dbase;
+}
+
+// Runs the frequency dialog that a click on the cell opens, `inDialog` acting on it.
+void ClickPair(ExDualGridCtrl& grid, int column, int row, const std::function<void(DlgRChanFreq&)>& inDialog)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        DlgRChanFreq* dialog = DlgRChanFreq::Current();
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        inDialog(*dialog);
+        if (dialog->isVisible())
+            dialog->done(-99);
+    });
+    ClickCell(grid, column, row);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+}
+
+class XMuteTest : public EditorViewTest<FViewRChanXMute> {};
+class XBusyTest : public EditorViewTest<FViewRChanXBusies> {};
+
+TEST_F(XMuteTest, ALivePairAddedAtAFreeEntrySendsItsRegion)
+{
+    std::vector<std::pair<int, DbRadXEntry>> mutes;
+    for (int i = 0; i < 7; ++i)
+        mutes.push_back({i, {0, 0, 2, 1}});
+    UseDbase(PairsDb({}, mutes));
+    EnterLiveMode();
+    OpenView();
+    ASSERT_NE(view->Grid(), nullptr);
+    EXPECT_EQ(view->GridChannels(), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(MarkedCells(*view->Grid()), (std::vector<std::pair<int, int>>{{0, 1}}));
+    SaveScreenshot(*child, "rchan-xmute-view");
+    ClickPair(*view->Grid(), 1, 2, [](DlgRChanFreq& dialog) {
+        dialog.OnCellClick(0, 1);
+        SaveScreenshot(dialog, "rchan-freq-dialog");
+        dialog.accept();
+    });
+    EXPECT_TRUE(IsMarked(*view->Grid(), 1, 2));
+    Press(IDOK);
+    EXPECT_EQ(Queued(), (std::vector<Region>{{38, 2, 261, 334627, 4}}));
+    EXPECT_TRUE(Logged("Number of XMute changes: 1"));
+}
+
+TEST_F(XMuteTest, TheAttenuationAloneSendsTheSystemFeaturesRegionAndItsLineOnly)
+{
+    UseDbase(PairsDb());
+    EnterLiveMode();
+    OpenView();
+    Choose(view->AttenuationList(), 0);
+    Press(IDOK);
+    EXPECT_EQ(Queued(), (std::vector<Region>{{2, 0, 0, 100, 37}}));
+    EXPECT_TRUE(Logged("[Attenuation Level] has changed to \"Audible\""));
+    EXPECT_FALSE(Logged("Number of XMute changes: 0"));
+}
+
+TEST_F(XMuteTest, EscAsksTheWindowToCloseInEveryMode)
+{
+    UseDbase(PairsDb({}, {{0, {0, 0, 2, 1}}}));
+    EnterLiveMode();
+    OpenView();
+    Press(FViewRChanXMute::IDC_CLEAR_ALL);
+    ASSERT_TRUE(view->IsModified());
+    CloseCounter counter;
+    child->installEventFilter(&counter);
+    QTest::keyClick(view->Grid(), Qt::Key_Escape);
+    Pump();
+    // Live changes are sent or discarded, never dropped with the window.
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_FALSE(Gone(child));
+    Press(IDC_DISCARD_CHANGES);
+    EXPECT_EQ(MarkedCells(*view->Grid()), (std::vector<std::pair<int, int>>{{0, 1}}));
+    QTest::keyClick(&view->AttenuationList(), Qt::Key_Escape);
+    EXPECT_TRUE(Gone(child));
+}
+
+TEST_F(XMuteTest, ClearAllRemovesStoredPairsAndOkLeavesNone)
+{
+    UseDbase(PairsDb({}, {{0, {0, 0, 2, 1}}, {1, {2, 0, 5, 0}}}));
+    OpenView();
+    Press(FViewRChanXMute::IDC_CLEAR_ALL);
+    EXPECT_TRUE(MarkedCells(*view->Grid()).empty());
+    EXPECT_TRUE(view->IsModified());
+    Press(IDOK);
+    const auto table = doc.GetRadXMute(1);
+    EXPECT_TRUE(std::all_of(table->m_aEntries.begin(), table->m_aEntries.end(),
+                            [](const DbRadXEntry& entry) { return entry.IsEmpty(); }));
+}
+
+TEST_F(XBusyTest, AStoredPairRemovedAndAnotherAddedGoBetweenTheMarkersAndAgainAfterAFailure)
+{
+    DbRadXEntry removed{0, 1, 2, 0};
+    std::vector<std::pair<int, DbRadXEntry>> busies{{0, {0, 0, 5, 0}}, {1, {0, 0, 5, 1}}, {2, {0, 1, 5, 1}},
+                                                    {3, removed}};
+    UseDbase(PairsDb(busies));
+    EnterLiveMode();
+    OpenView();
+    SaveScreenshot(*child, "rchan-xbusies-view");
+    ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
+        dialog.OnCellClick(1, 0);
+        dialog.accept();
+    });
+    EXPECT_FALSE(IsMarked(*view->Grid(), 0, 1));
+    ClickPair(*view->Grid(), 1, 2, [](DlgRChanFreq& dialog) {
+        dialog.OnCellClick(0, 1);
+        dialog.accept();
+    });
+    Press(IDOK);
+    const std::vector<Region> expected{
+        {34, 0, 0, 374599, 1}, {37, 512, 1, 374611, 4}, {36, 1282, 256, 374611, 4}, {35, 0, 0, 374599, 1}};
+    EXPECT_EQ(Queued(), expected);
+
+    view->Post(WM_APP_LIVE_UPDATE_RESULT, 0, 0);
+    Pump();
+    g_DbLiveUpdate.Begin();
+    ASSERT_TRUE(Queued().empty());
+    Press(IDOK);
+    EXPECT_EQ(Queued(), expected) << "the same pairs stored into the fresh copy";
+}
+
+TEST_F(XBusyTest, TheGridLeavesOutReceiveOnlyAndMobileOnlyChannelsAndDisablesSharedTransmitters)
+{
+    Dbase dbase = PairsDb({}, {});
+    dbase.m_ChnsAr.SetAt(1, Channel("Rx", 1, DbChannel::kModeDigital));
+    dbase.m_ChnsAr.SetAt(3, Channel("Mob", 1, DbChannel::kModeAnalog, DbChnInterface::kSignalingMobile));
+    DbChannel withAlternate = Channel("MobAlt", 1, DbChannel::kModeAnalog, DbChnInterface::kSignalingMobile);
+    withAlternate.m_eStandbyMode = DbChannel::kStandbyAltInterface;
+    withAlternate.m_AltInterface.m_eSignalingMethod = DbChnInterface::kSignalingTone;
+    dbase.m_ChnsAr.SetAt(4, withAlternate);
+    DbChannel mixed = Channel("Ind", 1, DbChannel::kModeMixed);
+    mixed.m_byTxIndirectChn = 2;
+    mixed.m_byTxIndirectFreq = 2;
+    dbase.m_ChnsAr.SetAt(6, mixed);
+    UseDbase(dbase);
+    OpenView();
+    EXPECT_EQ(view->GridChannels(), (std::vector<int>{0, 2, 4, 5, 6}));
+    EXPECT_TRUE(view->Grid()->IsCellDisabled(1, 4)) << "the mixed-mode channel and its TX channel";
+    ClickCell(*view->Grid(), 1, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DlgRChanFreq::Current(), nullptr);
+    EXPECT_FALSE(view->IsModified());
+}
+
+TEST_F(XBusyTest, ClearAllFreesAddedPairsAndRemovesStoredOnes)
+{
+    UseDbase(PairsDb({{0, {0, 0, 2, 0}}}));
+    OpenView();
+    ClickPair(*view->Grid(), 0, 2, [](DlgRChanFreq& dialog) {
+        dialog.OnCellClick(0, 0);
+        dialog.accept();
+    });
+    Press(FViewRChanXBusies::IDC_CLEAR_ALL);
+    int states[3] = {};
+    int count = 0;
+    view->Lists()->ForEach([&](int, int, XBusyEntry& entry) {
+        ++states[entry.state];
+        ++count;
+        return true;
+    });
+    EXPECT_EQ(count, 1) << "the added pair freed";
+    EXPECT_EQ(states[XBusyEntry::kRemoved], 1);
+    Press(IDOK);
+    EXPECT_TRUE(doc.GetRadXBusy(1)->m_aEntries[0].IsEmpty());
+}
+
+TEST_F(XBusyTest, RandomPairTablesBuildShowStoreAndSendCleanly)
+{
+    std::mt19937 random(static_cast<std::uint32_t>(test_util::FuzzSeed(0x7b31)));
+    for (int round = 0; round < 6; ++round) {
+        Dbase dbase = PairsDb();
+        for (DbRadXEntry& entry : dbase.m_RadXBusy.m_aEntries) {
+            if (random() % 3 != 0)
+                continue;
+            const auto byte = [&random](int special) {
+                return static_cast<std::uint8_t>(random() % 2 ? special : random() % 8);
+            };
+            entry = {byte(200), byte(255), byte(200), byte(255)};
+        }
+        UseDbase(dbase);
+        EnterLiveMode();
+        OpenView();
+        ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
+            dialog.OnCheckAll();
+            dialog.accept();
+        });
+        Press(IDOK);
+        view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+        Pump();
+        view->close();
+        Pump();
+    }
+}
+
+class PairsInProgram : public EditorInProgramTest {};
+
+TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
+    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
+    doc->SetAppDbase(dbase);
+    frame.RunCommand(kCmdChannelCrossMuting);
+    Pump();
+    QPointer<CChildFrame> child = ViewFrame("FViewRChanXMute");
+    ASSERT_FALSE(child.isNull());
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Muting"));
+    auto* view = dynamic_cast<FViewRChanXMute*>(child->View());
+    ASSERT_NE(view, nullptr);
+    ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Radio Frequency Configuration - Cross Muting - Channel EMS vs Fire"));
+        EXPECT_EQ(dialog.Columns(), 2);
+        EXPECT_EQ(dialog.Rows(), 2);
+        QTest::mouseClick(FindControl<QPushButton>(dialog, DlgRChanFreq::IDC_CHECK_ALL), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    });
+    EXPECT_TRUE(IsMarked(*view->Grid(), 0, 1));
+    QTest::mouseClick(FindControl<QPushButton>(*view, IDOK), Qt::LeftButton);
+    Pump();
+    const auto table = doc->GetRadXMute(1);
+    EXPECT_EQ(std::count_if(table->m_aEntries.begin(), table->m_aEntries.end(),
+                            [](const DbRadXEntry& entry) { return !entry.IsEmpty(); }),
+              4);
+
+    frame.RunCommand(kCmdChannelCrossBusies);
+    Pump();
+    QPointer<CChildFrame> busies = ViewFrame("FViewRChanXBusies");
+    ASSERT_FALSE(busies.isNull());
+    EXPECT_EQ(busies->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Busies"));
+}
+
+}  // namespace
