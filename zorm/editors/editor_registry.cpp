@@ -3,12 +3,14 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
+#include "zorm/editors/common/label_rules.h"
 #include "zorm/editors/fview_aux_io.h"
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
 #include "zorm/editors/fview_fire_amplifier.h"
+#include "zorm/editors/fview_labels.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_monitor_speaker.h"
 #include "zorm/editors/fview_pa.h"
@@ -126,6 +128,7 @@ void RegisterEditorViews()
     LoadEditorStrings();
     LoadYemStrings();
     LoadAuxIOStrings();
+    LoadLabelStrings();
     RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
@@ -136,6 +139,8 @@ void RegisterEditorViews()
     RegisterView("FViewReceiverCell", [] { return new FViewReceiverCell; });
     RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
     RegisterView("FViewPA", [] { return new FViewPA; });
+    RegisterView("FViewCustomLabel", [] { return new FViewCustomLabel; });
+    RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterRadioChannelViews();
 }
