@@ -4,6 +4,7 @@
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/label_rules.h"
+#include "zorm/editors/fview_alert_tone.h"
 #include "zorm/editors/fview_aux_io.h"
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
@@ -101,6 +102,16 @@ void LoadEditorStrings()
         {FViewReceiverCell::kOpenTextId, "Open"},
         // The fire amplifier view.
         {FViewFireAmplifier::kDefaultNameId, "FireAmp%d"},
+        // The alert tone view.
+        {FViewAlertTone::kToneTextId, "Tone"},
+        {FViewAlertTone::kDelayTextId, "Delay"},
+        {FViewAlertTone::kRepeatTextId, "Repeat"},
+        {FViewAlertTone::kEndTextId, "End"},
+        {FViewAlertTone::kPhaseLabelId, "Phase "},
+        {FViewAlertTone::kVoiceLabelId, "Voice Annotation"},
+        {FViewAlertTone::kFrequencyLabelId, "Tone Frequency"},
+        {FViewAlertTone::kGainLabelId, "Tone Gain"},
+        {FViewAlertTone::kDurationLabelId, "Tone Duration"},
         // The PA view's change-log labels.
         {FViewPA::kNameLabelId, "Name"},
         {FViewPA::kAudioConsoleLabelId, "Audio Console"},
@@ -140,6 +151,7 @@ void RegisterEditorViews()
     RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
     RegisterView("FViewPA", [] { return new FViewPA; });
     RegisterView("FViewCustomLabel", [] { return new FViewCustomLabel; });
+    RegisterView("FViewAlertTone", [] { return new FViewAlertTone; });
     RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterRadioChannelViews();
