@@ -539,12 +539,8 @@ void FViewAlertTone::SendLiveUpdate()
 
 bool FViewAlertTone::event(QEvent* event)
 {
-    if (IsEscapeKey(*event)) {
-        // Esc asks the window to close in every mode.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }

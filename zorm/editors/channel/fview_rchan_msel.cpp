@@ -267,12 +267,8 @@ void FViewRChanMSel::SendLiveUpdate()
 
 bool FViewRChanMSel::event(QEvent* event)
 {
-    if (IsEscapeKey(*event)) {
-        // Esc asks the window to close in every mode.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }
