@@ -3,12 +3,15 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/editor_log.h"
+#include "zorm/editors/common/label_rules.h"
+#include "zorm/editors/fview_alert_tone.h"
 #include "zorm/editors/fview_aux_io.h"
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_xmute.h"
 #include "zorm/editors/fview_cons_yem.h"
 #include "zorm/editors/fview_fire_amplifier.h"
+#include "zorm/editors/fview_labels.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_monitor_speaker.h"
 #include "zorm/editors/fview_pa.h"
@@ -99,6 +102,16 @@ void LoadEditorStrings()
         {FViewReceiverCell::kOpenTextId, "Open"},
         // The fire amplifier view.
         {FViewFireAmplifier::kDefaultNameId, "FireAmp%d"},
+        // The alert tone view.
+        {FViewAlertTone::kToneTextId, "Tone"},
+        {FViewAlertTone::kDelayTextId, "Delay"},
+        {FViewAlertTone::kRepeatTextId, "Repeat"},
+        {FViewAlertTone::kEndTextId, "End"},
+        {FViewAlertTone::kPhaseLabelId, "Phase "},
+        {FViewAlertTone::kVoiceLabelId, "Voice Annotation"},
+        {FViewAlertTone::kFrequencyLabelId, "Tone Frequency"},
+        {FViewAlertTone::kGainLabelId, "Tone Gain"},
+        {FViewAlertTone::kDurationLabelId, "Tone Duration"},
         // The PA view's change-log labels.
         {FViewPA::kNameLabelId, "Name"},
         {FViewPA::kAudioConsoleLabelId, "Audio Console"},
@@ -126,6 +139,7 @@ void RegisterEditorViews()
     LoadEditorStrings();
     LoadYemStrings();
     LoadAuxIOStrings();
+    LoadLabelStrings();
     RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
@@ -136,6 +150,9 @@ void RegisterEditorViews()
     RegisterView("FViewReceiverCell", [] { return new FViewReceiverCell; });
     RegisterView("FViewFireAmplifier", [] { return new FViewFireAmplifier; });
     RegisterView("FViewPA", [] { return new FViewPA; });
+    RegisterView("FViewCustomLabel", [] { return new FViewCustomLabel; });
+    RegisterView("FViewAlertTone", [] { return new FViewAlertTone; });
+    RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterRadioChannelViews();
 }

@@ -546,12 +546,8 @@ void FViewLinePool::SendLiveUpdate()
 
 bool FViewLinePool::event(QEvent* event)
 {
-    if (IsEscapeKey(*event)) {
-        // Esc closes the view in every mode.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }

@@ -917,12 +917,8 @@ void FViewReceiverCell::SendLiveUpdate()
 
 bool FViewReceiverCell::event(QEvent* event)
 {
-    if (IsEscapeKey(*event)) {
-        // Esc closes the view in every mode.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }

@@ -751,12 +751,8 @@ bool FViewRChanDCSignal::event(QEvent* event)
         OnCancel();
         return true;
     }
-    if (IsEscapeKey(*event)) {
-        // Esc closes the view in every mode.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }

@@ -134,12 +134,8 @@ void FViewRChanPairs::QueuePairRegions(std::uint32_t tableOffset, int added, int
 
 bool FViewRChanPairs::event(QEvent* event)
 {
-    if (IsEscapeKey(*event)) {
-        // Esc closes the view in every mode, also with unsent live changes.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            PostClose();
+    // Esc closes the view in every mode.
+    if (TakeEscapeToClose(*event, [this] { PostClose(); }))
         return true;
-    }
     return FViewGeneric::event(event);
 }

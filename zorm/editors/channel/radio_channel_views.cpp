@@ -5,11 +5,13 @@
 #include "zorm/editors/channel/dlg_rchan_freq.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/editors/channel/fview_rchan_msel.h"
 #include "zorm/editors/channel/fview_rchan_tsignal.h"
 #include "zorm/editors/channel/fview_rchan_xbusies.h"
 #include "zorm/editors/channel/fview_rchan_xmute.h"
 #include "zorm/editors/channel/plan_list.h"
 #include "zorm/editors/channel/tone_plan_rules.h"
+#include "zorm/editors/common/label_rules.h"
 #include "zorm/shell/view_registry.h"
 
 void RegisterRadioChannelViews()
@@ -62,4 +64,7 @@ void RegisterRadioChannelViews()
     RegisterView("FViewRChanDCSignal", [] { return new FViewRChanDCSignal; });
     RegisterView("FViewRChanXMute", [] { return new FViewRChanXMute; });
     RegisterView("FViewRChanXBusies", [] { return new FViewRChanXBusies; });
+    RegisterView("FViewRChanMSel", [] { return new FViewRChanMSel; });
+    // The multi-select groups are named by their custom labels.
+    LoadLabelStrings();
 }

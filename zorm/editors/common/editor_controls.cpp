@@ -89,3 +89,13 @@ bool IsEscapeKey(const QEvent& event)
     const auto& key = static_cast<const QKeyEvent&>(event);
     return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
+
+bool TakeEscapeToClose(QEvent& event, const std::function<void()>& close)
+{
+    if (!IsEscapeKey(event))
+        return false;
+    event.accept();
+    if (event.type() == QEvent::KeyPress)
+        close();
+    return true;
+}

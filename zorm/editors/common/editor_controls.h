@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,3 +39,6 @@ void RestoreViewFocus(QWidget& view, const QWidget* focused);
 class QEvent;
 // Whether the event is the Esc key without modifiers (pressed, or offered as a shortcut).
 bool IsEscapeKey(const QEvent& event);
+// For the views that Esc closes in every mode: an Esc key is taken, and when it is pressed
+// `close` runs; whether the event was Esc.
+bool TakeEscapeToClose(QEvent& event, const std::function<void()>& close);

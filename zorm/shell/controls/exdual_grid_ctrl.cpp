@@ -197,6 +197,9 @@ void ExDualGridCtrl::RecalcLayout()
         sizes.widestRowLabel = std::max(sizes.widestRowLabel, rowMetrics.horizontalAdvance(label));
         sizes.tallestRowLabel = std::max(sizes.tallestRowLabel, rowMetrics.height());
     }
+    // With the first column fixed, the row labels are drawn to the right of that column.
+    if (ParentIsMultiSelectView())
+        sizes.widestRowLabel += kDualGridFixedColumnWidth;
     // Measured as if unrotated, with room for two more letters at the slanted end.
     const QFontMetrics columnMetrics(m_fonts[ColumnLabelFont]);
     for (const QString& label : std::as_const(m_columnLabels))
