@@ -219,6 +219,8 @@ TEST_F(ConfigPageTest, AChannelShowsItsConsoleSlotAndCircuitAndASavedMoveTakesTh
     EXPECT_EQ(Circuit(), "5");
     EXPECT_EQ(Texts(page->CircuitList()), (std::vector<std::string>{"1", "4", "5", "8"}));
     EXPECT_EQ(page->CircuitLabel().text(), QStringLiteral("Radio Circuit:"));
+    EXPECT_EQ(page->MainStandbyButton().text(), QStringLiteral("Add Main/Standby Relays"));
+    EXPECT_TRUE(page->MainStandbyButton().isEnabled()) << "the I/O module's relays are free";
 
     // EMS goes from console 3 to circuit 8 of console 1's dual VIK.
     ShowChannel(5);
@@ -339,6 +341,24 @@ TEST_F(ConfigPageTest, ARenameIsLoggedAndANameIsADuplicateOnlyAsTyped)
     EXPECT_TRUE(page->IsValid());
 }
 
+TEST_F(ConfigPageTest, APairShowsItsButtonsDisabledAndATwoWireInterfaceItsWiringAfterAClear)
+{
+    Dbase dbase = Station();
+    dbase.m_ChnsAr[5].m_MainInterface.m_eNumOfWires = DbChnInterface::TwoWire;
+    UseStation(StationTree(), dbase);
+    OpenView();
+    ShowChannel(2);
+    EXPECT_FALSE(page->MainStandbyButton().isEnabled());
+    ShowChannel(2, true);
+    EXPECT_FALSE(page->Name().isEnabled()) << "channel-wide settings on the main row only";
+    EXPECT_FALSE(page->AccessList().isEnabled());
+
+    page->EnableDetails(false, true);
+    EXPECT_EQ(Texts(page->WiresList()), (std::vector<std::string>{"4W Half Duplex", "4W Full Duplex"}));
+    ShowChannel(5);
+    EXPECT_EQ(page->WiresList().currentText(), QStringLiteral("2W Half Duplex"));
+}
+
 TEST_F(ConfigPageTest, SixWireChoicesFollowTheGroupOfTheChosenCircuit)
 {
     UseStation();
@@ -423,6 +443,36 @@ TEST_F(ConfigPageTest, TheVoiceEncryptionDialogReservesOnOkOnlyAndDeleteIoReleas
     EXPECT_EQ(relayUser, kResourceFree);
     page->SaveData();
     EXPECT_EQ(view->CurrentChannel()->m_MainInterface.m_bVoiceEncryption, 0);
+}
+
+TEST_F(ConfigPageTest, ADownloadClosesTheDialogAndAsksOnlyAboutChanges)
+{
+    UseStation();
+    OpenView();
+    ShowChannel(0);
+    using Dlg = DlgRChanGenConfigAddEncrypt;
+    // Unchanged choices of configured I/O: closed without a question.
+    DbChnInterface& face = view->CurrentChannel()->m_MainInterface;
+    face.m_bEncryptOptoUsed = face.m_bEncryptRelayUsed = 1;
+    face.m_EncryptOpto.m_byPort = 2;
+    face.m_EncryptOpto.m_byPosition = 5;
+    face.m_EncryptRelay.m_byPort = 0;
+    face.m_EncryptRelay.m_byPosition = 5;
+    page->UpdateVoiceEncryptionButton(0, 1, true);
+    InEncryptionDialog([](Dlg& dialog) {
+        EXPECT_FALSE(dialog.Differs());
+        EXPECT_TRUE(CloseZormDialogForDownload(ZormDialog::AddEncryption));
+    });
+    EXPECT_TRUE(frame.Boxes().empty());
+
+    // A changed debounce: Yes saves it.
+    frame.AnswerBoxes({IDYES});
+    InEncryptionDialog([](Dlg& dialog) {
+        dialog.Debounce().setText(QStringLiteral("100"));
+        EXPECT_TRUE(CloseZormDialogForDownload(ZormDialog::AddEncryption));
+    });
+    ASSERT_EQ(frame.Boxes().size(), 1u);
+    EXPECT_EQ(view->CurrentChannel()->m_MainInterface.m_EncryptOpto.m_byDebounce, 20);
 }
 
 TEST_F(ConfigPageTest, RandomLocationsAndOutputIndexesShowAndSaveCleanly)
