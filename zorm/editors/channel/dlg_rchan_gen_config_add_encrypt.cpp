@@ -58,8 +58,8 @@ DialogTemplate Dialog214()
     }
     c.push_back(Label(QStringLiteral("Detection:"), QRect(13, 86, 42, 8)));
     c.push_back(Combo(Dlg::IDC_OPTO_DETECTION, QRect(58, 84, 58, 12)));
-    c.push_back(Label(QStringLiteral("Debounce (ms):"), QRect(13, 102, 50, 8)));
-    c.push_back({Dlg::IDC_DEBOUNCE, DialogControlKind::Edit, QString(), QRect(70, 100, 46, 12), true, true,
+    c.push_back(Label(QStringLiteral("Debounce (ms):"), QRect(13, 102, 57, 8)));
+    c.push_back({Dlg::IDC_DEBOUNCE, DialogControlKind::Edit, QString(), QRect(72, 100, 44, 12), true, true,
                  [](QWidget* parent) { return new ExCEditNum(parent); }});
     c.push_back(Label(QStringLiteral("Idle State:"), QRect(134, 86, 42, 8)));
     c.push_back(Combo(Dlg::IDC_RELAY_IDLE, QRect(179, 84, 58, 12)));
