@@ -376,6 +376,7 @@ void FViewRChanGen::ShowSelectedChannel()
     if (row != m_nLastShownRow || m_nLastShownRow == 0) {
         m_nLastShownRow = row;
         m_pCurRChan = CopySelectedChannel();
+        m_bConsoleChanged = false;
         const int index = SelectedChannel();
         if (index >= 0) {
             SetCurrentInterfaceFromRow();
@@ -791,6 +792,19 @@ void FViewRChanGen::ReleaseMainStandbyRelays()
     }
     channel.m_Relays.SetDefaults();
     channel.m_eStandbyMode = kInterfaceMainOnly;
+}
+
+void FViewRChanGen::ReplaceResources(std::unique_ptr<ResourceModel> resources)
+{
+    if (resources)
+        m_pResources = std::move(resources);
+}
+
+void FViewRChanGen::NoteAuxOutput(bool first, std::uint16_t added, std::uint16_t deleted)
+{
+    const std::size_t at = first ? 0 : 2;
+    m_AuxOutputUpdates[at] = {kAuxAdded, added};
+    m_AuxOutputUpdates[at + 1] = {kAuxDeleted, deleted};
 }
 
 bool FViewRChanGen::IsNameDuplicate(const std::string& text) const

@@ -124,6 +124,18 @@ public:
     // The channel index of the selected row, -1 without one.
     int SelectedChannel() const;
 
+    // What the pages change in the view's copies: the hardware resources (a dialog that worked on
+    // its own copy hands it back whole), the timeslots, the console-changed flag and the notes of
+    // the auxiliary outputs a channel took (0x104) and gave up (0x204).
+    ResourceModel* EditResources() { return m_pResources.get(); }
+    void ReplaceResources(std::unique_ptr<ResourceModel> resources);
+    DbEArray<DbNetAudioTs>* EditTimeslots() { return m_pNetAudioTs.get(); }
+    // A channel is being loaded into the pages.
+    bool IsLoadingChannel() const { return m_bLoading || m_bSelecting; }
+    bool IsConsoleChanged() const { return m_bConsoleChanged; }
+    void SetConsoleChanged() { m_bConsoleChanged = true; }
+    void NoteAuxOutput(bool first, std::uint16_t added, std::uint16_t deleted);
+
 protected:
     void LoadData(bool reload) override;
     void EnableDetails(bool enable, bool clear) override;
@@ -193,6 +205,7 @@ private:
     bool m_bPagesCommitted = false;
     bool m_bTabClick = false;
     bool m_bModeChangePending = false;
+    bool m_bConsoleChanged = false;
     int m_nLastShownRow = 0;
 
     std::vector<PageEntry> m_pages;

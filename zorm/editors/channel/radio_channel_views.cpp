@@ -3,6 +3,7 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/dc_plan_rules.h"
 #include "zorm/editors/channel/dlg_rchan_freq.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_msel.h"
@@ -38,6 +39,18 @@ void RegisterRadioChannelViews()
         {256, "Caller ID"},
         {324, "Conventional Pelmo"},
         {445, "Receiver"},
+        {DlgRChanGenConfig::kConsolePairQuestionId, "Changing the Console will delete the alternate channel!\n- Proceed anyway?"},
+        {DlgRChanGenConfig::kPeripheralPairQuestionId,
+         "Changing the Peripheral will delete the alternate channel!\n- Proceed anyway?"},
+        {DlgRChanGenConfig::kCircuitPairQuestionId,
+         "Changing the Radio Circuit will delete the alternate channel!\n- Proceed anyway?"},
+        {DlgRChanGenConfig::kLocalPairRefusalId,
+         "A main and alternate channel pair with local access cannot be individually assigned on different consoles.\n"
+         "To change the channel location to a different console, set the channel access to shareable or delete the\n"
+         "alternate channel.\n"},
+        {DlgRChanGenConfig::kPagerSteeringRefusalId,
+         "Could not complete the configuration request because:\n- This conflicts with the channel steering configured on "
+         "an External Pager."},
         {FViewRChanGen::kPagerRefusalId, "Cannot delete this channel because:\n- It is configured on an External Pager."},
         {kPlanDefaultNameId, "Default"},
         {kTonePlanNameId, "Tone"},
@@ -59,7 +72,11 @@ void RegisterRadioChannelViews()
         {FViewRChanDCSignal::kLatchLabelFirstId + 2, "Rpt Dis / Mon Dis - RX Freq %d"},
         {FViewRChanDCSignal::kLatchLabelFirstId + 3, "Rpt Dis / Mon En - RX Freq %d"},
     });
-    RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
+    RegisterView("FViewRChanGen", [] {
+        auto* view = new FViewRChanGen;
+        view->AddPage(std::make_unique<DlgRChanGenConfig>(*view), 253);
+        return view;
+    });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
     RegisterView("FViewRChanDCSignal", [] { return new FViewRChanDCSignal; });
     RegisterView("FViewRChanXMute", [] { return new FViewRChanXMute; });
