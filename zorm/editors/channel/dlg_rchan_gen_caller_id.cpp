@@ -13,6 +13,9 @@
 #include "zorm/shell/core/frame_services.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QLabel>
 
 namespace {
@@ -42,6 +45,16 @@ DialogTemplate Page217()
 }
 
 }  // namespace
+
+QWidget* ControlAfterTabs(FViewRChanGen& view)
+{
+    ExCTabCtrl& tabs = view.Tabs();
+    for (QWidget* widget = tabs.nextInFocusChain(); widget && widget != &tabs; widget = widget->nextInFocusChain())
+        if (!tabs.isAncestorOf(widget) && view.isAncestorOf(widget) &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled())
+            return widget;
+    return nullptr;
+}
 
 std::string PageLabel(const QWidget& page, int id)
 {
@@ -98,6 +111,8 @@ DlgRChanGenCallerID::DlgRChanGenCallerID(FViewRChanGen& view) : EditorPage(&view
     m_cFormatCbx->SetSortByData(true);
     m_cStopDelayEdit->SetRange(0, 500);
 
+    m_cFormatCbx->installEventFilter(this);
+    m_cStopDelayEdit->installEventFilter(this);
     connect(m_cFormatCbx, &QComboBox::activated, this, [this] { OnFormatChange(); });
     connect(m_cStopDelayEdit, &QLineEdit::textChanged, this, [this] { OnStopDelayChange(); });
 }
@@ -174,7 +189,51 @@ void DlgRChanGenCallerID::FillFormatList()
         m_cFormatCbx->InsertSorted(kFormatTextIds[format], static_cast<std::uint32_t>(format));
 }
 
-void DlgRChanGenCallerID::Load(const DbChannel& /*channel*/, int /*channelIndex*/) { LoadData(); }
+void DlgRChanGenCallerID::Load(const DbChannel& /*channel*/, int /*channelIndex*/)
+{
+    SetNeighbours();
+    LoadData();
+}
+
+void DlgRChanGenCallerID::SetNeighbours()
+{
+    QWidget* after = ControlAfterTabs(m_view);
+    SetFocusNeighbours(&m_view.Tabs(), after);
+    for (EditorPage* page : std::initializer_list<EditorPage*>{m_pDlgQuorvex, m_pDlgDTMF, m_pDlgXQNRVKTS})
+        page->SetFocusNeighbours(m_cFormatCbx, after);
+}
+
+bool DlgRChanGenCallerID::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return EditorPage::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return EditorPage::eventFilter(watched, event);
+    QWidget* target = nullptr;
+    const int format = SelectedFormat();
+    if (watched == m_cStopDelayEdit) {
+        target = back ? static_cast<QWidget*>(&m_pDlgQuorvex->DosCoast()) : static_cast<QWidget*>(&m_pDlgQuorvex->BusyTimer());
+    } else if (watched == m_cFormatCbx) {
+        if (back)
+            target = &m_view.Tabs();
+        else if (format == caller_id::kQuorvex || format == caller_id::kMixedMode)
+            target = &m_pDlgQuorvex->PttIdType();
+        else if (format == caller_id::kDtmf)
+            target = &m_pDlgDTMF->MinDigits();
+        else if (format == caller_id::kXqnr || format == caller_id::kVkts)
+            target = m_pDlgXQNRVKTS->AutoLoad().isChecked() ? &m_pDlgXQNRVKTS->AutoLoad() : &m_pDlgXQNRVKTS->ManualLoad();
+        else
+            target = ControlAfterTabs(m_view);
+    }
+    if (!target || !target->isEnabled())
+        return EditorPage::eventFilter(watched, event);
+    target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->selectAll();
+    return true;
+}
 
 void DlgRChanGenCallerID::LoadData()
 {

@@ -85,6 +85,9 @@ public:
     QCheckBox& BusyTimer() const { return *m_cBusyTimerChk; }
     EntryListGrid& IdGrid() const { return *m_grdIds; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnIdEdit(bool unit);
     void OnSelChange();
@@ -272,9 +275,14 @@ public:
     // The text of a label of the page without its trailing colon and blanks.
     std::string Label(int id) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnFormatChange();
     void OnStopDelayChange();
+    // The page's and its inner pages' neighbours for Tab and Shift+Tab in the view.
+    void SetNeighbours();
 
     FViewRChanGen& m_view;
     QLabel* m_cMsStatic = nullptr;
@@ -291,5 +299,7 @@ private:
 
 // The label of a page's control with that id without its trailing colon and blanks.
 std::string PageLabel(const QWidget& page, int id);
+// The view's next tab stop after its tab control; null when there is none.
+QWidget* ControlAfterTabs(FViewRChanGen& view);
 // Adds the texts of the Caller ID and Conventional Pelmo pages to the program's string table.
 void LoadCallerIdPageStrings();

@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <functional>
@@ -322,6 +323,8 @@ DlgRChanGenCallerIDQuorvex::DlgRChanGenCallerIDQuorvex(DlgRChanGenCallerID& pare
 
     m_grdIds->onSelChange = [this] { OnSelChange(); };
     m_grdIds->onLeaveCell = [this] { StoreIds(); };
+    m_cBusyTimerChk->installEventFilter(this);
+    m_edtDosCoast->installEventFilter(this);
     connect(m_cUnitIdEdit, &QLineEdit::textChanged, this, [this] { OnIdEdit(true); });
     connect(m_cGroupIdEdit, &QLineEdit::textChanged, this, [this] { OnIdEdit(false); });
     connect(m_cUnitIdEdit, &QLineEdit::editingFinished, this, [this] { StoreIds(); });
@@ -343,6 +346,24 @@ DlgRChanGenCallerIDQuorvex::DlgRChanGenCallerIDQuorvex(DlgRChanGenCallerID& pare
 }
 
 DlgRChanGenCallerIDQuorvex::~DlgRChanGenCallerIDQuorvex() = default;
+
+bool DlgRChanGenCallerIDQuorvex::eventFilter(QObject* watched, QEvent* event)
+{
+    // With "Mixed-Mode" the parent's stop delay sits between the DOS coast and "Busy Timer".
+    if (event->type() == QEvent::KeyPress && m_parent.SelectedFormat() == caller_id::kMixedMode &&
+        m_parent.StopDelay().isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        const bool tab = key->key() == Qt::Key_Tab && !back;
+        if ((watched == m_cBusyTimerChk && back) || (watched == m_edtDosCoast && tab)) {
+            m_parent.StopDelay().setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            m_parent.StopDelay().selectAll();
+            return true;
+        }
+    }
+    return EditorPage::eventFilter(watched, event);
+}
 
 void DlgRChanGenCallerIDQuorvex::TakeConsoles()
 {

@@ -8,6 +8,7 @@
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/entry_list.h"
+#include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/controls/spin_button_ctrl.h"
 #include "zorm/shell/core/document.h"
@@ -261,7 +262,11 @@ void DlgRChanGenPelmo::TakeConsoles()
         m_pCslsArDb = doc->GetConsoles(1);
 }
 
-void DlgRChanGenPelmo::Load(const DbChannel& /*channel*/, int /*channelIndex*/) { LoadData(); }
+void DlgRChanGenPelmo::Load(const DbChannel& /*channel*/, int /*channelIndex*/)
+{
+    SetFocusNeighbours(&m_view.Tabs(), ControlAfterTabs(m_view));
+    LoadData();
+}
 
 void DlgRChanGenPelmo::LoadData()
 {

@@ -388,6 +388,39 @@ TEST_F(CallerIdPageTest, PrivateIdLoadIsSavedForXqnrAndClearedForOtherFormats)
     EXPECT_TRUE(callerId->XqnrVkts().ManualLoad().isChecked());
 }
 
+TEST_F(CallerIdPageTest, TabHandsTheFocusOnByTheFormatAndAroundTheStopDelay)
+{
+    Dbase dbase = ConsolesAndChannels();
+    AddChannel(dbase, 0, "Mixed", 5, 5);
+    AddChannel(dbase, 1, "Dtmf", 0, 3);
+    OpenView(dbase);
+    area.activateWindow();
+    Pump();
+    const auto focus = [this] { return view->window()->focusWidget(); };
+    DlgRChanGenCallerIDQuorvex& quorvex = callerId->Quorvex();
+
+    callerId->Format().setFocus();
+    QTest::keyClick(&callerId->Format(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), &quorvex.PttIdType());
+    quorvex.DosCoast().setFocus();
+    QTest::keyClick(&quorvex.DosCoast(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), &callerId->StopDelay()) << "Mixed-Mode: the stop delay follows the DOS coast";
+    QTest::keyClick(&callerId->StopDelay(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), &quorvex.BusyTimer());
+    QTest::keyClick(&quorvex.BusyTimer(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), &callerId->StopDelay());
+    QTest::keyClick(&callerId->StopDelay(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), &quorvex.DosCoast());
+
+    SelectRow(2);
+    callerId->Format().setFocus();
+    QTest::keyClick(&callerId->Format(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), &callerId->Dtmf().MinDigits());
+    callerId->Format().setFocus();
+    QTest::keyClick(&callerId->Format(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focus() == &view->Tabs() || view->Tabs().TabBar() == focus()) << "the view's tab control";
+}
+
 // ---- Conventional Pelmo ------------------------------------------------------------------
 
 Dbase PelmoChannel(int method, int format)
