@@ -12,7 +12,6 @@
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -54,21 +53,6 @@ QWidget* ControlAfterTabs(FViewRChanGen& view)
             (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled())
             return widget;
     return nullptr;
-}
-
-std::string PageLabel(const QWidget& page, int id)
-{
-    const QWidget* control = FindControl(page, id);
-    std::string text;
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        text = label->text().toStdString();
-    else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        text = button->text().toStdString();
-    else if (control)
-        text = control->property("title").toString().toStdString();
-    while (!text.empty() && (text.back() == ':' || text.back() == ' '))
-        text.pop_back();
-    return text;
 }
 
 void LoadCallerIdPageStrings()

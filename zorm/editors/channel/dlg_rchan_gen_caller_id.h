@@ -8,6 +8,7 @@
 
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
+#include "zorm/editors/channel/channel_page_helpers.h"
 #include "zorm/editors/channel/rchan_page.h"
 #include "zorm/editors/common/editor_page.h"
 
@@ -297,8 +298,6 @@ private:
     DlgRChanGenCallerID_XQNR_VKTS* m_pDlgXQNRVKTS = nullptr;
 };
 
-// The label of a page's control with that id without its trailing colon and blanks.
-std::string PageLabel(const QWidget& page, int id);
 // The view's next tab stop after its tab control; null when there is none.
 QWidget* ControlAfterTabs(FViewRChanGen& view);
 // Adds the texts of the Caller ID and Conventional Pelmo pages to the program's string table.

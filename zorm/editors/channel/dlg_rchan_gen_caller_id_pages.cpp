@@ -27,6 +27,7 @@ constexpr std::uint32_t kMaxGroupId = 3822;  // 0xEEE
 constexpr std::uint32_t kInvalidUnitId = 0xE000;
 constexpr int kUnitIdChars = 4;
 constexpr int kGroupIdChars = 3;
+constexpr int kConsoles = static_cast<int>(DbChannel::kNumConsoleIds);
 
 // Labels of the inner pages that the change log names.
 constexpr int IDC_PTT_ID_LABEL = 2001;
@@ -171,46 +172,9 @@ DialogTemplate Page670()
     return page;
 }
 
-void SetupIdGrid(ExCMSFlexGrid& grid, const std::vector<QString>& titles)
-{
-    grid.SetCols(static_cast<int>(titles.size()));
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        grid.SetTextMatrix(0, static_cast<int>(i), titles[i]);
-        grid.SetColWidth(static_cast<int>(i), i == 0 ? 800 : 600);
-    }
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
-}
-
-// The selected data row's console index, -1 without one.
-int SelectedConsole(const ExCMSFlexGrid& grid)
-{
-    const int row = grid.Row();
-    if (!HasEntryRows(grid) || row < grid.FixedRows() || row >= grid.Rows())
-        return -1;
-    const int index = grid.RowData(row);
-    return index >= 0 && static_cast<std::size_t>(index) < DbChannel::kNumConsoleIds ? index : -1;
-}
-
 QString HexText(std::uint32_t value, int chars)
 {
     return QStringLiteral("%1").arg(value, chars, 16, QLatin1Char('0')).toUpper();
-}
-
-// Drops the character before the caret and puts the caret where it stood.
-void DropCharBeforeCaret(QLineEdit& edit)
-{
-    const int caret = edit.cursorPosition();
-    if (caret <= 0)
-        return;
-    QString text = edit.text();
-    text.remove(caret - 1, 1);
-    edit.setText(text);
-    edit.setCursorPosition(caret - 1);
 }
 
 // Disables the enabled grid when the ID is incomplete (its selected row scrolled into view first)
@@ -319,7 +283,7 @@ DlgRChanGenCallerIDQuorvex::DlgRChanGenCallerIDQuorvex(DlgRChanGenCallerID& pare
     m_cGroupIdEdit->SetHexDigitsAtoE();
     m_cGroupIdEdit->SetRange(1, kMaxGroupId, kGroupIdChars);
     m_cGroupIdEdit->EnableLeadingZeros();
-    SetupIdGrid(*m_grdIds, {QStringLiteral("Console"), QStringLiteral("Unit ID"), QStringLiteral("Grp ID")});
+    SetupPageGrid(*m_grdIds, {QStringLiteral("Console"), QStringLiteral("Unit ID"), QStringLiteral("Grp ID")});
 
     m_grdIds->onSelChange = [this] { OnSelChange(); };
     m_grdIds->onLeaveCell = [this] { StoreIds(); };
@@ -525,7 +489,7 @@ void DlgRChanGenCallerIDQuorvex::OnIdEdit(bool unit)
         return;
     }
     const int row = m_grdIds->Row();
-    if (SelectedConsole(*m_grdIds) >= 0)
+    if (SelectedRowData(*m_grdIds, kConsoles) >= 0)
         m_grdIds->SetTextMatrix(row, unit ? 1 : 2, text.toUpper());
     FollowIdCompleteness(*m_grdIds, IdsComplete());
     if (edit.isEnabled())
@@ -536,7 +500,7 @@ void DlgRChanGenCallerIDQuorvex::OnIdEdit(bool unit)
 void DlgRChanGenCallerIDQuorvex::OnSelChange()
 {
     const DbChannel* channel = m_parent.Channel();
-    const int console = SelectedConsole(*m_grdIds);
+    const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (!channel || console < 0)
         return;
     bool filling = true;
@@ -550,7 +514,7 @@ void DlgRChanGenCallerIDQuorvex::OnSelChange()
 void DlgRChanGenCallerIDQuorvex::StoreIds()
 {
     DbChannel* channel = m_parent.Channel();
-    const int console = SelectedConsole(*m_grdIds);
+    const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (m_bFilling || !channel || console < 0)
         return;
     const auto i = static_cast<std::size_t>(console);
@@ -713,7 +677,7 @@ DlgRChanGenCallerIDDTMF::DlgRChanGenCallerIDDTMF(DlgRChanGenCallerID& parent, FV
     m_spnMax->SetRange(3, 8);
     m_edtDuration->SetRange(40, 1000);
     m_edtLastWait->SetRange(40, 1000);
-    SetupIdGrid(*m_grdIds, {QStringLiteral("Console"), QStringLiteral("Unit ID")});
+    SetupPageGrid(*m_grdIds, {QStringLiteral("Console"), QStringLiteral("Unit ID")});
     m_cUnitIdEdit->EnableDtmfMode();
     m_cUnitIdEdit->SetRange(0, DtmfIdLimit(m_iMaxDigits), static_cast<std::uint32_t>(m_iMinDigits));
 
@@ -869,7 +833,7 @@ void DlgRChanGenCallerIDDTMF::OnDigitsChange(bool minimum)
 
 void DlgRChanGenCallerIDDTMF::OnIdEdit()
 {
-    if (m_bFilling || SelectedConsole(*m_grdIds) < 0)
+    if (m_bFilling || SelectedRowData(*m_grdIds, kConsoles) < 0)
         return;
     m_grdIds->SetTextMatrix(m_grdIds->Row(), 1, m_cUnitIdEdit->text().toUpper());
     FollowIdCompleteness(*m_grdIds, IdComplete());
@@ -881,7 +845,7 @@ void DlgRChanGenCallerIDDTMF::OnIdEdit()
 void DlgRChanGenCallerIDDTMF::OnSelChange()
 {
     const DbChannel* channel = m_parent.Channel();
-    const int console = SelectedConsole(*m_grdIds);
+    const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (!channel || console < 0)
         return;
     bool filling = true;
@@ -894,7 +858,7 @@ void DlgRChanGenCallerIDDTMF::OnSelChange()
 void DlgRChanGenCallerIDDTMF::StoreId()
 {
     DbChannel* channel = m_parent.Channel();
-    const int console = SelectedConsole(*m_grdIds);
+    const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (m_bFilling || !channel || console < 0)
         return;
     const int length = static_cast<int>(m_cUnitIdEdit->text().size());

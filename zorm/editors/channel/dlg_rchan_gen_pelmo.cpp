@@ -84,47 +84,12 @@ DialogTemplate Page381()
     return page;
 }
 
-void SetupGrid(ExCMSFlexGrid& grid, const QString& first, const QString& second)
-{
-    grid.SetCols(2);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(0);
-    grid.SetSelectionMode(CMSFlexGrid::kSelectionByRow);
-    grid.SetTextMatrix(0, 0, first);
-    grid.SetTextMatrix(0, 1, second);
-    grid.SetColWidth(0, 700);
-    grid.SetColWidth(1, 700);
-    grid.PreSubclassWindow();
-    PrepareEntryList(grid);
-}
-
-int SelectedData(const ExCMSFlexGrid& grid, int limit)
-{
-    const int row = grid.Row();
-    if (!HasEntryRows(grid) || row < grid.FixedRows() || row >= grid.Rows())
-        return -1;
-    const int data = grid.RowData(row);
-    return data >= 0 && data < limit ? data : -1;
-}
-
 QString Padded(std::uint32_t value, int chars)
 {
     return QStringLiteral("%1").arg(value, chars, 10, QLatin1Char('0'));
 }
 
 QString KeyName(int slot) { return QStringLiteral("Key %1").arg(slot + 1); }
-
-void DropCharBeforeCaret(QLineEdit& edit)
-{
-    const int caret = edit.cursorPosition();
-    if (caret <= 0)
-        return;
-    QString text = edit.text();
-    text.remove(caret - 1, 1);
-    edit.setText(text);
-    edit.setCursorPosition(caret - 1);
-}
 
 }  // namespace
 
@@ -166,8 +131,8 @@ DlgRChanGenPelmo::DlgRChanGenPelmo(FViewRChanGen& view) : EditorPage(&view, kHel
     m_edtCkrValue->EnableLeadingZeros();
     m_edtUnitId->SetRange(1, kMaxUnitId, kUnitChars);
     m_edtUnitId->EnableLeadingZeros();
-    SetupGrid(*m_gridCkr, QStringLiteral("Key"), QStringLiteral("Value"));
-    SetupGrid(*m_gridUnitIds, QStringLiteral("Console"), QStringLiteral("Unit ID"));
+    SetupPageGrid(*m_gridCkr, {QStringLiteral("Key"), QStringLiteral("Value")});
+    SetupPageGrid(*m_gridUnitIds, {QStringLiteral("Console"), QStringLiteral("Unit ID")});
 
     for (QCheckBox* box : {m_chkAnalog, m_chkDigitalClear, m_chkDigitalCoded})
         connect(box, &QCheckBox::clicked, this, [this, box] { OnModeClick(box); });
@@ -492,7 +457,7 @@ bool DlgRChanGenPelmo::IsValid() const
 void DlgRChanGenPelmo::TakeCkrValue()
 {
     DbChannel* channel = Channel();
-    const int slot = SelectedData(*m_gridCkr, kKeySlots);
+    const int slot = SelectedRowData(*m_gridCkr, kKeySlots);
     if (!channel || slot < 0 || m_edtCkrValue->text().size() != kCkrChars)
         return;
     const std::uint32_t value = m_edtCkrValue->GetValue();
@@ -507,7 +472,7 @@ void DlgRChanGenPelmo::TakeCkrValue()
 void DlgRChanGenPelmo::TakeUnitId()
 {
     DbChannel* channel = Channel();
-    const int console = SelectedData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
+    const int console = SelectedRowData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
     if (!channel || console < 0 || m_edtUnitId->text().size() != kUnitChars)
         return;
     const std::uint32_t value = m_edtUnitId->GetValue();
@@ -521,7 +486,7 @@ void DlgRChanGenPelmo::TakeUnitId()
 void DlgRChanGenPelmo::OnCkrEdit()
 {
     const DbChannel* channel = Channel();
-    const int slot = SelectedData(*m_gridCkr, kKeySlots);
+    const int slot = SelectedRowData(*m_gridCkr, kKeySlots);
     if (m_bFilling || !channel || slot < 0)
         return;
     const QString text = m_edtCkrValue->text();
@@ -552,7 +517,7 @@ void DlgRChanGenPelmo::OnCkrEdit()
 
 void DlgRChanGenPelmo::OnUnitEdit()
 {
-    const int console = SelectedData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
+    const int console = SelectedRowData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
     if (m_bFilling || console < 0)
         return;
     const QString text = m_edtUnitId->text();
@@ -573,7 +538,7 @@ void DlgRChanGenPelmo::OnUnitEdit()
 void DlgRChanGenPelmo::OnCkrSelChange()
 {
     const DbChannel* channel = Channel();
-    const int slot = SelectedData(*m_gridCkr, kKeySlots);
+    const int slot = SelectedRowData(*m_gridCkr, kKeySlots);
     if (!channel || slot < 0)
         return;
     m_bSelectingCkr = true;
@@ -585,7 +550,7 @@ void DlgRChanGenPelmo::OnCkrSelChange()
 void DlgRChanGenPelmo::OnUnitSelChange()
 {
     const DbChannel* channel = Channel();
-    const int console = SelectedData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
+    const int console = SelectedRowData(*m_gridUnitIds, static_cast<int>(DbChannel::kNumConsoleIds));
     if (!channel || console < 0)
         return;
     m_bSelectingUnitId = true;
@@ -627,7 +592,7 @@ void DlgRChanGenPelmo::OnAdd()
 void DlgRChanGenPelmo::OnDelete()
 {
     DbChannel* channel = Channel();
-    const int slot = SelectedData(*m_gridCkr, kKeySlots);
+    const int slot = SelectedRowData(*m_gridCkr, kKeySlots);
     if (!channel || slot < 0)
         return;
     TakeCkrValue();
