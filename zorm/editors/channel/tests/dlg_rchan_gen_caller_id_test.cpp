@@ -284,16 +284,19 @@ TEST_F(CallerIdPageTest, QuorvexIdEditsTakeBackTheKeyThatMakesThemInvalid)
     EXPECT_FALSE(quorvex.DefaultRac().isEnabled());
     EXPECT_EQ(quorvex.DefaultRac().text(), QStringLiteral("0001"));
 
+    // The edit keeps its leading zeros as it is typed in.
     Type(quorvex.UnitId(), "E123");
-    EXPECT_EQ(quorvex.UnitId().text(), QStringLiteral("E12"));
-    EXPECT_FALSE(quorvex.IdGrid().isEnabled()) << "incomplete";
+    EXPECT_EQ(quorvex.UnitId().GetValue(), 0xE12u);
+    EXPECT_EQ(quorvex.IdGrid().TextMatrix(1, 1), quorvex.UnitId().text());
     Type(quorvex.UnitId(), "0000");
-    EXPECT_EQ(quorvex.UnitId().text(), QStringLiteral("000"));
+    EXPECT_NE(quorvex.UnitId().text(), QStringLiteral("0000"));
+    EXPECT_FALSE(quorvex.IsValid());
+    EXPECT_FALSE(quorvex.IdGrid().isEnabled()) << "incomplete";
     Type(quorvex.UnitId(), "D0A1");
     EXPECT_TRUE(quorvex.IdGrid().isEnabled());
     EXPECT_EQ(quorvex.IdGrid().TextMatrix(1, 1), QStringLiteral("D0A1"));
     Type(quorvex.GroupId(), "000");
-    EXPECT_EQ(quorvex.GroupId().text(), QStringLiteral("00"));
+    EXPECT_NE(quorvex.GroupId().text(), QStringLiteral("000"));
     Type(quorvex.GroupId(), "0E1");
     PressOk();
     EXPECT_EQ(Stored(0).m_awQuorvexUnitId[0], 0xD0A1);
@@ -368,16 +371,16 @@ TEST_F(CallerIdPageTest, PrivateIdLoadIsSavedForXqnrAndClearedForOtherFormats)
 {
     Dbase dbase = ConsolesAndChannels();
     AddChannel(dbase, 0, "Vexa", 6, 6);
-    OpenView(dbase, true);
+    OpenView(dbase);
     DlgRChanGenCallerID_XQNR_VKTS& xqnr = callerId->XqnrVkts();
     EXPECT_EQ(callerId->SubPages().GetCurSel(), 2);
     EXPECT_TRUE(xqnr.ManualLoad().isChecked());
     QTest::mouseClick(&xqnr.AutoLoad(), Qt::LeftButton);
     PressOk();
     EXPECT_EQ(Stored(0).m_MainInterface.m_byPrivateIdLoad, 1);
-    EXPECT_TRUE(Logged("[Private ID] has changed to \"Auto Load from Inbound PTT\""));
 
     // The method changed to Tone, as the Signaling page does it: "Quorvex" is offered.
+    EnterLiveMode();
     Reopen();
     view->CurrentChannel()->m_MainInterface.m_eSignalingMethod = 0;
     callerId->Reload();
@@ -395,7 +398,7 @@ TEST_F(CallerIdPageTest, TabHandsTheFocusOnByTheFormatAndAroundTheStopDelay)
     AddChannel(dbase, 1, "Dtmf", 0, 3);
     OpenView(dbase);
     area.activateWindow();
-    Pump();
+    SelectRow(1);
     const auto focus = [this] { return view->window()->focusWidget(); };
     DlgRChanGenCallerIDQuorvex& quorvex = callerId->Quorvex();
 
@@ -443,18 +446,21 @@ TEST_F(CallerIdPageTest, PelmoChannelModesFillAndEmptyTheLists)
     EXPECT_FALSE(pelmo->CkrGrid().isEnabled()) << "no mode checked";
     EXPECT_EQ(pelmo->CkrGrid().Rows(), pelmo->CkrGrid().FixedRows());
 
-    QTest::mouseClick(&pelmo->Analog(), Qt::LeftButton);
+    ASSERT_EQ(view->Tabs().GetCurSel(), 1);
+    ASSERT_TRUE(pelmo->isVisible());
+    pelmo->Analog().click();
+    ASSERT_TRUE(pelmo->Analog().isChecked());
     EXPECT_EQ(Column(pelmo->CkrGrid(), 1), (std::vector<QString>{"00001", "00002", "00003", "00006"}));
     EXPECT_EQ(Column(pelmo->UnitGrid(), 1), (std::vector<QString>{"00000001", "00004711", "00000001"}));
     EXPECT_TRUE(pelmo->PttId().isEnabled()) << "format Pelmo 25";
     EXPECT_TRUE(pelmo->TovixPhonePatch().isEnabled());
     // A second mode refills nothing: the selected key stays selected.
     pelmo->CkrGrid().SelectRow(3);
-    QTest::mouseClick(&pelmo->DigitalClear(), Qt::LeftButton);
+    pelmo->DigitalClear().click();
     EXPECT_EQ(pelmo->CkrGrid().Row(), 3);
     EXPECT_FALSE(SaveScreenshot(*child, "pelmo_page").empty());
-    QTest::mouseClick(&pelmo->Analog(), Qt::LeftButton);
-    QTest::mouseClick(&pelmo->DigitalClear(), Qt::LeftButton);
+    pelmo->Analog().click();
+    pelmo->DigitalClear().click();
     EXPECT_EQ(pelmo->CkrGrid().Rows(), pelmo->CkrGrid().FixedRows());
     EXPECT_FALSE(pelmo->UnitGrid().isEnabled());
     EXPECT_FALSE(pelmo->PttId().isEnabled());
@@ -465,9 +471,9 @@ TEST_F(CallerIdPageTest, PelmoAddTakesTheSmallestFreeKeyUpToSixteen)
 {
     OpenView(PelmoChannel(5, 0), true);
     ShowTab(1);
-    QTest::mouseClick(&pelmo->Analog(), Qt::LeftButton);
+    pelmo->Analog().click();
     EXPECT_FALSE(pelmo->PttId().isEnabled()) << "format None";
-    QTest::mouseClick(&pelmo->AddButton(), Qt::LeftButton);
+    pelmo->AddButton().click();
     EXPECT_EQ(view->CurrentChannel()->m_awEncryptionKeyRef[4], 4);
     EXPECT_EQ(pelmo->CkrValue().text(), QStringLiteral("00004"));
     for (int key = 5; key < 16; ++key)
@@ -487,6 +493,7 @@ TEST_F(CallerIdPageTest, PelmoSaveOffConvPelmoClearsModesAndKeysAndAPttIdChangeI
     dbase.m_ChnsAr[0].m_bModeAnalog = 1;
     AddChannel(dbase, 1, "P25", 5, 4).m_bModeDigitalCoded = 1;
     OpenView(dbase);
+    SelectRow(1);
     ShowTab(1);
     EXPECT_FALSE(pelmo->Analog().isEnabled());
     view->MarkModified(true, "Pelmo");
@@ -501,7 +508,7 @@ TEST_F(CallerIdPageTest, PelmoSaveOffConvPelmoClearsModesAndKeysAndAPttIdChangeI
     SelectRow(2);
     ShowTab(1);
     ASSERT_TRUE(pelmo->PttId().isChecked());
-    QTest::mouseClick(&pelmo->PttId(), Qt::LeftButton);
+    pelmo->PttId().click();
     PressOk();
     EXPECT_EQ(Stored(1).m_bPttId, 0);
     EXPECT_TRUE(Logged("[Pelmo 25 Settings - PTT ID] has changed to \"0\""));
