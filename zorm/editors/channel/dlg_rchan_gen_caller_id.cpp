@@ -31,7 +31,7 @@ DialogTemplate Page217()
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Type"), QRect(4, 2, 302, 28)});
     c.push_back({Page::IDC_FORMAT_LABEL, DialogControlKind::LText, QStringLiteral("Caller ID Format:"),
                  QRect(10, 15, 58, 8)});
-    c.push_back({Page::IDC_FORMAT, DialogControlKind::ComboBox, QString(), QRect(70, 13, 76, 60), true, true,
+    c.push_back({Page::IDC_FORMAT, DialogControlKind::ComboBox, QString(), QRect(70, 13, 76, 12), true, true,
                  [](QWidget* parent) { return new ExCComboBox(parent); }});
     c.push_back({Page::IDC_STOP_DELAY_LABEL, DialogControlKind::LText, QStringLiteral("Mixed-Mode Stop Delay:"),
                  QRect(160, 15, 80, 8), false});

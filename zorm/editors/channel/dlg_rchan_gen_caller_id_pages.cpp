@@ -89,9 +89,9 @@ DialogTemplate Page641()
         c.push_back({labelId, DialogControlKind::LText, QString::fromLatin1(label), QRect(4, y + 2, 58, 8)});
     };
     row(IDC_PTT_ID_LABEL, "PTT ID Type:", 4);
-    c.push_back(List(Page::IDC_PTT_ID_TYPE, QRect(64, 4, 56, 50)));
+    c.push_back(List(Page::IDC_PTT_ID_TYPE, QRect(64, 4, 56, 12)));
     row(IDC_PRETIME_LABEL, "Pretime Type:", 18);
-    c.push_back(List(Page::IDC_PRETIME_TYPE, QRect(64, 18, 56, 50)));
+    c.push_back(List(Page::IDC_PRETIME_TYPE, QRect(64, 18, 56, 12)));
     row(IDC_LEADING_LABEL, "Leading Pretime:", 32);
     c.push_back(NumEdit(Page::IDC_LEADING_PRETIME, QRect(64, 32, 30, 12)));
     row(IDC_TRAILING_LABEL, "Trailing Pretime:", 46);
@@ -103,7 +103,7 @@ DialogTemplate Page641()
     c.push_back(NumEdit(Page::IDC_LIMITED_PATIENCE, QRect(64, 74, 20, 12)));
     c.push_back(Spin(Page::IDC_PATIENCE_SPIN, QRect(84, 74, 10, 12)));
     row(IDC_RAC_TYPE_LABEL, "RAC Type:", 88);
-    c.push_back(List(Page::IDC_RAC_TYPE, QRect(64, 88, 56, 50)));
+    c.push_back(List(Page::IDC_RAC_TYPE, QRect(64, 88, 56, 12)));
     row(IDC_DEFAULT_RAC_LABEL, "Default RAC:", 102);
     c.push_back(NumEdit(Page::IDC_DEFAULT_RAC, QRect(64, 102, 30, 12)));
     row(IDC_RAC_PRETIME_LABEL, "RAC Pretime:", 116);

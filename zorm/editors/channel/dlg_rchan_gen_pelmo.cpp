@@ -69,17 +69,17 @@ DialogTemplate Page381()
         Make(Page::IDC_TOVIX_PATCH, K::CheckBox, "Tovix Phone Patch", QRect(10, 160, 90, 10)),
         Make(Page::IDC_SCAN, K::CheckBox, "Scan Supported", QRect(10, 174, 90, 10)),
         Make(Page::IDC_CKR_GROUP, K::GroupBox, "Common Encryption Key References", QRect(156, 2, 150, 100)),
-        Make(Page::IDC_CKR_GRID, K::LText, "", QRect(160, 12, 90, 86), Factory<EntryListGrid>()),
-        Make(Page::IDC_ADD, K::PushButton, "Add", QRect(256, 12, 44, 14)),
-        Make(Page::IDC_DELETE, K::PushButton, "Delete", QRect(256, 30, 44, 14)),
-        Make(IDC_STATIC, K::GroupBox, "Selected CKR Value", QRect(254, 50, 50, 40)),
-        Make(IDC_STATIC, K::LText, "Value:", QRect(258, 60, 40, 8)),
-        Make(Page::IDC_CKR_VALUE, K::Edit, "", QRect(258, 72, 40, 12), Factory<ExCEditNumUnsigned>()),
+        Make(Page::IDC_CKR_GRID, K::LText, "", QRect(160, 12, 94, 52), Factory<EntryListGrid>()),
+        Make(Page::IDC_ADD, K::PushButton, "Add", QRect(258, 12, 44, 14)),
+        Make(Page::IDC_DELETE, K::PushButton, "Delete", QRect(258, 30, 44, 14)),
+        Make(IDC_STATIC, K::GroupBox, "Selected CKR Value", QRect(160, 66, 142, 32)),
+        Make(IDC_STATIC, K::LText, "Value:", QRect(166, 80, 30, 8)),
+        Make(Page::IDC_CKR_VALUE, K::Edit, "", QRect(198, 78, 40, 12), Factory<ExCEditNumUnsigned>()),
         Make(Page::IDC_UNIT_GROUP, K::GroupBox, "Console-Channel Pelmo Unit IDs", QRect(156, 104, 150, 106)),
-        Make(Page::IDC_UNIT_GRID, K::LText, "", QRect(160, 114, 90, 92), Factory<EntryListGrid>()),
-        Make(IDC_STATIC, K::GroupBox, "Selected Console-Channel Unit ID", QRect(254, 114, 50, 40)),
-        Make(IDC_STATIC, K::LText, "Unit ID:", QRect(258, 124, 40, 8)),
-        Make(Page::IDC_UNIT_ID, K::Edit, "", QRect(258, 136, 44, 12), Factory<ExCEditNumUnsigned>()),
+        Make(Page::IDC_UNIT_GRID, K::LText, "", QRect(160, 114, 142, 58), Factory<EntryListGrid>()),
+        Make(IDC_STATIC, K::GroupBox, "Selected Console-Channel Unit ID", QRect(160, 174, 142, 32)),
+        Make(IDC_STATIC, K::LText, "Unit ID:", QRect(166, 188, 30, 8)),
+        Make(Page::IDC_UNIT_ID, K::Edit, "", QRect(198, 186, 44, 12), Factory<ExCEditNumUnsigned>()),
     };
     return page;
 }
@@ -133,6 +133,8 @@ DlgRChanGenPelmo::DlgRChanGenPelmo(FViewRChanGen& view) : EditorPage(&view, kHel
     m_edtUnitId->EnableLeadingZeros();
     SetupPageGrid(*m_gridCkr, {QStringLiteral("Key"), QStringLiteral("Value")});
     SetupPageGrid(*m_gridUnitIds, {QStringLiteral("Console"), QStringLiteral("Unit ID")});
+    m_gridUnitIds->SetColWidth(0, 1100);
+    m_gridUnitIds->SetColWidth(1, 1000);
 
     for (QCheckBox* box : {m_chkAnalog, m_chkDigitalClear, m_chkDigitalCoded})
         connect(box, &QCheckBox::clicked, this, [this, box] { OnModeClick(box); });
