@@ -1,6 +1,7 @@
 #include "zorm/editors/channel/channel_page_helpers.h"
 
 #include "support/widgets/controlid.h"
+#include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/entry_list.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 
@@ -57,4 +58,20 @@ std::string PageLabel(const QWidget& page, int id)
     while (!text.empty() && (text.back() == ':' || text.back() == ' '))
         text.pop_back();
     return text;
+}
+
+void MarkChannelModified(FViewRChanGen& view)
+{
+    const DbChannel* channel = view.CurrentChannel();
+    if (!channel || view.IsLoading() || view.IsAdding())
+        return;
+    view.MarkModified(true, ChannelName(*channel));
+}
+
+void FollowEditable(FViewRChanGen& view, bool valid, const std::function<bool()>& pageValid)
+{
+    if (view.IsEditable() && !valid)
+        view.SetEditable(false);
+    else if (!view.IsEditable() && pageValid())
+        view.SetEditable(true);
 }

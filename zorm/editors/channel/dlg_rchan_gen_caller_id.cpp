@@ -134,20 +134,14 @@ QWidget* DlgRChanGenCallerID::EntryControl() { return m_cFormatCbx; }
 
 void DlgRChanGenCallerID::MarkViewModified()
 {
-    const DbChannel* channel = Channel();
-    if (m_bFilling || m_view.IsLoading() || m_view.IsAdding() || !channel)
-        return;
-    m_view.MarkModified(true, ChannelName(*channel));
+    if (!m_bFilling)
+        MarkChannelModified(m_view);
 }
 
 void DlgRChanGenCallerID::UpdateEditable(bool valid)
 {
-    if (m_bFilling)
-        return;
-    if (m_view.IsEditable() && !valid)
-        m_view.SetEditable(false);
-    else if (!m_view.IsEditable() && IsValid())
-        m_view.SetEditable(true);
+    if (!m_bFilling)
+        FollowEditable(m_view, valid, [this] { return IsValid(); });
 }
 
 std::string DlgRChanGenCallerID::Label(int id) const { return PageLabel(*this, id); }

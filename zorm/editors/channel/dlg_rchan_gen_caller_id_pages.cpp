@@ -48,35 +48,18 @@ constexpr int IDC_DURATION_LABEL = 2023;
 constexpr int IDC_LAST_WAIT_LABEL = 2024;
 constexpr int IDC_DTMF_IDS_GROUP = 2025;
 
-DialogControl NumEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
+DialogControl NumEdit(int id, const QRect& rect) { return PageControl<ExCEditNum>(id, DialogControlKind::Edit, rect); }
 
 DialogControl UnsignedEdit(int id, const QRect& rect)
 {
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNumUnsigned(parent); }};
+    return PageControl<ExCEditNumUnsigned>(id, DialogControlKind::Edit, rect);
 }
 
-DialogControl Spin(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::LText, QString(), rect, true, true,
-            [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
-}
+DialogControl Spin(int id, const QRect& rect) { return PageControl<CSpinButtonCtrl>(id, DialogControlKind::LText, rect); }
 
-DialogControl List(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
+DialogControl List(int id, const QRect& rect) { return PageControl<ExCComboBox>(id, DialogControlKind::ComboBox, rect); }
 
-DialogControl Grid(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::LText, QString(), rect, true, true,
-            [](QWidget* parent) { return new EntryListGrid(parent); }};
-}
+DialogControl Grid(int id, const QRect& rect) { return PageControl<EntryListGrid>(id, DialogControlKind::LText, rect); }
 
 DialogTemplate Page641()
 {

@@ -28,16 +28,9 @@ constexpr int IDC_ACK_LABEL = 2101;
 constexpr int IDC_RETRY_LABEL = 2102;
 constexpr int IDC_PATIENCE_LABEL = 2103;
 
-DialogControl Make(int id, DialogControlKind kind, const char* text, const QRect& rect,
-                   DialogControl::Factory factory = {})
+DialogControl Make(int id, DialogControlKind kind, const char* text, const QRect& rect)
 {
-    return {id, kind, QString::fromLatin1(text), rect, true, true, std::move(factory)};
-}
-
-template <class Control>
-DialogControl::Factory Factory()
-{
-    return [](QWidget* parent) { return new Control(parent); };
+    return {id, kind, QString::fromLatin1(text), rect};
 }
 
 DialogTemplate Page381()
@@ -53,14 +46,14 @@ DialogTemplate Page381()
         Make(Page::IDC_BUSY_TIMER, K::CheckBox, "Busy Timer", QRect(10, 26, 70, 10)),
         Make(Page::IDC_IGNORE_MOBILE, K::CheckBox, "Ignore Mobile to Mobile", QRect(10, 38, 110, 10)),
         Make(IDC_ACK_LABEL, K::LText, "ACK Pretime Delay:", QRect(10, 54, 70, 8)),
-        Make(Page::IDC_ACK_PRETIME, K::Edit, "", QRect(82, 52, 30, 12), Factory<ExCEditNum>()),
+        PageControl<ExCEditNum>(Page::IDC_ACK_PRETIME, K::Edit, QRect(82, 52, 30, 12)),
         Make(IDC_STATIC, K::LText, "ms", QRect(116, 54, 14, 8)),
         Make(IDC_RETRY_LABEL, K::LText, "Retry Constant:", QRect(10, 70, 70, 8)),
-        Make(Page::IDC_RETRY_CONSTANT, K::Edit, "", QRect(82, 68, 20, 12), Factory<ExCEditNum>()),
-        Make(Page::IDC_RETRY_SPIN, K::LText, "", QRect(102, 68, 10, 12), Factory<CSpinButtonCtrl>()),
+        PageControl<ExCEditNum>(Page::IDC_RETRY_CONSTANT, K::Edit, QRect(82, 68, 20, 12)),
+        PageControl<CSpinButtonCtrl>(Page::IDC_RETRY_SPIN, K::LText, QRect(102, 68, 10, 12)),
         Make(IDC_PATIENCE_LABEL, K::LText, "Limited Patience:", QRect(10, 86, 70, 8)),
-        Make(Page::IDC_LIMITED_PATIENCE, K::Edit, "", QRect(82, 84, 20, 12), Factory<ExCEditNum>()),
-        Make(Page::IDC_PATIENCE_SPIN, K::LText, "", QRect(102, 84, 10, 12), Factory<CSpinButtonCtrl>()),
+        PageControl<ExCEditNum>(Page::IDC_LIMITED_PATIENCE, K::Edit, QRect(82, 84, 20, 12)),
+        PageControl<CSpinButtonCtrl>(Page::IDC_PATIENCE_SPIN, K::LText, QRect(102, 84, 10, 12)),
         Make(IDC_STATIC, K::LText, "sec", QRect(116, 86, 14, 8)),
         Make(Page::IDC_MODES_GROUP, K::GroupBox, "Channel Modes", QRect(4, 104, 148, 50)),
         Make(Page::IDC_ANALOG, K::CheckBox, "Analog", QRect(10, 116, 70, 10)),
@@ -69,17 +62,17 @@ DialogTemplate Page381()
         Make(Page::IDC_TOVIX_PATCH, K::CheckBox, "Tovix Phone Patch", QRect(10, 160, 90, 10)),
         Make(Page::IDC_SCAN, K::CheckBox, "Scan Supported", QRect(10, 174, 90, 10)),
         Make(Page::IDC_CKR_GROUP, K::GroupBox, "Common Encryption Key References", QRect(156, 2, 150, 100)),
-        Make(Page::IDC_CKR_GRID, K::LText, "", QRect(160, 12, 94, 52), Factory<EntryListGrid>()),
+        PageControl<EntryListGrid>(Page::IDC_CKR_GRID, K::LText, QRect(160, 12, 94, 52)),
         Make(Page::IDC_ADD, K::PushButton, "Add", QRect(258, 12, 44, 14)),
         Make(Page::IDC_DELETE, K::PushButton, "Delete", QRect(258, 30, 44, 14)),
         Make(IDC_STATIC, K::GroupBox, "Selected CKR Value", QRect(160, 66, 142, 32)),
         Make(IDC_STATIC, K::LText, "Value:", QRect(166, 80, 30, 8)),
-        Make(Page::IDC_CKR_VALUE, K::Edit, "", QRect(198, 78, 40, 12), Factory<ExCEditNumUnsigned>()),
+        PageControl<ExCEditNumUnsigned>(Page::IDC_CKR_VALUE, K::Edit, QRect(198, 78, 40, 12)),
         Make(Page::IDC_UNIT_GROUP, K::GroupBox, "Console-Channel Pelmo Unit IDs", QRect(156, 104, 150, 106)),
-        Make(Page::IDC_UNIT_GRID, K::LText, "", QRect(160, 114, 142, 58), Factory<EntryListGrid>()),
+        PageControl<EntryListGrid>(Page::IDC_UNIT_GRID, K::LText, QRect(160, 114, 142, 58)),
         Make(IDC_STATIC, K::GroupBox, "Selected Console-Channel Unit ID", QRect(160, 174, 142, 32)),
         Make(IDC_STATIC, K::LText, "Unit ID:", QRect(166, 188, 30, 8)),
-        Make(Page::IDC_UNIT_ID, K::Edit, "", QRect(198, 186, 44, 12), Factory<ExCEditNumUnsigned>()),
+        PageControl<ExCEditNumUnsigned>(Page::IDC_UNIT_ID, K::Edit, QRect(198, 186, 44, 12)),
     };
     return page;
 }
@@ -205,20 +198,14 @@ QWidget* DlgRChanGenPelmo::EntryControl() { return m_chkPttId; }
 
 void DlgRChanGenPelmo::MarkViewModified()
 {
-    const DbChannel* channel = Channel();
-    if (m_bFilling || m_view.IsLoading() || m_view.IsAdding() || !channel)
-        return;
-    m_view.MarkModified(true, ChannelName(*channel));
+    if (!m_bFilling)
+        MarkChannelModified(m_view);
 }
 
 void DlgRChanGenPelmo::UpdateEditable(bool valid)
 {
-    if (m_bFilling)
-        return;
-    if (m_view.IsEditable() && !valid)
-        m_view.SetEditable(false);
-    else if (!m_view.IsEditable() && IsValid())
-        m_view.SetEditable(true);
+    if (!m_bFilling)
+        FollowEditable(m_view, valid, [this] { return IsValid(); });
 }
 
 void DlgRChanGenPelmo::TakeConsoles()
