@@ -119,6 +119,8 @@ public:
     const ResourceModel* Resources() const { return m_pResources.get(); }
     DbChannel* CurrentChannel() const { return m_pCurRChan.get(); }
     bool IsMainInterfaceCurrent() const { return m_bMainInterface; }
+    // While the view loads a channel into its pages (the pages then mark nothing modified).
+    bool IsLoading() const { return m_bLoading; }
     const IndirectFrequencies& Indirect() const { return m_indirect; }
     ChannelChangeMarkers& Markers() { return m_markers; }
     // The channel index of the selected row, -1 without one.

@@ -3,7 +3,9 @@
 #include "support/string_table.h"
 #include "zorm/editors/channel/dc_plan_rules.h"
 #include "zorm/editors/channel/dlg_rchan_freq.h"
+#include "zorm/editors/channel/dlg_rchan_gen_caller_id.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
+#include "zorm/editors/channel/dlg_rchan_gen_pelmo.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_msel.h"
@@ -72,9 +74,12 @@ void RegisterRadioChannelViews()
         {FViewRChanDCSignal::kLatchLabelFirstId + 2, "Rpt Dis / Mon Dis - RX Freq %d"},
         {FViewRChanDCSignal::kLatchLabelFirstId + 3, "Rpt Dis / Mon En - RX Freq %d"},
     });
+    LoadCallerIdPageStrings();
     RegisterView("FViewRChanGen", [] {
         auto* view = new FViewRChanGen;
         view->AddPage(std::make_unique<DlgRChanGenConfig>(*view), 253);
+        view->AddPage(std::make_unique<DlgRChanGenCallerID>(*view), DlgRChanGenCallerID::kTitleId);
+        view->AddPage(std::make_unique<DlgRChanGenPelmo>(*view), DlgRChanGenPelmo::kTitleId);
         return view;
     });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
