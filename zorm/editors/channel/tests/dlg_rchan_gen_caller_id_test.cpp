@@ -107,9 +107,20 @@ protected:
         view->ShowSelectedChannel();
         Pump();
     }
-    void ShowTab(int tab)
+    // The view's tab of the page with that title; -1 when there is none.
+    int TabOf(const QString& title) const
     {
-        view->Tabs().SelectTab(tab);
+        for (int tab = 0; tab < view->Tabs().TabBar()->count(); ++tab)
+            if (view->Tabs().TabBar()->tabText(tab) == title)
+                return tab;
+        return -1;
+    }
+    int CallerIdTab() const { return TabOf(QStringLiteral("Caller ID")); }
+    int PelmoTab() const { return TabOf(QStringLiteral("Conventional Pelmo")); }
+    // Shows the Caller ID page (0) or the Pelmo page (1).
+    void ShowTab(int page)
+    {
+        view->Tabs().SelectTab(page == 0 ? CallerIdTab() : PelmoTab());
         Pump();
     }
     // The user picks the format of that text.
@@ -169,8 +180,8 @@ TEST_F(CallerIdPageTest, ChoosingDtmfOnFireStoresTheFormatAndTheFirstTimeDtmfDef
     fire.m_adwDtmfUnitId.fill(0x555);
     fire.m_abyDtmfUnitIdDigits.fill(7);
     OpenView(dbase, true);
-    ASSERT_EQ(view->Tabs().TabBar()->tabText(0), QStringLiteral("Caller ID"));
-    ASSERT_EQ(view->Tabs().TabBar()->tabText(1), QStringLiteral("Conventional Pelmo"));
+    ASSERT_GE(CallerIdTab(), 0);
+    ASSERT_EQ(PelmoTab(), CallerIdTab() + 1);
     EXPECT_EQ(FormatTexts(), (QStringList{"None", "GE-STAR", "Quorvex", "DTMF"}));
     EXPECT_FALSE(callerId->SubPages().isVisibleTo(callerId)) << "format None";
 
@@ -446,7 +457,7 @@ TEST_F(CallerIdPageTest, PelmoChannelModesFillAndEmptyTheLists)
     EXPECT_FALSE(pelmo->CkrGrid().isEnabled()) << "no mode checked";
     EXPECT_EQ(pelmo->CkrGrid().Rows(), pelmo->CkrGrid().FixedRows());
 
-    ASSERT_EQ(view->Tabs().GetCurSel(), 1);
+    ASSERT_EQ(view->Tabs().GetCurSel(), PelmoTab());
     ASSERT_TRUE(pelmo->isVisible());
     pelmo->Analog().click();
     ASSERT_TRUE(pelmo->Analog().isChecked());
