@@ -501,6 +501,25 @@ TEST_F(PageListDlgTest, ALiveUpdateThatMixesTheStackIsReported)
     EXPECT_EQ(dialog.BeepCount(), 1);
 }
 
+TEST_F(PageListDlgTest, AReloadEmptiesTheStackBeforeItsEntriesGo)
+{
+    CPageTabData& tab = AddTab("North", 1);
+    AddPage(tab, "Fire", kType0Slot);
+    AddGroup(tab, "All", {0});
+    dialog.RebuildTabs(0);
+    ASSERT_TRUE(Select("All"));
+    ASSERT_TRUE(Select("Fire"));
+
+    // The file is missing: the page list empties, and the stack with it.
+    dialog.LoadPageList();
+    EXPECT_TRUE(dialog.Tabs().empty());
+    EXPECT_TRUE(dialog.Stack().empty());
+    EXPECT_EQ(dialog.StackList()->count(), 0);
+    dialog.CheckStackAfterLiveUpdate();
+    EXPECT_EQ(dialog.StackFormatClass(), kNoPageClass);
+    EXPECT_FALSE(Enabled(Dlg::IDC_SEND));
+}
+
 TEST_F(PageListDlgTest, MovesKeepACornerOverTheMainWindow)
 {
     QWidget main;
