@@ -72,6 +72,15 @@ void LoadPagingStrings()
         {kPageListFileName, "pagelist.pag"},
         {kPageListWriteFailed, "Unable to Open Page list file. Please contact your system administrator."},
         {kPageListReadFailed, "Error while reading the paging file or the file does not exist.  "},
+        {kStackInvalidAfterUpdate, "Invalid stack after database live update"},
+        {kCrossBusyRejected, "Cross-busy page rejected."},
+        {kEditWarningTitle, "Page List Warning Edition"},
+        {kDeletingEntry, "Deleting entry : "},
+        {kDeletingTab, "Deleting Tab :"},
+        {kCrossBusyGroupMember, "Warning! Cross-busy with group page member."},
+        {kUnitIdPagesNotMixed, "Pelmo25 pages can not be mixed with other types of pages."},
+        {kEditModeButton, "Edit Mode &>>"},
+        {kPageModeButton, "Page Mode &<<"},
     });
     for (unsigned digit = 0; digit < 10; ++digit)
         StringTable::Program().Set(kKeyDigit0 + digit, std::string(1, static_cast<char>('0' + digit)));

@@ -55,6 +55,16 @@ inline constexpr unsigned kErrorTitle = 143;           // "Error!!", the console
 inline constexpr unsigned kPageListFileName = 179;     // "pagelist.pag"
 inline constexpr unsigned kPageListWriteFailed = 180;  // the file cannot be written
 inline constexpr unsigned kPageListReadFailed = 189;   // the file cannot be read
+inline constexpr unsigned kStackInvalidAfterUpdate = 141;  // a live update left a mixed stack
+inline constexpr unsigned kCrossBusyRejected = 160;    // "Cross-busy page rejected."
+inline constexpr unsigned kEditWarningTitle = 181;     // "Page List Warning Edition"
+inline constexpr unsigned kDeletingEntry = 183;        // "Deleting entry : ", then the name
+inline constexpr unsigned kDeletingTab = 188;          // "Deleting Tab :", then the name
+inline constexpr unsigned kCrossBusyGroupMember = 201; // the group is taken with a warning
+inline constexpr unsigned kUnitIdPagesNotMixed = 211;  // type-11 pages with other pages
+inline constexpr unsigned kEditModeButton = 259;       // "Edit Mode &>>"
+inline constexpr unsigned kPageModeButton = 260;       // "Page Mode &<<"
+inline constexpr unsigned kMultipleChannels = 909;     // "Multiple channel selected", the console's text
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

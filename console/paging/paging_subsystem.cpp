@@ -92,3 +92,13 @@ void PagingSubsystem::ToggleManualPageDialog()
     else
         m_manualPage->ShowDialog(true);
 }
+
+void PagingSubsystem::TogglePageListDialog()
+{
+    if (!m_pageList)
+        return;
+    if (m_pageList->isVisible())
+        m_pageList->MoveIntoWorkArea();
+    else
+        m_pageList->ShowDialog();
+}

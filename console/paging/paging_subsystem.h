@@ -42,6 +42,9 @@ public:
     void DestroyToolDialogs() override;
     // As the menu's command: shown centred when hidden, else brought back into view.
     void ToggleManualPageDialog() override;
+    // The page list button: a visible page list is moved back into its work area, a hidden one
+    // gets its entries refreshed and is shown centred.
+    void TogglePageListDialog() override;
 
 private:
     const int m_historyWriterWakeMs;

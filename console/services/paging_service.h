@@ -166,8 +166,8 @@ public:
     // destroyed when the program closes.
     virtual void CreateToolDialogs() {}
     virtual void DestroyToolDialogs() {}
-    // The group-page button: shows the page list dialog (after refreshing its entries), or hides
-    // it when it is visible.
+    // The group-page button: shows the page list dialog (after refreshing its entries), or moves
+    // it back into its work area when it is visible.
     virtual void TogglePageListDialog() {}
     // The manual-page button: shows or hides the manual paging dialog.
     virtual void ToggleManualPageDialog() {}

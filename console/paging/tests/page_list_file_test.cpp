@@ -209,13 +209,13 @@ TEST_F(PageListFileTest, AMissingFileLeavesNoTabsAndSaysSo)
     WriteFile("[X - 2803]\nT\n1\n\"1\"\"A\"\"0\"\"123\"\"255\"\"0\"\"4\"\"0\"\n[END TAB]\n");
     dialog.LoadPageList();
     ASSERT_EQ(dialog.Tabs().size(), 1u);
-    EXPECT_EQ(dialog.StatusText(), "");
+    EXPECT_EQ(dialog.StatusText(), QString(32, ' ')) << "as it started";
     std::filesystem::remove(Path());
 
     dialog.LoadPageList();
     EXPECT_TRUE(dialog.Tabs().empty());
     EXPECT_TRUE(PageButtonRecords().empty());
-    EXPECT_EQ(dialog.StatusText().rfind("Error while reading the paging file or the file does not exist.", 0), 0u);
+    EXPECT_TRUE(dialog.StatusText().startsWith("Error while reading the paging file or the file does not exist."));
     EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 

@@ -1,7 +1,10 @@
 // The page list in the program: the paging service makes its dialog hidden beside the manual
 // paging dialog, and loading a console configuration reads "pagelist.pag", converts an older
-// file to the current format and binds the page buttons it names.
+// file to the current format and binds the page buttons it names. The menu's "Page List..."
+// shows the dialog, the page list function button brings it back into view, and edit mode in
+// the layout reconfiguration mode writes the file when it ends.
 #include "console/document/console_doc.h"
+#include "console/messages/outbound_messages.h"
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_subsystem.h"
 #include "console/resources/page_object_dbase.h"
@@ -13,8 +16,17 @@
 #include "console/shell/size_info.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
+#include "console/services/misc_variables.h"
 #include "support/data_management_tools.h"
+#include "support/widgets/controlid.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +55,16 @@ protected:
         SysResDb_G.RemoveAllRecords();
         data_folders_detail::reset();
         ResetConsoleVariables();
+    }
+
+    // The default configuration and that page list file, loaded as the program loads them.
+    void LoadWithPageList(const std::string& pageList)
+    {
+        document.BuildDefaultConfiguration();
+        const std::string configuration = GetConsoleDataFolder(4) + "/console.cfg";
+        ASSERT_TRUE(document.WriteConfiguration(configuration));
+        test_util::write_file(GetConsoleDataFolder(4) + "/pagelist.pag", pageList);
+        ASSERT_TRUE(document.LoadConfigurationFile(configuration));
     }
 
     test_util::ScratchFolder root{"qvs-page-list-program"};
@@ -82,6 +104,60 @@ TEST_F(PageListInProgramTest, AConfigurationLoadConvertsThePageListAndBindsItsPa
               "[PAGE_LIST_BEGIN_TAB_3 - 2803]\r\nNew\r\n2\r\n\"7\"\"Pier\"\"0\"\"123\"\"255\"\"0\"\"9\"\"1\"\r\n[END TAB]\r\n"
               "[PAGE_LIST_PAGING_MODE_0 - 3225]\r\n0\r\n");
     EXPECT_FALSE(paging.PageList()->IsPageButtonEntryValid(9)) << "no page format is defined";
+}
+
+TEST_F(PageListInProgramTest, TheMenuAndTheFunctionButtonShowItAndEditModeWritesTheFile)
+{
+    paging.CreateToolDialogs();
+    ASSERT_NO_FATAL_FAILURE(LoadWithPageList("[PAGE_LIST_BEGIN_TAB_3 - 2803]\nNorth\n1\n"
+                                             "\"1\"\"Fire\"\"0\"\"123\"\"255\"\"0\"\"65535\"\"0\"\n"
+                                             "\"2\"\"Flood\"\"0\"\"456\"\"255\"\"0\"\"65535\"\"0\"\n[END TAB]\n"
+                                             "[PAGE_LIST_BEGIN_TAB_3 - 2803]\nSouth\n2\n[END TAB]\n"));
+    PageListDlg* dialog = pDlg_PageListDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    frame.setGeometry(100, 80, 1200, 900);
+    frame.show();
+    // Stale validity, which the refresh before showing corrects: no page format is defined.
+    dialog->Tabs()[0]->m_PageList[0]->m_bValid = 1;
+
+    frame.OnCommand(32780);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Paging Facility");
+    EXPECT_EQ(dialog->Tabs()[0]->m_PageList[0]->m_bValid, 0) << "entries refreshed first";
+    const auto* tabs = FindControl<QTabBar>(*dialog, PageListDlg::IDC_TABS);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "North");
+    EXPECT_EQ(tabs->tabText(1), "South");
+    EXPECT_EQ(dialog->EntryList()->count(), 2);
+    const QPoint offset = dialog->frameGeometry().center() - frame.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred on the main window";
+    EXPECT_FALSE(SaveScreenshot(*dialog, "page_list_page_mode").empty());
+
+    // The page list function button on the visible dialog brings it back into its work area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog->move(area.left() - 150, area.top() - 90);
+    QCoreApplication::processEvents();
+    FunctionButtonProcessing(KIND_PAGE_LIST, FunctionButtonProcessing::kClick, 0).Execute();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), area.topLeft());
+
+    // Edit mode and back writes the file, though nothing changed.
+    const std::string pageList = GetConsoleDataFolder(4) + "/pagelist.pag";
+    std::filesystem::remove(pageList);
+    LayoutReconfigMode_G = true;
+    dialog->AdjustForLayoutMode(true);
+    auto* editMode = FindControl<QPushButton>(*dialog, PageListDlg::IDC_EDIT_MODE);
+    ASSERT_TRUE(editMode->isVisible());
+    editMode->click();
+    ASSERT_TRUE(dialog->IsEditMode());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SaveScreenshot(*dialog, "page_list_edit_mode").empty());
+    editMode->click();
+    EXPECT_FALSE(dialog->IsEditMode());
+    EXPECT_TRUE(std::filesystem::exists(pageList));
+    LayoutReconfigMode_G = false;
 }
 
 }  // namespace
