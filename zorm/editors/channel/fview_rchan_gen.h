@@ -117,6 +117,13 @@ public:
     const DbEArray<DbRadMSel>* MultiSelect() const { return m_pRadMSelArDb.get(); }
     DbEArray<DbRadMSel>* MultiSelect() { return m_pRadMSelArDb.get(); }
     const ResourceModel* Resources() const { return m_pResources.get(); }
+    // The pages and their dialogs book resources in the view's copy, or replace it.
+    ResourceModel* MutableResources() { return m_pResources.get(); }
+    void SetResources(std::unique_ptr<ResourceModel> resources) { m_pResources = std::move(resources); }
+    // While the view loads or selects a row, the pages mark nothing modified.
+    bool IsLoading() const { return m_bLoading || m_bSelecting; }
+    IndirectFrequencies& MutableIndirect() { return m_indirect; }
+    int CurrentFrequencyCount() const { return m_nCurFreqCount; }
     DbChannel* CurrentChannel() const { return m_pCurRChan.get(); }
     bool IsMainInterfaceCurrent() const { return m_bMainInterface; }
     const IndirectFrequencies& Indirect() const { return m_indirect; }

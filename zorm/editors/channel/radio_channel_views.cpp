@@ -2,6 +2,9 @@
 
 #include "support/string_table.h"
 #include "zorm/editors/channel/dc_plan_rules.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_tsignal.h"
@@ -51,7 +54,14 @@ void RegisterRadioChannelViews()
         {FViewRChanDCSignal::kLatchLabelFirstId + 2, "Rpt Dis / Mon Dis - RX Freq %d"},
         {FViewRChanDCSignal::kLatchLabelFirstId + 3, "Rpt Dis / Mon En - RX Freq %d"},
     });
-    RegisterView("FViewRChanGen", [] { return new FViewRChanGen; });
+    DlgRChanGenSignal::LoadStrings();
+    DlgRChanGenSignalRepeat::LoadStrings();
+    DlgRChanGenConfigAddRelay::LoadStrings();
+    RegisterView("FViewRChanGen", [] {
+        auto* view = new FViewRChanGen;
+        view->AddPage(std::make_unique<DlgRChanGenSignal>(*view), DlgRChanGenSignal::kTitleId);
+        return view;
+    });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });
     RegisterView("FViewRChanDCSignal", [] { return new FViewRChanDCSignal; });
 }
