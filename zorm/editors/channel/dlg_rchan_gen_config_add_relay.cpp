@@ -54,11 +54,11 @@ DialogTemplate Dialog215()
         const auto k = static_cast<std::size_t>(r);
         const int y = 44 + 16 * r;
         c.push_back({D::kLabelIds[k], DialogControlKind::LText, QString(), QRect(7, y + 2, 45, 8)});
-        c.push_back(Combo(D::kConsoleIds[k], QRect(55, y, 50, 80)));
-        c.push_back(Combo(D::kPeripheralIds[k], QRect(110, y, 50, 80)));
-        c.push_back(Combo(D::kPositionIds[k], QRect(165, y, 50, 80)));
-        c.push_back(Combo(D::kPortIds[k], QRect(220, y, 50, 80)));
-        c.push_back(Combo(D::kIdleIds[k], QRect(275, y, 50, 80)));
+        c.push_back(Combo(D::kConsoleIds[k], QRect(55, y, 50, 12)));
+        c.push_back(Combo(D::kPeripheralIds[k], QRect(110, y, 50, 12)));
+        c.push_back(Combo(D::kPositionIds[k], QRect(165, y, 50, 12)));
+        c.push_back(Combo(D::kPortIds[k], QRect(220, y, 50, 12)));
+        c.push_back(Combo(D::kIdleIds[k], QRect(275, y, 50, 12)));
     }
     c.push_back({D::IDC_DELETE_ALL, DialogControlKind::PushButton, QStringLiteral("Delete All Settings"),
                  QRect(7, 130, 80, 14)});

@@ -44,7 +44,7 @@ DialogTemplate Dialog212()
     for (int i = 0; i < 5; ++i) {
         const int x = 50 + 55 * i;
         c.push_back({IDC_STATIC, DialogControlKind::LText, heads[i], QRect(x, 7, 50, 8)});
-        c.push_back(Combo(ids[i], QRect(x, 20, 50, 80)));
+        c.push_back(Combo(ids[i], QRect(x, 20, 50, 12)));
     }
     c.push_back({IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(216, 42, 50, 14)});
     c.push_back({IDCANCEL, DialogControlKind::PushButton, QStringLiteral("Cancel"), QRect(273, 42, 50, 14)});
