@@ -106,8 +106,6 @@ void DlgRChanGenSignal::LoadStrings()
         {282, "Signal Only"},
         {283, "Relay & Signal"},
         {284, "Default"},
-        {309, "Add "},
-        {310, "Edit "},
         {kRepeatDisableRelayId, "Repeat Disable Relay"},
         {444, "Continuous Tone"},
         {kEncryptionPlanId, "The selected tone plan does not support voice encryption.\n"
@@ -116,6 +114,11 @@ void DlgRChanGenSignal::LoadStrings()
         {kPagerConflictId, "Could not complete the configuration request because:\n"
                            "- This conflicts with the channel steering configured on an External Pager."},
     });
+}
+
+QString DlgRChanGenSignal::RelayButtonText(bool edit)
+{
+    return (edit ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + Text(kRepeatDisableRelayId);
 }
 
 DlgRChanGenSignal::DlgRChanGenSignal(FViewRChanGen& view) : m_view(view)
@@ -422,7 +425,7 @@ void DlgRChanGenSignal::EnableControls(bool enable, bool clear)
     for (QWidget* edit : m_talkPermitEdits)
         if (auto* line = qobject_cast<QLineEdit*>(edit))
             line->clear();
-    m_btnRelay->setText(Text(309) + Text(kRepeatDisableRelayId));
+    m_btnRelay->setText(RelayButtonText(false));
     m_cbRepeater->clear();
     m_cbRepeater->InsertSorted(193, kRepeaterNone);
     m_cbRepeater->InsertSorted(280, kRepeaterRemote);
@@ -450,7 +453,7 @@ void DlgRChanGenSignal::UpdateRepeatDisableButton()
     m_cbRemoteDisable->setEnabled(state.listEnabled);
     if (state.listValue >= 0)
         m_cbRemoteDisable->SelectItem(static_cast<std::uint32_t>(state.listValue), true);
-    m_btnRelay->setText(Text(state.edit ? 310 : 309) + Text(kRepeatDisableRelayId));
+    m_btnRelay->setText(RelayButtonText(state.edit));
     m_view.SetEditable(IsInputValid());
 }
 

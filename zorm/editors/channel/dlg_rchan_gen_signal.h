@@ -60,6 +60,8 @@ public:
 
     // The page's texts in the program's string table.
     static void LoadStrings();
+    // "Add Repeat Disable Relay" or "Edit Repeat Disable Relay".
+    static QString RelayButtonText(bool edit);
 
     // RChanPage.
     QWidget* Widget() override { return this; }

@@ -108,7 +108,7 @@ void DlgRChanGenSignalRepeat::Init()
 
     DbRadioRelay& relay = m_copy->m_RepeatDisableRelay;
     ResourceModel* resources = view.MutableResources();
-    m_bEditing = m_page.RelayButton().text().toStdString() == ZormString(310) + ZormString(351);
+    m_bEditing = m_page.RelayButton().text() == DlgRChanGenSignal::RelayButtonText(true);
     if (!m_bEditing) {
         if (resources && RelayConfigured(relay)) {
             if (relay.m_eKind == DbRadioRelay::kKindIoModule)
