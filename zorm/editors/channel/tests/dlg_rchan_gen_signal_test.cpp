@@ -8,6 +8,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
 #include "testing/fuzz_seed.h"
+#include "testing/log_capture.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal.h"
@@ -15,6 +16,7 @@
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/channel/rchan_page.h"
+#include "zorm/editors/common/testing/combo_choice.h"
 #include "zorm/editors/common/testing/editor_fixture.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
@@ -64,22 +66,6 @@ public:
 private:
     QWidget m_widget;
 };
-
-std::vector<QString> Items(const QComboBox& combo)
-{
-    std::vector<QString> items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.push_back(combo.itemText(i));
-    return items;
-}
-
-void Choose(ExCComboBox& combo, int key)
-{
-    const int index = combo.FindItemData(static_cast<std::uint32_t>(key));
-    ASSERT_GE(index, 0) << key;
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-}
 
 // Console 0 "Desk" with a Gen II dual VIK in slot 1 (first half Digital, second half Vexa), tone
 // plans 3 (no encryption) and 4 (encryption), and the channels given in slots 0, 1, ...
@@ -183,6 +169,17 @@ protected:
     {
         delete child.data();
         Pump();
+    }
+    // "Fire" with a remote repeater disabled by relay only, no relay yet; console 0's ZUR relay
+    // free and module 3BH with relays 0 and 1 taken.
+    void OpenRemoteRelayOnly()
+    {
+        DbChannel fire = Channel("Fire");
+        fire.m_MainInterface.m_eRepeaterType = kRepeaterRemote;
+        fire.m_MainInterface.m_eRemoteRepeatDisable = kRepeatDisableRelayOnly;
+        Resources();
+        Module(0x3B, {{0, 4}, {1, 4}});
+        Open(SignalDbase({fire}));
     }
     StandInPage& P(const std::string& name) { return *pages.at(name); }
     DbChnInterface& Main() { return view->CurrentChannel()->m_MainInterface; }
@@ -358,12 +355,7 @@ TEST_F(SignalPageTest, LogChangesNamesTheMethodAndTheAddedRelay)
 
 TEST_F(SignalPageTest, TheRelayPortDialogOffersFreeRelaysAndBooksTheChosenOne)
 {
-    DbChannel fire = Channel("Fire");
-    fire.m_MainInterface.m_eRepeaterType = kRepeaterRemote;
-    fire.m_MainInterface.m_eRemoteRepeatDisable = kRepeatDisableRelayOnly;
-    Resources();
-    Module(0x3B, {{0, 4}, {1, 4}});
-    Open(SignalDbase({fire}));
+    OpenRemoteRelayOnly();
     {
         DlgRChanGenSignalRepeat dialog(*page);
         EXPECT_EQ(Items(dialog.Consoles()), std::vector<QString>{"Desk"});
@@ -549,9 +541,13 @@ TEST_F(SignalPageTest, RandomInterfacesAndRelayTablesRunCleanly)
             dialog.accept();
         }
         {
+            const test_util::LogCapture log;
             DlgRChanGenConfigAddRelay dialog(*view);
-            if (round == 0)
+            if (round == 0) {
+                // Host console 99 is logged and the dialog takes the default mode.
+                EXPECT_TRUE(log.contains("Check failed [m_pRelayDb->m_byHostCslId < MAX_NUM_CONSOLES]."));
                 EXPECT_EQ(dialog.Mode(), DlgRChanGenConfigAddRelay::kModeAudio);
+            }
             dialog.ControlButton().click();
             dialog.accept();
         }
@@ -562,12 +558,7 @@ TEST_F(SignalPageTest, RandomInterfacesAndRelayTablesRunCleanly)
 
 TEST_F(SignalPageTest, Pictures)
 {
-    DbChannel fire = Channel("Fire");
-    fire.m_MainInterface.m_eRepeaterType = kRepeaterRemote;
-    fire.m_MainInterface.m_eRemoteRepeatDisable = kRepeatDisableRelayOnly;
-    Resources();
-    Module(0x3B, {{0, 4}, {1, 4}});
-    Open(SignalDbase({fire}));
+    OpenRemoteRelayOnly();
     view->Tabs().SelectTab(1);
     Pump();
     EXPECT_FALSE(SaveScreenshot(*child, "120-signal-page").empty());
