@@ -117,10 +117,12 @@ public:
     const DbEArray<DbRadMSel>* MultiSelect() const { return m_pRadMSelArDb.get(); }
     DbEArray<DbRadMSel>* MultiSelect() { return m_pRadMSelArDb.get(); }
     const ResourceModel* Resources() const { return m_pResources.get(); }
+    // While the view loads or selects a row, the pages mark nothing modified.
+    bool IsLoading() const { return m_bLoading || m_bSelecting; }
+    IndirectFrequencies& MutableIndirect() { return m_indirect; }
+    int CurrentFrequencyCount() const { return m_nCurFreqCount; }
     DbChannel* CurrentChannel() const { return m_pCurRChan.get(); }
     bool IsMainInterfaceCurrent() const { return m_bMainInterface; }
-    // While the view loads a channel into its pages (the pages then mark nothing modified).
-    bool IsLoading() const { return m_bLoading; }
     const IndirectFrequencies& Indirect() const { return m_indirect; }
     ChannelChangeMarkers& Markers() { return m_markers; }
     // The channel index of the selected row, -1 without one.
