@@ -830,7 +830,7 @@ void DlgRChanGenConfig::OnNameChanged()
         grid.update();
         MarkModified();
     }
-    m_view.SetEditable(IsValid());
+    m_view.SetPageEditable(*this, IsValid());
 }
 
 bool DlgRChanGenConfig::IsValid() const

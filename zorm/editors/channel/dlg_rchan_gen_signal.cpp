@@ -454,7 +454,7 @@ void DlgRChanGenSignal::UpdateRepeatDisableButton()
     if (state.listValue >= 0)
         m_cbRemoteDisable->SelectItem(static_cast<std::uint32_t>(state.listValue), true);
     m_btnRelay->setText(RelayButtonText(state.edit));
-    m_view.SetEditable(IsInputValid());
+    m_view.SetPageEditable(*this, IsInputValid());
 }
 
 bool DlgRChanGenSignal::IsInputValid() const
@@ -545,7 +545,7 @@ void DlgRChanGenSignal::OnSignalingMethodChange()
     }
     if (!Loading()) {
         MarkModified();
-        m_view.SetEditable(IsInputValid());
+        m_view.SetPageEditable(*this, IsInputValid());
     }
 }
 

@@ -709,6 +709,13 @@ void FViewRChanGen::EnableEditing(bool enable)
     UpdateValidity();
 }
 
+void FViewRChanGen::SetPageEditable(const RChanPage& page, bool valid)
+{
+    const int tab = m_tabs->GetItemCount() > 0 ? m_tabs->GetCurSel() : -1;
+    if (tab >= 0 && static_cast<std::size_t>(tab) < m_pages.size() && m_pages[static_cast<std::size_t>(tab)].page.get() == &page)
+        SetEditable(valid);
+}
+
 void FViewRChanGen::UpdateValidity()
 {
     bool valid = m_pRChansArDb && m_pRChansArDb->GetNumDefined() > 0;

@@ -57,6 +57,9 @@ public:
     // ("Configuration" 253, "Signaling" 254, "TX/RX" 255, "Caller ID" 256, "Conventional Pelmo"
     // 324, "Receiver" 445).
     void AddPage(std::unique_ptr<RChanPage> page, unsigned titleId);
+    // A page's own validity decides whether the view is editable only while it is the page shown,
+    // so that a page updated behind another never overrules it.
+    void SetPageEditable(const RChanPage& page, bool valid);
     // The page of the role, null while there is none.
     RChanPage* Page(RChanPageRole role) const;
 
