@@ -73,12 +73,6 @@ bool SpeakerUsesPort(const DbRArray<DbSpeaker>& speakers, int console, int posit
     return false;
 }
 
-}  // namespace
-
-const DbPeripheral* VikAt(const DbConsole& console, int position);
-
-namespace {
-
 // The console's VIKs with the ports they have free for the user kind: offered by the VIK, held by
 // no entry of the editor's copy (`taken`) and available in the resource tree.
 std::vector<FreeVikPorts> FreeVikNodes(const DbConsole& record, int console, const ResourceModel& resources,
@@ -157,23 +151,6 @@ void PaFreeLocationTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbRA
     }
 }
 
-const PaFreeLocationTree::Console* PaFreeLocationTree::Find(int console) const
-{
-    const auto it = std::find_if(m_consoles.begin(), m_consoles.end(),
-                                 [console](const Console& node) { return node.console == console; });
-    return it == m_consoles.end() ? nullptr : &*it;
-}
-
-const PaFreeLocationTree::Vik* PaFreeLocationTree::FindVik(int console, int position) const
-{
-    const Console* node = Find(console);
-    if (!node)
-        return nullptr;
-    const auto it = std::find_if(node->viks.begin(), node->viks.end(),
-                                 [position](const Vik& vik) { return vik.position == position; });
-    return it == node->viks.end() ? nullptr : &*it;
-}
-
 const PaFreeLocationTree::Module* PaFreeLocationTree::FindModule(int console, int address) const
 {
     const Console* node = Find(console);
@@ -182,28 +159,6 @@ const PaFreeLocationTree::Module* PaFreeLocationTree::FindModule(int console, in
     const auto it = std::find_if(node->modules.begin(), node->modules.end(),
                                  [address](const Module& module) { return module.address == address; });
     return it == node->modules.end() ? nullptr : &*it;
-}
-
-bool PaFreeLocationTree::AnyFreePort() const
-{
-    return std::any_of(m_consoles.begin(), m_consoles.end(), [](const Console& node) { return !node.viks.empty(); });
-}
-
-bool PaFreeLocationTree::HasFreePort(int console) const
-{
-    const Console* node = Find(console);
-    return node && !node->viks.empty();
-}
-
-bool PaFreeLocationTree::HasFreePort(int console, int position) const
-{
-    return FindVik(console, position) != nullptr;
-}
-
-bool PaFreeLocationTree::IsPortFree(int console, int position, int port) const
-{
-    const Vik* vik = FindVik(console, position);
-    return vik && std::find(vik->ports.begin(), vik->ports.end(), port) != vik->ports.end();
 }
 
 bool PaFreeLocationTree::HasFreeConsoleRelay(int console) const
@@ -251,39 +206,6 @@ void SpeakerFreePortTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbR
         if (!node.viks.empty())
             m_consoles.push_back(std::move(node));
     }
-}
-
-const SpeakerFreePortTree::Vik* SpeakerFreePortTree::FindVik(int console, int position) const
-{
-    for (const Console& node : m_consoles)
-        if (node.console == console)
-            for (const Vik& vik : node.viks)
-                if (vik.position == position)
-                    return &vik;
-    return nullptr;
-}
-
-bool SpeakerFreePortTree::HasFreePort(int console) const
-{
-    return std::any_of(m_consoles.begin(), m_consoles.end(),
-                       [console](const Console& node) { return node.console == console; });
-}
-
-bool SpeakerFreePortTree::HasFreePort(int console, int position) const
-{
-    return FindVik(console, position) != nullptr;
-}
-
-bool SpeakerFreePortTree::IsPortFree(int console, int position, int port) const
-{
-    const Vik* vik = FindVik(console, position);
-    return vik && std::find(vik->ports.begin(), vik->ports.end(), port) != vik->ports.end();
-}
-
-std::vector<int> SpeakerFreePortTree::FreePorts(int console, int position) const
-{
-    const Vik* vik = FindVik(console, position);
-    return vik ? vik->ports : std::vector<int>{};
 }
 
 ZurOutputFlags MarkZurOutputs(const DbRArray<DbSpeaker>& speakers)

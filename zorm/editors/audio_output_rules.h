@@ -8,6 +8,7 @@
 #include "zorm/dbase/db_audio.h"
 #include "zorm/dbase/db_console.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -26,30 +27,81 @@ struct FreeVikPorts {
     std::vector<int> ports;
 };
 
-// The places a PA output may use now.
-class PaFreeLocationTree {
+// A console with its VIKs that have a free port.
+struct FreeVikConsole {
+    int console = 0;
+    std::vector<FreeVikPorts> viks;
+};
+
+// What both trees answer about free VIK ports. `Node` is a FreeVikConsole, or one with more.
+template <class Node>
+class FreeVikPortTree {
 public:
     using Vik = FreeVikPorts;
+    using Console = Node;
+
+    const std::vector<Node>& Consoles() const { return m_consoles; }
+    bool AnyFreePort() const
+    {
+        return std::any_of(m_consoles.begin(), m_consoles.end(), [](const Node& node) { return !node.viks.empty(); });
+    }
+    bool HasFreePort(int console) const
+    {
+        const Node* node = Find(console);
+        return node && !node->viks.empty();
+    }
+    bool HasFreePort(int console, int position) const { return FindVik(console, position) != nullptr; }
+    bool IsPortFree(int console, int position, int port) const
+    {
+        const Vik* vik = FindVik(console, position);
+        return vik && std::find(vik->ports.begin(), vik->ports.end(), port) != vik->ports.end();
+    }
+    // The free ports of a VIK, lowest first.
+    std::vector<int> FreePorts(int console, int position) const
+    {
+        const Vik* vik = FindVik(console, position);
+        return vik ? vik->ports : std::vector<int>{};
+    }
+
+protected:
+    const Node* Find(int console) const
+    {
+        const auto it = std::find_if(m_consoles.begin(), m_consoles.end(),
+                                     [console](const Node& node) { return node.console == console; });
+        return it == m_consoles.end() ? nullptr : &*it;
+    }
+    const Vik* FindVik(int console, int position) const
+    {
+        const Node* node = Find(console);
+        if (!node)
+            return nullptr;
+        const auto it = std::find_if(node->viks.begin(), node->viks.end(),
+                                     [position](const Vik& vik) { return vik.position == position; });
+        return it == node->viks.end() ? nullptr : &*it;
+    }
+
+    std::vector<Node> m_consoles;
+};
+
+// A console node of the PA tree: its free VIK ports, its own relay, its I/O modules' free relays.
+struct PaFreeConsole : FreeVikConsole {
     struct Module {
         int address = 0;
         std::vector<int> relays;
     };
-    struct Console {
-        int console = 0;
-        std::vector<Vik> viks;
-        bool consoleRelay = false;
-        std::vector<Module> modules;
-    };
+    bool consoleRelay = false;
+    std::vector<Module> modules;
+};
+
+// The places a PA output may use now.
+class PaFreeLocationTree : public FreeVikPortTree<PaFreeConsole> {
+public:
+    using Module = PaFreeConsole::Module;
 
     // Drops every node and walks the 36 consoles of the copy. Without a resource tree nothing is
     // free.
     void Rebuild(const DbRArray<DbConsole>* consoles, const DbRArray<DbPA>& pas, const ResourceModel* resources);
 
-    const std::vector<Console>& Consoles() const { return m_consoles; }
-    bool AnyFreePort() const;
-    bool HasFreePort(int console) const;
-    bool HasFreePort(int console, int position) const;
-    bool IsPortFree(int console, int position, int port) const;
     // The console's relay 0 is free for a PA.
     bool HasFreeConsoleRelay(int console) const;
     bool HasFreeModuleRelay(int console) const;
@@ -57,36 +109,14 @@ public:
     bool IsModuleRelayFree(int console, int address, int relay) const;
 
 private:
-    const Console* Find(int console) const;
-    const Vik* FindVik(int console, int position) const;
     const Module* FindModule(int console, int address) const;
-
-    std::vector<Console> m_consoles;
 };
 
 // The VIK audio ports a monitor speaker may use now.
-class SpeakerFreePortTree {
+class SpeakerFreePortTree : public FreeVikPortTree<FreeVikConsole> {
 public:
-    using Vik = FreeVikPorts;
-    struct Console {
-        int console = 0;
-        std::vector<Vik> viks;
-    };
-
     void Rebuild(const DbRArray<DbConsole>* consoles, const DbRArray<DbSpeaker>& speakers,
                  const ResourceModel* resources);
-
-    const std::vector<Console>& Consoles() const { return m_consoles; }
-    bool HasFreePort(int console) const;
-    bool HasFreePort(int console, int position) const;
-    bool IsPortFree(int console, int position, int port) const;
-    // The free ports of a VIK, lowest first.
-    std::vector<int> FreePorts(int console, int position) const;
-
-private:
-    const Vik* FindVik(int console, int position) const;
-
-    std::vector<Console> m_consoles;
 };
 
 // For each console, whether its two ZUR speaker outputs are used by a defined location of a

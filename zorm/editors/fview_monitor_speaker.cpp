@@ -220,13 +220,7 @@ void FViewMonitorSpeaker::LoadData(bool reload)
 
 int FViewMonitorSpeaker::RowIndex(int row) const
 {
-    if (row < m_grdList->FixedRows() || row >= m_grdList->Rows())
-        return -1;
-    const int index = m_grdList->RowData(row);
-    return index >= 0 && index < kMaxSpeakers && m_pSpeakers &&
-                   static_cast<std::uint32_t>(index) < m_pSpeakers->GetNumOfObjs()
-               ? index
-               : -1;
+    return ListedSlot(*m_grdList, row, m_pSpeakers.get(), kMaxSpeakers);
 }
 
 int FViewMonitorSpeaker::SelectedIndex() const
@@ -236,16 +230,13 @@ int FViewMonitorSpeaker::SelectedIndex() const
 
 DbSpeaker* FViewMonitorSpeaker::Entry(int index)
 {
-    return index >= 0 && m_pSpeakers && static_cast<std::uint32_t>(index) < m_pSpeakers->GetNumOfObjs()
-               ? &(*m_pSpeakers)[static_cast<std::uint32_t>(index)]
-               : nullptr;
+    return TableSlot(m_pSpeakers.get(), index, kMaxSpeakers);
 }
 
 std::string FViewMonitorSpeaker::StoredName(int index) const
 {
-    if (index < 0 || !m_pSpeakers || static_cast<std::uint32_t>(index) >= m_pSpeakers->GetNumOfObjs())
-        return {};
-    return TrimmedName((*m_pSpeakers)[static_cast<std::uint32_t>(index)].m_strName.GetCString());
+    const DbSpeaker* entry = TableSlot(m_pSpeakers.get(), index, kMaxSpeakers);
+    return entry ? TrimmedName(entry->m_strName.GetCString()) : std::string();
 }
 
 std::string FViewMonitorSpeaker::ConsoleName(int console) const

@@ -244,11 +244,7 @@ void FViewPA::FillList()
 
 int FViewPA::RowIndex(int row) const
 {
-    if (row < m_grdList->FixedRows() || row >= m_grdList->Rows())
-        return -1;
-    const int index = m_grdList->RowData(row);
-    return index >= 0 && index < kMaxPAs && m_pPAs && static_cast<std::uint32_t>(index) < m_pPAs->GetNumOfObjs() ? index
-                                                                                                               : -1;
+    return ListedSlot(*m_grdList, row, m_pPAs.get(), kMaxPAs);
 }
 
 int FViewPA::SelectedIndex() const
@@ -258,16 +254,13 @@ int FViewPA::SelectedIndex() const
 
 DbPA* FViewPA::Entry(int index)
 {
-    return index >= 0 && m_pPAs && static_cast<std::uint32_t>(index) < m_pPAs->GetNumOfObjs()
-               ? &(*m_pPAs)[static_cast<std::uint32_t>(index)]
-               : nullptr;
+    return TableSlot(m_pPAs.get(), index, kMaxPAs);
 }
 
 std::string FViewPA::StoredName(int index) const
 {
-    if (index < 0 || !m_pPAs || static_cast<std::uint32_t>(index) >= m_pPAs->GetNumOfObjs())
-        return {};
-    return TrimmedName((*m_pPAs)[static_cast<std::uint32_t>(index)].m_strName.GetCString());
+    const DbPA* entry = TableSlot(m_pPAs.get(), index, kMaxPAs);
+    return entry ? TrimmedName(entry->m_strName.GetCString()) : std::string();
 }
 
 std::string FViewPA::ConsoleName(int console) const

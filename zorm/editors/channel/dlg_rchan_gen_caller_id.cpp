@@ -7,6 +7,7 @@
 #include "zorm/dbase/db_chn_interface.h"
 #include "zorm/editors/channel/caller_id_rules.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/editors/common/flag_guard.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/core/document.h"
@@ -218,20 +219,17 @@ void DlgRChanGenCallerID::LoadData()
     const DbChnInterface* face = Interface();
     if (!face)
         return;
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     FillFormatList();
     const int index = m_cFormatCbx->FindItemData(static_cast<std::uint32_t>(face->m_eCallerIdFormat));
     m_cFormatCbx->setCurrentIndex(index >= 0 ? index : (m_cFormatCbx->count() > 0 ? 0 : -1));
     m_cStopDelayEdit->SetDefaultValue(face->m_wMixedModeStopDelay, true);
     m_view.OnCallerIdFormatChanged();
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerID::ApplyCallerIdSteps(const CallerIdSteps& steps)
 {
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     if (steps.selectFirst && m_cFormatCbx->count() > 0)
         m_cFormatCbx->setCurrentIndex(0);
     switch (steps.innerTab) {
@@ -258,7 +256,6 @@ void DlgRChanGenCallerID::ApplyCallerIdSteps(const CallerIdSteps& steps)
     }
     ShowStopDelay(steps.showStopDelay);
     EnableStopDelay(steps.enableStopDelay);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerID::ShowStopDelay(bool show)
@@ -269,8 +266,7 @@ void DlgRChanGenCallerID::ShowStopDelay(bool show)
 
 void DlgRChanGenCallerID::EnableStopDelay(bool on)
 {
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     const DbChnInterface* face = Interface();
     if (on && face)
         m_cStopDelayEdit->SetValue(face->m_wMixedModeStopDelay);
@@ -278,7 +274,6 @@ void DlgRChanGenCallerID::EnableStopDelay(bool on)
         m_cStopDelayEdit->clear();
     for (QWidget* widget : std::initializer_list<QWidget*>{m_cStopDelayStatic, m_cStopDelayEdit, m_cMsStatic})
         widget->setEnabled(on && face);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerID::OnFormatChange()
@@ -338,8 +333,7 @@ bool DlgRChanGenCallerID::SaveData()
 
 void DlgRChanGenCallerID::EnableDetails(bool enable, bool clear)
 {
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     m_cFormatCbx->setEnabled(enable);
     const DbChnInterface* face = Interface();
     const bool mixed = face && face->m_eCallerIdFormat == caller_id::kMixedMode;
@@ -354,7 +348,6 @@ void DlgRChanGenCallerID::EnableDetails(bool enable, bool clear)
     m_pDlgQuorvex->EnableDetails(enable, clear);
     m_pDlgDTMF->EnableDetails(enable, clear);
     m_pDlgXQNRVKTS->EnableControls(enable);
-    m_bFilling = filling;
 }
 
 bool DlgRChanGenCallerID::LogChanges(const DbChannel& edited, const DbChannel& stored)

@@ -8,6 +8,7 @@
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/entry_list.h"
+#include "zorm/editors/common/flag_guard.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/controls/spin_button_ctrl.h"
 #include "zorm/shell/core/document.h"
@@ -323,8 +324,7 @@ void DlgRChanGenCallerIDQuorvex::LoadInterface()
     const DbChnInterface* face = m_parent.Interface();
     if (!face)
         return;
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     m_cPttIdCbx->SelectItem(static_cast<std::uint32_t>(face->m_ePttIdType), true);
     m_cPretimeCbx->SelectItem(static_cast<std::uint32_t>(face->m_ePretimeType), true);
     m_cRacTypeCbx->SelectItem(static_cast<std::uint32_t>(face->m_eRacType), true);
@@ -341,7 +341,6 @@ void DlgRChanGenCallerIDQuorvex::LoadInterface()
     m_cZefPreEmphasisChk->setChecked(face->m_bZefRxPreEmphasis != 0);
     OnRacType(false);
     OnPttIdType(false);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDQuorvex::OnRacType(bool user)
@@ -383,8 +382,7 @@ void DlgRChanGenCallerIDQuorvex::FillIdGrid()
 {
     TakeConsoles();
     const DbChannel* channel = m_parent.Channel();
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     ExCMSFlexGrid& grid = *m_grdIds;
     grid.SetRows(grid.FixedRows());
     for (std::uint32_t i = 0; channel && i < DbChannel::kNumConsoleIds; ++i) {
@@ -411,13 +409,11 @@ void DlgRChanGenCallerIDQuorvex::FillIdGrid()
         m_cUnitIdEdit->clear();
         m_cGroupIdEdit->clear();
     }
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDQuorvex::EnableDetails(bool enable, bool clear)
 {
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              m_cBusyTimerChk, m_cMuteMonitorChk, m_cIgnoreMobileChk, m_cZefPreEmphasisChk, m_spnRetry, m_spnPatience,
              m_edtRetry, m_edtPatience, m_edtDosCoast, m_edtLeading, m_cPttIdCbx, m_cPretimeCbx, m_cRacTypeCbx})
@@ -449,7 +445,6 @@ void DlgRChanGenCallerIDQuorvex::EnableDetails(bool enable, bool clear)
         m_grdIds->SetRows(m_grdIds->FixedRows());
         UpdateEntryListHighlight(*m_grdIds);
     }
-    m_bFilling = filling;
 }
 
 bool DlgRChanGenCallerIDQuorvex::IdComplete(bool unit) const
@@ -486,12 +481,10 @@ void DlgRChanGenCallerIDQuorvex::OnSelChange()
     const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (!channel || console < 0)
         return;
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     const auto i = static_cast<std::size_t>(console);
     m_cUnitIdEdit->SetValue(channel->m_awQuorvexUnitId[i]);
     m_cGroupIdEdit->SetValue(channel->m_awQuorvexGroupId[i]);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDQuorvex::StoreIds()
@@ -696,8 +689,7 @@ void DlgRChanGenCallerIDDTMF::LoadSettings()
     const DbChannel* channel = m_parent.Channel();
     if (!channel)
         return;
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     const DbChnInterface& main = channel->m_MainInterface;
     m_iMaxDigits = main.m_byMaxDigits;
     m_iMinDigits = main.m_byMinDigits;
@@ -706,14 +698,12 @@ void DlgRChanGenCallerIDDTMF::LoadSettings()
     m_edtMax->SetValue(main.m_byMaxDigits);
     m_edtDuration->SetValue(main.m_wDigitDuration);
     m_edtLastWait->SetValue(main.m_wLastDigitWait);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDDTMF::RefreshSelectiveCall()
 {
     TakeConsoles();
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     ExCMSFlexGrid& grid = *m_grdIds;
     grid.SetRows(grid.FixedRows());
     if (m_cSelectiveCallChk->isChecked()) {
@@ -734,7 +724,6 @@ void DlgRChanGenCallerIDDTMF::RefreshSelectiveCall()
         m_cUnitIdEdit->setEnabled(false);
         m_cUnitIdEdit->clear();
     }
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDDTMF::Normalise()
@@ -755,8 +744,7 @@ void DlgRChanGenCallerIDDTMF::Normalise()
 
 void DlgRChanGenCallerIDDTMF::EnableDetails(bool enable, bool clear)
 {
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_cSelectiveCallChk, m_edtMin, m_edtMax, m_spnMin, m_spnMax, m_edtDuration,
                                          m_edtLastWait})
@@ -776,7 +764,6 @@ void DlgRChanGenCallerIDDTMF::EnableDetails(bool enable, bool clear)
         m_grdIds->SetRows(m_grdIds->FixedRows());
         UpdateEntryListHighlight(*m_grdIds);
     }
-    m_bFilling = filling;
 }
 
 bool DlgRChanGenCallerIDDTMF::IdComplete() const
@@ -799,11 +786,9 @@ void DlgRChanGenCallerIDDTMF::OnDigitsChange(bool minimum)
     if (fits) {
         bound = value;
         if (m_cUnitIdEdit->isEnabled()) {
-            bool filling = true;
-            std::swap(filling, m_bFilling);
+            FlagGuard filling(m_bFilling);
             Normalise();
             OnSelChange();
-            m_bFilling = filling;
         }
     } else if (value != 0) {
         // Back to the bound in force.
@@ -831,11 +816,9 @@ void DlgRChanGenCallerIDDTMF::OnSelChange()
     const int console = SelectedRowData(*m_grdIds, kConsoles);
     if (!channel || console < 0)
         return;
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     const auto i = static_cast<std::size_t>(console);
     m_cUnitIdEdit->SetDtmfDefaultValue(channel->m_adwDtmfUnitId[i], channel->m_abyDtmfUnitIdDigits[i]);
-    m_bFilling = filling;
 }
 
 void DlgRChanGenCallerIDDTMF::StoreId()

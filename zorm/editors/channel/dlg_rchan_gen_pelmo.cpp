@@ -8,6 +8,7 @@
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/entry_list.h"
+#include "zorm/editors/common/flag_guard.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/controls/spin_button_ctrl.h"
@@ -228,8 +229,7 @@ void DlgRChanGenPelmo::LoadData()
     if (!channel)
         return;
     TakeConsoles();
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     m_chkPttId->setChecked(channel->m_bPttId != 0);
     m_chkBusyTimer->setChecked(channel->m_bBusyTimer != 0);
     m_chkIgnoreMobile->setChecked(channel->m_bIgnoreMobileToMobile != 0);
@@ -243,7 +243,6 @@ void DlgRChanGenPelmo::LoadData()
     m_chkScan->setChecked(channel->m_bScanSupported != 0);
     EnableChannelModes(SignalingMethod() == kSignalingPelmo);
     m_bCkrChanged = m_bUnitIdsChanged = false;
-    m_bFilling = filling;
 }
 
 void DlgRChanGenPelmo::ApplyCallerIdSteps(const CallerIdSteps& steps)
@@ -299,8 +298,7 @@ void DlgRChanGenPelmo::OnModeClick(QCheckBox* clicked)
 void DlgRChanGenPelmo::EnablePelmoSettings(bool on)
 {
     const DbChannel* channel = Channel();
-    bool filling = true;
-    std::swap(filling, m_bFilling);
+    FlagGuard filling(m_bFilling);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_chkPttId, m_chkBusyTimer, m_chkIgnoreMobile,
                                                            m_edtAckPretime, m_edtRetryConstant, m_edtLimitedPatience,
                                                            m_spnRetryConstant, m_spnLimitedPatience})
@@ -318,7 +316,6 @@ void DlgRChanGenPelmo::EnablePelmoSettings(bool on)
         for (QCheckBox* box : {m_chkPttId, m_chkBusyTimer, m_chkIgnoreMobile})
             box->setChecked(false);
     }
-    m_bFilling = filling;
 }
 
 void DlgRChanGenPelmo::ShowLists(bool on)
@@ -358,10 +355,8 @@ void DlgRChanGenPelmo::ShowLists(bool on)
         m_gridUnitIds->SelectRow(m_gridUnitIds->FixedRows());
         OnUnitSelChange();
     } else {
-        bool filling = true;
-        std::swap(filling, m_bFilling);
+        FlagGuard filling(m_bFilling);
         m_edtUnitId->clear();
-        m_bFilling = filling;
     }
     const int keys = channel ? CkrCount(channel->m_awEncryptionKeyRef) : 0;
     m_gridCkr->setEnabled(on);
@@ -373,10 +368,8 @@ void DlgRChanGenPelmo::ShowLists(bool on)
         m_gridCkr->SelectRow(m_gridCkr->FixedRows());
         OnCkrSelChange();
     } else {
-        bool filling = true;
-        std::swap(filling, m_bFilling);
+        FlagGuard filling(m_bFilling);
         m_edtCkrValue->clear();
-        m_bFilling = filling;
     }
     m_chkTovix->setEnabled(on);
     m_chkScan->setEnabled(on);
@@ -408,8 +401,7 @@ void DlgRChanGenPelmo::EnableDetails(bool enable, bool clear)
     m_gridUnitIds->setEnabled(listsOn && UnitPartValid());
     m_edtUnitId->setEnabled(!clear && listsOn && HasEntryRows(*m_gridUnitIds));
     if (clear) {
-        bool filling = true;
-        std::swap(filling, m_bFilling);
+        FlagGuard filling(m_bFilling);
         for (QCheckBox* box : {m_chkScan, m_chkPttId, m_chkTovix, m_chkIgnoreMobile, m_chkBusyTimer,
                                m_chkDigitalCoded, m_chkDigitalClear, m_chkAnalog})
             box->setChecked(false);
@@ -420,7 +412,6 @@ void DlgRChanGenPelmo::EnableDetails(bool enable, bool clear)
         m_gridUnitIds->SetRows(m_gridUnitIds->FixedRows());
         UpdateEntryListHighlight(*m_gridCkr);
         UpdateEntryListHighlight(*m_gridUnitIds);
-        m_bFilling = filling;
     }
 }
 

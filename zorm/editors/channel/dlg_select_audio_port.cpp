@@ -64,8 +64,6 @@ DlgSelectAudioPort::DlgSelectAudioPort(FViewGeneric* view, QWidget* parent)
     m_shelf = FindControl<ExCMSFlexGridShelf>(*this, IDC_SHELF);
     m_btnDelete = FindControl<QPushButton>(*this, IDC_DELETE);
     m_btnDelete->hide();
-    for (int i = 0; i < static_cast<int>(m_peripherals.size()); ++i)
-        m_peripherals[static_cast<std::size_t>(i)].position = i;
     connect(FindControl<QPushButton>(*this, IDOK), &QPushButton::clicked, this, [this] { accept(); });
     connect(FindControl<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, [this] { reject(); });
     connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -98,25 +96,27 @@ void DlgSelectAudioPort::AddPeripheral(const QString& name, bool hasFreePorts, i
     record.present = true;
     record.name = name;
     record.hasFreePorts = hasFreePorts;
-    record.position = index;
+}
+
+const DlgSelectAudioPort::Peripheral* DlgSelectAudioPort::PresentAt(int position) const
+{
+    // A record's index is its position.
+    if (position < 0 || position >= static_cast<int>(m_peripherals.size()))
+        return nullptr;
+    const Peripheral& record = m_peripherals[static_cast<std::size_t>(position)];
+    return record.present ? &record : nullptr;
 }
 
 void DlgSelectAudioPort::AddPort(int position, int port)
 {
-    for (Peripheral& record : m_peripherals)
-        if (record.present && record.position == position) {
-            if (static_cast<int>(record.ports.size()) < kMaxPorts)
-                record.ports.push_back(port);
-            return;
-        }
+    if (const Peripheral* record = PresentAt(position); record && static_cast<int>(record->ports.size()) < kMaxPorts)
+        m_peripherals[static_cast<std::size_t>(position)].ports.push_back(port);
 }
 
 std::vector<int> DlgSelectAudioPort::OfferedPorts(int position) const
 {
-    for (const Peripheral& record : m_peripherals)
-        if (record.present && record.position == position)
-            return record.ports;
-    return {};
+    const Peripheral* record = PresentAt(position);
+    return record ? record->ports : std::vector<int>{};
 }
 
 int DlgSelectAudioPort::exec()

@@ -83,10 +83,11 @@ private:
         bool present = false;
         QString name;
         bool hasFreePorts = false;
-        int position = 0;
         std::vector<int> ports;
     };
 
+    // The peripheral record of a position when it is present; null otherwise.
+    const Peripheral* PresentAt(int position) const;
     void OnInitDialog();
     void OnShelfSelection();
     void OnPeripheralChange();

@@ -148,14 +148,12 @@ void FViewRChanMSel::LoadData(bool reload)
         for (int column = 0; column < columns; ++column)
             SetMark(column, g, false);
         const DbRadMSel& group = (*m_pGroups)[static_cast<std::uint32_t>(g)];
-        m_counts[static_cast<std::size_t>(g)] = 0;
         for (const std::uint8_t channel : group.m_abyChannels) {
             // A channel's column comes from its index, so two channels of one name keep their own.
             const int column = ColumnOf(channel);
             if (column < 1)
                 continue;
             SetMark(column, g, true);
-            ++m_counts[static_cast<std::size_t>(g)];
         }
         SetMark(0, g, group.m_bHighPriority == 1);
         for (int column = 1; column < columns; ++column) {
@@ -234,7 +232,6 @@ bool FViewRChanMSel::CopyGridToGroups()
             group.m_bHighPriority = high;
             changed = true;
         }
-        m_counts[static_cast<std::size_t>(g)] = static_cast<int>(filled);
     }
     return changed;
 }

@@ -66,7 +66,6 @@ private:
     // Column to channel index (column 0, the high priority, has none).
     std::vector<int> m_columnChannels;
     std::array<int, DbRadMSel::kNumChannels> m_channelColumns{};
-    std::array<int, DbRadMSel::kNumGroups> m_counts{};
     ExDualGridCtrl* m_grkCheckGrid = nullptr;
     // The grid has no corner picture; the grid reads this one at each paint.
     QImage m_noPicture;

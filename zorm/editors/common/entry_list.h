@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The entry list of a view that follows the user: the grid's leave-cell notice, and a selection
@@ -49,3 +50,24 @@ int SelectedEntry(const ExCMSFlexGrid& grid);
 int RemoveEntryRow(ExCMSFlexGrid& grid, int entryIndex);
 // The texts of a column in the data rows, top to bottom (for the default names).
 std::vector<std::string> EntryListTexts(const ExCMSFlexGrid& grid, int column);
+
+// Slot `index` of a table, when it lies below `most` and the table's size; null otherwise.
+template <class Table>
+auto* TableSlot(Table* table, int index, int most)
+{
+    using Entry = std::remove_reference_t<decltype((*table)[0u])>;
+    return table && index >= 0 && index < most && static_cast<std::uint32_t>(index) < table->GetNumOfObjs()
+               ? &(*table)[static_cast<std::uint32_t>(index)]
+               : static_cast<Entry*>(nullptr);
+}
+
+// The table index that a data row of the list holds in its RowData, when the table has that
+// slot; -1 for any other row.
+template <class Table>
+int ListedSlot(const ExCMSFlexGrid& grid, int row, Table* table, int most)
+{
+    if (row < grid.FixedRows() || row >= grid.Rows())
+        return -1;
+    const int index = grid.RowData(row);
+    return TableSlot(table, index, most) ? index : -1;
+}
