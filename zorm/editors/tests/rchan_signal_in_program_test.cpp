@@ -12,6 +12,7 @@
 #include "zorm/shell/core/frame_commands.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,14 @@ TEST_F(RChanSignalInProgram, ChoosingToneAndDcThenOkStoresTheMethodInTheMainInte
     ASSERT_NE(child, nullptr);
     auto* view = dynamic_cast<FViewRChanGen*>(child->View());
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->Tabs().GetItemCount(), 1);
+    // The user picks the page by its tab.
+    int signalTab = -1;
+    for (int tab = 0; tab < view->Tabs().TabBar()->count(); ++tab)
+        if (view->Tabs().TabBar()->tabText(tab) == QStringLiteral("Signaling"))
+            signalTab = tab;
+    ASSERT_GE(signalTab, 0);
+    view->Tabs().SelectTab(signalTab);
+    Pump();
     auto* page = dynamic_cast<DlgRChanGenSignal*>(view->Page(RChanPageRole::Signal));
     ASSERT_NE(page, nullptr);
     ExCComboBox& methods = page->Methods();

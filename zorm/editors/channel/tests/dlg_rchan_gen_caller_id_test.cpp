@@ -257,6 +257,7 @@ TEST_F(CallerIdPageTest, QuorvexDefaultsOnceAndTheStopDelayFollowsTheFormat)
     Dbase dbase = ConsolesAndChannels();
     DbChannel& pelmoChannel = AddChannel(dbase, 41, "Pelmo", 5, 0);
     pelmoChannel.m_MainInterface.m_wMixedModeStopDelay = 320;
+    pelmoChannel.m_bModeAnalog = 1; // a Conv. Pelmo channel needs a call mode to be saved
     OpenView(dbase);
     EXPECT_EQ(FormatTexts(), (QStringList{"None", "Quorvex", "Pelmo 25", "Mixed-Mode"}));
 
