@@ -6,11 +6,13 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/channel/channel_page_helpers.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/installation_variant.h"
+#include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/zorm_strings.h"
@@ -121,8 +123,10 @@ QString DlgRChanGenSignal::RelayButtonText(bool edit)
     return (edit ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + Text(kRepeatDisableRelayId);
 }
 
-DlgRChanGenSignal::DlgRChanGenSignal(FViewRChanGen& view) : m_view(view)
+DlgRChanGenSignal::DlgRChanGenSignal(FViewRChanGen& view) : EditorPage(&view, kHelpTopic), m_view(view)
 {
+    // Enter commits the view, Esc and Ctrl+F4 cancel it, F1 opens the page's help topic.
+    SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     const DialogTemplate form = Dialog213();
     const DialogUnits units = BuildDialog(*this, form);
     setMinimumSize(units.Size(form.size));
@@ -247,6 +251,9 @@ void DlgRChanGenSignal::SelectInterface(bool main)
 
 void DlgRChanGenSignal::Load(const DbChannel& /*channel*/, int /*channelIndex*/)
 {
+    // Shift+Tab on the method list goes back to the view's tab control, Tab on the page's last
+    // enabled control on to the view's control after it.
+    SetFocusNeighbours(&m_view.Tabs(), ControlAfterTabs(m_view));
     LoadFromInterface();
 }
 

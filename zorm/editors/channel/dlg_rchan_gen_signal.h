@@ -11,6 +11,7 @@
 #include "zorm/dbase/db_plans.h"
 #include "zorm/editors/channel/rchan_page.h"
 #include "zorm/editors/channel/signal_rules.h"
+#include "zorm/editors/common/editor_page.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class DlgRChanGenSignal : public QWidget, public RChanPage {
+class DlgRChanGenSignal : public EditorPage, public RChanPage {
     Q_OBJECT
 
 public:

@@ -49,8 +49,6 @@ constexpr std::uint16_t kAuxAdded = 0x104;
 constexpr std::uint16_t kAuxDeleted = 0x204;
 constexpr std::uint32_t kOutputs = 2048;
 constexpr std::uint32_t kTimeslotLimit = Dbase::kTimeslots;
-// WM_USER+5 closes the view like Cancel.
-constexpr std::uint32_t kCloseMessage = 0x405;
 
 DialogTemplate Form316()
 {
@@ -1357,7 +1355,7 @@ bool FViewRChanGen::event(QEvent* event)
             OnModeChangeAcknowledged(static_cast<int>(message->WParam()), static_cast<int>(message->LParam()));
             return true;
         }
-        if (message->Id() == kCloseMessage) {
+        if (message->Id() == WM_USER_CHANNEL_PAGE_CANCEL) {
             OnCancel();
             return true;
         }

@@ -9,6 +9,12 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
+// What Esc and Ctrl+F4 in a page of the radio channel general editor post to the view: close as
+// Cancel does.
+inline constexpr std::uint32_t WM_USER_CHANNEL_PAGE_CANCEL = 0x0405;
+
 class DbChannel;
 class QLineEdit;
 

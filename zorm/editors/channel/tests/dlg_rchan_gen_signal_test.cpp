@@ -10,6 +10,7 @@
 #include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
 #include "testing/widgets/screenshot.h"
+#include "zorm/editors/channel/channel_page_helpers.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
@@ -22,6 +23,7 @@
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/core/testing/fake_resource_model.h"
+#include "zorm/shell/core/window_messages.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -556,21 +558,60 @@ TEST_F(SignalPageTest, RandomInterfacesAndRelayTablesRunCleanly)
     }
 }
 
+TEST_F(SignalPageTest, KeysLeaveThePageThroughTheViewsNeighboursAndAskForHelpAndCancel)
+{
+    OpenRemoteRelayOnly();
+    child->activateWindow();
+    view->Tabs().SelectTab(1);
+    Pump();
+    const auto focus = [this] { return view->window()->focusWidget(); };
+    QWidget* after = ControlAfterTabs(*view);
+    ASSERT_NE(after, nullptr);
+
+    page->Methods().setFocus();
+    QTest::keyClick(&page->Methods(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focus() == &view->Tabs() || view->Tabs().isAncestorOf(focus())) << "the view's tab control";
+
+    // Tab on the page's last enabled control (the relay button here: the talk permit edits are
+    // disabled) reaches the view's control after the tab control.
+    QPushButton* relay = FindControl<QPushButton>(*page, DlgRChanGenSignal::IDC_RELAY_BUTTON);
+    ASSERT_TRUE(relay->isEnabled());
+    relay->setFocus();
+    QTest::keyClick(relay, Qt::Key_Tab);
+    EXPECT_EQ(focus(), after);
+
+    while (frame.Window().Take()) {
+    }
+    QTest::keyClick(&page->Methods(), Qt::Key_F1);
+    Pump();
+    const auto help = frame.Window().Take();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->id, WM_USER_HELP);
+    EXPECT_EQ(help->wparam, static_cast<platform::WPARAM>(DlgRChanGenSignal::kHelpTopic));
+
+    // Ctrl+F4 on the drop-down list (which takes F4 for itself) cancels the view: unchanged, its
+    // window goes.
+    page->Methods().setFocus();
+    QTest::keyClick(&page->Methods(), Qt::Key_F4, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(child.isNull());
+}
+
 TEST_F(SignalPageTest, Pictures)
 {
     OpenRemoteRelayOnly();
     view->Tabs().SelectTab(1);
     Pump();
-    EXPECT_FALSE(SaveScreenshot(*child, "120-signal-page").empty());
+    EXPECT_FALSE(SaveScreenshot(*child, "signal_page").empty());
     DlgRChanGenSignalRepeat repeat(*page);
     Choose(repeat.Peripherals(), DlgRChanGenSignalRepeat::kIoModule);
     repeat.show();
     Pump();
-    EXPECT_FALSE(SaveScreenshot(repeat, "120-relay-port-dialog").empty());
+    EXPECT_FALSE(SaveScreenshot(repeat, "relay_port_dialog").empty());
     DlgRChanGenConfigAddRelay relays(*view);
     relays.show();
     Pump();
-    EXPECT_FALSE(SaveScreenshot(relays, "120-main-standby-relay-dialog").empty());
+    EXPECT_FALSE(SaveScreenshot(relays, "main_standby_relay_dialog").empty());
 }
 
 }  // namespace
