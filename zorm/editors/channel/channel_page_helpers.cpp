@@ -3,6 +3,7 @@
 #include "support/widgets/controlid.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/entry_list.h"
+#include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 
 #include <QAbstractButton>
@@ -66,6 +67,16 @@ void MarkChannelModified(FViewRChanGen& view)
     if (!channel || view.IsLoading() || view.IsAdding())
         return;
     view.MarkModified(true, ChannelName(*channel));
+}
+
+QWidget* ControlAfterTabs(FViewRChanGen& view)
+{
+    ExCTabCtrl& tabs = view.Tabs();
+    for (QWidget* widget = tabs.nextInFocusChain(); widget && widget != &tabs; widget = widget->nextInFocusChain())
+        if (!tabs.isAncestorOf(widget) && view.isAncestorOf(widget) &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled())
+            return widget;
+    return nullptr;
 }
 
 void FollowEditable(FViewRChanGen& view, bool valid, const std::function<bool()>& pageValid)

@@ -32,6 +32,8 @@ void DropCharBeforeCaret(QLineEdit& edit);
 // Unless the view is loading or adding a channel: the view marked modified with the working
 // channel's name.
 void MarkChannelModified(FViewRChanGen& view);
+// The view's next tab stop after its tab control, shown or not yet; null when there is none.
+QWidget* ControlAfterTabs(FViewRChanGen& view);
 // The view's editable flag after a page's control changed: cleared when the control is not
 // `valid`, set again once the whole page is (`pageValid` asked only then).
 void FollowEditable(FViewRChanGen& view, bool valid, const std::function<bool()>& pageValid);

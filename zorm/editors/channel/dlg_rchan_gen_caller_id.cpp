@@ -46,16 +46,6 @@ DialogTemplate Page217()
 
 }  // namespace
 
-QWidget* ControlAfterTabs(FViewRChanGen& view)
-{
-    ExCTabCtrl& tabs = view.Tabs();
-    for (QWidget* widget = tabs.nextInFocusChain(); widget && widget != &tabs; widget = widget->nextInFocusChain())
-        if (!tabs.isAncestorOf(widget) && view.isAncestorOf(widget) &&
-            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled())
-            return widget;
-    return nullptr;
-}
-
 void LoadCallerIdPageStrings()
 {
     StringTable::Program().Set({

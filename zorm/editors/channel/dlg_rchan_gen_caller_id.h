@@ -29,10 +29,6 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 
-// What Esc and Ctrl+F4 in a page of the radio channel general editor post to the view: close as
-// Cancel does.
-inline constexpr std::uint32_t WM_USER_CHANNEL_PAGE_CANCEL = 0x0405;
-
 // The inner page of the formats 2 "Quorvex" and 5 "Mixed-Mode" (dialog 641): the Quorvex settings
 // of the edited interface and every console's unit and group ID.
 class DlgRChanGenCallerIDQuorvex : public EditorPage {
@@ -298,7 +294,5 @@ private:
     DlgRChanGenCallerID_XQNR_VKTS* m_pDlgXQNRVKTS = nullptr;
 };
 
-// The view's next tab stop after its tab control; null when there is none.
-QWidget* ControlAfterTabs(FViewRChanGen& view);
 // Adds the texts of the Caller ID and Conventional Pelmo pages to the program's string table.
 void LoadCallerIdPageStrings();

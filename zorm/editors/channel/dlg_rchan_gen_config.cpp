@@ -35,8 +35,6 @@ constexpr int kVexa = DbChnInterface::kSignalingVexa;
 constexpr int kRepeaterLocal = 1;
 constexpr int kRepeaterContinuous = 3;
 constexpr int kOutputs = 2048;
-// WM_USER+5: the view's own Cancel.
-constexpr std::uint32_t kPageCancelMessage = 0x405;
 const char* const kVikText = "V  I  K";
 const char* const kDualVikText = "D  U  A  L   V  I  K";
 const char* const kMainStandbyText = "Main/Standby Relays";
@@ -146,7 +144,7 @@ bool SameEncryption(const DbChnInterface& a, const DbChnInterface& b, bool withO
 
 DlgRChanGenConfig::DlgRChanGenConfig(FViewRChanGen& view) : EditorPage(&view, kHelpTopic), m_view(view)
 {
-    SetCancelMessage(kPageCancelMessage);
+    SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     BuildForm();
     if (CZORMWinDoc* doc = ZormFrame::Doc()) {
         m_pCslsArDb = doc->GetConsoles(1);
@@ -830,7 +828,7 @@ void DlgRChanGenConfig::OnNameChanged()
         grid.update();
         MarkModified();
     }
-    m_view.SetEditable(IsValid());
+    m_view.SetPageEditable(*this, IsValid());
 }
 
 bool DlgRChanGenConfig::IsValid() const

@@ -49,8 +49,6 @@ constexpr std::uint16_t kAuxAdded = 0x104;
 constexpr std::uint16_t kAuxDeleted = 0x204;
 constexpr std::uint32_t kOutputs = 2048;
 constexpr std::uint32_t kTimeslotLimit = Dbase::kTimeslots;
-// WM_USER+5 closes the view like Cancel.
-constexpr std::uint32_t kCloseMessage = 0x405;
 
 DialogTemplate Form316()
 {
@@ -709,6 +707,13 @@ void FViewRChanGen::EnableEditing(bool enable)
     UpdateValidity();
 }
 
+void FViewRChanGen::SetPageEditable(const RChanPage& page, bool valid)
+{
+    const int tab = m_tabs->GetItemCount() > 0 ? m_tabs->GetCurSel() : -1;
+    if (tab >= 0 && static_cast<std::size_t>(tab) < m_pages.size() && m_pages[static_cast<std::size_t>(tab)].page.get() == &page)
+        SetEditable(valid);
+}
+
 void FViewRChanGen::UpdateValidity()
 {
     bool valid = m_pRChansArDb && m_pRChansArDb->GetNumDefined() > 0;
@@ -1350,7 +1355,7 @@ bool FViewRChanGen::event(QEvent* event)
             OnModeChangeAcknowledged(static_cast<int>(message->WParam()), static_cast<int>(message->LParam()));
             return true;
         }
-        if (message->Id() == kCloseMessage) {
+        if (message->Id() == WM_USER_CHANNEL_PAGE_CANCEL) {
             OnCancel();
             return true;
         }

@@ -57,6 +57,9 @@ public:
     // ("Configuration" 253, "Signaling" 254, "TX/RX" 255, "Caller ID" 256, "Conventional Pelmo"
     // 324, "Receiver" 445).
     void AddPage(std::unique_ptr<RChanPage> page, unsigned titleId);
+    // A page's own validity decides whether the view is editable only while it is the page shown,
+    // so that a page updated behind another never overrules it.
+    void SetPageEditable(const RChanPage& page, bool valid);
     // The page of the role, null while there is none.
     RChanPage* Page(RChanPageRole role) const;
 
@@ -117,10 +120,12 @@ public:
     const DbEArray<DbRadMSel>* MultiSelect() const { return m_pRadMSelArDb.get(); }
     DbEArray<DbRadMSel>* MultiSelect() { return m_pRadMSelArDb.get(); }
     const ResourceModel* Resources() const { return m_pResources.get(); }
+    // While the view loads or selects a row, the pages mark nothing modified.
+    bool IsLoading() const { return m_bLoading || m_bSelecting; }
+    IndirectFrequencies& MutableIndirect() { return m_indirect; }
+    int CurrentFrequencyCount() const { return m_nCurFreqCount; }
     DbChannel* CurrentChannel() const { return m_pCurRChan.get(); }
     bool IsMainInterfaceCurrent() const { return m_bMainInterface; }
-    // While the view loads a channel into its pages (the pages then mark nothing modified).
-    bool IsLoading() const { return m_bLoading; }
     const IndirectFrequencies& Indirect() const { return m_indirect; }
     ChannelChangeMarkers& Markers() { return m_markers; }
     // The channel index of the selected row, -1 without one.

@@ -5,7 +5,10 @@
 #include "zorm/editors/channel/dlg_rchan_freq.h"
 #include "zorm/editors/channel/dlg_rchan_gen_caller_id.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/dlg_rchan_gen_pelmo.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_msel.h"
@@ -75,9 +78,13 @@ void RegisterRadioChannelViews()
         {FViewRChanDCSignal::kLatchLabelFirstId + 3, "Rpt Dis / Mon En - RX Freq %d"},
     });
     LoadCallerIdPageStrings();
+    DlgRChanGenSignal::LoadStrings();
+    DlgRChanGenSignalRepeat::LoadStrings();
+    DlgRChanGenConfigAddRelay::LoadStrings();
     RegisterView("FViewRChanGen", [] {
         auto* view = new FViewRChanGen;
         view->AddPage(std::make_unique<DlgRChanGenConfig>(*view), 253);
+        view->AddPage(std::make_unique<DlgRChanGenSignal>(*view), DlgRChanGenSignal::kTitleId);
         view->AddPage(std::make_unique<DlgRChanGenCallerID>(*view), DlgRChanGenCallerID::kTitleId);
         view->AddPage(std::make_unique<DlgRChanGenPelmo>(*view), DlgRChanGenPelmo::kTitleId);
         return view;

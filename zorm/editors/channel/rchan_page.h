@@ -9,6 +9,12 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
+// What Esc and Ctrl+F4 in a page of the radio channel general editor post to the view: close as
+// Cancel does.
+inline constexpr std::uint32_t WM_USER_CHANNEL_PAGE_CANCEL = 0x0405;
+
 class DbChannel;
 class QLineEdit;
 
@@ -28,7 +34,19 @@ enum class RChanChoice {
     CallerIdFormat,
     // Pelmo page: how many of "Analog", "Digital Clear" and "Digital Coded" are checked.
     PelmoCallTypes,
+    // Configuration page: the console index, the VIK's shelf slot (1..3), the radio circuit and the
+    // "Number of Wires:" item data.
+    Console,
+    VikPosition,
+    RadioCircuit,
+    Wires,
+    // TX/RX page: the frequency count of "TX/RX Multi-Frequency:".
+    FrequencyCount,
 };
+
+struct MethodChoiceEffects;
+struct MethodStoreSteps;
+class DbChnInterface;
 
 class RChanPage {
 public:
@@ -62,6 +80,12 @@ public:
     // A change of the caller ID format (the Caller ID page's inner pages and stop delay, the Pelmo
     // page's enabling).
     virtual void ApplyCallerIdSteps(const CallerIdSteps& /*steps*/) {}
+    // A signalling method chosen on the Signal page: the Configuration page's wiring list, the
+    // Pelmo page's options.
+    virtual void ApplyMethodChoice(const MethodChoiceEffects& /*effects*/) {}
+    // The new method stored into the interface: the pages show what it changed there and clear
+    // what the method no longer has (Pelmo settings, receiver cells).
+    virtual void ApplyMethodStore(const MethodStoreSteps& /*steps*/, const DbChnInterface& /*face*/) {}
     // The TX/RX page's "Mode:" items.
     virtual void SetModeChoices(const ModeChoices& /*choices*/) {}
     // The Configuration page re-applies its I/O choices after a mode change.

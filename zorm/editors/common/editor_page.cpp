@@ -55,6 +55,26 @@ bool EditorPage::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+bool EditorPage::IsCtrlF4(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F4 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+bool EditorPage::event(QEvent* event)
+{
+    // Every key with a modifier is first offered as a shortcut, from the focused control up
+    // through its parents; a drop-down list keeps the Ctrl+F4 key press itself afterwards, so the
+    // page takes the key here, for each of its controls.
+    if (event->type() == QEvent::ShortcutOverride && m_cancelMessage != 0 &&
+        IsCtrlF4(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (m_view)
+            m_view->Post(m_cancelMessage, 0, 0);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void EditorPage::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -70,9 +90,11 @@ void EditorPage::keyPressEvent(QKeyEvent* event)
         PostHelpTopic(m_helpTopic);
         return;
     }
-    const bool cancelKey =
-        (key == Qt::Key_Escape && modifiers == Qt::NoModifier) || (key == Qt::Key_F4 && modifiers == Qt::ControlModifier);
-    if (cancelKey && m_cancelMessage != 0) {
+    if (IsCtrlF4(*event) && m_cancelMessage != 0) {
+        event->accept(); // posted when the key was offered as a shortcut
+        return;
+    }
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && m_cancelMessage != 0) {
         event->accept();
         if (m_view)
             m_view->Post(m_cancelMessage, 0, 0);

@@ -24,7 +24,8 @@ public:
     int HelpTopic() const { return m_helpTopic; }
 
     // The message Esc and Ctrl+F4 post to the view (WM_USER_CHANNEL_PAGE_CANCEL, ...); 0, the
-    // default, lets the keys go on to the view.
+    // default, lets the keys go on to the view. Ctrl+F4 reaches the page from every one of its
+    // controls, also from those that keep the key press for themselves (a drop-down list).
     void SetCancelMessage(std::uint32_t message) { m_cancelMessage = message; }
     // The view's controls that take the focus from the page: Shift+Tab from the page's first
     // control focuses `before`, Tab from its last control `after`.
@@ -35,10 +36,12 @@ public:
     bool FocusLast() { return FocusEdge(false); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    static bool IsCtrlF4(const QKeyEvent& event);
     // The page's controls that Tab stops at, in the order Tab visits them.
     QList<QWidget*> TabStops() const;
     bool FocusEdge(bool first);

@@ -3,6 +3,7 @@
 
 #include "support/widgets/controlid.h"
 #include "zorm/dbase/dbase.h"
+#include "zorm/editors/common/testing/combo_choice.h"
 #include "zorm/editors/common/testing/editor_fixture.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/shell/child_frame.h"
@@ -32,10 +33,6 @@ class ExCComboBox;
 class ExDualGridCtrl;
 class QComboBox;
 
-// The texts of the list's items, top to bottom.
-std::vector<QString> Items(const QComboBox& combo);
-// The user picks the item with that key (a test failure when the list has none).
-void Choose(ExCComboBox& combo, int key);
 
 
 // A left click on the cell as the user makes it.

@@ -50,20 +50,37 @@ Dbase ConsolesAndChannels()
     gen1.m_bGen2 = 0;
     gen1.m_nModel = DbPeripheral::kModelDigital;
     dbase.m_CslsAr[0].m_PeripheralAr[3] = gen2;
+    // Desks 2 and 3 carry a dual VIK whose first half is Mobile or Vexa, for the channels of
+    // those methods.
+    for (const auto& [console, model] : {std::pair{1u, DbPeripheral::kModelMobile}, std::pair{2u, DbPeripheral::kModelVexa}}) {
+        DbPeripheral& dual = dbase.m_CslsAr[console].m_PeripheralAr[1];
+        dual = gen2;
+        dual.m_bDual = 1;
+        dual.m_nModel = model;
+        dual.m_nDualModel = DbPeripheral::kModelAnalog;
+    }
     dbase.m_ChnsAr.SetNumOfObjs(DbChannel::MAX_NUM_CHANNELS);
     dbase.m_NetAudioTsAr.SetNumOfObjs(0);
     dbase.m_NetAudioTsAr.SetNumOfObjs(Dbase::kTimeslots);
     return dbase;
 }
 
-DbChannel& AddChannel(Dbase& dbase, int slot, const std::string& name, int method, int format, int position = 1)
+// A channel whose place offers its method: Conv. Pelmo on the digital VIK of Desk 1, Mobile and
+// Vexa on the dual VIKs of Desks 2 and 3, the others where the test says (the analog VIK of
+// Desk 1 unless told).
+DbChannel& AddChannel(Dbase& dbase, int slot, const std::string& name, int method, int format, int position = 0)
 {
+    int console = 0;
+    if (position == 0) {
+        position = method == DbChnInterface::kSignalingConventionalPelmo ? 2 : 1;
+        console = method == DbChnInterface::kSignalingMobile ? 1 : method == DbChnInterface::kSignalingVexa ? 2 : 0;
+    }
     DbChannel channel;
     channel.m_bIsDefined = true;
     channel.m_strName = name;
     channel.m_byAccess = DbChannel::RCHN_ACCESS_LOCAL;
     for (DbChnInterface* face : {&channel.m_MainInterface, &channel.m_AltInterface}) {
-        face->m_byConsole = 0;
+        face->m_byConsole = static_cast<std::uint8_t>(console);
         face->m_byPosition = static_cast<std::uint8_t>(position);
         face->m_byCircuit = 0;
         face->m_eSignalingMethod = method;
@@ -240,6 +257,7 @@ TEST_F(CallerIdPageTest, QuorvexDefaultsOnceAndTheStopDelayFollowsTheFormat)
     Dbase dbase = ConsolesAndChannels();
     DbChannel& pelmoChannel = AddChannel(dbase, 41, "Pelmo", 5, 0);
     pelmoChannel.m_MainInterface.m_wMixedModeStopDelay = 320;
+    pelmoChannel.m_bModeAnalog = 1; // a Conv. Pelmo channel needs a call mode to be saved
     OpenView(dbase);
     EXPECT_EQ(FormatTexts(), (QStringList{"None", "Quorvex", "Pelmo 25", "Mixed-Mode"}));
 
