@@ -8,6 +8,7 @@
 #include "support/widgets/excedit.h"
 #include "support/widgets/windowmessage.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_encrypt.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/rchan_config_rules.h"
 #include "zorm/editors/common/editor_log.h"
@@ -204,6 +205,8 @@ void DlgRChanGenConfig::BuildForm()
         connect(box, &QCheckBox::clicked, this, [this] { MarkModified(); });
     connect(m_cNameEdit, &QLineEdit::textEdited, this, [this] { OnNameChanged(); });
     connect(m_cAddVoiceEncryptBtn, &QPushButton::clicked, this, [this] { OnAddVoiceEncryption(); });
+    connect(m_cAddMainStandbyBtn, &QPushButton::clicked, this, [this] { OnAddMainStandbyRelays(); });
+    connect(m_cNameEdit, &QLineEdit::editingFinished, this, [this] { OnNameEditDone(); });
 }
 
 void DlgRChanGenConfig::InitControls()
@@ -466,11 +469,15 @@ void DlgRChanGenConfig::OnConsoleChanged()
         }
         m_view.Markers().deleteAltRequested = true;
     }
+    // The Signaling page's repeat disable relay button: "Edit " while the interface keeps its
+    // relay on this console, "Add " once a move released it.
+    bool relayEdit = false;
     if (console == face->m_byConsole) {
         if (face->m_EncryptOpto.m_byPort != 255)
             face->m_bEncryptOptoUsed = 1;
         if (face->m_EncryptRelay.m_byPort != 255)
             face->m_bEncryptRelayUsed = 1;
+        relayEdit = face->m_RepeatDisableRelay.m_byPort != 255;
     } else {
         const auto refuse = [this](unsigned id) {
             Ask(id, false);
@@ -509,6 +516,8 @@ void DlgRChanGenConfig::OnConsoleChanged()
         UpdateAccessEnabling();
     }
     UpdateVoiceEncryptionButton(method, console, true);
+    if (RChanPage* signal = m_view.Page(RChanPageRole::Signal))
+        signal->Select(RChanChoice::RelayButtonEdit, relayEdit ? 1 : 0);
     RebuildShelf(console);
 }
 
@@ -631,6 +640,31 @@ void DlgRChanGenConfig::FillCircuits(int console, int position)
     SelectKey(*m_cRadioCircuitCbx, choices.selected);
     m_bFilling = false;
     m_iPrevRadioCircuit = Key(*m_cRadioCircuitCbx);
+    RefillSignalingMethods();
+}
+
+int DlgRChanGenConfig::Choice(RChanChoice which) const
+{
+    switch (which) {
+    case RChanChoice::Console:
+        return Key(*m_cConsoleCbx);
+    case RChanChoice::VikPosition: {
+        const int row = SelectedShelfRow();
+        return row >= 1 && row <= 3 ? 4 - row : -1;
+    }
+    case RChanChoice::RadioCircuit:
+        return Key(*m_cRadioCircuitCbx);
+    case RChanChoice::Wires:
+        return Key(*m_cNumOfWiresCbx);
+    default:
+        return -1;
+    }
+}
+
+void DlgRChanGenConfig::RefillSignalingMethods()
+{
+    if (RChanPage* signal = m_view.Page(RChanPageRole::Signal))
+        signal->RefillMethods();
 }
 
 void DlgRChanGenConfig::UpdateSixWire()
@@ -684,12 +718,16 @@ void DlgRChanGenConfig::OnCircuitChanged()
             m_bFilling = true;
             SelectKey(*m_cRadioCircuitCbx, m_iPrevRadioCircuit);
             m_bFilling = false;
+            RefillSignalingMethods();
             return;
         }
         m_view.Markers().deleteAltRequested = true;
     }
     UpdateSixWire();
-    MarkModified();
+    if (!Loading()) {
+        RefillSignalingMethods();
+        MarkModified();
+    }
     m_iPrevRadioCircuit = Key(*m_cRadioCircuitCbx);
 }
 
@@ -812,6 +850,7 @@ void DlgRChanGenConfig::OnWiresChanged()
         return;
     m_view.ReleaseMainStandbyRelays();
     m_cAddMainStandbyBtn->setText(QStringLiteral("Add ") + QString::fromLatin1(kMainStandbyText));
+    RefillSignalingMethods();
     MarkModified();
 }
 
@@ -829,6 +868,18 @@ void DlgRChanGenConfig::OnNameChanged()
         MarkModified();
     }
     m_view.SetPageEditable(*this, IsValid());
+}
+
+void DlgRChanGenConfig::OnNameEditDone()
+{
+    const DbChannel* channel = Channel();
+    ExCMSFlexGrid& grid = m_view.ChannelList();
+    const int row = grid.Row();
+    if (!channel || channel->m_eStandbyMode != kPair || row < grid.FixedRows() || row + 1 >= grid.Rows() ||
+        grid.RowData(row + 1) != grid.RowData(row))
+        return;
+    grid.SetTextMatrix(row + 1, 0, m_cNameEdit->text());
+    grid.update();
 }
 
 bool DlgRChanGenConfig::IsValid() const
@@ -1059,6 +1110,18 @@ void DlgRChanGenConfig::OnAddVoiceEncryption()
     }
 }
 
+void DlgRChanGenConfig::OnAddMainStandbyRelays()
+{
+    if (RunMainStandbyRelayDialog(m_view, this) != QDialog::Accepted)
+        return;
+    const DbChannel* channel = Channel();
+    const int standby = channel ? channel->m_eStandbyMode : DbChannel::kStandbyNone;
+    const bool edit = standby == DbChannel::kStandbyAudioRelays || standby == DbChannel::kStandbyControlRelays;
+    m_cAddMainStandbyBtn->setText(QString::fromLatin1(edit ? "Edit " : "Add ") + QString::fromLatin1(kMainStandbyText));
+    if (RChanPage* signal = m_view.Page(RChanPageRole::Signal))
+        signal->Reload();
+}
+
 // Save and log -------------------------------------------------------------------------------------
 
 namespace {
@@ -1137,8 +1200,13 @@ int DlgRChanGenConfig::SaveData()
             m_bChanged = 1;
         };
         const int console = Key(*m_cConsoleCbx);
-        if (console >= 0 && console < kConsoles)
+        if (console >= 0 && console < kConsoles && console != face->m_byConsole) {
+            // A relay the Signaling page does not offer for editing stays on the old console.
+            const RChanPage* signal = m_view.Page(RChanPageRole::Signal);
+            if (signal && signal->Choice(RChanChoice::RelayButtonEdit) == 0)
+                m_view.ReleaseChannelRelay();
             store(face->m_byConsole, console);
+        }
         const int row = SelectedShelfRow();
         if (row >= 1 && row <= 3)
             store(face->m_byPosition, 4 - row);

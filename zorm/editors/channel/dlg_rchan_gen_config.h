@@ -86,6 +86,9 @@ public:
     void OnWiresChanged();
     void OnNameChanged();
     void OnAddVoiceEncryption();
+    void OnAddMainStandbyRelays();
+    // Kill focus of the name: the alternate row of a pair shows the name as typed.
+    void OnNameEditDone();
 
     // RChanPage.
     QWidget* Widget() override { return this; }
@@ -97,6 +100,7 @@ public:
     void ApplyModeSteps(const ModeSteps& steps) override;
     void ApplySignalingSteps(const SignalingSteps& steps) override;
     void ReapplyIoChoices() override { RefreshConsole(); }
+    int Choice(RChanChoice which) const override;
     QLineEdit* NameEdit() override;
     QWidget* EntryControl() override;
 
@@ -136,6 +140,8 @@ private:
     void FillAuxLists();
     void OnAuxChanged(bool first);
     void MarkModified();
+    // The Signaling page offers the methods of the place and wiring shown here.
+    void RefillSignalingMethods();
     bool Loading() const;
     int Ask(unsigned id, bool question) const;
     void RestoreConsole();

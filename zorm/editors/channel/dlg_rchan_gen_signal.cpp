@@ -269,6 +269,8 @@ int DlgRChanGenSignal::Choice(RChanChoice which) const
         return m_cbMethod->GetSelectedItem(true);
     case RChanChoice::RepeaterType:
         return m_cbRepeater->GetSelectedItem(true);
+    case RChanChoice::RelayButtonEdit:
+        return m_btnRelay->text() == RelayButtonText(true) ? 1 : 0;
     default:
         return -1;
     }
@@ -280,6 +282,8 @@ void DlgRChanGenSignal::Select(RChanChoice which, int value)
         m_cbMethod->SelectItem(static_cast<std::uint32_t>(value), true);
     else if (which == RChanChoice::RepeaterType)
         m_cbRepeater->SelectItem(static_cast<std::uint32_t>(value), true);
+    else if (which == RChanChoice::RelayButtonEdit)
+        m_btnRelay->setText(RelayButtonText(value != 0));
 }
 
 QWidget* DlgRChanGenSignal::EntryControl()
@@ -588,22 +592,6 @@ void DlgRChanGenSignal::OnMobileTypeChange()
     MarkModified();
 }
 
-void DlgRChanGenSignal::ReleaseRepeatDisableRelay()
-{
-    DbChnInterface* face = Face();
-    ResourceModel* resources = m_view.EditResources();
-    if (!face || !resources)
-        return;
-    DbRadioRelay& relay = face->m_RepeatDisableRelay;
-    if (relay.m_eKind == DbRadioRelay::kKindConsole && relay.m_byPort != 255)
-        resources->ReleaseConsoleRelay(face->m_byConsole, relay.m_byPort);
-    else if (relay.m_eKind == DbRadioRelay::kKindIoModule && relay.m_byPosition != 255 && relay.m_byPort != 255)
-        resources->ReleaseIOModuleRelay(face->m_byConsole, relay.m_byPosition, relay.m_byPort);
-    relay.m_eKind = DbRadioRelay::kKindConsole;
-    relay.m_byPosition = 255;
-    relay.m_byPort = 255;
-}
-
 void DlgRChanGenSignal::OnRepeaterTypeChange(bool byUser)
 {
     const DbChnInterface* face = Face();
@@ -613,14 +601,14 @@ void DlgRChanGenSignal::OnRepeaterTypeChange(bool byUser)
             OnRemoteRepeatDisableChange(false);
     }
     if (byUser)
-        ReleaseRepeatDisableRelay();
+        m_view.ReleaseChannelRelay();
     OnRemoteRepeatDisableChange(false);
 }
 
 void DlgRChanGenSignal::OnRemoteRepeatDisableChange(bool byUser)
 {
     if (byUser && m_cbRemoteDisable->GetSelectedItem(true) == kRepeatDisableSignalOnly)
-        ReleaseRepeatDisableRelay();
+        m_view.ReleaseChannelRelay();
     UpdateRepeatDisableButton();
     if (!m_bFilling)
         MarkModified();

@@ -77,6 +77,7 @@ public:
     void ApplyModeLocks(const ModeSteps& steps) override;
     void ApplySignalingSteps(const SignalingSteps& steps) override;
     void Reload() override { LoadFromInterface(); }
+    void RefillMethods() override { FillSignalingMethods(); }
     QWidget* EntryControl() override;
 
     void FillSignalingMethods();
@@ -125,7 +126,6 @@ private:
     void OfferContinuousTone(bool offer);
     void FillPlanLists();
     std::string LabelText(int id) const;
-    void ReleaseRepeatDisableRelay();
 
     FViewRChanGen& m_view;
     bool m_bMain = true;

@@ -769,7 +769,7 @@ void FViewRChanGen::ReleaseVoiceEncryptionIO()
 
 void FViewRChanGen::ReleaseChannelRelay()
 {
-    if (!m_pCurRChan)
+    if (!m_pCurRChan || !m_pResources)
         return;
     DbChnInterface& face = CurrentInterface();
     DbRadioRelay& relay = face.m_RepeatDisableRelay;

@@ -42,6 +42,8 @@ enum class RChanChoice {
     Wires,
     // TX/RX page: the frequency count of "TX/RX Multi-Frequency:".
     FrequencyCount,
+    // Signal page: whether the repeat disable relay button reads "Edit " (1) or "Add " (0).
+    RelayButtonEdit,
 };
 
 struct MethodChoiceEffects;
@@ -94,6 +96,9 @@ public:
     virtual void CheckAllCallTypes() {}
     // The Signal and Caller ID pages rebuild their choice lists after an add.
     virtual void Reload() {}
+    // The Signal page offers again the signalling methods of the place and wiring that the
+    // Configuration page shows.
+    virtual void RefillMethods() {}
 
     // The Configuration page's name edit, which a new channel's default name is selected in.
     virtual QLineEdit* NameEdit() { return nullptr; }

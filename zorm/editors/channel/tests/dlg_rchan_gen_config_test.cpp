@@ -10,6 +10,9 @@
 #include "testing/widgets/screenshot.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_encrypt.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal.h"
+#include "zorm/editors/channel/signal_rules.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/radio_channel_views.h"
 #include "zorm/editors/common/testing/editor_fixture.h"
@@ -157,12 +160,18 @@ protected:
         UseDbase(dbase);
         doc.SetResourceInfo(model);
     }
-    void OpenView()
+    // The view with the Configuration page, and the Signaling page after it when asked.
+    void OpenView(bool withSignal = false)
     {
         view = new FViewRChanGen;
         auto made = std::make_unique<DlgRChanGenConfig>(*view);
         page = made.get();
         view->AddPage(std::move(made), 253);
+        if (withSignal) {
+            auto signalPage = std::make_unique<DlgRChanGenSignal>(*view);
+            signal = signalPage.get();
+            view->AddPage(std::move(signalPage), DlgRChanGenSignal::kTitleId);
+        }
         child = Open(view);
     }
     // The row of the channel's main interface (or its alternate).
@@ -203,6 +212,7 @@ protected:
 
     QPointer<FViewRChanGen> view;
     DlgRChanGenConfig* page = nullptr;
+    DlgRChanGenSignal* signal = nullptr;
     QPointer<CChildFrame> child;
 };
 
@@ -473,6 +483,76 @@ TEST_F(ConfigPageTest, ADownloadClosesTheDialogAndAsksOnlyAboutChanges)
     });
     ASSERT_EQ(frame.Boxes().size(), 1u);
     EXPECT_EQ(view->CurrentChannel()->m_MainInterface.m_EncryptOpto.m_byDebounce, 20);
+}
+
+TEST_F(ConfigPageTest, TheSignalingPageFollowsThePlaceAndWiringShownHere)
+{
+    // Fire has a remote repeater disabled by its console's central processor relay.
+    Dbase dbase = Station();
+    DbChnInterface& fire = dbase.m_ChnsAr[0].m_MainInterface;
+    fire.m_eRepeaterType = kRepeaterRemote;
+    fire.m_eRemoteRepeatDisable = kRepeatDisableRelayOnly;
+    fire.m_RepeatDisableRelay.m_eKind = DbRadioRelay::kKindConsole;
+    fire.m_RepeatDisableRelay.m_byPort = 0;
+    FakeResourceModel tree = StationTree();
+    tree.AddFakeConsole(1).zurRelays[0] = 4;
+    UseStation(tree, dbase);
+    OpenView(true);
+    ShowChannel(0);
+    const std::vector<std::string> basic{"Tone", "DC", "None", "Tone & DC"};
+    EXPECT_EQ(Texts(signal->Methods()), basic);
+    EXPECT_EQ(signal->RelayButton().text(), QStringLiteral("Edit Repeat Disable Relay"));
+
+    // Six wires offer "Tone" only, four wires the others again.
+    Choose(page->WiresList(), DbChnInterface::SixWireHalfDuplex);
+    EXPECT_EQ(Texts(signal->Methods()), (std::vector<std::string>{"Tone"}));
+    Choose(page->WiresList(), DbChnInterface::FourWireFullDuplex);
+    EXPECT_EQ(Texts(signal->Methods()), basic);
+
+    // A move to console 3 frees the relay on console 1; the button offers to add one.
+    Choose(page->ConsoleList(), 3);
+    int kind = -1;
+    ASSERT_TRUE(ViewTree().GetConsoleRelayUsage(1, 0, kind));
+    EXPECT_EQ(kind, kResourceFree);
+    EXPECT_EQ(view->CurrentChannel()->m_MainInterface.m_RepeatDisableRelay.m_byPort, 255);
+    EXPECT_EQ(signal->RelayButton().text(), QStringLiteral("Add Repeat Disable Relay"));
+}
+
+TEST_F(ConfigPageTest, MainStandbyRelaysAreEditedFromTheirButton)
+{
+    UseStation();
+    OpenView(true);
+    ShowChannel(0);
+    ASSERT_TRUE(page->MainStandbyButton().isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<DlgRChanGenConfigAddRelay*>(GetZormDialog(ZormDialog::AddRelay));
+        ASSERT_NE(dialog, nullptr);
+        dialog->AudioButton().click();
+        FindControl<QPushButton>(*dialog, IDOK)->click();
+    });
+    QTest::mouseClick(&page->MainStandbyButton(), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(GetZormDialog(ZormDialog::AddRelay), nullptr);
+    EXPECT_EQ(view->CurrentChannel()->m_eStandbyMode, DbChannel::kStandbyAudioRelays);
+    EXPECT_EQ(page->MainStandbyButton().text(), QStringLiteral("Edit Main/Standby Relays"));
+    EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(ConfigPageTest, ThePairsAlternateRowTakesTheNameAsTypedWhenTheEditIsLeft)
+{
+    UseStation();
+    OpenView();
+    ShowChannel(2);
+    ExCMSFlexGrid& grid = view->ChannelList();
+    const int row = grid.Row();
+    page->Name().setFocus();
+    page->Name().selectAll();
+    QTest::keyClicks(&page->Name(), "Police 2  ");
+    EXPECT_EQ(grid.TextMatrix(row, 0), QStringLiteral("Police 2"));
+    EXPECT_EQ(grid.TextMatrix(row + 1, 0), QStringLiteral("Police 2"));
+    emit page->Name().editingFinished();
+    EXPECT_EQ(grid.TextMatrix(row, 0), QStringLiteral("Police 2"));
+    EXPECT_EQ(grid.TextMatrix(row + 1, 0), QStringLiteral("Police 2  "));
 }
 
 TEST_F(ConfigPageTest, RandomLocationsAndOutputIndexesShowAndSaveCleanly)
