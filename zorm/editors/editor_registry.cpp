@@ -15,6 +15,7 @@
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_monitor_speaker.h"
 #include "zorm/editors/fview_pa.h"
+#include "zorm/editors/fview_page_custom.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/shell/view_registry.h"
@@ -154,5 +155,6 @@ void RegisterEditorViews()
     RegisterView("FViewAlertTone", [] { return new FViewAlertTone; });
     RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
+    RegisterView("FViewPageCustom", [] { return new FViewPageCustom; });
     RegisterRadioChannelViews();
 }
