@@ -16,6 +16,7 @@
 #include "zorm/editors/fview_monitor_speaker.h"
 #include "zorm/editors/fview_pa.h"
 #include "zorm/editors/fview_page_custom.h"
+#include "zorm/editors/fview_page_external.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/shell/view_registry.h"
@@ -40,6 +41,7 @@ void LoadEditorStrings()
         {168, "Page Format"},
         {169, "External Pager"},
         {172, "Alert Tone"},
+        {FViewPageExternal::kSelectedTextId, "Selected"},
         {173, "Auxiliary I/O"},
         {174, "PA"},
         {175, "Monitor Speaker"},
@@ -156,5 +158,6 @@ void RegisterEditorViews()
     RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterView("FViewPageCustom", [] { return new FViewPageCustom; });
+    RegisterView("FViewPageExternal", [] { return new FViewPageExternal; });
     RegisterRadioChannelViews();
 }
