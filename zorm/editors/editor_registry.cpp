@@ -17,6 +17,7 @@
 #include "zorm/editors/fview_pa.h"
 #include "zorm/editors/fview_page_custom.h"
 #include "zorm/editors/fview_page_external.h"
+#include "zorm/editors/fview_sys_gen.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/shell/view_registry.h"
@@ -143,6 +144,7 @@ void RegisterEditorViews()
     LoadYemStrings();
     LoadAuxIOStrings();
     LoadLabelStrings();
+    FViewSysGen::LoadStrings();
     RegisterView("FViewAuxIO", [] { return new FViewAuxIO; });
     RegisterView("FViewConsGen", [] { return new FViewConsGen; });
     RegisterView("FViewConsPeri", [] { return new FViewConsPeri; });
@@ -159,5 +161,6 @@ void RegisterEditorViews()
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterView("FViewPageCustom", [] { return new FViewPageCustom; });
     RegisterView("FViewPageExternal", [] { return new FViewPageExternal; });
+    RegisterView("FViewSysGen", [] { return new FViewSysGen; });
     RegisterRadioChannelViews();
 }

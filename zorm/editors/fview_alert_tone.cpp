@@ -41,18 +41,6 @@ std::string Text(unsigned id)
     return StringTable::Program().Get(id);
 }
 
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
-DialogControl Spin(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::LText, QString(), rect, true, true,
-            [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
-}
-
 DialogTemplate Form438()
 {
     DialogTemplate form;
@@ -68,8 +56,8 @@ DialogTemplate Form438()
     c.push_back({View::IDC_ALIAS, DialogControlKind::Edit, QString(), QRect(70, 134, 57, 12), true, true,
                  [](QWidget* parent) { return new ExCEdit(parent); }});
     label(IDC_STATIC, QStringLiteral("Voice Annotation: "), QRect(7, 154, 60, 8));
-    c.push_back(NumberEdit(View::IDC_VOICE, QRect(70, 152, 24, 12)));
-    c.push_back(Spin(View::IDC_VOICE_SPIN, QRect(94, 152, 10, 12)));
+    c.push_back(NumberEditControl(View::IDC_VOICE, QRect(70, 152, 24, 12)));
+    c.push_back(SpinControl(View::IDC_VOICE_SPIN, QRect(94, 152, 10, 12)));
     label(IDC_STATIC, QStringLiteral("sec"), QRect(108, 154, 20, 8));
     for (int p = 0; p < View::kPhases; ++p) {
         const int y = 7 + 17 * p;
@@ -85,14 +73,14 @@ DialogTemplate Form438()
     }
     c.push_back({View::IDC_VALUES_GROUP, DialogControlKind::GroupBox, QStringLiteral("Phase 1"), QRect(252, 5, 101, 90)});
     label(IDC_STATIC, QStringLiteral("Tone Frequency:"), QRect(258, 18, 90, 8));
-    c.push_back(NumberEdit(View::IDC_FREQUENCY, QRect(258, 28, 40, 12)));
+    c.push_back(NumberEditControl(View::IDC_FREQUENCY, QRect(258, 28, 40, 12)));
     label(IDC_STATIC, QStringLiteral("Hz"), QRect(302, 30, 20, 8));
     label(View::IDC_DURATION_LABEL, QStringLiteral("Tone Delay Duration:"), QRect(258, 44, 90, 8));
-    c.push_back(NumberEdit(View::IDC_DURATION, QRect(258, 54, 40, 12)));
+    c.push_back(NumberEditControl(View::IDC_DURATION, QRect(258, 54, 40, 12)));
     label(IDC_STATIC, QStringLiteral("ms"), QRect(302, 56, 20, 8));
     label(IDC_STATIC, QStringLiteral("Tone Gain:"), QRect(258, 70, 50, 8));
-    c.push_back(NumberEdit(View::IDC_GAIN, QRect(258, 80, 28, 12)));
-    c.push_back(Spin(View::IDC_GAIN_SPIN, QRect(286, 80, 10, 12)));
+    c.push_back(NumberEditControl(View::IDC_GAIN, QRect(258, 80, 28, 12)));
+    c.push_back(SpinControl(View::IDC_GAIN_SPIN, QRect(286, 80, 10, 12)));
     label(IDC_STATIC, QStringLiteral("dB"), QRect(302, 82, 20, 8));
     return form;
 }

@@ -80,11 +80,6 @@ std::string Text(unsigned id)
     return StringTable::Program().Get(id);
 }
 
-bool IsVikPosition(int position)
-{
-    return position >= 1 && position <= kVikPositions;
-}
-
 }  // namespace
 
 FViewMonitorSpeaker::FViewMonitorSpeaker() : FViewGeneric("FViewMonitorSpeaker", IDD)

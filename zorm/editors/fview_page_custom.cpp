@@ -33,12 +33,6 @@ constexpr int kListWidth = 1200;
 constexpr auto kMaxPages = static_cast<int>(DbCusPageFormat::MAX_NUM_CUS_PAGE_FORMATS);
 const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
 DialogTemplate Form331()
 {
     DialogTemplate form;
@@ -72,10 +66,9 @@ DialogTemplate Form331()
     int y = 20;
     for (const Row& row : kRows) {
         label(row.labelId, QString::fromLatin1(row.text), QRect(100, y + 2, 110, 8));
-        c.push_back(NumberEdit(row.editId, QRect(215, y, row.width, 12)));
+        c.push_back(NumberEditControl(row.editId, QRect(215, y, row.width, 12)));
         if (row.editId == View::IDC_VOICE)
-            c.push_back({View::IDC_VOICE_SPIN, DialogControlKind::LText, QString(), QRect(215 + row.width, y, 10, 12), true,
-                         true, [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+            c.push_back(SpinControl(View::IDC_VOICE_SPIN, QRect(215 + row.width, y, 10, 12)));
         if (*row.unit)
             label(IDC_STATIC, QString::fromLatin1(row.unit), QRect(260, y + 2, 20, 8));
         y += 18;

@@ -42,17 +42,6 @@ DialogTemplate Form333()
     const auto label = [&c](int id, const QString& text, const QRect& rect) {
         c.push_back({id, DialogControlKind::LText, text, rect});
     };
-    const auto number = [&c](int id, const QRect& rect) {
-        c.push_back({id, DialogControlKind::Edit, QString(), rect, true, true,
-                     [](QWidget* parent) { return new ExCEditNum(parent); }});
-    };
-    const auto combo = [&c](int id, const QRect& rect) {
-        c.push_back({id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                         auto* list = new ExCComboBox(parent);
-                         list->SetSortByData(false);
-                         return list;
-                     }});
-    };
     label(IDC_STATIC, QStringLiteral("Select a console:"), QRect(7, 7, 100, 8));
     c.push_back({View::IDC_LIST, DialogControlKind::LText, QString(), QRect(7, 18, 100, 126), true, true,
                  [](QWidget* parent) { return new EntryListGrid(parent); }});
@@ -61,17 +50,16 @@ DialogTemplate Form333()
     c.push_back({View::IDC_DELETE, DialogControlKind::PushButton, QStringLiteral("Delete External Pager"),
                  QRect(115, 150, 100, 14)});
     label(View::IDC_INPUT_LEVEL_LABEL, QStringLiteral("Input Level:"), QRect(120, 22, 80, 8));
-    number(View::IDC_INPUT_LEVEL, QRect(205, 20, 28, 12));
-    c.push_back({View::IDC_INPUT_LEVEL_SPIN, DialogControlKind::LText, QString(), QRect(233, 20, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(NumberEditControl(View::IDC_INPUT_LEVEL, QRect(205, 20, 28, 12)));
+    c.push_back(SpinControl(View::IDC_INPUT_LEVEL_SPIN, QRect(233, 20, 10, 12)));
     label(IDC_STATIC, QStringLiteral("dBm"), QRect(247, 22, 20, 8));
     label(View::IDC_DEBOUNCE_LABEL, QStringLiteral("Opto Debounce Time:"), QRect(120, 42, 80, 8));
-    number(View::IDC_DEBOUNCE, QRect(205, 40, 38, 12));
+    c.push_back(NumberEditControl(View::IDC_DEBOUNCE, QRect(205, 40, 38, 12)));
     label(IDC_STATIC, QStringLiteral("ms"), QRect(247, 42, 20, 8));
     label(View::IDC_CHANNEL_LABEL, QStringLiteral("Channel Steering:"), QRect(120, 62, 80, 8));
-    combo(View::IDC_CHANNEL, QRect(205, 60, 100, 12));
+    c.push_back(ComboControl(View::IDC_CHANNEL, QRect(205, 60, 100, 12), false));
     label(View::IDC_FREQUENCY_LABEL, QStringLiteral("Frequency Steering:"), QRect(120, 82, 80, 8));
-    combo(View::IDC_FREQUENCY, QRect(205, 80, 60, 12));
+    c.push_back(ComboControl(View::IDC_FREQUENCY, QRect(205, 80, 60, 12), false));
     return form;
 }
 

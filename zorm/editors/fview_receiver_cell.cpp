@@ -38,15 +38,6 @@ constexpr int kDefaultDebounceMs = 25;
 const char* const kRelayNames[] = {"Force Vote", "Disable"};
 const char* const kOptoNames[] = {"Receive", "Vote", "Fail"};
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 DialogControl Label(const QString& text, const QRect& rect)
 {
     return {IDC_STATIC, DialogControlKind::LText, text, rect};
@@ -66,9 +57,9 @@ DialogTemplate Form644()
     c.push_back({View::IDC_NAME, DialogControlKind::Edit, QString(), QRect(178, 20, 60, 12), true, true,
                  [](QWidget* parent) { return new ExCEdit(parent); }});
     c.push_back(Label(QStringLiteral("Console:"), QRect(105, 40, 70, 8)));
-    c.push_back(Combo(View::IDC_CONSOLE, QRect(178, 38, 80, 12)));
+    c.push_back(ComboControl(View::IDC_CONSOLE, QRect(178, 38, 80, 12)));
     c.push_back(Label(QStringLiteral("I/O Module Position:"), QRect(105, 58, 70, 8)));
-    c.push_back(Combo(View::IDC_POSITION, QRect(178, 56, 50, 12)));
+    c.push_back(ComboControl(View::IDC_POSITION, QRect(178, 56, 50, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Relays"), QRect(105, 76, 290, 58)});
     c.push_back(Label(QStringLiteral("Port"), QRect(178, 87, 40, 8)));
     c.push_back(Label(QStringLiteral("Idle State"), QRect(224, 87, 50, 8)));
@@ -77,9 +68,9 @@ DialogTemplate Form644()
         const int y = 98 + 16 * r;
         const auto i = static_cast<std::size_t>(r);
         c.push_back(Label(QString::fromUtf8(kRelayNames[r]), QRect(113, y + 2, 60, 8)));
-        c.push_back(Combo(View::kRelayPortIds[i], QRect(178, y, 40, 12)));
-        c.push_back(Combo(View::kIdleStateIds[i], QRect(224, y, 54, 12)));
-        c.push_back(Combo(View::kOutputModeIds[i], QRect(284, y, 70, 12)));
+        c.push_back(ComboControl(View::kRelayPortIds[i], QRect(178, y, 40, 12)));
+        c.push_back(ComboControl(View::kIdleStateIds[i], QRect(224, y, 54, 12)));
+        c.push_back(ComboControl(View::kOutputModeIds[i], QRect(284, y, 70, 12)));
     }
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Optos"), QRect(105, 138, 290, 74)});
     c.push_back(Label(QStringLiteral("Port"), QRect(178, 149, 40, 8)));
@@ -89,8 +80,8 @@ DialogTemplate Form644()
         const int y = 160 + 16 * o;
         const auto i = static_cast<std::size_t>(o);
         c.push_back(Label(QString::fromUtf8(kOptoNames[o]), QRect(113, y + 2, 60, 8)));
-        c.push_back(Combo(View::kOptoPortIds[i], QRect(178, y, 40, 12)));
-        c.push_back(Combo(View::kDetectStateIds[i], QRect(224, y, 54, 12)));
+        c.push_back(ComboControl(View::kOptoPortIds[i], QRect(178, y, 40, 12)));
+        c.push_back(ComboControl(View::kDetectStateIds[i], QRect(224, y, 54, 12)));
         c.push_back({View::kDebounceIds[i], DialogControlKind::Edit, QString(), QRect(284, y, 36, 12), true, true,
                      [](QWidget* parent) { return new ExCEditNum(parent); }});
         c.push_back(Label(QStringLiteral("ms"), QRect(323, y + 2, 14, 8)));

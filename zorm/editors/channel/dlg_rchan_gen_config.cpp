@@ -7,6 +7,7 @@
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/excedit.h"
 #include "support/widgets/windowmessage.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_encrypt.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
@@ -41,12 +42,6 @@ const char* const kDualVikText = "D  U  A  L   V  I  K";
 const char* const kMainStandbyText = "Main/Standby Relays";
 const char* const kVoiceEncryptionText = "Voice Encryption I/O";
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
-
 DialogControl Label(const QString& text, const QRect& rect, int id = IDC_STATIC)
 {
     return {id, DialogControlKind::LText, text, rect};
@@ -63,28 +58,28 @@ DialogTemplate Form216()
         {Dlg::IDC_NAME, DialogControlKind::Edit, QString(), QRect(72, 7, 80, 12), true, true,
          [](QWidget* parent) { return new ExCEdit(parent); }},
         Label(QStringLiteral("Access:"), QRect(7, 25, 60, 8)),
-        Combo(Dlg::IDC_ACCESS, QRect(72, 23, 80, 12)),
+        ComboControl(Dlg::IDC_ACCESS, QRect(72, 23, 80, 12)),
         Label(QStringLiteral("First Auxiliary:"), QRect(7, 41, 62, 8)),
-        Combo(Dlg::IDC_AUX1, QRect(72, 39, 80, 12)),
+        ComboControl(Dlg::IDC_AUX1, QRect(72, 39, 80, 12)),
         Label(QStringLiteral("Second Auxiliary:"), QRect(7, 57, 62, 8)),
-        Combo(Dlg::IDC_AUX2, QRect(72, 55, 80, 12)),
+        ComboControl(Dlg::IDC_AUX2, QRect(72, 55, 80, 12)),
         {Dlg::IDC_DIFF_BASE_STATION, DialogControlKind::CheckBox, QStringLiteral("Different Base Station"),
          QRect(7, 72, 110, 10)},
         Label(QStringLiteral("Number of Wires:"), QRect(7, 92, 62, 8), Dlg::IDC_WIRES_LABEL),
-        Combo(Dlg::IDC_WIRES, QRect(72, 90, 80, 12)),
+        ComboControl(Dlg::IDC_WIRES, QRect(72, 90, 80, 12)),
         Label(QStringLiteral("Parallel Unit:"), QRect(7, 108, 62, 8)),
-        Combo(Dlg::IDC_PARALLEL_UNIT, QRect(72, 106, 80, 12)),
+        ComboControl(Dlg::IDC_PARALLEL_UNIT, QRect(72, 106, 80, 12)),
         {Dlg::IDC_PARALLEL_STATUS, DialogControlKind::CheckBox, QStringLiteral("Parallel Status"),
          QRect(160, 108, 80, 10)},
         Label(QStringLiteral("Channel Relay:"), QRect(7, 124, 62, 8)),
-        Combo(Dlg::IDC_CHANNEL_RELAY, QRect(72, 122, 80, 12)),
+        ComboControl(Dlg::IDC_CHANNEL_RELAY, QRect(72, 122, 80, 12)),
         Label(QStringLiteral("Console:"), QRect(160, 9, 40, 8)),
-        Combo(Dlg::IDC_CONSOLE, QRect(205, 7, 98, 12)),
+        ComboControl(Dlg::IDC_CONSOLE, QRect(205, 7, 98, 12)),
         Label(QStringLiteral("Select a peripheral:"), QRect(160, 25, 80, 8)),
         {Dlg::IDC_SHELF, DialogControlKind::LText, QString(), QRect(160, 35, 76, 62), true, true,
          [](QWidget* parent) { return new ExCMSFlexGridShelf(parent); }},
         Label(QStringLiteral("Radio Circuit:"), QRect(243, 37, 60, 8), Dlg::IDC_CIRCUIT_LABEL),
-        Combo(Dlg::IDC_CIRCUIT, QRect(243, 47, 60, 12)),
+        ComboControl(Dlg::IDC_CIRCUIT, QRect(243, 47, 60, 12)),
         {Dlg::IDC_VOICE_ENCRYPTION, DialogControlKind::PushButton, QStringLiteral("Add Voice Encryption I/O"),
          QRect(7, 144, 110, 14)},
         {Dlg::IDC_MAIN_STANDBY, DialogControlKind::PushButton, QStringLiteral("Add Main/Standby Relays"),

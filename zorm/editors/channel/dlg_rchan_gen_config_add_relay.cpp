@@ -5,6 +5,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/rchan_gen_rules.h"
 #include "zorm/editors/channel/rchan_page.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr int MAX_NUM_CONSOLES = 36;
 constexpr std::uint8_t kNone = 255;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
-
 DialogTemplate Dialog215()
 {
     using D = DlgRChanGenConfigAddRelay;
@@ -54,11 +49,11 @@ DialogTemplate Dialog215()
         const auto k = static_cast<std::size_t>(r);
         const int y = 44 + 16 * r;
         c.push_back({D::kLabelIds[k], DialogControlKind::LText, QString(), QRect(7, y + 2, 45, 8)});
-        c.push_back(Combo(D::kConsoleIds[k], QRect(55, y, 50, 12)));
-        c.push_back(Combo(D::kPeripheralIds[k], QRect(110, y, 50, 12)));
-        c.push_back(Combo(D::kPositionIds[k], QRect(165, y, 50, 12)));
-        c.push_back(Combo(D::kPortIds[k], QRect(220, y, 50, 12)));
-        c.push_back(Combo(D::kIdleIds[k], QRect(275, y, 50, 12)));
+        c.push_back(ComboControl(D::kConsoleIds[k], QRect(55, y, 50, 12)));
+        c.push_back(ComboControl(D::kPeripheralIds[k], QRect(110, y, 50, 12)));
+        c.push_back(ComboControl(D::kPositionIds[k], QRect(165, y, 50, 12)));
+        c.push_back(ComboControl(D::kPortIds[k], QRect(220, y, 50, 12)));
+        c.push_back(ComboControl(D::kIdleIds[k], QRect(275, y, 50, 12)));
     }
     c.push_back({D::IDC_DELETE_ALL, DialogControlKind::PushButton, QStringLiteral("Delete All Settings"),
                  QRect(7, 130, 80, 14)});

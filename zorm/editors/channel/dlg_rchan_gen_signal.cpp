@@ -6,6 +6,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/channel_page_helpers.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kMaxConsoles = 36;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
-
 DialogControl Label(int id, const QString& text, const QRect& rect)
 {
     return {id, DialogControlKind::LText, text, rect};
@@ -49,13 +44,13 @@ DialogTemplate Dialog213()
     form.size = QSize(310, 215);
     std::vector<DialogControl>& c = form.controls;
     c.push_back(Label(P::IDC_METHOD_LABEL, QStringLiteral("Signaling Method:"), QRect(10, 12, 90, 8)));
-    c.push_back(Combo(P::IDC_METHOD, QRect(105, 10, 90, 12)));
+    c.push_back(ComboControl(P::IDC_METHOD, QRect(105, 10, 90, 12)));
     c.push_back(Label(P::IDC_TONE_PLAN_LABEL, QStringLiteral("Tone Signaling Plan:"), QRect(10, 30, 90, 8)));
-    c.push_back(Combo(P::IDC_TONE_PLAN, QRect(105, 28, 90, 12)));
+    c.push_back(ComboControl(P::IDC_TONE_PLAN, QRect(105, 28, 90, 12)));
     c.push_back(Label(P::IDC_DC_PLAN_LABEL, QStringLiteral("DC Signaling Plan:"), QRect(10, 48, 90, 8)));
-    c.push_back(Combo(P::IDC_DC_PLAN, QRect(105, 46, 90, 12)));
+    c.push_back(ComboControl(P::IDC_DC_PLAN, QRect(105, 46, 90, 12)));
     c.push_back(Label(P::IDC_MOBILE_TYPE_LABEL, QStringLiteral("Mobile Radio Type:"), QRect(10, 66, 90, 8)));
-    c.push_back(Combo(P::IDC_MOBILE_TYPE, QRect(105, 64, 90, 12)));
+    c.push_back(ComboControl(P::IDC_MOBILE_TYPE, QRect(105, 64, 90, 12)));
     c.push_back({P::IDC_CONNECTION, DialogControlKind::GroupBox, QStringLiteral("Connection to Radio"),
                  QRect(205, 8, 98, 46)});
     c.push_back({P::IDC_DIRECT, DialogControlKind::RadioButton, QStringLiteral("Direct to Radio"),
@@ -63,9 +58,9 @@ DialogTemplate Dialog213()
     c.push_back({P::IDC_THROUGH_KTX, DialogControlKind::RadioButton, QStringLiteral("Through a KTX"),
                  QRect(212, 36, 85, 10)});
     c.push_back(Label(P::IDC_REPEATER_LABEL, QStringLiteral("Repeater Type:"), QRect(10, 90, 90, 8)));
-    c.push_back(Combo(P::IDC_REPEATER, QRect(105, 88, 90, 12)));
+    c.push_back(ComboControl(P::IDC_REPEATER, QRect(105, 88, 90, 12)));
     c.push_back(Label(P::IDC_REMOTE_DISABLE_LABEL, QStringLiteral("Remote Repeat Disable:"), QRect(10, 108, 90, 8)));
-    c.push_back(Combo(P::IDC_REMOTE_DISABLE, QRect(105, 106, 90, 12)));
+    c.push_back(ComboControl(P::IDC_REMOTE_DISABLE, QRect(105, 106, 90, 12)));
     c.push_back({P::IDC_RELAY_BUTTON, DialogControlKind::PushButton, QStringLiteral("Add Repeat Disable Relay"),
                  QRect(205, 105, 98, 14)});
     c.push_back({P::IDC_TALK_PERMIT, DialogControlKind::CheckBox, QStringLiteral("Talk Permit"),
@@ -85,7 +80,6 @@ QString Text(unsigned id)
 {
     return QString::fromStdString(ZormString(id));
 }
-
 
 }  // namespace
 

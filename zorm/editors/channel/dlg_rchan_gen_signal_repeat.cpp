@@ -5,6 +5,7 @@
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
 #include "zorm/dbase/db_chn_interface.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/signal_rules.h"
@@ -23,12 +24,6 @@ constexpr int kLastModule = 0x3F;
 constexpr int kRelaysPerModule = 6;
 constexpr std::uint8_t kShelfPosition = 5;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
-
 DialogTemplate Dialog212()
 {
     using D = DlgRChanGenSignalRepeat;
@@ -44,7 +39,7 @@ DialogTemplate Dialog212()
     for (int i = 0; i < 5; ++i) {
         const int x = 50 + 55 * i;
         c.push_back({IDC_STATIC, DialogControlKind::LText, heads[i], QRect(x, 7, 50, 8)});
-        c.push_back(Combo(ids[i], QRect(x, 20, 50, 12)));
+        c.push_back(ComboControl(ids[i], QRect(x, 20, 50, 12)));
     }
     c.push_back({IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(216, 42, 50, 14)});
     c.push_back({IDCANCEL, DialogControlKind::PushButton, QStringLiteral("Cancel"), QRect(273, 42, 50, 14)});

@@ -7,6 +7,7 @@
 #include "support/widgets/windowmessage.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
 #include "zorm/shell/core/window_messages.h"
+#include "zorm/editors/common/editor_controls.h"
 
 #include <QPushButton>
 
@@ -18,15 +19,6 @@ using Dlg = DlgSelectAudioPort;
 
 constexpr int kShelfRows = 4;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 DialogTemplate Dialog382()
 {
     DialogTemplate dialog;
@@ -35,11 +27,11 @@ DialogTemplate Dialog382()
     dialog.caption = QStringLiteral("Select Audio Port");
     std::vector<DialogControl>& c = dialog.controls;
     c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("Console:"), QRect(7, 9, 48, 8)});
-    c.push_back(Combo(Dlg::IDC_CONSOLE, QRect(58, 7, 48, 12)));
+    c.push_back(ComboControl(Dlg::IDC_CONSOLE, QRect(58, 7, 48, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("Peripheral:"), QRect(7, 29, 48, 8)});
-    c.push_back(Combo(Dlg::IDC_PERIPHERAL, QRect(58, 27, 48, 12)));
+    c.push_back(ComboControl(Dlg::IDC_PERIPHERAL, QRect(58, 27, 48, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("Audio Port:"), QRect(7, 49, 48, 8)});
-    c.push_back(Combo(Dlg::IDC_PORT, QRect(58, 47, 32, 12)));
+    c.push_back(ComboControl(Dlg::IDC_PORT, QRect(58, 47, 32, 12)));
     c.push_back({Dlg::IDC_SHELF_LABEL, DialogControlKind::LText, QStringLiteral("Select a peripheral:"),
                  QRect(118, 7, 88, 8)});
     c.push_back({Dlg::IDC_SHELF, DialogControlKind::LText, QString(), QRect(118, 18, 88, 68), true, true,

@@ -40,12 +40,6 @@ using View = FViewRChanDCSignal;
 
 constexpr std::int8_t kDefaultTxCurrents[] = {11, 25, -11, -25};
 
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
 DialogTemplate Form327()
 {
     DialogTemplate form;
@@ -58,7 +52,7 @@ DialogTemplate Form327()
     c.push_back({View::IDC_DELETE, DialogControlKind::PushButton, QStringLiteral("Delete"), QRect(75, 255, 32, 14)});
     c.push_back({View::IDC_COUNT_LABEL, DialogControlKind::LText, QStringLiteral("TX/RX Frequencies:"),
                  QRect(115, 9, 70, 8)});
-    c.push_back(NumberEdit(View::IDC_COUNT, QRect(187, 7, 24, 12)));
+    c.push_back(NumberEditControl(View::IDC_COUNT, QRect(187, 7, 24, 12)));
     c.push_back({View::IDC_COUNT_SPIN, DialogControlKind::LText, QString(), QRect(211, 7, 10, 12), true, true,
                  [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("TX Frequency DC Current"),
@@ -66,20 +60,20 @@ DialogTemplate Form327()
     for (int f = 0; f < 4; ++f) {
         c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("Freq %1 (mA)").arg(f + 1),
                      QRect(121 + 74 * f, 35, 60, 8)});
-        c.push_back(NumberEdit(View::kTxCurrentIds[static_cast<std::size_t>(f)], QRect(121 + 74 * f, 45, 40, 12)));
+        c.push_back(NumberEditControl(View::kTxCurrentIds[static_cast<std::size_t>(f)], QRect(121 + 74 * f, 45, 40, 12)));
     }
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Pelk Strip"), QRect(115, 68, 308, 26)});
     c.push_back({View::IDC_PELK_STRIP, DialogControlKind::CheckBox, QStringLiteral("Pelk Strip Supported"),
                  QRect(121, 79, 100, 10)});
     c.push_back({View::IDC_PELK_LABEL, DialogControlKind::LText, QStringLiteral("Current:"), QRect(240, 80, 32, 8)});
-    c.push_back(NumberEdit(View::IDC_PELK_CURRENT, QRect(274, 78, 40, 12)));
+    c.push_back(NumberEditControl(View::IDC_PELK_CURRENT, QRect(274, 78, 40, 12)));
     c.push_back({View::IDC_PELK_UNIT, DialogControlKind::LText, QStringLiteral("mA"), QRect(317, 80, 14, 8)});
     c.push_back({View::IDC_MODE_GROUP, DialogControlKind::GroupBox, QStringLiteral("DC Mode"), QRect(115, 98, 110, 26)});
     c.push_back({View::IDC_LATCH, DialogControlKind::RadioButton, QStringLiteral("Latch"), QRect(121, 109, 40, 10)});
     c.push_back({View::IDC_PULSE, DialogControlKind::RadioButton, QStringLiteral("Pulse"), QRect(167, 109, 40, 10)});
     c.push_back({View::IDC_DELAY_LABEL, DialogControlKind::LText, QStringLiteral("Inter Function Delay:"),
                  QRect(240, 110, 76, 8)});
-    c.push_back(NumberEdit(View::IDC_DELAY, QRect(318, 108, 36, 12)));
+    c.push_back(NumberEditControl(View::IDC_DELAY, QRect(318, 108, 36, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("ms"), QRect(357, 110, 14, 8)});
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("DC Current Function"),
                  QRect(115, 128, 308, 141)});

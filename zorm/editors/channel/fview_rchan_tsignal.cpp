@@ -55,35 +55,14 @@ DialogControl Label(int id, const QString& text, const QRect& rect)
     return {id, DialogControlKind::LText, text, rect};
 }
 
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
-DialogControl Spin(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::LText, QString(), rect, true, true,
-            [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
-}
-
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 // A row of the left column: label, edit (with its spin) and unit.
 void AddRow(std::vector<DialogControl>& controls, int labelId, const QString& label, int editId, int spinId,
             const QString& unit, int y)
 {
     controls.push_back(Label(labelId, label, QRect(121, y + 2, 110, 8)));
-    controls.push_back(NumberEdit(editId, QRect(233, y, 28, 12)));
+    controls.push_back(NumberEditControl(editId, QRect(233, y, 28, 12)));
     if (spinId != 0)
-        controls.push_back(Spin(spinId, QRect(261, y, 10, 12)));
+        controls.push_back(SpinControl(spinId, QRect(261, y, 10, 12)));
     controls.push_back(Label(IDC_STATIC, unit, QRect(273, y + 2, 12, 8)));
 }
 
@@ -92,7 +71,7 @@ void AddFrequencyRow(std::vector<DialogControl>& controls, int labelId, const QS
                      int y)
 {
     controls.push_back(Label(labelId, label, QRect(302, y + 2, 72, 8)));
-    controls.push_back(NumberEdit(editId, QRect(376, y, 36, 12)));
+    controls.push_back(NumberEditControl(editId, QRect(376, y, 36, 12)));
     controls.push_back(Label(unitId, QStringLiteral("Hz"), QRect(415, y + 2, 14, 8)));
 }
 
@@ -116,7 +95,7 @@ DialogTemplate Form325()
            View::IDC_FUNCTION_TONE_SPIN, QStringLiteral("dB"), 45);
     c.push_back(Label(View::IDC_GUARD_TONES_LABEL, QStringLiteral("High & Low Level Guard Tones:"),
                       QRect(121, 61, 110, 8)));
-    c.push_back(Combo(View::IDC_GUARD_TONES, QRect(233, 59, 38, 12)));
+    c.push_back(ComboControl(View::IDC_GUARD_TONES, QRect(233, 59, 38, 12)));
     c.push_back(Label(IDC_STATIC, QStringLiteral("Hz"), QRect(273, 61, 12, 8)));
     AddRow(c, View::IDC_HIGH_GUARD_DURATION_LABEL, QStringLiteral("High Level Guard Tone Duration:"),
            View::IDC_HIGH_GUARD_DURATION, 0, QStringLiteral("ms"), 73);
@@ -137,12 +116,12 @@ DialogTemplate Form325()
     c.push_back({View::IDC_MONITORING_GROUP, DialogControlKind::GroupBox, QStringLiteral("Monitoring"),
                  QRect(115, 207, 174, 58)});
     c.push_back(Label(View::IDC_MONITORING_TYPE_LABEL, QStringLiteral("Type:"), QRect(121, 219, 50, 8)));
-    c.push_back(Combo(View::IDC_MONITORING_TYPE, QRect(187, 217, 84, 12)));
+    c.push_back(ComboControl(View::IDC_MONITORING_TYPE, QRect(187, 217, 84, 12)));
     c.push_back(Label(View::IDC_MONITOR_ENABLE_LABEL, QStringLiteral("Enable Frequency:"), QRect(121, 235, 64, 8)));
-    c.push_back(NumberEdit(View::IDC_MONITOR_ENABLE, QRect(187, 233, 36, 12)));
+    c.push_back(NumberEditControl(View::IDC_MONITOR_ENABLE, QRect(187, 233, 36, 12)));
     c.push_back(Label(View::IDC_MONITOR_ENABLE_UNIT, QStringLiteral("Hz"), QRect(226, 235, 14, 8)));
     c.push_back(Label(View::IDC_MONITOR_DISABLE_LABEL, QStringLiteral("Disable Frequency:"), QRect(121, 249, 64, 8)));
-    c.push_back(NumberEdit(View::IDC_MONITOR_DISABLE, QRect(187, 247, 36, 12)));
+    c.push_back(NumberEditControl(View::IDC_MONITOR_DISABLE, QRect(187, 247, 36, 12)));
     c.push_back(Label(View::IDC_MONITOR_DISABLE_UNIT, QStringLiteral("Hz"), QRect(226, 249, 14, 8)));
 
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Repeater"), QRect(296, 7, 143, 74)});

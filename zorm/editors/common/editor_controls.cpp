@@ -6,6 +6,7 @@
 #include "support/widgets/excedit.h"
 #include "zorm/editors/common/name_rules.h"
 #include "zorm/shell/controls/excedit_num.h"
+#include "zorm/shell/controls/spin_button_ctrl.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -98,4 +99,25 @@ bool TakeEscapeToClose(QEvent& event, const std::function<void()>& close)
     if (event.type() == QEvent::KeyPress)
         close();
     return true;
+}
+
+DialogControl ComboControl(int id, const QRect& rect, bool sortByData)
+{
+    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [sortByData](QWidget* parent) {
+                auto* combo = new ExCComboBox(parent);
+                combo->SetSortByData(sortByData);
+                return combo;
+            }};
+}
+
+DialogControl NumberEditControl(int id, const QRect& rect)
+{
+    return {id, DialogControlKind::Edit, QString(), rect, true, true,
+            [](QWidget* parent) { return new ExCEditNum(parent); }};
+}
+
+DialogControl SpinControl(int id, const QRect& rect)
+{
+    return {id, DialogControlKind::LText, QString(), rect, true, true,
+            [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
 }

@@ -5,6 +5,8 @@
 // fall-backs when they take it away. User-interface thread only.
 #pragma once
 
+#include "support/widgets/dialogtemplate.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +18,12 @@ class ExCEdit;
 class ExCEditNum;
 class QAbstractButton;
 class QWidget;
+
+// Form controls of the editors as the configuration manager's own classes: a drop-down list
+// (its items ordered by their keys unless told), a numeric edit and a spin button.
+DialogControl ComboControl(int id, const QRect& rect, bool sortByData = true);
+DialogControl NumberEditControl(int id, const QRect& rect);
+DialogControl SpinControl(int id, const QRect& rect);
 
 // The key of the selected item; nothing while the list is disabled or shows no selection.
 std::optional<std::uint32_t> StorableKey(const ExCComboBox& list);
