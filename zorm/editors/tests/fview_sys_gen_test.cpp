@@ -74,6 +74,8 @@ protected:
     {
         g_pConfigParser = m_savedParser;
         sZORMSettings = m_savedSettings;
+        ZormFrame::State().m_pConsoleTime.reset();
+        ZormFrame::State().m_pSysSystemDb.reset();
     }
     bool Enabled(int id) const { return FindControl(*view, id)->isEnabled(); }
     std::string SettingsFile() const { return FileText(m_scratch.path() / "ZORMSettings.INI"); }
@@ -180,7 +182,9 @@ TEST_F(SysGenTest, ASucceededUpdateBackToThisProgramSetsTheClockAndUpdateBios)
     Press(IDOK);
     ASSERT_FALSE(Queued().empty());
     ZormFrame::State().m_pSysSystemDb.reset();
+    ZormFrame::State().m_pConsoleTime.reset();
     Answer(true);
+    EXPECT_TRUE(ZormFrame::State().m_pConsoleTime.has_value()) << "the frame clock took the PC's time";
     EXPECT_TRUE(ZormFrame::State().m_pSysSystemDb) << "the frame retook the system feature record";
     EXPECT_TRUE(sZORMSettings.updateBios);
     EXPECT_NE(SettingsFile().find("Update Bios = True"), std::string::npos) << SettingsFile();
