@@ -79,24 +79,27 @@ int MarketingUtility::PerConsole(int console, CountOne count) const
     return total;
 }
 
-int MarketingUtility::CountPeripherals(int console, bool (*matches)(const DbPeripheral&)) const
+template <class Entry>
+int MarketingUtility::CountEntries(int console, DbEArray<Entry> DbConsole::*table, std::uint32_t entries,
+                                   bool (*matches)(const Entry&)) const
 {
-    return PerConsole(console, [matches](const DbConsole& c) {
+    return PerConsole(console, [&](const DbConsole& c) {
+        const DbEArray<Entry>& list = c.*table;
         int n = 0;
-        for (std::uint32_t k = 0; k < DbConsole::kNumPeripherals && k < c.m_PeripheralAr.GetNumOfObjs(); ++k)
-            n += matches(c.m_PeripheralAr[k]) ? 1 : 0;
+        for (std::uint32_t k = 0; k < entries && k < list.GetNumOfObjs(); ++k)
+            n += matches(list[k]) ? 1 : 0;
         return n;
     });
 }
 
+int MarketingUtility::CountPeripherals(int console, bool (*matches)(const DbPeripheral&)) const
+{
+    return CountEntries(console, &DbConsole::m_PeripheralAr, DbConsole::kNumPeripherals, matches);
+}
+
 int MarketingUtility::CountOprModules(int console, bool (*matches)(const DbOprModule&)) const
 {
-    return PerConsole(console, [matches](const DbConsole& c) {
-        int n = 0;
-        for (std::uint32_t k = 0; k < DbConsole::kNumOprModules && k < c.m_OprModuleAr.GetNumOfObjs(); ++k)
-            n += matches(c.m_OprModuleAr[k]) ? 1 : 0;
-        return n;
-    });
+    return CountEntries(console, &DbConsole::m_OprModuleAr, DbConsole::kNumOprModules, matches);
 }
 
 int MarketingUtility::GetNumOfConsoles(int console) const

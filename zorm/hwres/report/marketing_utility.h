@@ -61,6 +61,10 @@ private:
     // The sum of `count` over the asked console, or over the defined consoles of the system.
     template <class Count>
     int PerConsole(int console, Count count) const;
+    // The entries of one of a console's tables (its first `entries`) that match.
+    template <class Entry>
+    int CountEntries(int console, DbEArray<Entry> DbConsole::*table, std::uint32_t entries,
+                     bool (*matches)(const Entry&)) const;
     int CountPeripherals(int console, bool (*matches)(const DbPeripheral&)) const;
     int CountOprModules(int console, bool (*matches)(const DbOprModule&)) const;
     int CountMobileInterfaces(int console, int connection, bool (*modelMatches)(int model, int asked), int asked) const;
