@@ -58,7 +58,9 @@ const std::vector<Folder>& Layers()
         {"zorm/diagnostics/core/testing", {"zorm/diagnostics/core"}, false, Folder::ForFoldersAbove},
         {"zorm/diagnostics", {"zorm/shell", "zorm/diagnostics/core"}, true},
         {"zorm/hwres/core", {"zorm/shell/core"}},
-        {"zorm/hwres", {"zorm/editors", "zorm/hwres/core"}, true},
+        {"zorm/hwres/report", {"zorm/hwres/core"}},
+        {"zorm/hwres/report/testing", {"zorm/hwres/report"}, false, Folder::ForFoldersAbove},
+        {"zorm/hwres", {"zorm/editors", "zorm/hwres/report"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
     };
     return folders;

@@ -1,0 +1,116 @@
+// One page of the configuration manual as a line printer form: 59 rows of 77 columns of 8-bit
+// characters (Windows-1252 text, with the box-drawing characters of code page 437 for lines and
+// boxes), and the HTML file the pages are written to one after another. Lines and boxes that
+// meet get the junction character that keeps the drawing connected. In the file every box
+// character becomes its HTML character reference and a blank that a browser would collapse
+// becomes "&nbsp;"; every line feed reaches the disk as carriage return and line feed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ReportDialogLink;
+
+// One row of the page; columns 0 to 76 are used.
+class CharacterRow {
+public:
+    static constexpr int kColumns = 77;
+
+    CharacterRow() { Clear(); }
+    virtual ~CharacterRow() = default;
+
+    // The used columns become blanks.
+    void Clear();
+    unsigned char* Cell(int column) { return &m_chars[static_cast<std::size_t>(column)]; }
+    const unsigned char* Cell(int column) const { return &m_chars[static_cast<std::size_t>(column)]; }
+
+private:
+    std::array<unsigned char, 80> m_chars{};
+};
+
+// A link of a table-of-contents page: the row whose columns 73 to 75 hold the page number's
+// placeholder, and the page it leads to.
+struct TocLink {
+    int row = 0;
+    int page = 0;
+};
+
+class DocumentPage {
+public:
+    static constexpr int kRows = 59;
+    static constexpr int kColumns = CharacterRow::kColumns;
+    static constexpr int kLastRow = kRows - 1;
+    static constexpr int kLastColumn = kColumns - 1;
+    // The head of the file, written when it is opened and again before the table of contents
+    // is written over its first writing.
+    static constexpr std::string_view kHead =
+        "<html>\n<head>\n  <title>ZORM Configuration Manual</title>\n  <meta http-equiv=\"content-type\"\n"
+        " content=\"text/html; charset=ISO-8859-1\">\n</head>\n  <body>\n";
+    static constexpr std::string_view kTail = "</body>\n</html>";
+
+    DocumentPage();
+    // Ends an open file with the closing text; a failure to write it is ignored.
+    virtual ~DocumentPage();
+    DocumentPage(const DocumentPage&) = delete;
+    DocumentPage& operator=(const DocumentPage&) = delete;
+
+    // Creates the report file at `path` and writes its head. An existing file is replaced only
+    // when the dialog allows it (the dialog is hidden while it asks); a refusal or a file that
+    // cannot be deleted or created answers false and leaves the file closed. Without a dialog
+    // the answer to the question is No.
+    bool OpenFile(ReportDialogLink* dialog, const std::string& path);
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Every cell of the page becomes a blank.
+    void Clear();
+    // Copies the text (up to a zero character, at most 79 characters examined) into the row
+    // from the column on; what falls beyond column 76 is dropped, and a cell outside the page
+    // writes nothing.
+    void PutText(int column, int row, std::string_view text);
+    // The decimal value in a field of `width` characters, right-aligned (leading blanks) or
+    // left-aligned (trailing blanks).
+    void PutNumber(int width, int column, int row, int value, bool leftAligned);
+    // A horizontal (y1 = y2) or vertical (x1 = x2) line, both ends included.
+    void DrawLine(int x1, int y1, int x2, int y2);
+    // A rectangle whose corners are the four cells given.
+    void DrawBox(int bottom, int top, int left, int right);
+    // Row 0: "System: ", the system name at column 8 and the title ending in column 75; row 2 a
+    // rule.
+    void SetHeader(std::string_view systemName, std::string_view title);
+    // Row 58: "Page " and the number (at most 4 digits) at column 66; row 57 a rule. The number
+    // also names the page's anchor.
+    void SetFooter(int pageNumber);
+    int PageNumber() const { return m_nPageNumber; }
+
+    // Appends the page to the file; false when the file is not open (nothing written) or a
+    // write failed (the rest of the page is skipped).
+    bool WritePage();
+    // Writes a table-of-contents page: the head first when `head` (at the start of the file),
+    // a page break before it when `pageBreak`, and the file positioned at its end afterwards
+    // when `seekToEnd`. In each link's row, taken in order, columns 73 to 75 become a link to
+    // the entry's page. Written twice at the same place, it covers the same bytes.
+    bool WriteTocPage(const std::vector<TocLink>& links, bool head, bool pageBreak, bool seekToEnd);
+
+    // The cell, or null outside the page.
+    unsigned char* GetCell(int column, int row);
+    const unsigned char* GetCell(int column, int row) const;
+
+private:
+    enum class BoxConversion { All, HorizontalOnly };
+
+    void AddArms(int column, int row, unsigned arms);
+    // A vertical stroke in column `fixed` or a horizontal one in row `fixed`, from `first` to
+    // `last`.
+    void DrawStroke(bool vertical, int fixed, int first, int last);
+    bool Write(std::string_view text);
+    bool WriteRow(int row, BoxConversion conversion, const TocLink* link, bool& error);
+    bool WriteAnchor();
+    void CloseFile();
+
+    std::array<CharacterRow, kRows> m_rows;
+    int m_nPageNumber = 0;
+    std::FILE* m_file = nullptr;
+};

@@ -1,0 +1,223 @@
+// The page's HTML file: its head and closing text, the questions about an existing report,
+// pages and table-of-contents pages as the browser gets them, and a written page read back as
+// the canvas it came from.
+#include "zorm/hwres/report/document_page.h"
+#include "zorm/hwres/report/testing/report_page_text.h"
+#include "zorm/hwres/report/testing/scripted_report_dialog.h"
+
+#include "testing/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_util::read_file;
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+const std::string kHeadOnDisk =
+    "<html>\r\n<head>\r\n  <title>ZORM Configuration Manual</title>\r\n  <meta http-equiv=\"content-type\"\r\n"
+    " content=\"text/html; charset=ISO-8859-1\">\r\n</head>\r\n  <body>\r\n";
+
+std::string Nbsp(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "&nbsp;";
+    return text;
+}
+
+// The bytes of one written row: 77 cells, "&nbsp;" for each blank.
+std::string BlankRow()
+{
+    return Nbsp(77) + "<br>\r\n";
+}
+
+class DocumentPageFile : public ::testing::Test {
+protected:
+    test_util::ScratchFolder scratch{"report-page"};
+    std::string path = scratch / "ZORMConfig.html";
+};
+
+TEST_F(DocumentPageFile, OpensWithTheHeadAndClosesWithTheTail)
+{
+    EXPECT_EQ(DocumentPage::kHead.size(), 150u);
+    {
+        ScriptedReportDialog dialog;
+        DocumentPage page;
+        ASSERT_TRUE(page.OpenFile(&dialog, path));
+        EXPECT_TRUE(dialog.SentMessages().empty()) << "nothing to ask about a new report";
+        EXPECT_EQ(dialog.ShowCalls(), std::vector<bool>{true});
+        EXPECT_TRUE(page.IsOpen());
+    }
+    const std::string file = read_file(path);
+    EXPECT_EQ(kHeadOnDisk.size(), 157u);
+    EXPECT_EQ(file, kHeadOnDisk + "</body>\r\n</html>");
+}
+
+TEST_F(DocumentPageFile, AnExistingReportIsReplacedOnlyWhenTheDialogAllowsIt)
+{
+    test_util::write_file(path, "previous report");
+    const auto refused = [this](ScriptedReportDialog* dialog) {
+        {
+            DocumentPage page;
+            EXPECT_FALSE(page.OpenFile(dialog, path));
+            EXPECT_FALSE(page.IsOpen());
+            EXPECT_FALSE(page.WritePage());
+        }
+        EXPECT_EQ(read_file(path), "previous report") << "a refusal leaves the report alone";
+    };
+    ScriptedReportDialog no(kNo);
+    refused(&no);
+    const std::vector<ScriptedReportDialog::Sent> asked{{WM_APP_REPORT_OVERWRITE, path}};
+    EXPECT_EQ(no.SentMessages(), asked);
+    EXPECT_EQ(no.ShowCalls(), std::vector<bool>{false}) << "hidden while asked, and it stays hidden";
+    // Without a dialog nobody says Yes.
+    refused(nullptr);
+
+    ScriptedReportDialog yes(kYes);
+    {
+        DocumentPage page;
+        EXPECT_TRUE(page.OpenFile(&yes, path));
+    }
+    EXPECT_EQ(yes.ShowCalls(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(read_file(path).substr(0, kHeadOnDisk.size()), kHeadOnDisk);
+}
+
+TEST_F(DocumentPageFile, AReportThatCannotBeDeletedIsReportedAndNotWritten)
+{
+    // A folder with something in it cannot be deleted as a file, whoever runs the test.
+    fs::create_directories(fs::path(path) / "inside");
+    ScriptedReportDialog dialog(kYes);
+    DocumentPage page;
+    EXPECT_FALSE(page.OpenFile(&dialog, path));
+    const std::vector<ScriptedReportDialog::Sent> sent{{WM_APP_REPORT_OVERWRITE, path},
+                                                       {WM_APP_REPORT_DELETE_FAILED, path}};
+    EXPECT_EQ(dialog.SentMessages(), sent);
+    EXPECT_FALSE(page.IsOpen());
+    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
+
+    // A report that cannot be created leaves the page closed too.
+    DocumentPage nowhere;
+    EXPECT_FALSE(nowhere.OpenFile(nullptr, scratch / "missing/ZORMConfig.html"));
+    EXPECT_FALSE(nowhere.WriteTocPage({}, true, false, false));
+}
+
+TEST_F(DocumentPageFile, APageIsWrittenRowByRowWithBlanksAndBoxesForTheBrowser)
+{
+    {
+        DocumentPage page;
+        ASSERT_TRUE(page.OpenFile(nullptr, path));
+        page.SetFooter(12);
+        page.PutText(0, 5, "X Y");
+        page.PutText(10, 6, "A  B");
+        page.DrawBox(9, 7, 0, 2);
+        ASSERT_TRUE(page.WritePage());
+    }
+    const std::string file = read_file(path);
+    const std::string start = kHeadOnDisk + "<P style=\"page-break-before: always\">\r\n<tt><a name=\"012\"></a>";
+    ASSERT_EQ(file.substr(0, start.size()), start);
+    std::string rows = file.substr(start.size());
+    ASSERT_TRUE(rows.ends_with("</tt></body>\r\n</html>"));
+
+    std::vector<std::string> written;
+    for (std::size_t end = rows.find("<br>\r\n"); end != std::string::npos; end = rows.find("<br>\r\n")) {
+        written.push_back(rows.substr(0, end + 6));
+        rows.erase(0, end + 6);
+    }
+    ASSERT_EQ(written.size(), 59u);
+    EXPECT_EQ(written[0], BlankRow());
+    EXPECT_EQ(written[5], "X Y" + Nbsp(74) + "<br>\r\n");
+    EXPECT_EQ(written[6], Nbsp(10) + "A&nbsp;&nbsp;B" + Nbsp(63) + "<br>\r\n") << "two blanks side by side";
+    EXPECT_EQ(written[7], "&#9484;&#9472;&#9488;" + Nbsp(74) + "<br>\r\n");
+    EXPECT_EQ(written[8], "&#9474; &#9474;" + Nbsp(74) + "<br>\r\n") << "a blank between two strokes stays";
+    EXPECT_EQ(written[9], "&#9492;&#9472;&#9496;" + Nbsp(74) + "<br>\r\n");
+    std::string rule;
+    for (int i = 0; i < 77; ++i)
+        rule += "&#9472;";
+    EXPECT_EQ(written[57], rule + "<br>\r\n");
+    EXPECT_EQ(written[58], Nbsp(66) + "Page 12" + Nbsp(4) + "<br>\r\n");
+}
+
+TEST_F(DocumentPageFile, AWrittenPageReadsBackAsItsCanvas)
+{
+    DocumentPage page;
+    ASSERT_TRUE(page.OpenFile(nullptr, path));
+    page.SetHeader("HARBOR CONTROL          ", "CONSOLE DEFINITION");
+    page.SetFooter(3);
+    page.PutText(2, 4, "MODULE SUMMARY  \xC9t\xE9");
+    page.DrawBox(20, 10, 2, 75);
+    page.DrawLine(2, 14, 75, 14);
+    page.DrawLine(40, 10, 40, 20);
+    std::vector<std::string> canvas;
+    for (int row = 0; row < DocumentPage::kRows; ++row) {
+        std::string line;
+        for (int column = 0; column < DocumentPage::kColumns; ++column)
+            line += static_cast<char>(*page.GetCell(column, row));
+        canvas.push_back(line);
+    }
+    ASSERT_TRUE(page.WritePage());
+    EXPECT_EQ(ReportPageLines(read_file(path), 3), canvas);
+    EXPECT_EQ(canvas[14].substr(2, 3), CanvasText("├──"));
+    EXPECT_EQ(canvas[14].substr(39, 3), CanvasText("─┼─"));
+    EXPECT_TRUE(ReportPageLines(read_file(path), 4).empty());
+}
+
+TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)
+{
+    const auto composeContents = [](DocumentPage& page) {
+        page.Clear();
+        page.SetHeader("HARBOR CONTROL", "CONTENTS");
+        page.SetFooter(1);
+        page.PutText(4, 9, "1.0 SYSTEM SUMMARY");
+        page.PutText(73, 9, "???");
+        page.PutText(4, 11, "2.0 CONSOLE DEFINITION");
+        page.PutText(73, 11, "???");
+        page.DrawLine(40, 2, 40, 4);
+    };
+    DocumentPage page;
+    ASSERT_TRUE(page.OpenFile(nullptr, path));
+    // The table of contents first goes out before the page numbers are known.
+    composeContents(page);
+    ASSERT_TRUE(page.WriteTocPage({{9, 0}, {11, 0}}, false, false, false));
+    const std::size_t tocEnd = read_file(path).size();
+
+    page.Clear();
+    page.SetFooter(2);
+    page.PutText(0, 10, "section text");
+    ASSERT_TRUE(page.WritePage());
+    const std::string before = read_file(path);
+
+    // Again over the same bytes, with the real numbers, then on at the end.
+    composeContents(page);
+    ASSERT_TRUE(page.WriteTocPage({{9, 27}, {11, 2}}, true, false, true));
+    page.Clear();
+    page.SetFooter(3);
+    ASSERT_TRUE(page.WritePage());
+    const std::string after = read_file(path);
+
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(tocEnd, before.size() - tocEnd), before.substr(tocEnd)) << "the page after it is intact";
+    const std::string toc = after.substr(0, tocEnd);
+    EXPECT_EQ(toc.find("<P style"), std::string::npos) << "the first page has no page break";
+    EXPECT_NE(toc.find("&nbsp;<a href=\"#027\">027</a>&nbsp;<br>\r\n"), std::string::npos);
+    EXPECT_NE(toc.find("<a href=\"#002\">002</a>"), std::string::npos);
+    EXPECT_EQ(before.substr(0, tocEnd).find("<a href=\"#000\">000</a>&nbsp;<br>"), toc.find("<a href=\"#027\">027</a>&nbsp;<br>"));
+
+    // The header keeps its junction characters as they are; only the rule is converted there.
+    const std::vector<std::string> lines = ReportPageLines(after, 1);
+    ASSERT_EQ(lines.size(), 59u);
+    EXPECT_EQ(lines[9].substr(73, 3), "027");
+    EXPECT_EQ(lines[11].substr(73, 3), "002");
+    EXPECT_EQ(lines[2].substr(39, 3), CanvasText("─┬─"));
+    EXPECT_NE(toc.find("&#9472;\xC2&#9472;"), std::string::npos);
+    EXPECT_NE(toc.find("&#9474;"), std::string::npos) << "the body's rows convert every box character";
+    EXPECT_NE(after.find("<P style=\"page-break-before: always\">\r\n<tt><a name=\"003\"></a>"), std::string::npos);
+}
+
+}  // namespace
