@@ -60,6 +60,9 @@ const std::vector<Folder>& Layers()
         {"zorm/hwres/core", {"zorm/shell/core"}},
         {"zorm/hwres", {"zorm/editors", "zorm/hwres/core"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
+        // The caller-ID database tools.
+        {"qel/common", {"libs/ibpp"}},
+        {"qel/qelsetup", {"qel/common", "libs/support/widgets"}, true},
     };
     return folders;
 }
