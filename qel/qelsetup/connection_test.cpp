@@ -24,7 +24,8 @@ std::string UsableClientFolder(const std::string& caption, QWidget* owner)
 bool TestDbmsConnection(const std::string& serviceName, const std::string& caption, QWidget* owner,
                         CancelSuffix suffix)
 {
-    const std::string suffixText = QelSetupText(suffix == CancelSuffix::backup ? kBackupCancelSuffix : kRestoreCancelSuffix);
+    const std::string suffixText =
+        QelSetupText(suffix == CancelSuffix::backup ? kBackupCancelSuffix : kRestoreCancelSuffix);
     const std::string clientFolder = UsableClientFolder(caption, owner);
     if (clientFolder.empty())
         return false;

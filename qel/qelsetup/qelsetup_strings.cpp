@@ -27,7 +27,8 @@ const StringTable& Table()
          "Unable to save to the backup file: %s\n\nEnsure the path and file name are valid, and that you have "
          "sufficient Windows privileges to write to the destination folder.\n\nFinally ensure a read only file with "
          "the same name doesn't already exist in the destination folder."},
-        {kRestoreIncomplete, "Unable to fully restore the database using the backup file: %s\n\nThe file may be corrupted."},
+        {kRestoreIncomplete,
+         "Unable to fully restore the database using the backup file: %s\n\nThe file may be corrupted."},
         {kBackupCancelSuffix,
          "\n\nYou may also click the Cancel button. As a consequence you will be unable to backup the QEL Caller ID "
          "database."},

@@ -67,9 +67,13 @@ std::unique_ptr<QelDbmsClient> ConnectedClient()
     return nullptr;
 }
 
-// Connection test and connection, common to both workers; null when either failed.
-std::unique_ptr<QelDbmsClient> Connect(const QelSetupOperation& operation, CancelSuffix suffix)
+// The start that both workers share: the dialog's title and first status line, a pause, the
+// connection test and the connection. Null when the test or the connection failed.
+std::unique_ptr<QelDbmsClient> Connect(const QelSetupOperation& operation, unsigned titleId, CancelSuffix suffix)
 {
+    operation.dialog->SetTitle(QelSetupText(titleId));
+    operation.dialog->SetText(QelSetupText(kConnecting));
+    Pause();
     if (!TestDbmsConnection(operation.serviceName, operation.caption, operation.dialog, suffix))
         return nullptr;
     return ConnectedClient();
@@ -78,10 +82,7 @@ std::unique_ptr<QelDbmsClient> Connect(const QelSetupOperation& operation, Cance
 void Backup(QelSetupOperation& operation)
 {
     statusdlg& dialog = *operation.dialog;
-    dialog.SetTitle(QelSetupText(kBackupTitle));
-    dialog.SetText(QelSetupText(kConnecting));
-    Pause();
-    std::unique_ptr<QelDbmsClient> client = Connect(operation, CancelSuffix::backup);
+    std::unique_ptr<QelDbmsClient> client = Connect(operation, kBackupTitle, CancelSuffix::backup);
     if (!client)
         return;
     dialog.SetText(QelSetupText(kRetrieving));
@@ -122,10 +123,7 @@ void Backup(QelSetupOperation& operation)
 void Restore(QelSetupOperation& operation)
 {
     statusdlg& dialog = *operation.dialog;
-    dialog.SetTitle(QelSetupText(kRestoreTitle));
-    dialog.SetText(QelSetupText(kConnecting));
-    Pause();
-    std::unique_ptr<QelDbmsClient> client = Connect(operation, CancelSuffix::restore);
+    std::unique_ptr<QelDbmsClient> client = Connect(operation, kRestoreTitle, CancelSuffix::restore);
     if (!client)
         return;
     dialog.SetText(QelSetupText(kReadingSource));

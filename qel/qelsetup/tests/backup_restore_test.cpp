@@ -39,8 +39,14 @@ protected:
     }
     void TearDown() override { SetSetupPause({}); }
 
-    int Backup(const std::string& path) { return BackupQelCallerIdDatabase(nullptr, kService, kCaption, path.c_str()); }
-    int Restore(const std::string& path) { return RestoreQelCallerIdDatabase(nullptr, kService, kCaption, path.c_str()); }
+    int Backup(const std::string& path)
+    {
+        return BackupQelCallerIdDatabase(nullptr, kService, kCaption, path.c_str());
+    }
+    int Restore(const std::string& path)
+    {
+        return RestoreQelCallerIdDatabase(nullptr, kService, kCaption, path.c_str());
+    }
 };
 
 QMessageBox::StandardButton Refuse(const SeenBox&)
@@ -114,7 +120,9 @@ TEST_F(QelSetupWorkTest, ExistingBackupFileIsReplacedOnlyWhenTheUserSaysSo)
         // A read-only file of that name stays as it is.
         write_file(path, "kept");
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-        UserStandIn user([](const SeenBox& box) { return box.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok; });
+        UserStandIn user([](const SeenBox& box) {
+            return box.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
         EXPECT_EQ(Backup(path), 0);
         ASSERT_EQ(user.boxes.size(), 2u);
         EXPECT_EQ(user.boxes[1].text, Expected(kBackupSaveFailed, {path}));
@@ -140,8 +148,9 @@ TEST_F(QelSetupWorkTest, BackupConnectionFailureOffersTheBackupsCancelText)
 TEST_F(QelSetupWorkTest, RestoreBringsOlderTextsUpToDate)
 {
     const std::string path = Path("older.xml");
-    write_file(path, FormatCallerIdRecordset({Record("  Gate 7 ", "DTMF", "e0f9", 3), Record("Crew", "PELMO Unit", "17", 4)},
-                                             CallerIdColumns::withoutRecordId));
+    write_file(path, FormatCallerIdRecordset(
+                         {Record("  Gate 7 ", "DTMF", "e0f9", 3), Record("Crew", "PELMO Unit", "17", 4)},
+                         CallerIdColumns::withoutRecordId));
     UserStandIn user(Refuse);
     EXPECT_EQ(Restore(path), 1);
     EXPECT_EQ(ServerRecords(), (std::vector<CallerIDRecord>{Record("Gate 7", "DTMF", "*0#9", 3),

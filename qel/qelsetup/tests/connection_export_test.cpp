@@ -1,9 +1,12 @@
 // The post-installation connection test, called through libqelsetup.so as the installer calls
 // it, against the test's own server: a connection, a port where nothing listens that the user
-// corrects before Retry, a missing firebird.conf, and a missing installation.
+// corrects before Retry, no login, a missing firebird.conf and a missing installation; and what
+// the library exports.
 #include "setup_fixture.h"
 
+#include "qel/common/qel_tool_credentials.h"
 #include "qel/qelsetup/qelsetup_strings.h"
+#include "support/registry.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +51,20 @@ TEST_F(QelSetupTest, ConnectionTestAsksAgainUntilTheCorrectedPortConnects)
     EXPECT_EQ(box.buttons, QMessageBox::Retry | QMessageBox::Cancel);
 }
 
-TEST_F(QelSetupTest, ConnectionTestWithoutConfigurationFileOrInstallationFails)
+TEST_F(QelSetupTest, ConnectionTestWithoutLoginConfigurationFileOrInstallationFails)
 {
     const SetupLibrary* library = LoadSetupLibrary();
     ASSERT_TRUE(library);
+    {
+        // No credentials file: the server is never asked, the attempt fails as a refusal.
+        ASSERT_TRUE(support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, kQelPathsKey,
+                                                   kQelCredentialsValue));
+        UserStandIn user([](const SeenBox&) { return QMessageBox::Cancel; });
+        EXPECT_EQ(library->PostInstallDbmsConnectionTest(nullptr, kService, kCaption), 0);
+        ASSERT_EQ(user.boxes.size(), 1u);
+        EXPECT_EQ(user.boxes[0].text,
+                  Expected(kConnectFailed, {Server().PortText(), kService}) + Expected(kRestoreCancelSuffix));
+    }
     {
         // No firebird.conf: the user is asked to correct it, and gives up.
         std::filesystem::remove(Installation() + "/DBMS/firebird.conf");
