@@ -337,17 +337,17 @@ bool WriteCallerIdRecordset(const std::string& path, const std::vector<CallerIDR
     return replacement.Commit();
 }
 
-std::optional<CallerIdRecordset> ParseCallerIdRecordset(std::string_view text)
+CallerIdRowsRead ParseCallerIdRows(std::string_view text, CallerIdRecordset& recordset)
 {
+    recordset = CallerIdRecordset{};
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size()))
-        return std::nullopt;
+        return CallerIdRowsRead::notRecordset;
     const pugi::xml_node root = document.document_element();
     const std::optional<Schema> schema = ReadSchema(root);
     const pugi::xml_node data = Child(root, kRowsetNamespace, "data");
     if (!schema || !data)
-        return std::nullopt;
-    CallerIdRecordset recordset;
+        return CallerIdRowsRead::notRecordset;
     recordset.hasRecordId = !schema->attributes[kRecordId].empty();
     recordset.idWidth = schema->idWidth;
     const RowReader reader(*schema);
@@ -364,19 +364,36 @@ std::optional<CallerIdRecordset> ParseCallerIdRecordset(std::string_view text)
             read = reader.AddUpdate(node, recordset.rows);
         }
         if (!read)
-            return std::nullopt;
+            return CallerIdRowsRead::badRow;
     }
+    return CallerIdRowsRead::all;
+}
+
+CallerIdRowsRead ReadCallerIdRows(const std::string& path, CallerIdRecordset& recordset)
+{
+    recordset = CallerIdRecordset{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return CallerIdRowsRead::notRecordset;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return CallerIdRowsRead::notRecordset;
+    return ParseCallerIdRows(text.str(), recordset);
+}
+
+std::optional<CallerIdRecordset> ParseCallerIdRecordset(std::string_view text)
+{
+    CallerIdRecordset recordset;
+    if (ParseCallerIdRows(text, recordset) != CallerIdRowsRead::all)
+        return std::nullopt;
     return recordset;
 }
 
 std::optional<CallerIdRecordset> ReadCallerIdRecordset(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    CallerIdRecordset recordset;
+    if (ReadCallerIdRows(path, recordset) != CallerIdRowsRead::all)
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return ParseCallerIdRecordset(text.str());
+    return recordset;
 }

@@ -50,3 +50,17 @@ std::optional<CallerIdRecordset> ParseCallerIdRecordset(std::string_view text);
 
 // The rows of the file at the path; nothing when it cannot be read or is not such a file.
 std::optional<CallerIdRecordset> ReadCallerIdRecordset(const std::string& path);
+
+// How far a reading of rows came, for a reader that takes the rows one by one as they come.
+enum class CallerIdRowsRead {
+    all,
+    // The text cannot be read, or is not a recordset of the Alias, Type, ID and Channel columns.
+    notRecordset,
+    // A row's values cannot be converted; the rows before it were read.
+    badRow,
+};
+
+// As ParseCallerIdRecordset and ReadCallerIdRecordset, telling a text that is no such recordset
+// from one with a row that cannot be converted: `recordset` then holds the rows before that row.
+CallerIdRowsRead ParseCallerIdRows(std::string_view text, CallerIdRecordset& recordset);
+CallerIdRowsRead ReadCallerIdRows(const std::string& path, CallerIdRecordset& recordset);

@@ -194,6 +194,31 @@ TEST(CallerIdRecordsetTest, ChannelsReadAsSixteenBitNumbersAndBadFilesAreRefused
     EXPECT_TRUE(empty->rows.empty());
 }
 
+// A reader that takes rows one by one learns whether the file is no recordset at all or stops
+// at a row it cannot convert, with the rows before that row.
+TEST(CallerIdRecordsetTest, RowReadingTellsABadRowFromAFileThatIsNoRecordset)
+{
+    CallerIdRecordset read;
+    EXPECT_EQ(ParseCallerIdRows(File(kFourColumns,
+                                     "<z:row Alias='a ' Type='b' ID='c' Channel='1'/>"
+                                     "<z:row Alias='d' Type='e' ID='f' Channel='two'/>"
+                                     "<z:row Alias='g' Type='h' ID='i' Channel='3'/>"),
+                                read),
+              CallerIdRowsRead::badRow);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].alias, "a");
+
+    EXPECT_EQ(ParseCallerIdRows(File(Column("Alias") + Column("Type") + Column("ID"), ""), read),
+              CallerIdRowsRead::notRecordset);
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_EQ(ParseCallerIdRows("not XML", read), CallerIdRowsRead::notRecordset);
+    EXPECT_EQ(ReadCallerIdRows("", read), CallerIdRowsRead::notRecordset);
+
+    EXPECT_EQ(ParseCallerIdRows(FormatCallerIdRecordset(kEntries, CallerIdColumns::withoutRecordId), read),
+              CallerIdRowsRead::all);
+    EXPECT_EQ(read.rows.size(), kEntries.size());
+}
+
 TEST(CallerIdRecordsetTest, AFileThatMayNotBeWrittenIsLeftAsItWas)
 {
     test_util::ScratchFolder folder("qvs-callerid-file");

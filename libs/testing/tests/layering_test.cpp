@@ -62,6 +62,9 @@ const std::vector<Folder>& Layers()
         {"zorm/hwres/report/testing", {"zorm/hwres/report"}, false, Folder::ForFoldersAbove},
         {"zorm/hwres", {"zorm/editors", "zorm/hwres/report"}, true},
         {"zorm/app", {"zorm/editors", "zorm/diagnostics", "zorm/hwres"}, true},
+        // The caller-ID database tools.
+        {"qel/common", {"libs/ibpp"}},
+        {"qel/qelsetup", {"qel/common", "libs/support/widgets"}, true},
     };
     return folders;
 }
