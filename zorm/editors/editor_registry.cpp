@@ -14,6 +14,7 @@
 #include "zorm/editors/fview_labels.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_monitor_speaker.h"
+#include "zorm/editors/fview_page_format.h"
 #include "zorm/editors/fview_pa.h"
 #include "zorm/editors/fview_pline_gen.h"
 #include "zorm/editors/fview_receiver_cell.h"
@@ -128,6 +129,8 @@ void LoadEditorStrings()
         {FViewMonitorSpeaker::kLocationLabelId, "Location - %s"},
         {FViewMonitorSpeaker::kZurTextId, "ZUR"},
         {FViewMonitorSpeaker::kVikTextId, "VIK"},
+        // The page format view.
+        {FViewPageFormat::kDefaultNameId, "PFrmt"},
     });
 }
 
@@ -154,5 +157,6 @@ void RegisterEditorViews()
     RegisterView("FViewAlertTone", [] { return new FViewAlertTone; });
     RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
+    RegisterView("FViewPageFormat", [] { return new FViewPageFormat; });
     RegisterRadioChannelViews();
 }
