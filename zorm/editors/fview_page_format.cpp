@@ -247,10 +247,9 @@ DlgPageFormatPage* FViewPageFormat::PageFor(int type) const
 
 std::unique_ptr<DbPageFormat> FViewPageFormat::GetSelectedPageFormat() const
 {
-    auto copy = std::make_unique<DbPageFormat>();
     if (const DbPageFormat* entry = SelectedRecord())
-        *copy = DbPageFormat(*entry);
-    return copy;
+        return std::make_unique<DbPageFormat>(*entry);
+    return std::make_unique<DbPageFormat>();
 }
 
 void FViewPageFormat::SetSelectedPageFormat(const DbPageFormat& format)
