@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 using View = FViewPageFormat;
@@ -414,7 +416,8 @@ bool FViewPageFormat::IsNameDuplicate() const
 
 bool FViewPageFormat::IsNameValid() const
 {
-    return m_edName->IsValid() && !IsNameDuplicate();
+    // A name of blanks only would be stored empty.
+    return m_edName->IsValid() && !TrimmedName(m_edName->text().toStdString()).empty() && !IsNameDuplicate();
 }
 
 bool FViewPageFormat::AreFieldsValid() const
@@ -640,21 +643,35 @@ void FViewPageFormat::UpdatePageNeighbours()
 
 bool FViewPageFormat::focusNextPrevChild(bool next)
 {
-    // The focus that would land on the tab control goes into the current page instead.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && isAncestorOf(focus) && !m_tabs->isAncestorOf(focus)) {
-        QWidget* candidate = focus;
-        do {
-            candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        } while (candidate && candidate != focus &&
-                 !((candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && candidate->isEnabled() &&
-                   candidate->isVisible()));
-        if (candidate && m_tabs->isAncestorOf(candidate)) {
+    // The view's own tab order, in which the tab control stands for the current page: the pages
+    // are made after the view's controls, so the window's focus chain cannot tell.
+    const std::vector<QWidget*> order{m_grdList, m_btnAdd,        m_btnDelete,  m_edName,
+                                      m_cbType,  m_tabs,          m_edVoice,    m_spinVoice,
+                                      m_edInhibit, FindControl(*this, IDOK), FindControl(*this, IDCANCEL),
+                                      FindControl(*this, IDC_DISCARD_CHANGES)};
+    const QWidget* focus = window()->focusWidget();
+    const auto at = std::find_if(order.begin(), order.end(), [focus](const QWidget* control) {
+        return control && focus && (control == focus || control->isAncestorOf(focus));
+    });
+    if (at == order.end() || *at == m_tabs)
+        return FViewGeneric::focusNextPrevChild(next);
+    const auto from = static_cast<int>(at - order.begin());
+    const int step = next ? 1 : -1;
+    for (int i = from + step; i >= 0 && i < static_cast<int>(order.size()); i += step) {
+        QWidget* control = order[static_cast<std::size_t>(i)];
+        if (!control || control->isHidden() || !control->isEnabled())
+            continue;
+        if (control == m_tabs) {
             UpdatePageNeighbours();
             DlgPageFormatPage* page = PageFor(CurrentType());
             if (page && (next ? page->FocusFirst() : page->FocusLast()))
                 return true;
+            continue;
         }
+        if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     return FViewGeneric::focusNextPrevChild(next);
 }

@@ -338,7 +338,7 @@ TEST_F(PageFormatTest, LiveChangesAddsAndDeletesSendTheEntrysRegion)
     EXPECT_EQ(EntryListTexts(view->List(), 0), (std::vector<std::string>{"Eleven", "PFrmt1"}));
 }
 
-TEST_F(PageFormatTest, ANameOfAnotherFormatDisablesOkButOtherCaseDoesNot)
+TEST_F(PageFormatTest, ANameOfAnotherFormatOrOfBlanksDisablesOkButOtherCaseDoesNot)
 {
     UseDbase(FormatsDb({{0, Format("Alpha", 12)}, {1, Format("Beta", 12)}}));
     OpenView();
@@ -346,6 +346,9 @@ TEST_F(PageFormatTest, ANameOfAnotherFormatDisablesOkButOtherCaseDoesNot)
     Type(view->Name(), QStringLiteral("Alpha"));
     Pump();
     EXPECT_FALSE(OkEnabled());
+    Type(view->Name(), QStringLiteral("   "));
+    Pump();
+    EXPECT_FALSE(OkEnabled()) << "blanks only";
     Type(view->Name(), QStringLiteral("alpha"));
     Pump();
     EXPECT_TRUE(OkEnabled());
@@ -405,18 +408,19 @@ TEST_F(PageFormatTest, TabGoesIntoTheCurrentPageAndOutOfItsEdges)
 {
     UseDbase(FormatsDb({{0, Format("Fmt", 1)}}));
     OpenView();
-    child->activateWindow();
+    area.activateWindow();
+    const auto focus = [this] { return view->window()->focusWidget(); };
     view->TypeList().setFocus();
     QTest::keyClick(&view->TypeList(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &view->GeneralPage().CodePlan());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), &view->TypeList());
+    EXPECT_EQ(focus(), &view->GeneralPage().CodePlan());
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), &view->TypeList());
     ExCEditNum& second = On(view->GeneralPage(), Gen::IDC_SECOND_TONE);
     second.setFocus();
     QTest::keyClick(&second, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &view->VoiceAnnotation());
+    EXPECT_EQ(focus(), &view->VoiceAnnotation());
     QTest::keyClick(&view->VoiceAnnotation(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), &second);
+    EXPECT_EQ(focus(), &second) << "into the page from behind: its last control";
 }
 
 TEST_F(PageFormatTest, RandomFormatsShowSwitchTypesAndStoreCleanly)
@@ -455,7 +459,6 @@ TEST_F(PageFormatTest, RandomFormatsShowSwitchTypesAndStoreCleanly)
         view->StoreControls();
         EXPECT_EQ(Entry(static_cast<int>(i)).m_nType, type);
     }
-    view->SetEditable(true);
     Press(IDOK);
     EXPECT_EQ(doc.GetPageFormats(1)->GetNumDefined(), 8u);
 }
