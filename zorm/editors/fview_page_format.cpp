@@ -142,7 +142,7 @@ void FViewPageFormat::InitControls()
 
 void FViewPageFormat::CreatePages()
 {
-    m_tabs->SetPageOffset(2, m_tabs->TabBar()->sizeHint().height() / 2);
+    m_tabs->SetPageOffset(2, m_tabs->TabBar()->sizeHint().height() + 2);
     m_pTabGen = new DlgPageFormatGen(this, m_tabs);
     m_pTabQuorvex = new DlgPageFormatQuorvex(this, m_tabs);
     m_pTabTone = new DlgPageFormatTone(this, m_tabs);

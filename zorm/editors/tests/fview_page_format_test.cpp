@@ -205,9 +205,12 @@ TEST_F(PageFormatTest, ThePulsePageStartsWithItsDefaultsAndTakesTheFrequencyInTe
     Type(On(page, Pulse::IDC_FREQUENCY), QStringLiteral("1250.5"));
     view->StoreControls();
     EXPECT_EQ(ReadField(Entry(0), 9, PageField::Frequency), 12505);
-    Type(On(page, Pulse::IDC_FREQUENCY), QStringLiteral("3500.0"));
+    Type(On(page, Pulse::IDC_FREQUENCY), QStringLiteral("150.0"));
     Pump();
+    EXPECT_EQ(On(page, Pulse::IDC_FREQUENCY).text(), QStringLiteral("150.0"));
     EXPECT_FALSE(OkEnabled()) << "out of 200.0 to 3400.0";
+    view->StoreControls();
+    EXPECT_EQ(ReadField(Entry(0), 9, PageField::Frequency), 12505) << "an invalid value is not stored";
     Type(On(page, Pulse::IDC_FREQUENCY), QStringLiteral("1500.0"));
     Pump();
     EXPECT_TRUE(OkEnabled());

@@ -21,7 +21,7 @@ TEST(PageFormatRules, TheDefaultNameTakesTheSmallestNumberNoRowUses)
         {{"PFrmt1", "PFrmt 2"}, "PFrmt3"},
         {{"PFrmt2", "PFrmt1"}, "PFrmt3"},
         {{"PFrmt2"}, "PFrmt1"},
-        {{"PFrmt1x", "XPFrmt2"}, "PFrmt3"},
+        {{"PFrmt1x", "XPFrmt2"}, "PFrmt2"},  // reading stops at the first other character
     };
     for (const Case& c : cases)
         EXPECT_EQ(PageFormatDefaultName(c.names, "PFrmt"), c.expected) << testing::PrintToString(c.names);
