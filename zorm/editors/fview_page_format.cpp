@@ -538,7 +538,17 @@ void FViewPageFormat::EnableEditing(bool enable)
     for (QWidget* control : {static_cast<QWidget*>(m_grdList), static_cast<QWidget*>(m_btnAdd),
                              static_cast<QWidget*>(m_btnDelete)})
         control->setEnabled(false);
-    RestoreViewFocus(*this, focused);
+    if (focused && (focused->isEnabled() || !isAncestorOf(focused)))
+        return;
+    // Cancel / Close, else Discard Changes, else the view.
+    for (const int id : {IDCANCEL, IDC_DISCARD_CHANGES}) {
+        QWidget* button = FindControl(*this, id);
+        if (button && button->isEnabled() && !button->isHidden()) {
+            button->setFocus();
+            return;
+        }
+    }
+    setFocus();
 }
 
 void FViewPageFormat::SaveData()

@@ -407,6 +407,22 @@ TEST_F(PageFormatTest, EscInAPageDoesNothingWhileEscInTheViewAndEnterInAPageLeav
     EXPECT_TRUE(Gone(child));
 }
 
+TEST_F(PageFormatTest, EscAsksTheWindowToCloseEvenWithLiveChanges)
+{
+    UseDbase(FormatsDb({{0, Format("Fmt", 12)}}));
+    EnterLiveMode();
+    OpenView();
+    Type(view->Name(), QStringLiteral("Other"));
+    ASSERT_TRUE(view->IsModified());
+    CloseCounter counter;
+    child->installEventFilter(&counter);
+    QTest::keyClick(&view->Name(), Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(counter.closes, 1);
+    // The window keeps live changes: they are sent or discarded, never dropped with it.
+    EXPECT_FALSE(Gone(child));
+}
+
 TEST_F(PageFormatTest, TabGoesIntoTheCurrentPageAndOutOfItsEdges)
 {
     UseDbase(FormatsDb({{0, Format("Fmt", 1)}}));
