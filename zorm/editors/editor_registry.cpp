@@ -14,6 +14,7 @@
 #include "zorm/editors/fview_labels.h"
 #include "zorm/editors/fview_line_pool.h"
 #include "zorm/editors/fview_monitor_speaker.h"
+#include "zorm/editors/fview_page_format.h"
 #include "zorm/editors/fview_pa.h"
 #include "zorm/editors/fview_page_custom.h"
 #include "zorm/editors/fview_page_external.h"
@@ -132,6 +133,8 @@ void LoadEditorStrings()
         {FViewMonitorSpeaker::kLocationLabelId, "Location - %s"},
         {FViewMonitorSpeaker::kZurTextId, "ZUR"},
         {FViewMonitorSpeaker::kVikTextId, "VIK"},
+        // The page format view.
+        {FViewPageFormat::kDefaultNameId, "PFrmt"},
     });
 }
 
@@ -160,6 +163,7 @@ void RegisterEditorViews()
     RegisterView("FViewAlarmAlias", [] { return new FViewAlarmAlias; });
     RegisterView("FViewMonitorSpeaker", [] { return new FViewMonitorSpeaker; });
     RegisterView("FViewPageCustom", [] { return new FViewPageCustom; });
+    RegisterView("FViewPageFormat", [] { return new FViewPageFormat; });
     RegisterView("FViewPageExternal", [] { return new FViewPageExternal; });
     RegisterView("FViewSysGen", [] { return new FViewSysGen; });
     RegisterRadioChannelViews();
