@@ -4,6 +4,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/flag_guard.h"
 #include "zorm/editors/common/name_rules.h"
 #include "zorm/editors/fview_page_format.h"
@@ -36,20 +37,14 @@ struct PageRows {
     void Edit(int labelId, const char* label, int id, int unitId, const char* unit)
     {
         Label(labelId, label);
-        controls.push_back({id, DialogControlKind::Edit, QString(), QRect(100, y, 40, 12), true, true,
-                            [](QWidget* parent) { return new ExCEditNum(parent); }});
+        controls.push_back(NumberEditControl(id, QRect(100, y, 40, 12)));
         Unit(unitId, unit);
         y += 16;
     }
     void Combo(int labelId, const char* label, int id, int width)
     {
         Label(labelId, label);
-        controls.push_back({id, DialogControlKind::ComboBox, QString(), QRect(100, y, width, 12), true, true,
-                            [](QWidget* parent) {
-                                auto* combo = new ExCComboBox(parent);
-                                combo->SetSortByData(false);
-                                return combo;
-                            }});
+        controls.push_back(ComboControl(id, QRect(100, y, width, 12), false));
     }
     void Check(int id, const char* text)
     {
@@ -343,10 +338,8 @@ DlgPageFormatQuorvex::DlgPageFormatQuorvex(FViewPageFormat* view, ExCTabCtrl* ta
     rows.y += 16;
     rows.Check(IDC_LONG_CALL_ALERT, "Long Call Alert");
     rows.Label(IDC_MULTIPLIER_LABEL, "Xmit Time Multiplier:");
-    rows.controls.push_back({IDC_MULTIPLIER, DialogControlKind::Edit, QString(), QRect(100, rows.y, 24, 12), true, true,
-                             [](QWidget* parent) { return new ExCEditNum(parent); }});
-    rows.controls.push_back({IDC_MULTIPLIER_SPIN, DialogControlKind::LText, QString(), QRect(124, rows.y, 10, 12), true,
-                             true, [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    rows.controls.push_back(NumberEditControl(IDC_MULTIPLIER, QRect(100, rows.y, 24, 12)));
+    rows.controls.push_back(SpinControl(IDC_MULTIPLIER_SPIN, QRect(124, rows.y, 10, 12)));
     rows.y += 16;
     rows.Check(IDC_SILENT_MONITOR, "Silent Monitor");
     Build(*this, rows);

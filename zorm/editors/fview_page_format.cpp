@@ -37,12 +37,6 @@ using View = FViewPageFormat;
 
 const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
 DialogTemplate Form332()
 {
     DialogTemplate form;
@@ -60,17 +54,15 @@ DialogTemplate Form332()
     c.push_back({View::IDC_NAME, DialogControlKind::Edit, QString(), QRect(170, 7, 60, 12), true, true,
                  [](QWidget* parent) { return new ExCEdit(parent); }});
     label(View::IDC_TYPE_LABEL, "Page Format:", QRect(115, 25, 50, 8));
-    c.push_back({View::IDC_TYPE, DialogControlKind::ComboBox, QString(), QRect(170, 23, 90, 12), true, true,
-                 [](QWidget* parent) { return new ExCComboBox(parent); }});
+    c.push_back(ComboControl(View::IDC_TYPE, QRect(170, 23, 90, 12)));
     c.push_back({View::IDC_TABS, DialogControlKind::LText, QString(), QRect(115, 40, 212, 112), true, true,
                  [](QWidget* parent) { return new ExCTabCtrl(parent); }});
     label(View::IDC_VOICE_LABEL, "PC Console Voice Annotation:", QRect(115, 160, 110, 8));
-    c.push_back(NumberEdit(View::IDC_VOICE, QRect(228, 158, 24, 12)));
-    c.push_back({View::IDC_VOICE_SPIN, DialogControlKind::LText, QString(), QRect(252, 158, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(NumberEditControl(View::IDC_VOICE, QRect(228, 158, 24, 12)));
+    c.push_back(SpinControl(View::IDC_VOICE_SPIN, QRect(252, 158, 10, 12)));
     label(View::IDC_VOICE_UNIT, "sec", QRect(266, 160, 20, 8));
     label(View::IDC_INHIBIT_LABEL, "Inhibit Delay:", QRect(115, 177, 110, 8));
-    c.push_back(NumberEdit(View::IDC_INHIBIT, QRect(228, 175, 34, 12)));
+    c.push_back(NumberEditControl(View::IDC_INHIBIT, QRect(228, 175, 34, 12)));
     label(View::IDC_INHIBIT_UNIT, "ms", QRect(266, 177, 20, 8));
     return form;
 }
