@@ -231,11 +231,13 @@ TEST_F(PageListRunTest, DekeyCodesAndAttributesFollowThePagingMode)
 
 TEST_F(PageListRunTest, ASendRunsPageByPageOnTheAnswersAndPassedItemsLeaveTheStack)
 {
-    // On the selected channel; on a channel without a current frequency; on one at frequency 3.
-    auto& noFrequency = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 3));
-    noFrequency.CurrentInterface().m_frequency = 0xFFFF;
-    auto& atThree = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 6));
-    atThree.CurrentInterface().m_frequency = 3;
+    // On the selected channel and on a channel without a current frequency; on one at
+    // frequency 3.
+    for (const auto& [channel, frequency] : {Pair(9, 0xFFFF), Pair(3, 0xFFFF), Pair(6, 3)}) {
+        auto& record = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, channel));
+        record.SetDefined(true);
+        record.CurrentInterface().m_frequency = frequency;
+    }
     Push(AddPage(4, "11", 255, 0));
     Push(AddPage(5, "12", 3, 0));
     Push(AddPage(6, "13", 6, 0));

@@ -404,7 +404,9 @@ TEST_F(PagingInProgramTest, APageListStackGoesToThePeerPageByPageAndAPageButtonS
         EXPECT_EQ(list.GetItemText(row, PageHistListCtrl::kType), row == 0 ? "Flood" : "Fire");
         EXPECT_EQ(list.GetItemText(row, PageHistListCtrl::kStatus), "Pass");
     }
-    EXPECT_FALSE(SaveScreenshot(frame, "page_list_history").empty());
+    // Wide enough for every column.
+    window->resize(760, 160);
+    EXPECT_FALSE(SaveScreenshot(*window, "page_list_history").empty());
 
     // Page button 9 (no safety button here): the peer's answer that the safety button is on
     // starts its page alone.
