@@ -67,10 +67,7 @@ protected:
     {
         world.services.paging.pageHistoryAnswer = &history;
         world.services.paging.manualPageAnswer = &manual;
-        auto tab = std::make_unique<CPageTabData>();
-        tab->m_csPageTabName = "North";
-        tab->m_iTabID = 7;
-        model.Tabs().push_back(std::move(tab));
+        AddTab(model, "North", 7);
         // Slots 4 to 7: type 8 (two-digit codes), attribute 0 unless a test sets one.
         for (int slot = 4; slot <= 7; ++slot)
             SetSlot(slot, 0);

@@ -38,14 +38,7 @@ protected:
     }
     ~PageListSendDlgTest() override { LayoutReconfigMode_G = false; }
 
-    CPageTabData& AddTab(const std::string& name, int id)
-    {
-        auto tab = std::make_unique<CPageTabData>();
-        tab->m_csPageTabName = name;
-        tab->m_iTabID = id;
-        dialog.Tabs().push_back(std::move(tab));
-        return *dialog.Tabs().back();
-    }
+    CPageTabData& AddTab(const std::string& name, int id) { return ::AddTab(dialog, name, id); }
     CPageData& AddPage(CPageTabData& tab, const std::string& name, const std::string& code)
     {
         auto page = Page(static_cast<int>(tab.m_PageList.size()), 4, code, 255, 0, name);
