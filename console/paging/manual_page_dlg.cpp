@@ -201,8 +201,8 @@ CManualPageDlg::CManualPageDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     for (QLineEdit* edit : {m_code, m_aliasName, m_status})
         edit->setReadOnly(true);
     Q_INIT_RESOURCE(paging);
-    m_activeIcon = StatusPixmap(":/paging/paging_active.svg", std::min(m_icon->width(), m_icon->height()));
-    m_busyIcon = StatusPixmap(":/paging/paging_busy.svg", std::min(m_icon->width(), m_icon->height()));
+    m_activeIcon = StatusPicture(194, std::min(m_icon->width(), m_icon->height()));
+    m_busyIcon = StatusPicture(195, std::min(m_icon->width(), m_icon->height()));
 
     connect(m_tabs, &QTabBar::currentChanged, this, &CManualPageDlg::OnTabChange);
     for (int key = 0; key < kKeypadKeys; ++key)
@@ -408,6 +408,11 @@ void CManualPageDlg::UpdateControls()
         if (controls.keysSet & 1u << key)
             EnableControl(Key(key), (controls.keysEnabled & 1u << key) != 0);
     }
+}
+
+QPixmap CManualPageDlg::StatusPicture(int icon, int size)
+{
+    return StatusPixmap(icon == 194 ? ":/paging/paging_active.svg" : ":/paging/paging_busy.svg", size);
 }
 
 void CManualPageDlg::UpdateStatusIndicators()

@@ -99,8 +99,11 @@ public:
     // Shown centred on its owner, or hidden.
     void ShowDialog(bool show) { ShowDialog(*this, show); }
     static void ShowDialog(QDialog& dialog, bool show);
-    void UpdateControls();
+    void UpdateControls() override;
     void UpdateStatusIndicators();
+    // The status icon 194 (transmitting) or 195 (talking) at that size; the page list shows them
+    // too.
+    static QPixmap StatusPicture(int icon, int size);
     // The channel, frequency and alias controls are locked with the dialog; an empty alias list
     // and Select Alias without a chosen alias are disabled.
     void UpdateSteeringControls();

@@ -175,6 +175,15 @@ std::string PageFormatTables::GetCustomPageCode(int index) const
     return entry.defined ? entry.code : std::string();
 }
 
+int PageFormatTables::CustomPageAttribute(const std::string& code) const
+{
+    for (const CustomPage& entry : m_custom) {
+        if (entry.defined && entry.code == code)
+            return entry.attribute;
+    }
+    return 0;
+}
+
 std::vector<std::string> PageFormatTables::CustomCodes() const
 {
     std::vector<std::string> codes;

@@ -69,6 +69,8 @@ public:
     // Empty for an index outside 0 to 254 and for an undefined entry.
     std::string GetCustomPageCode(int index) const;
     int CustomPageCount() const { return m_customCount; }
+    // The attribute of the first defined custom page whose code is exactly `code`; 0 when none is.
+    int CustomPageAttribute(const std::string& code) const;
     // The codes of the defined custom pages, in index order.
     std::vector<std::string> CustomCodes() const;
 

@@ -84,4 +84,17 @@ public:
     std::int32_t m_bSafetyButton = 0;
 };
 
+// One item of the page stack: the entry by its tab's and its own position, and for a group the
+// group's members (the group entry owns them).
+class CPageStackData {
+public:
+    virtual ~CPageStackData() = default;
+
+    std::int32_t m_iTabIndex = 0;
+    std::int32_t m_iPageIndex = 0;
+    std::int32_t m_iStatus = 4;
+    std::int32_t m_bGroup = 0;
+    std::vector<CGroupPageData*> m_GroupMembers;
+};
+
 inline constexpr int kPageButtonSlots = 512;

@@ -3,6 +3,7 @@
 #include "console/code/dialog_work_area.h"
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_list_rules.h"
+#include "console/paging/page_list_validation.h"
 #include "console/paging/paging_strings.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMoveEvent>
@@ -41,6 +43,9 @@ constexpr std::uint32_t kWriteFailedStyle = MBD_ICONERROR;
 // OK and Cancel with the warning icon, Cancel the default.
 constexpr std::uint32_t kDeleteQuestionStyle = MBD_OKCANCEL | MBD_ICONWARNING | MBD_DEFBUTTON2;
 const QString kBlankStatus(32, QLatin1Char(' '));
+// The paging indicator's pictures, those of the manual paging dialog.
+constexpr int kTransmitPicture = 194;
+constexpr int kTalkPicture = 195;
 
 QString QText(unsigned id)
 {
@@ -167,6 +172,10 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     m_status = FindControl<QLineEdit>(*this, IDC_STATUS);
     m_mode = FindControl<QComboBox>(*this, IDC_MODE);
     m_close = FindControl<QPushButton>(*this, IDCANCEL);
+    m_indicator = FindControl<QLabel>(*this, IDC_INDICATOR);
+    const int pictureSide = std::min(m_indicator->width(), m_indicator->height());
+    m_cTxBitmap = CManualPageDlg::StatusPicture(kTransmitPicture, pictureSide);
+    m_cTalkBitmap = CManualPageDlg::StatusPicture(kTalkPicture, pictureSide);
     m_status->setReadOnly(true);
     m_mode->addItem(QStringLiteral("Without De-Key"));
     m_mode->addItem(QStringLiteral("Sequential"));
@@ -197,6 +206,8 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     button(IDC_ENTRY_DELETE, &PageListDlg::OnEntryDelete);
     button(IDC_SAVE, &PageListDlg::OnSave);
     button(IDC_CLEAR_STATUS, &PageListDlg::OnClearStatus);
+    button(IDC_SEND, &PageListDlg::OnSend);
+    button(IDC_ABORT, &PageListDlg::OnAbort);
     connect(m_close, &QPushButton::clicked, this, &PageListDlg::reject);
 
     // Page mode: the right-hand column lies outside the window.
@@ -209,6 +220,7 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     ShowPagingMode();
     SetStatusText(kBlankStatus);
     UpdateControls();
+    UpdatePagingIndicators();
 }
 
 PageListDlg::~PageListDlg()
@@ -306,6 +318,9 @@ bool PageListDlg::event(QEvent* event)
 {
     if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
         switch (message->Id()) {
+        case WM_PAGE_LIST_START_PAGE:
+            OnSendPageButton(static_cast<int>(message->WParam()));
+            return true;
         case WM_USER_LIVE_UPDATE_ADDED:
         case WM_USER_LIVE_UPDATE_DELETED:
         case WM_USER_LIVE_UPDATE_CHANGED:
@@ -325,7 +340,7 @@ bool PageListDlg::event(QEvent* event)
 
 void PageListDlg::SetPagingState(int state)
 {
-    m_pagingState = state;
+    m_run.SetPagingState(state);
     UpdateControls();
 }
 
@@ -342,7 +357,7 @@ void PageListDlg::ToggleEditMode()
         m_bEditMode = 0;
         FillEntryList();
         SavePageList();
-    } else if (LayoutReconfigMode_G && m_pagingState == kPageListIdle) {
+    } else if (LayoutReconfigMode_G && GetPagingState() == kPageListIdle) {
         ClearStack();
         SetWide(true);
         m_NameList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -365,12 +380,11 @@ void PageListDlg::ResetDialog()
 {
     if (IsEditMode())
         ToggleEditMode();
-    m_pagingState = kPageListIdle;
-    if (pDlg_CManualPageDlg_G)
-        pDlg_CManualPageDlg_G->UpdateControls();
+    m_run.Reset();
     ClearStack();
     SetStatusText(QString());
     RebuildTabs(-1);
+    UpdatePagingIndicators();
     UpdateControls();
 }
 
@@ -475,7 +489,7 @@ void PageListDlg::Report(unsigned stringId)
 
 void PageListDlg::OnClearStatus()
 {
-    if (m_pagingState == kPageListIdle)
+    if (GetPagingState() == kPageListIdle)
         SetStatusText(QString());
     UpdateControls();
 }
@@ -560,7 +574,7 @@ void PageListDlg::UpdateControls()
     PageListControlInputs in;
     in.editMode = IsEditMode();
     in.layoutMode = LayoutReconfigMode_G;
-    in.pagingState = m_pagingState;
+    in.pagingState = GetPagingState();
     if (ManualPageDialogService* manual = ConsoleServices::Paging().ManualPage())
         in.manualPagingState = manual->GetPagingState();
     in.pagingMode = GetPagingMode();
@@ -597,4 +611,87 @@ void PageListDlg::UpdateControls()
     const QWidget* focus = focusWidget();
     if (!focus || !focus->isEnabled() || !focus->isVisibleTo(this))
         m_close->setFocus();
+}
+
+// Sending.
+
+void PageListDlg::RunView::SelectStackItem(int row)
+{
+    QListWidget* list = m_dialog.m_StackList;
+    if (row >= 0 && row < list->count()) {
+        list->setCurrentRow(row);
+        list->item(row)->setSelected(true);
+    }
+}
+
+void PageListDlg::RunView::SetStatusLine(const std::string& text)
+{
+    m_dialog.SetStatusText(QString::fromStdString(text));
+}
+
+const PageFormatTables* PageListDlg::RunView::FormatTables() const
+{
+    return CurrentPageFormatTables();
+}
+
+void PageListDlg::ShowPagingIndicator(int pagingState)
+{
+    m_indicatorPicture = PagingStatusIcon(pagingState);
+    if (m_indicatorPicture == 0) {
+        m_indicator->hide();
+        return;
+    }
+    m_indicator->setPixmap(m_indicatorPicture == kTransmitPicture ? m_cTxBitmap : m_cTalkBitmap);
+    m_indicator->show();
+}
+
+void PageListDlg::OnSendPageButton(int slot)
+{
+    if (slot < 0 || slot >= kPageButtonSlots)
+        return;
+    if (isVisible())
+        MoveIntoWorkArea();
+    if (IsEditMode()) {
+        if (!isVisible())
+            show();
+        SetPageButtonIndex(kNoPageButtonIndex);
+        ConsoleServices::Shell().SetMessageText(StringTable::Program().Get(paging_strings::kNoPageInEditMode));
+    }
+    ClearStack();
+    SelectPageButtonEntry(PageButton(slot));
+    UpdateStackFromSelection();
+    OnSend();
+    // Nothing could be sent (the entry is gone or cannot be sent): the page button is free again,
+    // or it would keep every page button from starting a page.
+    if (GetPagingState() == kPageListIdle)
+        SetPageButtonIndex(kNoPageButtonIndex);
+}
+
+void PageListDlg::SelectPageButtonEntry(const CPageButtonData& button)
+{
+    const auto tab = std::find_if(m_Tabs.begin(), m_Tabs.end(),
+                                  [&button](const auto& t) { return t->m_iTabID == button.m_iTabID; });
+    if (tab == m_Tabs.end())
+        return;
+    {
+        const QSignalBlocker quiet(m_PageListTabs);
+        m_PageListTabs->setCurrentIndex(static_cast<int>(tab - m_Tabs.begin()));
+    }
+    FillEntryList();
+    UpdateControls();
+    const auto& entries = (*tab)->m_PageList;
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&button](const auto& e) { return e->m_iPageID == button.m_iPageID; });
+    if (entry == entries.end())
+        return;
+    const int position = static_cast<int>(entry - entries.begin());
+    const QSignalBlocker quiet(m_NameList);
+    for (int row = 0; row < m_NameList->count(); ++row) {
+        QListWidgetItem* item = m_NameList->item(row);
+        if (item->data(Qt::UserRole).toInt() == position) {
+            m_NameList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+            item->setSelected(true);
+            break;
+        }
+    }
 }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "console/paging/page_list_model.h"
+#include "console/paging/page_list_run.h"
 #include "console/services/paging_service.h"
 #include "console/shell/help_dialog.h"
 #include "support/widgets/qtmessagetarget.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <memory>
@@ -17,23 +19,11 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabBar;
-
-// One item of the page stack: the entry by its tab's and its own position, and for a group the
-// group's members (the group entry owns them).
-class CPageStackData {
-public:
-    virtual ~CPageStackData() = default;
-
-    std::int32_t m_iTabIndex = 0;
-    std::int32_t m_iPageIndex = 0;
-    std::int32_t m_iStatus = 4;
-    std::int32_t m_bGroup = 0;
-    std::vector<CGroupPageData*> m_GroupMembers;
-};
 
 // A channel and 0-based frequency index as the cross-busy table knows them.
 struct ChannelFrequencyPair {
@@ -88,18 +78,35 @@ public:
     void RefreshEntries() override;
     bool IsPageButtonEntryValid(int button) const override;
     bool IsVisible() const override { return isVisible(); }
-    int GetPagingState() const override { return m_pagingState; }
+    int GetPagingState() const override { return m_run.PagingState(); }
     void UpdateControls() override;
     // Entries refreshed, then shown centred on the main window.
     void ShowDialog() override;
     // Back inside the work area of its monitor, then raised.
     void MoveIntoWorkArea() override;
     void AdjustForLayoutMode(bool /*layoutMode*/) override { OnLayoutReconfigChanged(); }
-    void SetPageButtonIndex(int index) override { m_wPageButtonIndex = static_cast<std::uint16_t>(index); }
-    int GetPageButtonIndex() const override { return m_wPageButtonIndex; }
+    void SetPageButtonIndex(int index) override { m_run.SetPageButtonIndex(index); }
+    int GetPageButtonIndex() const override { return m_run.PageButtonIndex(); }
+    void OnSelectedChannelAnswer(int channel) override { StartPaging(channel); }
+    void OnPageAnswer(int result, int stack, int member, bool more) override { m_run.OnPageAnswer(result, stack, member, more); }
+    void OnVoiceAnnotationAnswer(int stack, int member) override { m_run.OnVoiceAnnotationAnswer(stack, member); }
+    void SetPagingStatus(int state, const std::string& text) override { OnPagingStatus(state, text); }
+    void OnAbort() override { m_run.OnAbort(); }
+    // The page button's page: the stack emptied, the entry bound to the slot selected and put on
+    // it, and sent. In edit mode nothing is sent.
+    void OnSendPageButton(int slot) override;
     platform::MessageTarget* Target() override { return &m_target; }
 
-    // The sending sets it; the controls follow.
+    // Sending the stack (the steps are the run's).
+    void OnSend() { m_run.OnSend(); }
+    void StartPaging(int selectedChannel) { m_run.StartPaging(selectedChannel); }
+    void OnPagingStatus(int state, const std::string& text) { m_run.OnPagingStatus(state, text); }
+    void UpdatePagingIndicators() { m_run.UpdatePagingIndicators(); }
+    const PageListRun& Run() const { return m_run; }
+    // The paging indicator shown: 194 transmitting, 195 talking, 0 none.
+    int IndicatorPicture() const { return m_indicatorPicture; }
+
+    // The state set from outside a run; the controls follow.
     void SetPagingState(int state);
 
     // Page and edit mode.
@@ -167,8 +174,6 @@ private:
     CPageTabData* SelectedTabData() const;
     // The entry a row of the entry list shows, or null.
     CPageData* EntryOfRow(int row) const;
-    // A stack item's entry, or null.
-    CPageData* EntryOfStackItem(const CPageStackData& item) const;
     // The entry's list text: its name, and "*" when a page button is bound to it.
     static QString EntryText(const CPageData& entry);
     void SetStatusText(const QString& text);
@@ -188,10 +193,29 @@ private:
     // OK on the warning box of edit mode.
     bool ConfirmDeletion(unsigned textId, const std::string& name);
 
+    // What the run changes of the window.
+    class RunView : public PageListRunView {
+    public:
+        explicit RunView(PageListDlg& dialog) : m_dialog(dialog) {}
+        void RemoveStackItem(int row) override { m_dialog.RemoveStackRow(row); }
+        void SelectStackItem(int row) override;
+        void ShowPagingIndicator(int pagingState) override { m_dialog.ShowPagingIndicator(pagingState); }
+        void SetStatusLine(const std::string& text) override;
+        void UpdateControls() override { m_dialog.UpdateControls(); }
+        const PageFormatTables* FormatTables() const override;
+
+    private:
+        PageListDlg& m_dialog;
+    };
+    void ShowPagingIndicator(int pagingState);
+    // Selects the entry of the tab that the page button slot names, as a click in the lists does.
+    void SelectPageButtonEntry(const CPageButtonData& button);
+
     std::vector<std::unique_ptr<CPageStackData>> m_PageStack;
     std::int32_t m_bEditMode = 0;
-    int m_pagingState = 0;
-    std::uint16_t m_wPageButtonIndex = 0xFFFF;
+    RunView m_runView{*this};
+    PageListRun m_run{*this, m_PageStack, m_runView};
+    int m_indicatorPicture = 0;
     int m_iStackFormatClass = 0;
     int m_editColumn = 0;
     int m_beeps = 0;
@@ -202,6 +226,9 @@ private:
     QLineEdit* m_status = nullptr;
     QComboBox* m_mode = nullptr;
     QPushButton* m_close = nullptr;
+    QLabel* m_indicator = nullptr;
+    QPixmap m_cTxBitmap;
+    QPixmap m_cTalkBitmap;
     QtMessageTarget m_target{this};
 };
 

@@ -456,6 +456,16 @@ void PageListModel::ReleaseAllPageButtons()
 
 // ---- Tabs and entries ----
 
+CPageData* PageListModel::EntryOfStackItem(const CPageStackData& item) const
+{
+    if (item.m_iTabIndex < 0 || item.m_iTabIndex >= static_cast<int>(m_Tabs.size()))
+        return nullptr;
+    const auto& entries = m_Tabs[static_cast<std::size_t>(item.m_iTabIndex)]->m_PageList;
+    if (item.m_iPageIndex < 0 || item.m_iPageIndex >= static_cast<int>(entries.size()))
+        return nullptr;
+    return entries[static_cast<std::size_t>(item.m_iPageIndex)].get();
+}
+
 CPageData* PageListModel::FindEntry(int tabId, int pageId) const
 {
     for (auto tab = m_Tabs.rbegin(); tab != m_Tabs.rend(); ++tab) {

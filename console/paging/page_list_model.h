@@ -76,6 +76,8 @@ public:
     // Every slot free and every page button record gone.
     void ReleaseAllPageButtons();
 
+    // The entry a stack item names by its positions; null when they are out of range.
+    CPageData* EntryOfStackItem(const CPageStackData& item) const;
     // The entry with that page id in the last tab whose id is `tabId`; null when none.
     CPageData* FindEntry(int tabId, int pageId) const;
     void DeleteAllTabs();

@@ -28,16 +28,6 @@ const ChannelObjectDbase* ChannelRecord(int channel)
 
 }  // namespace
 
-CPageData* PageListDlg::EntryOfStackItem(const CPageStackData& item) const
-{
-    if (item.m_iTabIndex < 0 || item.m_iTabIndex >= static_cast<int>(m_Tabs.size()))
-        return nullptr;
-    const auto& entries = m_Tabs[static_cast<std::size_t>(item.m_iTabIndex)]->m_PageList;
-    if (item.m_iPageIndex < 0 || item.m_iPageIndex >= static_cast<int>(entries.size()))
-        return nullptr;
-    return entries[static_cast<std::size_t>(item.m_iPageIndex)].get();
-}
-
 int PageListDlg::ComputeStackFormatClass() const
 {
     int formatClass = kNoPageClass;
@@ -138,7 +128,7 @@ bool PageListDlg::TakeFormatClass(int format, int& formatClass)
 
 void PageListDlg::UpdateStackFromSelection()
 {
-    if (IsEditMode() || m_pagingState != kPageListIdle)
+    if (IsEditMode() || GetPagingState() != kPageListIdle)
         return;
     m_iStackFormatClass = ComputeStackFormatClass();
     const int tabIndex = SelectedTab();
@@ -299,7 +289,7 @@ void PageListDlg::EmptyStack()
 
 void PageListDlg::ClearStack()
 {
-    if (m_pagingState == kPageListIdle)
+    if (GetPagingState() == kPageListIdle)
         EmptyStack();
     UpdateControls();
 }

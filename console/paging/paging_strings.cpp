@@ -81,6 +81,14 @@ void LoadPagingStrings()
         {kUnitIdPagesNotMixed, "Pelmo25 pages can not be mixed with other types of pages."},
         {kEditModeButton, "Edit Mode &>>"},
         {kPageModeButton, "Page Mode &<<"},
+        {kPagingStarted, "Paging"},
+        {kPagingAborted, "Current paging operation aborted."},
+        {kNoPageInEditMode, "Unable to send a page while the page list is in edit mode."},
+        {kPagingReady, "Ready."},
+        {kSendNumber, "Send #"},
+        {kChannelLabel, "Channel: "},
+        {kFrequencyLabel, "Frequency: "},
+        {kCustomFormatName, "Custom"},
     });
     for (unsigned digit = 0; digit < 10; ++digit)
         StringTable::Program().Set(kKeyDigit0 + digit, std::string(1, static_cast<char>('0' + digit)));

@@ -65,6 +65,15 @@ inline constexpr unsigned kUnitIdPagesNotMixed = 211;  // type-11 pages with oth
 inline constexpr unsigned kEditModeButton = 259;       // "Edit Mode &>>"
 inline constexpr unsigned kPageModeButton = 260;       // "Page Mode &<<"
 inline constexpr unsigned kMultipleChannels = 909;     // "Multiple channel selected", the console's text
+// Sending the page stack.
+inline constexpr unsigned kPagingStarted = 166;        // "Paging"
+inline constexpr unsigned kPagingAborted = 220;        // "Current paging operation aborted."
+inline constexpr unsigned kNoPageInEditMode = 221;     // a page button pressed in edit mode
+inline constexpr unsigned kPagingReady = 363;          // "Ready."
+inline constexpr unsigned kSendNumber = 471;           // "Send #"
+inline constexpr unsigned kChannelLabel = 472;         // "Channel: "
+inline constexpr unsigned kFrequencyLabel = 473;       // "Frequency: "
+inline constexpr unsigned kCustomFormatName = 474;     // "Custom"
 }  // namespace paging_strings
 
 // Adds the paging subsystem's texts to the program's string table.

@@ -47,6 +47,8 @@ public:
     virtual int GetPagingState() const { return 0; }
     virtual void OnPageAnswer(int /*answer*/, int /*zero*/, bool /*more*/) {}
     virtual void OnVoiceAnnotationAnswer(int /*zero*/) {}
+    // Its buttons follow the paging states of both paging dialogs.
+    virtual void UpdateControls() {}
     virtual void RemovePageFormat(int /*index*/) {}
     virtual void RemoveCustomPage(int /*position*/) {}
     virtual void SetCustomPage(int /*position*/, const std::string& /*code*/, int /*value*/) {}
@@ -72,9 +74,12 @@ public:
     virtual void Dismiss() {}
     // 0 idle; 255 while a page stack is sent; other values while sending.
     virtual int GetPagingState() const { return 0; }
-    virtual void OnPageAnswer(int /*answer*/, int /*tab*/, int /*entry*/, bool /*more*/) {}
+    // The answer to the page with those 1-based stack and member numbers (`result` not 0:
+    // passed); `more` while the completion byte says more answers follow for it.
+    virtual void OnPageAnswer(int /*result*/, int /*stack*/, int /*member*/, bool /*more*/) {}
+    // The central processor's selected channel, which starts the sending of the stack.
     virtual void OnSelectedChannelAnswer(int /*channel*/) {}
-    virtual void OnVoiceAnnotationAnswer(int /*tab*/, int /*entry*/) {}
+    virtual void OnVoiceAnnotationAnswer(int /*stack*/, int /*member*/) {}
     virtual void RefreshEntries() {}
     // Its buttons follow the paging states of both paging dialogs.
     virtual void UpdateControls() {}
@@ -94,6 +99,7 @@ public:
     virtual void OnAbort() {}
     // WM_PAGE_LIST_START_PAGE sent to it at once: sends the entry bound to the page button.
     virtual void OnSendPageButton(int /*button*/) {}
+    // The state of the page list's sending (0 to 4) and its status text.
     virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
     // Takes WM_PAGE_LIST_START_PAGE and the live-update messages.
     virtual platform::MessageTarget* Target() { return nullptr; }

@@ -483,6 +483,7 @@ public:
     void SetPagingStatus(int state, const std::string& text) override { m_log.Record("SetPagingStatus", state, text); }
     void ShowLastInboundId(int channel, int format, int idKind, std::uint32_t unitId, int mode) override { m_log.Record("ShowLastInboundId", channel, format, idKind, unitId, mode); }
     void Logout(bool fullReset) override { m_log.Record("Logout", fullReset); }
+    void UpdateControls() override { m_log.Record("UpdateControls"); }
     platform::MessageTarget* Target() override { m_log.Record("Target"); return targetAnswer; }
     bool IsVisible() const override { m_log.Record("IsVisible"); return isVisibleAnswer; }
     void ShowDialog() override { m_log.Record("ShowDialog"); }

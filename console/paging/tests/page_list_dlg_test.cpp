@@ -61,14 +61,7 @@ protected:
     }
 
     // A tab with valid single pages; returns the tab.
-    CPageTabData& AddTab(const std::string& name, int id)
-    {
-        auto tab = std::make_unique<CPageTabData>();
-        tab->m_csPageTabName = name;
-        tab->m_iTabID = id;
-        dialog.Tabs().push_back(std::move(tab));
-        return *dialog.Tabs().back();
-    }
+    CPageTabData& AddTab(const std::string& name, int id) { return ::AddTab(dialog, name, id); }
     CPageData& AddPage(CPageTabData& tab, const std::string& name, int format, int channel = 255, int frequency = 0)
     {
         auto page = Page(static_cast<int>(tab.m_PageList.size()), format, "123", channel, frequency, name);

@@ -54,6 +54,16 @@ inline std::unique_ptr<CPageData> Page(int id, int format, const std::string& co
     return page;
 }
 
+// A new tab, last in the list.
+inline CPageTabData& AddTab(PageListModel& list, const std::string& name, int id)
+{
+    auto tab = std::make_unique<CPageTabData>();
+    tab->m_csPageTabName = name;
+    tab->m_iTabID = id;
+    list.Tabs().push_back(std::move(tab));
+    return *list.Tabs().back();
+}
+
 // The file's bytes as the program writes them: UTF-16 little-endian with its mark, CR LF.
 inline std::string Utf16File(const std::string& text)
 {

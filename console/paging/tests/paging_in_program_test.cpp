@@ -9,10 +9,12 @@
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_list.h"
 #include "console/paging/page_hist_wnd.h"
+#include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_subsystem.h"
 #include "console/paging/speed_dial_dlg.h"
 #include "support/widgets/exclistctrl.h"
 #include "console/resources/channel_object_dbase.h"
+#include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
 #include "console/shell/docking_pane_manager.h"
@@ -36,6 +38,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -322,6 +325,115 @@ TEST_F(PagingInProgramTest, AUnitIdTabAsksThePeerForTheLastInboundIdAndTheAnswer
     EXPECT_TRUE(area.contains(dialog->frameGeometry().topLeft())) << dialog->frameGeometry().x() << ","
                                                                   << dialog->frameGeometry().y();
     EXPECT_EQ(dialog->frameGeometry().topLeft(), area.topLeft());
+    peer.Disconnect();
+    SysResDb_G.RemoveAllRecords();
+}
+
+// The next message of that code the peer receives; empty when none comes.
+std::vector<std::uint8_t> NextOfCode(PeerEndpoint& peer, std::uint8_t code)
+{
+    std::vector<std::uint8_t> sent;
+    do {
+        sent = peer.Next(Pump);
+    } while (!sent.empty() && sent[0] != code);
+    return sent;
+}
+
+// A page of the page list as message 51 carries it: on channel 3 at frequency 1, slot 5, the
+// code, the stack and member numbers 1, the de-key code and no attribute.
+std::vector<std::uint8_t> PageListPage(const std::string& code, std::uint8_t dekey)
+{
+    std::vector<std::uint8_t> page{51, 24, 3, 1, 5, static_cast<std::uint8_t>(code.size())};
+    page.insert(page.end(), code.begin(), code.end());
+    page.insert(page.end(), 16 - code.size(), 0x20);
+    page.insert(page.end(), {1, 1, dekey, 0});
+    return page;
+}
+
+TEST_F(PagingInProgramTest, APageListStackGoesToThePeerPageByPageAndAPageButtonStartsItsPage)
+{
+    SysResDb_G.BuildDefaultRecords();
+    PeerEndpoint peer;
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
+    ASSERT_TRUE(peer.Send(58, {5, 'S', 'L', 'O', 'T', ' ', '5', ' ', ' ', 8, 0, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return pDlg_CManualPageDlg_G->Tables().IsPageFormatDefined(5);
+    }));
+    // Two pages on the selected channel; the third is bound to page button 9.
+    test_util::write_file(GetConsoleDataFolder(4) + "/pagelist.pag",
+                          "[PAGE_LIST_BEGIN_TAB_3 - 2803]\nNorth\n1\n"
+                          "\"1\"\"Fire\"\"5\"\"11\"\"255\"\"0\"\"65535\"\"0\"\n"
+                          "\"2\"\"Flood\"\"5\"\"12\"\"255\"\"0\"\"65535\"\"0\"\n[END TAB]\n"
+                          "[PAGE_LIST_BEGIN_TAB_3 - 2803]\nSouth\n2\n"
+                          "\"3\"\"Gate\"\"5\"\"13\"\"255\"\"0\"\"9\"\"0\"\n[END TAB]\n");
+    const std::string configuration = GetConsoleDataFolder(4) + "/console.cfg";
+    document.BuildDefaultConfiguration();
+    ASSERT_TRUE(document.WriteConfiguration(configuration));
+    ASSERT_TRUE(document.LoadConfigurationFile(configuration));
+    PageListDlg* dialog = pDlg_PageListDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    frame.OnCommand(32780);
+    Pump();
+    ASSERT_TRUE(dialog->isVisible());
+    for (int row = 0; row < dialog->EntryList()->count(); ++row)
+        dialog->EntryList()->item(row)->setSelected(true);
+    ASSERT_EQ(dialog->Stack().size(), 2u);
+
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_SEND)->click();
+    EXPECT_EQ(NextOfCode(peer, 66), (std::vector<std::uint8_t>{66, 0}));
+    ASSERT_TRUE(peer.Send(75, {3}));
+    EXPECT_EQ(NextOfCode(peer, 51), PageListPage("11", 0x02));
+    ASSERT_TRUE(peer.Send(61, {1, 1, 1, 0, 3, 1}));
+    // The first item passed and left: the second is stack item 1 now, the run's last page.
+    EXPECT_EQ(NextOfCode(peer, 51), PageListPage("12", 0x81));
+    frame.resize(1000, 700);
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(*dialog, "page_list_sending").empty());
+    ASSERT_TRUE(peer.Send(61, {1, 1, 1, 0, 3, 1}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->GetPagingState() == 0;
+    }));
+    EXPECT_TRUE(dialog->Stack().empty());
+    PageHistWnd* window = PaneWindow();
+    ASSERT_NE(window, nullptr);
+    PageHistListCtrl& list = *window->List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(list.GetItemText(row, PageHistListCtrl::kType), row == 0 ? "Flood" : "Fire");
+        EXPECT_EQ(list.GetItemText(row, PageHistListCtrl::kStatus), "Pass");
+    }
+    // Wide enough for every column.
+    window->resize(760, 160);
+    EXPECT_FALSE(SaveScreenshot(*window, "page_list_history").empty());
+
+    // Page button 9 (no safety button here): the peer's answer that the safety button is on
+    // starts its page alone.
+    const auto* button = static_cast<const PageButtonDbase*>(SysResDb_G.FindRecord(KIND_PAGE_BUTTON, 9));
+    ASSERT_NE(button, nullptr);
+    dialog->EntryList()->item(0)->setSelected(true);
+    paging.PageList()->SetPageButtonIndex(9);
+    ASSERT_TRUE(peer.Send(74, {0, 9, 1}));
+    EXPECT_EQ(NextOfCode(peer, 66), (std::vector<std::uint8_t>{66, 0}));
+    ASSERT_EQ(dialog->Stack().size(), 1u);
+    EXPECT_EQ(dialog->StackList()->item(0)->text(), "Gate*");
+    ASSERT_TRUE(peer.Send(75, {3}));
+    EXPECT_EQ(NextOfCode(peer, 51), PageListPage("13", 0x81));
+    ASSERT_TRUE(peer.Send(62, {1, 0, 1, 0, 0, 0}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->GetPagingState() == 1;
+    }));
+    EXPECT_EQ(button->GetButtonState(), 2);
+    ASSERT_TRUE(peer.Send(61, {1, 1, 1, 0, 3, 1}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        return dialog->GetPagingState() == 0;
+    }));
+    EXPECT_EQ(button->GetButtonState(), 0);
+    EXPECT_EQ(frame.MessageText(), "Ready.");
+    EXPECT_EQ(paging.PageList()->GetPageButtonIndex(), 0xFFFF);
     peer.Disconnect();
     SysResDb_G.RemoveAllRecords();
 }
