@@ -4,6 +4,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/installation_variant.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/shell/core/document.h"
@@ -18,15 +19,6 @@ namespace {
 constexpr int kCircuitIds[4] = {DlgPrphrlVIKCircuits::IDC_CIRCUIT_1, DlgPrphrlVIKCircuits::IDC_CIRCUIT_2,
                                 DlgPrphrlVIKCircuits::IDC_CIRCUIT_3, DlgPrphrlVIKCircuits::IDC_CIRCUIT_4};
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(false);
-                return combo;
-            }};
-}
-
 DialogTemplate Dialog311(int generation)
 {
     DialogTemplate dialog;
@@ -38,21 +30,21 @@ DialogTemplate Dialog311(int generation)
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("VIK Circuits"), QRect(7, 7, 186, 50)},
         {DlgPrphrlVIKCircuits::IDC_MODEL_1_LABEL, DialogControlKind::LText, QStringLiteral("VIK Model:"),
          QRect(14, 21, 50, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_MODEL_1, QRect(66, 19, 60, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_MODEL_1, QRect(66, 19, 60, 12), false),
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Circuit  #1:"), QRect(14, 39, 45, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_1, QRect(66, 37, 30, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_CIRCUIT_1, QRect(66, 37, 30, 12), false),
         {DlgPrphrlVIKCircuits::IDC_CIRCUIT_2_LABEL, DialogControlKind::LText, QStringLiteral("Circuit  #2:"),
          QRect(108, 39, 45, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_2, QRect(156, 37, 30, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_CIRCUIT_2, QRect(156, 37, 30, 12), false),
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Dual VIK Circuits"), QRect(7, 62, 186, 42)},
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("VIK Model:"), QRect(14, 72, 50, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_MODEL_2, QRect(66, 70, 60, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_MODEL_2, QRect(66, 70, 60, 12), false),
         {DlgPrphrlVIKCircuits::IDC_CIRCUIT_3_LABEL, DialogControlKind::LText, QStringLiteral("Circuit  #3:"),
          QRect(14, 89, 45, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_3, QRect(66, 87, 30, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_CIRCUIT_3, QRect(66, 87, 30, 12), false),
         {DlgPrphrlVIKCircuits::IDC_CIRCUIT_4_LABEL, DialogControlKind::LText, QStringLiteral("Circuit  #4:"),
          QRect(108, 89, 45, 8)},
-        Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_4, QRect(156, 87, 30, 12)),
+        ComboControl(DlgPrphrlVIKCircuits::IDC_CIRCUIT_4, QRect(156, 87, 30, 12), false),
         {IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(42, 110, 50, 14)},
         {IDCANCEL, DialogControlKind::PushButton, QStringLiteral("Cancel"), QRect(108, 110, 50, 14)},
     };

@@ -4,21 +4,13 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/name_rules.h"
 #include "zorm/editors/fview_cons_yem.h"
 
 #include <QPushButton>
 
 namespace {
-
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(false);
-                return combo;
-            }};
-}
 
 DialogTemplate Dialog541()
 {
@@ -29,9 +21,9 @@ DialogTemplate Dialog541()
     dialog.controls = {
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Relay Settings"), QRect(7, 7, 156, 46)},
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Port:"), QRect(14, 21, 40, 8)},
-        Combo(DlgYEMLocalPttRelayConfig::IDC_PORT, QRect(60, 19, 40, 12)),
+        ComboControl(DlgYEMLocalPttRelayConfig::IDC_PORT, QRect(60, 19, 40, 12), false),
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("Idle State:"), QRect(14, 37, 40, 8)},
-        Combo(DlgYEMLocalPttRelayConfig::IDC_IDLE_STATE, QRect(60, 35, 40, 12)),
+        ComboControl(DlgYEMLocalPttRelayConfig::IDC_IDLE_STATE, QRect(60, 35, 40, 12), false),
         {DlgYEMLocalPttRelayConfig::IDC_DELETE, DialogControlKind::PushButton, QStringLiteral("Delete"),
          QRect(110, 26, 46, 14)},
         {IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(30, 60, 50, 14)},

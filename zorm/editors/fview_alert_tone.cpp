@@ -64,12 +64,7 @@ DialogTemplate Form438()
         c.push_back({View::IDC_FIRST_FRAME + p, DialogControlKind::GroupBox, QString(), QRect(136, y - 2, 110, 17)});
         c.push_back({View::IDC_FIRST_RADIO + p, DialogControlKind::RadioButton, QStringLiteral("Phase %1:").arg(p + 1),
                      QRect(140, y + 2, 44, 10)});
-        c.push_back({View::IDC_FIRST_ACTION + p, DialogControlKind::ComboBox, QString(), QRect(188, y + 1, 54, 12), true,
-                     true, [](QWidget* parent) {
-                         auto* combo = new ExCComboBox(parent);
-                         combo->SetSortByData(true);
-                         return combo;
-                     }});
+        c.push_back(ComboControl(View::IDC_FIRST_ACTION + p, QRect(188, y + 1, 54, 12)));
     }
     c.push_back({View::IDC_VALUES_GROUP, DialogControlKind::GroupBox, QStringLiteral("Phase 1"), QRect(252, 5, 101, 90)});
     label(IDC_STATIC, QStringLiteral("Tone Frequency:"), QRect(258, 18, 90, 8));

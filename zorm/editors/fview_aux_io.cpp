@@ -34,12 +34,6 @@ constexpr int kChannels = 128;
 // The program's message box: one OK button and the warning icon.
 constexpr unsigned kWarningBox = 2;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
-
 DialogTemplate Form334()
 {
     DialogTemplate form;
@@ -54,11 +48,11 @@ DialogTemplate Form334()
         {FViewAuxIO::IDC_NAME, DialogControlKind::Edit, QString(), QRect(137, 7, 50, 12), true, true,
          [](QWidget* parent) { return new ExCEdit(parent); }},
         {FViewAuxIO::IDC_TYPE_LABEL, DialogControlKind::LText, QStringLiteral("Type:"), QRect(197, 9, 22, 8)},
-        Combo(FViewAuxIO::IDC_TYPE, QRect(221, 7, 30, 12)),
+        ComboControl(FViewAuxIO::IDC_TYPE, QRect(221, 7, 30, 12)),
         {FViewAuxIO::IDC_SAFETY, DialogControlKind::CheckBox, QStringLiteral("Safety Button"), QRect(95, 26, 70, 10)},
         {FViewAuxIO::IDC_OUTPUT_MODE_LABEL, DialogControlKind::LText, QStringLiteral("Output Mode:"),
          QRect(197, 27, 50, 8)},
-        Combo(FViewAuxIO::IDC_OUTPUT_MODE, QRect(249, 25, 70, 12)),
+        ComboControl(FViewAuxIO::IDC_OUTPUT_MODE, QRect(249, 25, 70, 12)),
     };
     const QString relayColumns[] = {QStringLiteral("Console"), QStringLiteral("Peripheral"), QStringLiteral("Position"),
                                     QStringLiteral("Port"), QStringLiteral("Idle State")};
@@ -74,7 +68,7 @@ DialogTemplate Form334()
         form.controls.push_back({FViewAuxIO::IDC_RELAY_LABEL + r, DialogControlKind::LText,
                                  QStringLiteral("Relay #%1").arg(r + 1), QRect(95, y + 2, 40, 8)});
         for (int c = 0; c < 5; ++c)
-            form.controls.push_back(Combo(relayIds[c] + r, QRect(relayX[c], y, relayW[c], 12)));
+            form.controls.push_back(ComboControl(relayIds[c] + r, QRect(relayX[c], y, relayW[c], 12)));
     }
     const QString optoColumns[] = {QStringLiteral("Console"), QStringLiteral("Peripheral"), QStringLiteral("Position"),
                                    QStringLiteral("Port"), QStringLiteral("Detect State"), QStringLiteral("Debounce"),
@@ -88,15 +82,13 @@ DialogTemplate Form334()
         const int y = 188 + r * 15;
         form.controls.push_back({FViewAuxIO::IDC_OPTO_LABEL + r, DialogControlKind::LText,
                                  QStringLiteral("Opto #%1").arg(r + 1), QRect(95, y + 2, 40, 8)});
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_CONSOLE + r, QRect(optoX[0], y, optoW[0], 12)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PERIPHERAL + r, QRect(optoX[1], y, optoW[1], 12)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_POSITION + r, QRect(optoX[2], y, optoW[2], 12)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_PORT + r, QRect(optoX[3], y, optoW[3], 12)));
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_DETECT + r, QRect(optoX[4], y, optoW[4], 12)));
-        form.controls.push_back({FViewAuxIO::IDC_OPTO_DEBOUNCE + r, DialogControlKind::Edit, QString(),
-                                 QRect(optoX[5], y, optoW[5], 12), true, true,
-                                 [](QWidget* parent) { return new ExCEditNum(parent); }});
-        form.controls.push_back(Combo(FViewAuxIO::IDC_OPTO_ALARM + r, QRect(optoX[6], y, optoW[6], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_CONSOLE + r, QRect(optoX[0], y, optoW[0], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_PERIPHERAL + r, QRect(optoX[1], y, optoW[1], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_POSITION + r, QRect(optoX[2], y, optoW[2], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_PORT + r, QRect(optoX[3], y, optoW[3], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_DETECT + r, QRect(optoX[4], y, optoW[4], 12)));
+        form.controls.push_back(NumberEditControl(FViewAuxIO::IDC_OPTO_DEBOUNCE + r, QRect(optoX[5], y, optoW[5], 12)));
+        form.controls.push_back(ComboControl(FViewAuxIO::IDC_OPTO_ALARM + r, QRect(optoX[6], y, optoW[6], 12)));
     }
     return form;
 }

@@ -47,18 +47,6 @@ constexpr std::int32_t kCallEventOnConsole = 3;
 // The accelerations of the delay and gain spins: a step of 1, then 5 once held a second.
 const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
-DialogControl Spin(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::LText, QString(), rect, true, true,
-            [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
-}
-
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
 DialogTemplate Form309()
 {
     DialogTemplate form;
@@ -76,22 +64,22 @@ DialogTemplate Form309()
          [](QWidget* parent) { return new ExCEdit(parent); }},
         {FViewConsGen::IDC_CHIME_LABEL, DialogControlKind::LText, QStringLiteral("Console Chime ID:"),
          QRect(133, 40, 100, 8)},
-        NumberEdit(FViewConsGen::IDC_CHIME, QRect(236, 38, 30, 12)),
-        Spin(FViewConsGen::IDC_CHIME_SPIN, QRect(266, 38, 10, 12)),
+        NumberEditControl(FViewConsGen::IDC_CHIME, QRect(236, 38, 30, 12)),
+        SpinControl(FViewConsGen::IDC_CHIME_SPIN, QRect(266, 38, 10, 12)),
         {FViewConsGen::IDC_ALL_MUTE_LABEL, DialogControlKind::LText, QStringLiteral("All Mute Time-Out Delay:"),
          QRect(133, 58, 100, 8)},
-        NumberEdit(FViewConsGen::IDC_ALL_MUTE_DELAY, QRect(236, 56, 30, 12)),
-        Spin(FViewConsGen::IDC_ALL_MUTE_SPIN, QRect(266, 56, 10, 12)),
+        NumberEditControl(FViewConsGen::IDC_ALL_MUTE_DELAY, QRect(236, 56, 30, 12)),
+        SpinControl(FViewConsGen::IDC_ALL_MUTE_SPIN, QRect(266, 56, 10, 12)),
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("sec"), QRect(280, 58, 20, 8)},
         {FViewConsGen::IDC_CO_LINE_LABEL, DialogControlKind::LText, QStringLiteral("CO Line Audio Gain:"),
          QRect(133, 76, 100, 8)},
-        NumberEdit(FViewConsGen::IDC_CO_LINE_GAIN, QRect(236, 74, 30, 12)),
-        Spin(FViewConsGen::IDC_CO_LINE_SPIN, QRect(266, 74, 10, 12)),
+        NumberEditControl(FViewConsGen::IDC_CO_LINE_GAIN, QRect(236, 74, 30, 12)),
+        SpinControl(FViewConsGen::IDC_CO_LINE_SPIN, QRect(266, 74, 10, 12)),
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("dB"), QRect(280, 76, 20, 8)},
         {FViewConsGen::IDC_CALL_DIRECTOR_LABEL, DialogControlKind::LText,
          QStringLiteral("Patched Call Director Gain:"), QRect(133, 94, 100, 8)},
-        NumberEdit(FViewConsGen::IDC_CALL_DIRECTOR_GAIN, QRect(236, 92, 30, 12)),
-        Spin(FViewConsGen::IDC_CALL_DIRECTOR_SPIN, QRect(266, 92, 10, 12)),
+        NumberEditControl(FViewConsGen::IDC_CALL_DIRECTOR_GAIN, QRect(236, 92, 30, 12)),
+        SpinControl(FViewConsGen::IDC_CALL_DIRECTOR_SPIN, QRect(266, 92, 10, 12)),
         {IDC_STATIC, DialogControlKind::LText, QStringLiteral("dB"), QRect(280, 94, 20, 8)},
         {FViewConsGen::IDC_EN_DIS_STATUS, DialogControlKind::CheckBox, QStringLiteral("En/Dis Status"),
          QRect(133, 112, 150, 10)},

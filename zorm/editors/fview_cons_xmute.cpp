@@ -32,8 +32,7 @@ DialogTemplate Form314()
     form.controls = {
         {FViewConsXMute::IDC_ATTENUATION_LABEL, DialogControlKind::LText, QStringLiteral("Attenuation Level:"),
          QRect(7, 9, 62, 8)},
-        {FViewConsXMute::IDC_ATTENUATION, DialogControlKind::ComboBox, QString(), QRect(72, 7, 80, 12), true, true,
-         [](QWidget* parent) { return new ExCComboBox(parent); }},
+        ComboControl(FViewConsXMute::IDC_ATTENUATION, QRect(72, 7, 80, 12)),
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Click on any square to check or uncheck for cross-muting"),
          QRect(7, 25, 306, 151)},
         {FViewConsXMute::IDC_CHECK_GRID, DialogControlKind::LText, QString(), QRect(14, 37, 292, 133)},

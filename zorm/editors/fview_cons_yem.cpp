@@ -36,15 +36,6 @@ QString Text(unsigned id)
     return QString::fromStdString(StringTable::Program().Get(id));
 }
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 DialogTemplate Form315()
 {
     DialogTemplate form;
@@ -62,12 +53,12 @@ DialogTemplate Form315()
         {FViewConsYEM::IDC_CALL_DIRECTOR_GROUP, DialogControlKind::GroupBox, QStringLiteral("Call Director"),
          QRect(103, 48, 130, 62)},
         {FViewConsYEM::IDC_TYPE_LABEL, DialogControlKind::LText, QStringLiteral("Type:"), QRect(111, 61, 36, 8)},
-        Combo(FViewConsYEM::IDC_TYPE, QRect(150, 59, 74, 12)),
+        ComboControl(FViewConsYEM::IDC_TYPE, QRect(150, 59, 74, 12)),
         {FViewConsYEM::IDC_SWITCH_TO_SPEAKER, DialogControlKind::CheckBox, QStringLiteral("Switch Radio to Speaker"),
          QRect(111, 76, 110, 10)},
         {FViewConsYEM::IDC_INTERFACE_LABEL, DialogControlKind::LText, QStringLiteral("Interface:"),
          QRect(111, 93, 36, 8)},
-        Combo(FViewConsYEM::IDC_INTERFACE, QRect(150, 91, 74, 12)),
+        ComboControl(FViewConsYEM::IDC_INTERFACE, QRect(150, 91, 74, 12)),
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Relay Settings"), QRect(241, 18, 144, 92)},
         {FViewConsYEM::IDC_LOCAL_PTT, DialogControlKind::PushButton, QStringLiteral("Add Local PTT Relay"),
          QRect(255, 36, 116, 14)},

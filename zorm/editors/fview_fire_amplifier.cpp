@@ -55,21 +55,6 @@ protected:
     }
 };
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
-DialogControl NumberEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
-
 DialogTemplate Form665()
 {
     DialogTemplate form;
@@ -87,29 +72,27 @@ DialogTemplate Form665()
     c.push_back({View::IDC_NAME, DialogControlKind::Edit, QString(), QRect(180, 20, 80, 12), true, true,
                  [](QWidget* parent) { return new ExCEdit(parent); }});
     label(View::IDC_ACCESS_LABEL, "Access:", QRect(115, 40, 60, 8));
-    c.push_back(Combo(View::IDC_ACCESS, QRect(180, 38, 80, 12)));
+    c.push_back(ComboControl(View::IDC_ACCESS, QRect(180, 38, 80, 12)));
     label(View::IDC_CONSOLE_LABEL, "Console:", QRect(115, 58, 60, 8));
-    c.push_back(Combo(View::IDC_CONSOLE, QRect(180, 56, 80, 12)));
+    c.push_back(ComboControl(View::IDC_CONSOLE, QRect(180, 56, 80, 12)));
     label(1163, "Select a peripheral:", QRect(275, 7, 90, 8));
     c.push_back({View::IDC_SHELF, DialogControlKind::LText, QString(), QRect(275, 18, 95, 90), true, true,
                  [](QWidget* parent) { return new AmplifierShelf(parent); }});
     label(View::IDC_CIRCUIT_LABEL, "Circuit:", QRect(115, 76, 60, 8));
-    c.push_back(Combo(View::IDC_CIRCUIT, QRect(180, 74, 40, 12)));
+    c.push_back(ComboControl(View::IDC_CIRCUIT, QRect(180, 74, 40, 12)));
     label(View::IDC_RX_LABEL, "Rx Level:", QRect(115, 116, 60, 8));
-    c.push_back(NumberEdit(View::IDC_RX_LEVEL, QRect(180, 114, 30, 12)));
-    c.push_back({View::IDC_RX_SPIN, DialogControlKind::LText, QString(), QRect(210, 114, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(NumberEditControl(View::IDC_RX_LEVEL, QRect(180, 114, 30, 12)));
+    c.push_back(SpinControl(View::IDC_RX_SPIN, QRect(210, 114, 10, 12)));
     label(IDC_STATIC, "dBm", QRect(224, 116, 20, 8));
     label(View::IDC_TX_LABEL, "Tx Level:", QRect(115, 134, 60, 8));
-    c.push_back(NumberEdit(View::IDC_TX_LEVEL, QRect(180, 132, 30, 12)));
-    c.push_back({View::IDC_TX_SPIN, DialogControlKind::LText, QString(), QRect(210, 132, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(NumberEditControl(View::IDC_TX_LEVEL, QRect(180, 132, 30, 12)));
+    c.push_back(SpinControl(View::IDC_TX_SPIN, QRect(210, 132, 10, 12)));
     label(IDC_STATIC, "dBm", QRect(224, 134, 20, 8));
     label(View::IDC_HANGOVER_LABEL, "Hangover Delay:", QRect(115, 152, 60, 8));
-    c.push_back(NumberEdit(View::IDC_HANGOVER, QRect(180, 150, 40, 12)));
+    c.push_back(NumberEditControl(View::IDC_HANGOVER, QRect(180, 150, 40, 12)));
     label(IDC_STATIC, "ms", QRect(224, 152, 20, 8));
     label(View::IDC_THRESHOLD_LABEL, "Detect Threshold:", QRect(115, 170, 62, 8));
-    c.push_back(Combo(View::IDC_THRESHOLD, QRect(180, 168, 40, 12)));
+    c.push_back(ComboControl(View::IDC_THRESHOLD, QRect(180, 168, 40, 12)));
     return form;
 }
 

@@ -42,15 +42,6 @@ constexpr int kModuleRelays = 6;
 constexpr std::uint8_t kNone = 255;
 const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 DialogTemplate Form335()
 {
     DialogTemplate form;
@@ -68,10 +59,8 @@ DialogTemplate Form335()
     c.push_back({View::IDC_NAME, DialogControlKind::Edit, QString(), QRect(152, 18, 60, 12), true, true,
                  [](QWidget* parent) { return new ExCEdit(parent); }});
     label(IDC_STATIC, "Output Level:", QRect(97, 38, 50, 8));
-    c.push_back({View::IDC_LEVEL, DialogControlKind::Edit, QString(), QRect(152, 36, 28, 12), true, true,
-                 [](QWidget* parent) { return new ExCEditNum(parent); }});
-    c.push_back({View::IDC_LEVEL_SPIN, DialogControlKind::LText, QString(), QRect(180, 36, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(NumberEditControl(View::IDC_LEVEL, QRect(152, 36, 28, 12)));
+    c.push_back(SpinControl(View::IDC_LEVEL_SPIN, QRect(180, 36, 10, 12)));
     label(IDC_STATIC, "dBm", QRect(194, 38, 20, 8));
     constexpr int kColumns[] = {130, 178, 226, 262, 298};
     label(IDC_STATIC, "Console", QRect(kColumns[0], 60, 44, 8));
@@ -80,17 +69,17 @@ DialogTemplate Form335()
     label(IDC_STATIC, "Port", QRect(kColumns[3], 60, 30, 8));
     label(IDC_STATIC, "Relay Idle State", QRect(kColumns[4], 60, 54, 8));
     label(IDC_STATIC, "Audio", QRect(97, 74, 30, 8));
-    c.push_back(Combo(View::IDC_AUDIO_CONSOLE, QRect(kColumns[0], 72, 44, 12)));
-    c.push_back(Combo(View::IDC_AUDIO_PERIPHERAL, QRect(kColumns[1], 72, 44, 12)));
-    c.push_back(Combo(View::IDC_AUDIO_POSITION, QRect(kColumns[2], 72, 32, 12)));
-    c.push_back(Combo(View::IDC_AUDIO_PORT, QRect(kColumns[3], 72, 32, 12)));
-    c.push_back(Combo(View::IDC_AUDIO_IDLE, QRect(kColumns[4], 72, 50, 12)));
+    c.push_back(ComboControl(View::IDC_AUDIO_CONSOLE, QRect(kColumns[0], 72, 44, 12)));
+    c.push_back(ComboControl(View::IDC_AUDIO_PERIPHERAL, QRect(kColumns[1], 72, 44, 12)));
+    c.push_back(ComboControl(View::IDC_AUDIO_POSITION, QRect(kColumns[2], 72, 32, 12)));
+    c.push_back(ComboControl(View::IDC_AUDIO_PORT, QRect(kColumns[3], 72, 32, 12)));
+    c.push_back(ComboControl(View::IDC_AUDIO_IDLE, QRect(kColumns[4], 72, 50, 12)));
     label(IDC_STATIC, "Relay", QRect(97, 92, 30, 8));
-    c.push_back(Combo(View::IDC_RELAY_CONSOLE, QRect(kColumns[0], 90, 44, 12)));
-    c.push_back(Combo(View::IDC_RELAY_PERIPHERAL, QRect(kColumns[1], 90, 44, 12)));
-    c.push_back(Combo(View::IDC_RELAY_POSITION, QRect(kColumns[2], 90, 32, 12)));
-    c.push_back(Combo(View::IDC_RELAY_PORT, QRect(kColumns[3], 90, 32, 12)));
-    c.push_back(Combo(View::IDC_RELAY_IDLE, QRect(kColumns[4], 90, 50, 12)));
+    c.push_back(ComboControl(View::IDC_RELAY_CONSOLE, QRect(kColumns[0], 90, 44, 12)));
+    c.push_back(ComboControl(View::IDC_RELAY_PERIPHERAL, QRect(kColumns[1], 90, 44, 12)));
+    c.push_back(ComboControl(View::IDC_RELAY_POSITION, QRect(kColumns[2], 90, 32, 12)));
+    c.push_back(ComboControl(View::IDC_RELAY_PORT, QRect(kColumns[3], 90, 32, 12)));
+    c.push_back(ComboControl(View::IDC_RELAY_IDLE, QRect(kColumns[4], 90, 50, 12)));
     c.push_back(
         {View::IDC_REMOVE_RELAY, DialogControlKind::PushButton, QStringLiteral("Remove Relay"), QRect(298, 108, 50, 14)});
     return form;

@@ -34,15 +34,6 @@ using View = FViewPLineGen;
 
 constexpr std::uint16_t kNoTimeslot = 0xFFFF;
 
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true, [](QWidget* parent) {
-                auto* combo = new ExCComboBox(parent);
-                combo->SetSortByData(true);
-                return combo;
-            }};
-}
-
 DialogTemplate Form330()
 {
     DialogTemplate form;
@@ -64,20 +55,19 @@ DialogTemplate Form330()
     c.push_back({View::IDC_ALLOW_LINE_POOL, DialogControlKind::CheckBox, QStringLiteral("Allow Line Pool"),
                  QRect(123, 40, 100, 10)});
     label(View::IDC_ACCESS_LABEL, "Access:", 56);
-    c.push_back(Combo(View::IDC_ACCESS, QRect(205, 56, 80, 12)));
+    c.push_back(ComboControl(View::IDC_ACCESS, QRect(205, 56, 80, 12)));
     c.push_back({View::IDC_PRIVATE, DialogControlKind::CheckBox, QStringLiteral("Private"), QRect(123, 74, 100, 10)});
     label(View::IDC_DIALING_MODE_LABEL, "Dialing Mode:", 90);
-    c.push_back(Combo(View::IDC_DIALING_MODE, QRect(205, 90, 80, 12)));
+    c.push_back(ComboControl(View::IDC_DIALING_MODE, QRect(205, 90, 80, 12)));
     label(View::IDC_HOOK_FLASH_LABEL, "Hook Flash Duration:", 108);
-    c.push_back({View::IDC_HOOK_FLASH, DialogControlKind::Edit, QString(), QRect(205, 108, 40, 12), true, true,
-                 [](QWidget* parent) { return new ExCEditNum(parent); }});
+    c.push_back(NumberEditControl(View::IDC_HOOK_FLASH, QRect(205, 108, 40, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::LText, QStringLiteral("ms"), QRect(249, 110, 14, 8)});
     label(View::IDC_CONSOLE_LABEL, "Console:", 126);
-    c.push_back(Combo(View::IDC_CONSOLE, QRect(205, 126, 80, 12)));
+    c.push_back(ComboControl(View::IDC_CONSOLE, QRect(205, 126, 80, 12)));
     label(View::IDC_CIRCUIT_LABEL, "CO Circuit:", 144);
-    c.push_back(Combo(View::IDC_CIRCUIT, QRect(205, 144, 80, 12)));
+    c.push_back(ComboControl(View::IDC_CIRCUIT, QRect(205, 144, 80, 12)));
     label(View::IDC_INTERFACE_LABEL, "Interface:", 162);
-    c.push_back(Combo(View::IDC_INTERFACE, QRect(205, 162, 80, 12)));
+    c.push_back(ComboControl(View::IDC_INTERFACE, QRect(205, 162, 80, 12)));
     return form;
 }
 

@@ -82,8 +82,7 @@ DialogTemplate Form644()
         c.push_back(Label(QString::fromUtf8(kOptoNames[o]), QRect(113, y + 2, 60, 8)));
         c.push_back(ComboControl(View::kOptoPortIds[i], QRect(178, y, 40, 12)));
         c.push_back(ComboControl(View::kDetectStateIds[i], QRect(224, y, 54, 12)));
-        c.push_back({View::kDebounceIds[i], DialogControlKind::Edit, QString(), QRect(284, y, 36, 12), true, true,
-                     [](QWidget* parent) { return new ExCEditNum(parent); }});
+        c.push_back(NumberEditControl(View::kDebounceIds[i], QRect(284, y, 36, 12)));
         c.push_back(Label(QStringLiteral("ms"), QRect(323, y + 2, 14, 8)));
     }
     return form;

@@ -2,6 +2,7 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/shell/controls/excedit_num.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr int kHelpTopic = 15;
-
-DialogControl CurrentEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
 
 DialogTemplate Page643()
 {
@@ -41,7 +36,7 @@ DialogTemplate Page643()
         c.push_back({IDC_STATIC, DialogControlKind::LText, repeater[s], QRect(4, y + 2, 62, 8)});
         c.push_back({IDC_STATIC, DialogControlKind::LText, monitoring[s], QRect(68, y + 2, 48, 8)});
         for (int f = 0; f < 4; ++f)
-            c.push_back(CurrentEdit(Page::kCurrentIds[static_cast<std::size_t>(s)][static_cast<std::size_t>(f)],
+            c.push_back(NumberEditControl(Page::kCurrentIds[static_cast<std::size_t>(s)][static_cast<std::size_t>(f)],
                                     QRect(118 + 40 * f, y, 38, 12)));
     }
     return page;
@@ -64,7 +59,7 @@ DialogTemplate Page642()
                  QRect(170, 8, 50, 8)});
     const auto row = [&c](int labelId, const QString& label, int editId, int y) {
         c.push_back({labelId, DialogControlKind::LText, label, QRect(110, y + 2, 56, 8)});
-        c.push_back(CurrentEdit(editId, QRect(170, y, 38, 12)));
+        c.push_back(NumberEditControl(editId, QRect(170, y, 38, 12)));
     };
     row(Page::IDC_REPEAT_ON_LABEL, QStringLiteral("Repeat On"), Page::IDC_REPEAT_ON, 20);
     row(Page::IDC_REPEAT_OFF_LABEL, QStringLiteral("Repeat Off"), Page::IDC_REPEAT_OFF, 34);

@@ -5,6 +5,7 @@
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
 #include "zorm/dbase/db_chn_interface.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/caller_id_rules.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/common/flag_guard.h"
@@ -32,8 +33,7 @@ DialogTemplate Page217()
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Type"), QRect(4, 2, 302, 28)});
     c.push_back({Page::IDC_FORMAT_LABEL, DialogControlKind::LText, QStringLiteral("Caller ID Format:"),
                  QRect(10, 15, 58, 8)});
-    c.push_back({Page::IDC_FORMAT, DialogControlKind::ComboBox, QString(), QRect(70, 13, 76, 12), true, true,
-                 [](QWidget* parent) { return new ExCComboBox(parent); }});
+    c.push_back(ComboControl(Page::IDC_FORMAT, QRect(70, 13, 76, 12)));
     c.push_back({Page::IDC_STOP_DELAY_LABEL, DialogControlKind::LText, QStringLiteral("Mixed-Mode Stop Delay:"),
                  QRect(160, 15, 80, 8), false});
     c.push_back({Page::IDC_STOP_DELAY, DialogControlKind::Edit, QString(), QRect(242, 13, 30, 12), false, true,

@@ -4,6 +4,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -22,12 +23,6 @@ constexpr int kZurModule = 5;
 constexpr int kMaxDebounce = 1275;
 constexpr int kMaxEchoDelay = 60000;
 constexpr int kUser = kResourceRadioChannel;
-
-DialogControl Combo(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::ComboBox, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCComboBox(parent); }};
-}
 
 DialogControl Label(const QString& text, const QRect& rect)
 {
@@ -52,20 +47,18 @@ DialogTemplate Dialog214()
     for (int row = 0; row < 4; ++row) {
         const int y = 20 + 16 * row;
         c.push_back(Label(QString::fromLatin1(labels[row]), QRect(13, y + 2, 42, 8)));
-        c.push_back(Combo(optoIds[row], QRect(58, y, 58, 12)));
+        c.push_back(ComboControl(optoIds[row], QRect(58, y, 58, 12)));
         c.push_back(Label(QString::fromLatin1(labels[row]), QRect(134, y + 2, 42, 8)));
-        c.push_back(Combo(relayIds[row], QRect(179, y, 58, 12)));
+        c.push_back(ComboControl(relayIds[row], QRect(179, y, 58, 12)));
     }
     c.push_back(Label(QStringLiteral("Detection:"), QRect(13, 86, 42, 8)));
-    c.push_back(Combo(Dlg::IDC_OPTO_DETECTION, QRect(58, 84, 58, 12)));
+    c.push_back(ComboControl(Dlg::IDC_OPTO_DETECTION, QRect(58, 84, 58, 12)));
     c.push_back(Label(QStringLiteral("Debounce (ms):"), QRect(13, 102, 57, 8)));
-    c.push_back({Dlg::IDC_DEBOUNCE, DialogControlKind::Edit, QString(), QRect(72, 100, 44, 12), true, true,
-                 [](QWidget* parent) { return new ExCEditNum(parent); }});
+    c.push_back(NumberEditControl(Dlg::IDC_DEBOUNCE, QRect(72, 100, 44, 12)));
     c.push_back(Label(QStringLiteral("Idle State:"), QRect(134, 86, 42, 8)));
-    c.push_back(Combo(Dlg::IDC_RELAY_IDLE, QRect(179, 84, 58, 12)));
+    c.push_back(ComboControl(Dlg::IDC_RELAY_IDLE, QRect(179, 84, 58, 12)));
     c.push_back(Label(QStringLiteral("Echo Cancellation Delay (ms):"), QRect(7, 126, 110, 8)));
-    c.push_back({Dlg::IDC_ECHO_DELAY, DialogControlKind::Edit, QString(), QRect(120, 124, 50, 12), true, true,
-                 [](QWidget* parent) { return new ExCEditNum(parent); }});
+    c.push_back(NumberEditControl(Dlg::IDC_ECHO_DELAY, QRect(120, 124, 50, 12)));
     c.push_back({Dlg::IDC_DELETE_IO, DialogControlKind::PushButton, QStringLiteral("Delete I/O"), QRect(7, 149, 50, 14)});
     c.push_back({IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(135, 149, 50, 14)});
     c.push_back({IDCANCEL, DialogControlKind::PushButton, QStringLiteral("Cancel"), QRect(193, 149, 50, 14)});

@@ -3,6 +3,7 @@
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/channel/fview_rchan_tsignal.h"
 #include "zorm/shell/controls/excedit_num.h"
 
@@ -14,12 +15,6 @@ namespace {
 constexpr int kMinFrequency = 2000;
 constexpr int kMaxFrequency = 34000;
 constexpr int kRowStep = 13;
-
-DialogControl FrequencyEdit(int id, const QRect& rect)
-{
-    return {id, DialogControlKind::Edit, QString(), rect, true, true,
-            [](QWidget* parent) { return new ExCEditNum(parent); }};
-}
 
 DialogControl Label(const QString& text, const QRect& rect)
 {
@@ -44,7 +39,7 @@ DialogTemplate Dialog326()
         const int y = 29 + kRowStep * i;
         const auto row = static_cast<std::size_t>(i);
         c.push_back(Label(QStringLiteral("Freq %1").arg(i + 1), QRect(14, y + 2, 32, 8)));
-        c.push_back(FrequencyEdit(Dlg::kTxRxEditIds[row], QRect(48, y, 36, 12)));
+        c.push_back(NumberEditControl(Dlg::kTxRxEditIds[row], QRect(48, y, 36, 12)));
         c.push_back({Dlg::kTalkPermitIds[row], DialogControlKind::CheckBox, QString(), QRect(96, y + 1, 10, 10)});
     }
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Wildcard Frequencies"),
@@ -56,8 +51,8 @@ DialogTemplate Dialog326()
         const int y = 29 + kRowStep * k;
         const auto pair = static_cast<std::size_t>(k);
         c.push_back(Label(QStringLiteral("Freq %1").arg(k + 1), QRect(141, y + 2, 32, 8)));
-        c.push_back(FrequencyEdit(Dlg::kWildcardOnIds[pair], QRect(177, y, 36, 12)));
-        c.push_back(FrequencyEdit(Dlg::kWildcardOffIds[pair], QRect(219, y, 36, 12)));
+        c.push_back(NumberEditControl(Dlg::kWildcardOnIds[pair], QRect(177, y, 36, 12)));
+        c.push_back(NumberEditControl(Dlg::kWildcardOffIds[pair], QRect(219, y, 36, 12)));
     }
     const int pelkTop = 7 + 30 + kRowStep * 2 + 6;
     const int pelkRows = static_cast<int>(DbTonePlan::kNumPlDplFreqs);
@@ -68,7 +63,7 @@ DialogTemplate Dialog326()
     for (int j = 0; j < pelkRows; ++j) {
         const int y = pelkTop + 22 + kRowStep * j;
         c.push_back(Label(QStringLiteral("Freq %1").arg(QChar('A' + j)), QRect(141, y + 2, 32, 8)));
-        c.push_back(FrequencyEdit(Dlg::kPelkDruneIds[static_cast<std::size_t>(j)], QRect(177, y, 36, 12)));
+        c.push_back(NumberEditControl(Dlg::kPelkDruneIds[static_cast<std::size_t>(j)], QRect(177, y, 36, 12)));
     }
     c.push_back({IDOK, DialogControlKind::DefPushButton, QStringLiteral("OK"), QRect(150, 230, 50, 14)});
     c.push_back({IDCANCEL, DialogControlKind::PushButton, QStringLiteral("Cancel"), QRect(210, 230, 50, 14)});

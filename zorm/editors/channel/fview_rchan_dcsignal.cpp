@@ -53,8 +53,7 @@ DialogTemplate Form327()
     c.push_back({View::IDC_COUNT_LABEL, DialogControlKind::LText, QStringLiteral("TX/RX Frequencies:"),
                  QRect(115, 9, 70, 8)});
     c.push_back(NumberEditControl(View::IDC_COUNT, QRect(187, 7, 24, 12)));
-    c.push_back({View::IDC_COUNT_SPIN, DialogControlKind::LText, QString(), QRect(211, 7, 10, 12), true, true,
-                 [](QWidget* parent) { return new CSpinButtonCtrl(parent); }});
+    c.push_back(SpinControl(View::IDC_COUNT_SPIN, QRect(211, 7, 10, 12)));
     c.push_back({IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("TX Frequency DC Current"),
                  QRect(115, 24, 308, 40)});
     for (int f = 0; f < 4; ++f) {

@@ -4,6 +4,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
 #include "support/widgets/exccombobox.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_pictures.h"
 #include "zorm/editors/common/editor_views.h"
@@ -32,12 +33,7 @@ DialogTemplate Form317()
     form.size = QSize(320, 208);
     form.controls = {
         {View::IDC_ATTENUATION_LABEL, DialogControlKind::LText, QStringLiteral("Attenuation Level:"), QRect(7, 9, 62, 8)},
-        {View::IDC_ATTENUATION, DialogControlKind::ComboBox, QString(), QRect(72, 7, 80, 12), true, true,
-         [](QWidget* parent) {
-             auto* combo = new ExCComboBox(parent);
-             combo->SetSortByData(true);
-             return combo;
-         }},
+        ComboControl(View::IDC_ATTENUATION, QRect(72, 7, 80, 12)),
         {IDC_STATIC, DialogControlKind::GroupBox, QStringLiteral("Click on any square to check or uncheck for cross-muting"),
          QRect(7, 25, 306, 158)},
         {View::IDC_CHECK_GRID, DialogControlKind::LText, QString(), QRect(14, 37, 292, 140)},
