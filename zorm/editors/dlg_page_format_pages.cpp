@@ -22,8 +22,6 @@
 
 namespace {
 
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
-
 // The rows of a page: a label, its control and a unit beside it.
 struct PageRows {
     std::vector<DialogControl> controls;
@@ -351,7 +349,7 @@ DlgPageFormatQuorvex::DlgPageFormatQuorvex(FViewPageFormat* view, ExCTabCtrl* ta
     m_edMultiplier->SetRange(1, 3);
     m_spinMultiplier->SetBuddy(m_edMultiplier);
     m_spinMultiplier->SetRange(1, 3);
-    m_spinMultiplier->SetAccel(kSpinAccels);
+    m_spinMultiplier->SetAccel(kEditorSpinAccels);
     Watch(m_edMultiplier);
     connect(m_cbKind, &QComboBox::activated, this, [this] { OnCallKindChange(); });
     for (QCheckBox* box : {m_chkLongCall, m_chkSilent})

@@ -34,7 +34,6 @@ using View = FViewAlertTone;
 using Phase = DbAlertTone::Phase;
 
 constexpr int kFirstRowData = 125;
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 std::string Text(unsigned id)
 {
@@ -149,7 +148,7 @@ void FViewAlertTone::InitControls()
     m_edVoice->SetRange(0, kMaxVoiceAnnotation);
     m_spinVoice->SetBuddy(m_edVoice);
     m_spinVoice->SetRange(0, kMaxVoiceAnnotation);
-    m_spinVoice->SetAccel(kSpinAccels);
+    m_spinVoice->SetAccel(kEditorSpinAccels);
     m_edFrequency->SetRange(kMinToneFrequency, kMaxToneFrequency);
     m_edDuration->SetRange(kMinToneDuration, kMaxToneDuration);
     m_edGain->SetRange(kMinToneGain, kMaxToneGain);

@@ -45,7 +45,6 @@ constexpr std::int32_t kExternalClockSource = 2;
 // The call event logging host kind of a console.
 constexpr std::int32_t kCallEventOnConsole = 3;
 // The accelerations of the delay and gain spins: a step of 1, then 5 once held a second.
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 DialogTemplate Form309()
 {
@@ -178,7 +177,7 @@ void FViewConsGen::InitControls()
         spin.SetBuddy(&edit);
         spin.SetRange(min, max);
         if (accelerate)
-            spin.SetAccel(kSpinAccels);
+            spin.SetAccel(kEditorSpinAccels);
     };
     bind(*m_edChime, *m_spinChime, 0, 5, false);
     bind(*m_edAllMute, *m_spinAllMute, 0, 120, true);

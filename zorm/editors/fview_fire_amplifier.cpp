@@ -38,7 +38,6 @@ using View = FViewFireAmplifier;
 
 constexpr int kShelfRows = 4;
 constexpr std::uint16_t kNoTimeslot = 0xFFFF;
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 // The shelf: a click on a slot as a call.
 class AmplifierShelf : public ExCMSFlexGridShelf {
@@ -188,7 +187,7 @@ void FViewFireAmplifier::InitControls()
         edit->SetRange(-60, 11);
         spin->SetBuddy(edit);
         spin->SetRange(-60, 11);
-        spin->SetAccel(kSpinAccels);
+        spin->SetAccel(kEditorSpinAccels);
     }
     m_edHangover->SetRange(250, 30000);
     m_cbThreshold->clear();

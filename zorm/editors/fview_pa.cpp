@@ -40,7 +40,6 @@ constexpr int kVikPositions = 3;
 constexpr int kMaxPorts = 12;
 constexpr int kModuleRelays = 6;
 constexpr std::uint8_t kNone = 255;
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 DialogTemplate Form335()
 {
@@ -168,7 +167,7 @@ void FViewPA::InitControls()
     m_edLevel->SetRange(kMinLevel, kMaxLevel);
     m_spinLevel->SetBuddy(m_edLevel);
     m_spinLevel->SetRange(kMinLevel, kMaxLevel);
-    m_spinLevel->SetAccel(kSpinAccels);
+    m_spinLevel->SetAccel(kEditorSpinAccels);
 }
 
 void FViewPA::OnInitialUpdate()

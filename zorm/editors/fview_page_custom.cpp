@@ -31,7 +31,6 @@ constexpr int kMaxDuration = 10000;
 constexpr int kMaxVoiceAnnotation = 60;
 constexpr int kListWidth = 1200;
 constexpr auto kMaxPages = static_cast<int>(DbCusPageFormat::MAX_NUM_CUS_PAGE_FORMATS);
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 DialogTemplate Form331()
 {
@@ -137,7 +136,7 @@ void FViewPageCustom::InitControls()
     m_edVoice->SetRange(0, kMaxVoiceAnnotation);
     m_spinVoice->SetBuddy(m_edVoice);
     m_spinVoice->SetRange(0, kMaxVoiceAnnotation);
-    m_spinVoice->SetAccel(kSpinAccels);
+    m_spinVoice->SetAccel(kEditorSpinAccels);
 }
 
 void FViewPageCustom::OnInitialUpdate()

@@ -31,7 +31,6 @@ constexpr int kDebounceUnit = 5;
 constexpr int kMaxDebounce = 255 * kDebounceUnit;
 constexpr int kDefaultDebounce = 10;
 constexpr int kListWidth = 1400;
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 constexpr auto kSelectedKey = static_cast<std::uint32_t>(View::kSelected);
 
 DialogTemplate Form333()
@@ -116,7 +115,7 @@ void FViewPageExternal::OnInitialUpdate()
     m_edInputLevel->SetRange(kMinInputLevel, kMaxInputLevel);
     m_spinInputLevel->SetBuddy(m_edInputLevel);
     m_spinInputLevel->SetRange(kMinInputLevel, kMaxInputLevel);
-    m_spinInputLevel->SetAccel(kSpinAccels);
+    m_spinInputLevel->SetAccel(kEditorSpinAccels);
     m_edDebounce->SetStep(kDebounceUnit);
     m_edDebounce->SetRange(0, kMaxDebounce);
     SetupSingleColumnList(*m_grdList, QStringLiteral("Console"), kListWidth);

@@ -35,8 +35,6 @@ namespace {
 
 using View = FViewPageFormat;
 
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
-
 DialogTemplate Form332()
 {
     DialogTemplate form;
@@ -128,7 +126,7 @@ void FViewPageFormat::InitControls()
     m_edVoice->SetRange(0, kMaxPageVoiceAnnotation);
     m_spinVoice->SetBuddy(m_edVoice);
     m_spinVoice->SetRange(0, kMaxPageVoiceAnnotation);
-    m_spinVoice->SetAccel(kSpinAccels);
+    m_spinVoice->SetAccel(kEditorSpinAccels);
     m_edInhibit->SetRange(0, kMaxInhibitDelay);
 }
 

@@ -36,7 +36,6 @@ constexpr int kNameWidth = 24;
 constexpr int kMaxHangover = 30000;
 constexpr int kMaxCallerIdTime = 60;
 constexpr int kLoggingToConsole = 3;
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 
 DialogTemplate Form307()
 {
@@ -221,7 +220,7 @@ void FViewSysGen::InitControls()
     m_edCallerIdTime->SetRange(0, kMaxCallerIdTime);
     m_spinCallerIdTime->SetBuddy(m_edCallerIdTime);
     m_spinCallerIdTime->SetRange(0, kMaxCallerIdTime);
-    m_spinCallerIdTime->SetAccel(kSpinAccels);
+    m_spinCallerIdTime->SetAccel(kEditorSpinAccels);
     // The clock lists, once: a console that receives the call event log never hosts the clock.
     m_cbHost->clear();
     for (const int console : HostConsoles())

@@ -39,7 +39,6 @@ namespace {
 using View = FViewRChanTSignal;
 
 // The accelerations of the gain and count spins: a step of 1, then 5 once held a second.
-const std::vector<SpinAccel> kSpinAccels{{0, 1}, {1, 5}};
 // The guard tone frequencies offered, in tenths of a hertz.
 constexpr std::uint16_t kGuardTones[] = {21000, 21750, 23000, 23250};
 constexpr int kMinFrequency = 2000;
@@ -293,7 +292,7 @@ void FViewRChanTSignal::InitControls()
         buddy->SetRange(min, max);
         spin->SetBuddy(buddy);
         spin->SetRange(min, max);
-        spin->SetAccel(kSpinAccels);
+        spin->SetAccel(kEditorSpinAccels);
     };
     bind(IDC_HIGH_GUARD_GAIN, IDC_HIGH_GUARD_SPIN, -60, 11);
     bind(IDC_LOW_GUARD_GAIN, IDC_LOW_GUARD_SPIN, -60, 11);

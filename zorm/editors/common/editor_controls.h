@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/shell/controls/spin_button_ctrl.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ class QWidget;
 DialogControl ComboControl(int id, const QRect& rect, bool sortByData = true);
 DialogControl NumberEditControl(int id, const QRect& rect);
 DialogControl SpinControl(int id, const QRect& rect);
+// The editors' spin buttons step by 1, and by 5 once held for a second.
+inline const std::vector<SpinAccel> kEditorSpinAccels{{0, 1}, {1, 5}};
 
 // The key of the selected item; nothing while the list is disabled or shows no selection.
 std::optional<std::uint32_t> StorableKey(const ExCComboBox& list);
