@@ -138,6 +138,16 @@ function(_qvs_test_pch_target qt result)
   set(${result} ${_name} PARENT_SCOPE)
 endfunction()
 
+# Test files are compiled in batches, several to one compiler run: most of a test file's compile
+# time goes to instantiating the same GoogleTest, Qt and standard templates again, which a batch
+# does once. So that a batch means the same as its files compiled apart, each test file keeps
+# everything it declares in a namespace named after the file (the file `foo_test.cpp` in
+# `namespace foo_test`); a file-local name can then neither clash with nor silently overload a
+# name of another file of its batch.
+function(_qvs_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 function(qvs_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(NOT QVS_BUILD_TESTS)
@@ -164,6 +174,7 @@ function(qvs_tests name)
     target_link_libraries(${_exe} PRIVATE testing_widgets)
   endif()
   target_precompile_headers(${_exe} REUSE_FROM ${_pch})
+  _qvs_unity_tests(${_exe})
   if(_fixtures)
     add_library(${name}_test_fixtures OBJECT ${_fixtures})
     _qvs_test_code(${name}_test_fixtures)
@@ -172,8 +183,17 @@ function(qvs_tests name)
     target_precompile_headers(${name}_test_fixtures REUSE_FROM ${_pch})
     target_link_libraries(${_exe} PRIVATE ${name}_test_fixtures)
   endif()
-  gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One test per suite, found when ctest runs (see QvsTestSuites.cmake).
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_suites_include.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(QVS_SUITES_PROGRAM [==[$<TARGET_FILE:${_exe}>]==])
+set(QVS_SUITES_PREFIX [==[${name}.]==])
+set(QVS_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QVS_SUITES_LISTING [==[${CMAKE_CURRENT_BINARY_DIR}/${_exe}_suites.cmake]==])
+set(QVS_SUITES_TIMEOUT 900)
+include([==[${PROJECT_SOURCE_DIR}/cmake/QvsTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 function(qvs_benchmarks name)

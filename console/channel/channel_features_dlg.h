@@ -28,6 +28,10 @@ class QTimer;
 class QPainter;
 class QWheelEvent;
 
+namespace channel_features_lists_test {
+class FeatureListsTest;
+}
+
 class ChannelFeaturesDlg : public QWidget {
     Q_OBJECT
 public:
@@ -177,7 +181,7 @@ private:
     // A wheel turn over a list goes to it; true when a list took it.
     bool WheelToList(QWheelEvent* event);
     // The lists' tests turn the wheel as the window's own wheel handling passes it on.
-    friend class FeatureListsTest;
+    friend class channel_features_lists_test::FeatureListsTest;
     void PaintSeparators(QPainter& painter);
 
     ChannelObjectDbase* m_pChanObjDbase;

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace act_log_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,3 +258,5 @@ TEST_F(ActLogWriterTest, AWakeWritesTheQueueWhileTheThreadRuns)
 }
 
 }  // namespace
+
+}  // namespace act_log_file_test

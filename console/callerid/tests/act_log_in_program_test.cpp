@@ -45,6 +45,8 @@
 #include <iterator>
 #include <vector>
 
+namespace act_log_in_program_test {
+
 namespace {
 
 void Pump()
@@ -265,3 +267,5 @@ TEST_F(ActLogInProgramTest, TheServiceAnswersNoWindowOnceItIsGone)
 }
 
 }  // namespace
+
+}  // namespace act_log_in_program_test

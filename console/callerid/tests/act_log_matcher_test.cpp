@@ -21,6 +21,8 @@
 #include <cstring>
 #include <deque>
 
+namespace act_log_matcher_test {
+
 namespace {
 
 using namespace act_log;
@@ -552,3 +554,5 @@ TEST_F(ActLogMatcherTest, TracesGoToTheEventLogOnlyWhileSwitchedOn)
 }
 
 }  // namespace
+
+}  // namespace act_log_matcher_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace act_log_rules_test {
+
 namespace {
 
 using namespace act_log;
@@ -77,3 +79,5 @@ TEST(ActLogRulesTest, TheChannelIconFollowsTheTransmitState)
 }
 
 }  // namespace
+
+}  // namespace act_log_rules_test

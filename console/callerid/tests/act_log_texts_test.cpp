@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace act_log_texts_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -298,3 +300,5 @@ TEST_F(ActLogTextsTest, NumbersAreWrittenInTheirRadixAndPadded)
 }
 
 }  // namespace
+
+}  // namespace act_log_texts_test

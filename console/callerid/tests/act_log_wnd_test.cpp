@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace act_log_wnd_test {
+
 namespace {
 
 using namespace act_log;
@@ -323,3 +325,5 @@ TEST_F(ActLogWndTest, TheListsNoticesReachTheWindow)
 }
 
 }  // namespace
+
+}  // namespace act_log_wnd_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace caller_id_check_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -149,3 +151,5 @@ TEST_F(CallerIdLocalCheckTest, TheLocalDirectoryChecksItsTableOnlyWhileAvailable
 }
 
 }  // namespace
+
+}  // namespace caller_id_check_test

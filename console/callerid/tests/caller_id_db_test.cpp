@@ -24,6 +24,8 @@
 
 #include <filesystem>
 
+namespace caller_id_db_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -433,3 +435,5 @@ TEST_F(CallerIdDirectoryTest, TheServiceMakesOpensAndDeletesTheDirectory)
 }
 
 }  // namespace
+
+}  // namespace caller_id_db_test

@@ -45,6 +45,8 @@
 #include <memory>
 #include <vector>
 
+namespace caller_id_dialog_test {
+
 namespace {
 
 using Entries = std::vector<CallerIDRecord>;
@@ -764,3 +766,5 @@ TEST(CallerIdDialogRulesTest, DeleteAndClearFollowTheRows)
 }
 
 }  // namespace
+
+}  // namespace caller_id_dialog_test

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace caller_id_list_edit_rules_test {
+
 namespace {
 
 class CallerIdListEditRulesTest : public ::testing::Test {
@@ -109,3 +111,5 @@ TEST_F(CallerIdListEditRulesTest, LeavingARowAddsChangesDiscardsOrRestoresIt)
 }
 
 }  // namespace
+
+}  // namespace caller_id_list_edit_rules_test

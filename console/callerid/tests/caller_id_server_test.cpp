@@ -35,6 +35,8 @@
 #include <future>
 #include <iostream>
 
+namespace caller_id_server_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -600,3 +602,5 @@ TEST_F(CallerIdServerDirectoryTest, TheDialogRefusesToDeleteMoreThanTwoHundredSe
 }
 
 }  // namespace
+
+}  // namespace caller_id_server_test

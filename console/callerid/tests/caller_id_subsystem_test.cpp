@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace caller_id_subsystem_test {
+
 namespace {
 
 using Bytes = std::array<std::uint8_t, 12>;
@@ -109,3 +111,5 @@ TEST_F(CallerIdSubsystemTest, ACallerShownOnItsChannelGetsTheReportsTexts)
 }
 
 }  // namespace
+
+}  // namespace caller_id_subsystem_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace caller_id_types_test {
+
 namespace {
 
 class CallerIdTypesTest : public ::testing::Test {
@@ -127,3 +129,5 @@ TEST_F(CallerIdTypesTest, DtmfHexDigitsBecomeStarAndHash)
 }
 
 }  // namespace
+
+}  // namespace caller_id_types_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace callerid_dialog_in_program_test {
+
 namespace {
 
 void Pump()
@@ -166,3 +168,5 @@ TEST_F(CallerIdDialogInProgramTest, AnEntryTypedIntoTheNewEntryRowIsWrittenToThe
 }
 
 }  // namespace
+
+}  // namespace callerid_dialog_in_program_test

@@ -39,6 +39,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace callerid_in_program_test {
+
 namespace {
 
 using Bytes = PeerEndpoint::Bytes;
@@ -247,3 +249,5 @@ TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchroni
 }
 
 }  // namespace
+
+}  // namespace callerid_in_program_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vexa_private_id_test {
+
 namespace {
 
 using Bytes = PrivateIdBytes;
@@ -235,3 +237,5 @@ TEST_F(VexaPrivateIdTest, StripLeadingZerosKeepsALastZero)
 }
 
 }  // namespace
+
+}  // namespace vexa_private_id_test

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace channel_alias_page_test {
+
 namespace {
 
 using Lines = std::vector<std::pair<std::string, std::string>>; // default name, alias
@@ -310,3 +312,5 @@ TEST_F(AliasPageTest, Screenshot)
 }
 
 } // namespace
+
+}  // namespace channel_alias_page_test

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+namespace channel_alias_rules_test {
+
 namespace {
 
 using namespace channel_aliases;
@@ -152,3 +154,5 @@ TEST_F(AliasRulesTest, RandomTextsNeverKeepWhatTheTabRefuses)
 }
 
 } // namespace
+
+}  // namespace channel_alias_rules_test

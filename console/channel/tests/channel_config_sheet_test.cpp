@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace channel_config_sheet_test {
+
 namespace {
 
 // A page that keeps the notices it takes.
@@ -144,3 +146,5 @@ TEST_F(ChannelConfigSheetTest, LinkNoticesGoToTheFirstPageThatTakesThemAndTheShe
 }
 
 }  // namespace
+
+}  // namespace channel_config_sheet_test

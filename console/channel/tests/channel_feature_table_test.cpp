@@ -20,6 +20,8 @@
 #include <map>
 #include <random>
 
+namespace channel_feature_table_test {
+
 namespace {
 
 using namespace channel_features;
@@ -521,3 +523,5 @@ TEST_F(FeatureTableTest, RandomRecordsGiveTablesCaptionsAndPicturesSafely)
 }
 
 }  // namespace
+
+}  // namespace channel_feature_table_test

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace channel_features_actions_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -418,3 +420,5 @@ TEST_F(FeatureActionsTest, SiteMenuScreenshot)
 }
 
 }  // namespace
+
+}  // namespace channel_features_actions_test

@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QTest>
 
+namespace channel_features_dlg_test {
+
 namespace {
 
 TEST(FitToMonitorTest, APopupStaysInsideTheWorkAreaAndFirstOpensBesideItsControl)
@@ -290,3 +292,5 @@ TEST_F(ControlPopupTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace channel_features_dlg_test

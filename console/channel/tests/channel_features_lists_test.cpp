@@ -22,6 +22,8 @@
 
 #include <random>
 
+namespace channel_features_lists_test {
+
 using Frame = std::vector<std::uint8_t>;
 
 class FeatureListsTest : public ChannelViewTest {
@@ -339,3 +341,5 @@ TEST_F(FeatureListsTest, RandomAliasesCountsAndValuesKeepThePlaceholderRule)
         }
     }
 }
+
+}  // namespace channel_features_lists_test

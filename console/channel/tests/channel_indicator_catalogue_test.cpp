@@ -15,6 +15,8 @@
 #include <functional>
 #include <numeric>
 
+namespace channel_indicator_catalogue_test {
+
 namespace {
 
 using namespace channel_indicators;
@@ -345,3 +347,5 @@ TEST_F(IndicatorCatalogueTest, APasteClearsOnlyPlacedIndicatorsWhoseStateTheDest
 }
 
 }  // namespace
+
+}  // namespace channel_indicator_catalogue_test

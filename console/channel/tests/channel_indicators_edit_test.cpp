@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace channel_indicators_edit_test {
+
 namespace {
 
 using namespace channel_indicators;
@@ -107,3 +109,5 @@ TEST_F(IndicatorsEditTest, RandomStoredPlacesShowOneIndicatorAPlaceAndWriteOnlyP
 }
 
 }  // namespace
+
+}  // namespace channel_indicators_edit_test

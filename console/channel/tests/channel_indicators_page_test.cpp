@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <random>
 
+namespace channel_indicators_page_test {
+
 namespace {
 
 using Page = ChannelIndicatorsPage;
@@ -508,3 +510,5 @@ TEST_F(IndicatorsPageTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace channel_indicators_page_test

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace channel_menu_item_page_test {
+
 namespace {
 
 using Page = ChannelMenuItemPage;
@@ -443,3 +445,5 @@ TEST_F(ReconnectTest, ALinkNoticeForTheSelectedSiteTurnsReconnectOffAndOn)
 }
 
 } // namespace
+
+}  // namespace channel_menu_item_page_test

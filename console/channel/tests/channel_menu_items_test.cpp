@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace channel_menu_items_test {
+
 namespace {
 
 using namespace channel_menu_items;
@@ -346,3 +348,5 @@ TEST_F(MenuItemsTest, ARowIsReadFromItsSiteAndWrittenBackOnlyWhenChangedAndStill
 }
 
 } // namespace
+
+}  // namespace channel_menu_items_test

@@ -18,6 +18,8 @@
 #include <random>
 #include <sstream>
 
+namespace channel_object_view_test {
+
 namespace {
 
 QRect Edges(int left, int top, int right, int bottom)
@@ -411,3 +413,5 @@ TEST_F(ChannelViewTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace channel_object_view_test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace channel_summary_list_page_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -281,3 +283,5 @@ TEST_F(SummaryListPageTest, Screenshot)
 }
 
 } // namespace
+
+}  // namespace channel_summary_list_page_test

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace channel_view_input_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -369,3 +371,5 @@ TEST_F(ChannelInputTest, ShortOfResourcesAClickActsOnItsReleaseWithoutDragging)
 }
 
 }  // namespace
+
+}  // namespace channel_view_input_test

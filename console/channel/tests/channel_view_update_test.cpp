@@ -17,6 +17,8 @@
 #include <functional>
 #include <random>
 
+namespace channel_view_update_test {
+
 namespace {
 
 constexpr int kHidden = -1;
@@ -475,3 +477,5 @@ TEST_F(ChannelUpdateTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace channel_view_update_test

@@ -23,6 +23,8 @@
 #include <map>
 #include <set>
 
+namespace console_pictures_test {
+
 namespace {
 
 // The background of the number pictures, drawn beside the file slots' pictures.
@@ -385,3 +387,5 @@ TEST_F(ConsolePicturesTest, ContactSheetsOfEveryPictureAndOfTheChannelControlsBu
 }
 
 }  // namespace
+
+}  // namespace console_pictures_test

@@ -17,6 +17,8 @@
 #include <random>
 #include <set>
 
+namespace digital_indicator_test {
+
 namespace {
 
 constexpr std::uint32_t kGreen = 0xFF32CD32;
@@ -196,3 +198,5 @@ TEST_F(DigitalIndicatorTest, RandomTextsStayInTheFolderAndNeverShareAFile)
 }
 
 }  // namespace
+
+}  // namespace digital_indicator_test

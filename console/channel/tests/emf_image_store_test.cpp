@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <set>
 
+namespace emf_image_store_test {
+
 namespace {
 
 constexpr int kFileSlots = 318;
@@ -164,3 +166,5 @@ TEST_F(EmfImageStoreTest, WithoutTheCacheTheNumberSlotsStayEmpty)
 }
 
 }  // namespace
+
+}  // namespace emf_image_store_test

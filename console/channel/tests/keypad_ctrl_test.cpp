@@ -23,6 +23,8 @@
 #include <tuple>
 #include <vector>
 
+namespace keypad_ctrl_test {
+
 namespace {
 
 // (key id, key code, action)
@@ -513,3 +515,5 @@ TEST_F(KeypadTest, TheKeypadColoursLightenAndDarkenTheButtonFacePerChannel)
 }
 
 }  // namespace
+
+}  // namespace keypad_ctrl_test

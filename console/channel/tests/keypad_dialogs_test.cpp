@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace keypad_dialogs_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -396,3 +398,5 @@ TEST_F(KeypadDialogTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace keypad_dialogs_test

@@ -27,6 +27,8 @@
 #include <random>
 #include <vector>
 
+namespace keypad_layouts_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -618,3 +620,5 @@ TEST_F(LineKeypadTest, RandomKeyEventsSendOnlyWhatTheTablesHold)
 }
 
 }  // namespace
+
+}  // namespace keypad_layouts_test

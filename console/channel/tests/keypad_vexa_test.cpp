@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace keypad_vexa_test {
+
 namespace {
 
 class VexaTest : public FeaturesTest {
@@ -377,3 +379,5 @@ TEST_F(VexaTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace keypad_vexa_test

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace provider_test {
+
 namespace {
 
 class ChannelProgramTest : public ChannelTest {
@@ -103,3 +105,5 @@ TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersAtStartAndRemovesThemAtExit)
 #endif
 
 }  // namespace
+
+}  // namespace provider_test

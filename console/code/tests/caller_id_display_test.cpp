@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace caller_id_display_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -313,3 +315,5 @@ TEST_F(CallerIdDisplayTest, AChannelThatDoesNotExistIsLeftAlone)
 }
 
 }  // namespace
+
+}  // namespace caller_id_display_test

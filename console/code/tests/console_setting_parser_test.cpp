@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace console_setting_parser_test {
+
 namespace {
 
 struct Line {
@@ -393,3 +395,5 @@ TEST_F(ConsoleSettingsFile, AMissingFileRecordCarriesTheSystemError)
 }
 
 }  // namespace
+
+}  // namespace console_setting_parser_test

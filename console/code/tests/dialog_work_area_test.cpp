@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dialog_work_area_test {
+
 namespace {
 
 TEST(DialogWorkAreaTest, ShiftsRightOrLeftThenDownOrUpKeepingTheSize)
@@ -39,3 +41,5 @@ TEST(DialogWorkAreaTest, ThePlaceComesFromTheShellsWorkAreaAndOnlyWhenItMoves)
 }
 
 }  // namespace
+
+}  // namespace dialog_work_area_test

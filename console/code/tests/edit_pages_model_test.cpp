@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace edit_pages_model_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -367,3 +369,5 @@ TEST_F(EditPagesModelTest, CancelForgetsThePairsOfTheGeneralDialogOnly)
 }
 
 }  // namespace
+
+}  // namespace edit_pages_model_test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace frame_command_rules_test {
+
 namespace {
 
 TEST(FrameCommandRules, EachCommandFollowsItsState)
@@ -63,3 +65,5 @@ TEST(FrameCommandRules, EachCommandFollowsItsState)
 }
 
 }  // namespace
+
+}  // namespace frame_command_rules_test

@@ -24,6 +24,8 @@
 #include <array>
 #include <filesystem>
 
+namespace layout_mode_test {
+
 namespace {
 
 class FakeAuthenticator : public Authenticator {
@@ -205,3 +207,5 @@ TEST_F(LayoutModeTest, AConfigurationFolderWithoutWriteRightsIsReported)
 }
 
 }  // namespace
+
+}  // namespace layout_mode_test

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace resources_apply_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -140,3 +142,5 @@ TEST_F(ResourcesApplyTest, TheShownGeneralIOPointsAreThoseWithAView)
 }
 
 }  // namespace
+
+}  // namespace resources_apply_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace resources_model_test {
+
 namespace {
 
 using Keys = std::vector<ResourceKey>;
@@ -269,3 +271,5 @@ TEST_F(ResourcesModelTest, OkFlagsARecordOnlyWhenItsLastViewGoes)
 }
 
 } // namespace
+
+}  // namespace resources_model_test

@@ -12,6 +12,8 @@
 
 #include <random>
 
+namespace shortcut_file_test {
+
 namespace {
 
 constexpr std::uint16_t kVkF1 = 0x70;
@@ -313,3 +315,5 @@ TEST(ShortcutKeyRulesTest, HotKeyBecomesAVirtualKeyEntry)
 }
 
 }  // namespace
+
+}  // namespace shortcut_file_test

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace system_audio_prefs_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -170,3 +172,5 @@ TEST_F(SystemAudioPrefsTest, SensitivityApplyKeepsTheStoredModeWithoutAListMode)
 }
 
 }  // namespace
+
+}  // namespace system_audio_prefs_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace system_diagnostics_test {
+
 namespace {
 
 using Items = std::vector<DiagnosticItem>;
@@ -110,3 +112,5 @@ TEST_F(SystemDiagnosticsTest, MessagesCarryTheirPayloadByteByByte)
 }
 
 }  // namespace
+
+}  // namespace system_diagnostics_test

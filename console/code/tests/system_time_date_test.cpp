@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace system_time_date_test {
+
 namespace {
 
 TEST(SystemTimeDate, MonthLengthsFollowTheCalendar)
@@ -116,3 +118,5 @@ TEST(SystemTimeDate, ValuesOfASystemTime)
 }
 
 }  // namespace
+
+}  // namespace system_time_date_test

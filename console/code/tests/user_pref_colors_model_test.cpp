@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace user_pref_colors_model_test {
+
 namespace {
 
 using M = CMiscVariables;
@@ -199,3 +201,5 @@ TEST_F(UserPrefColorsModelTest, CancelUndoesAPreviewAndTheModifiedMark)
 }
 
 }  // namespace
+
+}  // namespace user_pref_colors_model_test

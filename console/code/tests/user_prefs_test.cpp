@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace user_prefs_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -191,3 +193,5 @@ TEST_F(UserPrefsTest, ActivityLogBitsMarkTheConfigurationOnlyWhenTheyChange)
 }
 
 }  // namespace
+
+}  // namespace user_prefs_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace view_broadcast_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -140,3 +142,5 @@ TEST_F(ViewBroadcastTest, RepaintReachesEveryView)
 }
 
 }  // namespace
+
+}  // namespace view_broadcast_test

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace workspace_manager_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -303,3 +305,5 @@ TEST_F(WorkspaceUpgrade, RandomFilesNeverLoseTheOriginal)
 }
 
 }  // namespace
+
+}  // namespace workspace_manager_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zoom_prefs_test {
+
 namespace {
 
 TEST(ZoomPrefs, TypedFactorsAreClampedOnlyAboveTheRange)
@@ -53,3 +55,5 @@ TEST(ZoomPrefs, TargetsHoldTheirOwnZoom)
 }
 
 }  // namespace
+
+}  // namespace zoom_prefs_test

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace chan_alias_edit_manager_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -142,3 +144,5 @@ TEST_F(ChanAliasEditManagerTest, CopiesThatNoLongerFitTheirChannelStayUnwritten)
 }
 
 }  // namespace
+
+}  // namespace chan_alias_edit_manager_test

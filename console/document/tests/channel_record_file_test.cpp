@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace channel_record_file_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -284,3 +286,5 @@ TEST_F(ChannelRecordFileTest, ASectionCutAnywhereKeepsWhatWasRead)
 }
 
 }  // namespace
+
+}  // namespace channel_record_file_test

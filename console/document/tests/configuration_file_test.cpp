@@ -26,6 +26,8 @@
 #include <chrono>
 #include <functional>
 
+namespace configuration_file_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -342,3 +344,5 @@ TEST_F(ConfigurationFileTest, KilledWriterLeavesTheOldOrTheNewFile)
 }
 
 }  // namespace
+
+}  // namespace configuration_file_test

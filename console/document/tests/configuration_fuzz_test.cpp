@@ -22,6 +22,8 @@
 #include <random>
 #include <regex>
 
+namespace configuration_fuzz_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -252,3 +254,5 @@ TEST_F(ConfigurationFuzzTest, RandomHeadersOfEveryKnownCode)
 }
 
 }  // namespace
+
+}  // namespace configuration_fuzz_test

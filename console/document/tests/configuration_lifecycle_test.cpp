@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace configuration_lifecycle_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -691,3 +693,5 @@ TEST_F(ConfigurationLifecycleTest, LoadCommandRemembersTheFileAndKeepsADefaultsO
 }
 
 }  // namespace
+
+}  // namespace configuration_lifecycle_test

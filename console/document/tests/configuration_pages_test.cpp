@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+namespace configuration_pages_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -357,3 +359,5 @@ TEST_F(ConfigurationPagesTest, PagesChangePlacesAndKeepTheirPanes)
     EXPECT_EQ(Panes(), (std::map<std::uint32_t, std::string>{{59466, "A"}, {59467, "B"}, {59468, "C"}}));
     EXPECT_EQ(document.FindPage(59467), b);
 }
+
+}  // namespace configuration_pages_test

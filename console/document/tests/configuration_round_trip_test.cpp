@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace configuration_round_trip_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -138,3 +140,5 @@ TEST_F(ConfigurationRoundTripTest, ALoneCrInsideAnEightBitNameIsDroppedAndLogged
 }
 
 }  // namespace
+
+}  // namespace configuration_round_trip_test

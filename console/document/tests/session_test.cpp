@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <set>
 
+namespace session_test {
+
 namespace {
 
 using Texts = DocumentTest::Texts;
@@ -293,3 +295,5 @@ TEST_F(SessionTest, NothingIsDroppedWhereThePageRefuses)
 }
 
 }  // namespace
+
+}  // namespace session_test

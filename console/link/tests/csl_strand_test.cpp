@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 
+namespace csl_strand_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -177,3 +179,5 @@ TEST_F(CslStrandTest, NegotiatedValuesGoBackToTheirStartOnALoss)
 }
 
 }  // namespace
+
+}  // namespace csl_strand_test

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+namespace msg_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -113,3 +115,5 @@ TEST(MsgDispatch, HandsTheMessageToTheInstalledDispatcher)
 }
 
 }  // namespace
+
+}  // namespace msg_test

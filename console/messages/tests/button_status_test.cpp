@@ -4,6 +4,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace button_status_test {
+
 namespace {
 
 using ButtonStatusTest = MessagesTest;
@@ -201,3 +203,5 @@ TEST_F(ButtonStatusTest, AnAmplifiersStatusValuesComeInTheirOrder)
 }
 
 }  // namespace
+
+}  // namespace button_status_test

@@ -5,6 +5,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace channel_message_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -427,3 +429,5 @@ TEST_F(ChannelMessageTest, SiteReadinessAvailabilityAndTheMarkerTone)
 }
 
 }  // namespace
+
+}  // namespace channel_message_test

@@ -5,6 +5,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace config_messages_test {
+
 namespace {
 
 using ConfigMessagesTest = MessagesTest;
@@ -230,3 +232,5 @@ TEST(EnableDisableData, EverythingStartsEnabledAndOutOfRangeIsNever)
 }
 
 }  // namespace
+
+}  // namespace config_messages_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace demo_dialog_rules_test {
+
 namespace {
 
 namespace demo = QVSDemoZURSimulator;
@@ -146,3 +148,5 @@ TEST(DemoDialogRules, TheTelephoneEntryNamesAnIntercomPositionOrALine)
 }
 
 }  // namespace
+
+}  // namespace demo_dialog_rules_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace demo_simulator_test {
+
 namespace {
 
 namespace demo = QVSDemoZURSimulator;
@@ -544,3 +546,5 @@ TEST_F(DemoPhoneTest, AlarmsAndTheirPoint)
 }
 
 }  // namespace
+
+}  // namespace demo_simulator_test

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace demo_sound_test {
+
 namespace {
 
 namespace demo = QVSDemoZURSimulator;
@@ -469,3 +471,5 @@ TEST(AlsaAudioTest, AttenuatesSamplesByTheVolume)
 }
 
 }  // namespace
+
+}  // namespace demo_sound_test

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace dispatch_test {
+
 namespace {
 
 using DispatchTest = MessagesTest;
@@ -76,3 +78,5 @@ TEST_F(DispatchTest, AReceivedFrameReachesItsClassThroughTheLink)
 }
 
 }  // namespace
+
+}  // namespace dispatch_test

@@ -3,6 +3,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace enable_messages_test {
+
 namespace {
 
 using EnableMessagesTest = MessagesTest;
@@ -226,3 +228,5 @@ TEST(CrossBusyInfo, TheTableIsBoundedAsTheListIs)
 }
 
 }  // namespace
+
+}  // namespace enable_messages_test

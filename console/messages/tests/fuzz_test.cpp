@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace fuzz_test {
+
 namespace {
 
 using FuzzTest = MessagesTest;
@@ -141,3 +143,5 @@ TEST_F(FuzzTest, APayloadCutShortChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace fuzz_test

@@ -6,6 +6,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace line_status_test {
+
 namespace {
 
 using LineStatusTest = MessagesTest;
@@ -212,3 +214,5 @@ TEST_F(LineStatusTest, LinkStatusAndErrors)
 }
 
 }  // namespace
+
+}  // namespace line_status_test

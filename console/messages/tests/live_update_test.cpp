@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace live_update_test {
+
 namespace {
 
 class LiveUpdateTest : public MessagesTest {
@@ -237,3 +239,5 @@ TEST_F(LiveUpdateTest, IgnoredKinds)
 }
 
 }  // namespace
+
+}  // namespace live_update_test

@@ -6,6 +6,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace outbound_messages_test {
+
 namespace {
 
 class OutboundTest : public MessagesTest {
@@ -163,3 +165,5 @@ TEST_F(OutboundTest, FunctionButtonsSendTheirKindsCommandAndLogThePress)
 }
 
 }  // namespace
+
+}  // namespace outbound_messages_test

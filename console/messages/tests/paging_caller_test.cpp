@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace paging_caller_test {
+
 namespace {
 
 class PagingTest : public MessagesTest {
@@ -261,3 +263,5 @@ TEST_F(CallerTest, LinesSpeedDialAndLinePools)
 }
 
 }  // namespace
+
+}  // namespace paging_caller_test

@@ -5,6 +5,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace resource_config_test {
+
 namespace {
 
 using ResourceConfigTest = MessagesTest;
@@ -184,3 +186,5 @@ TEST_F(ResourceConfigTest, AReceiverCellIsAddedThenUpdated)
 }
 
 }  // namespace
+
+}  // namespace resource_config_test

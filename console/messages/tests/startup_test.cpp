@@ -4,6 +4,8 @@
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
 
+namespace startup_test {
+
 namespace {
 
 class StartupTest : public MessagesTest {
@@ -208,3 +210,5 @@ TEST_F(StartupTest, LosingTheCentralProcessorKeepsTheAudioBoxValues)
 }
 
 }  // namespace
+
+}  // namespace startup_test

@@ -5,6 +5,8 @@
 #include "messages_fixture.h"
 #include "support/string_table.h"
 
+namespace vexa_message_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -227,3 +229,5 @@ TEST_F(VexaMessageTest, WhatTheMessageIgnores)
 }
 
 }  // namespace
+
+}  // namespace vexa_message_test

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+namespace manual_page_dlg_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -394,3 +396,5 @@ TEST(PagingSubsystemManualPageTest, TheToolDialogsMakeAndDestroyTheManualPagingD
 }
 
 }  // namespace
+
+}  // namespace manual_page_dlg_test

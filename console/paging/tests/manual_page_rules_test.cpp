@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace manual_page_rules_test {
+
 namespace {
 
 std::uint16_t Keys(std::initializer_list<int> keys)
@@ -250,3 +252,5 @@ TEST(ManualPageIndicatorsTest, ReportedStatesPickTheIconAndTheButtonState)
 }
 
 }  // namespace
+
+}  // namespace manual_page_rules_test

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace manual_page_steering_dlg_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -277,3 +279,5 @@ TEST_F(ManualPageSteeringTest, MoveIntoWorkAreaShiftsTheWindowInsideAndKeepsItsS
 }
 
 }  // namespace
+
+}  // namespace manual_page_steering_dlg_test

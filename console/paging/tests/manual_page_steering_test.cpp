@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace manual_page_steering_test {
+
 namespace {
 
 PageFormatSlot Slot(int type, int parameter1 = 0, int parameter2 = 0)
@@ -134,3 +136,5 @@ TEST(ManualPageSteering, UnitIdTextsAndTheCodesTheyStandFor)
 }
 
 }  // namespace
+
+}  // namespace manual_page_steering_test

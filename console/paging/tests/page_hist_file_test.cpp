@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace page_hist_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,3 +223,5 @@ TEST_F(PageHistWriterTest, AMissingFolderDropsTheRecordWithOneNoticeAndTheRecove
 }
 
 }  // namespace
+
+}  // namespace page_hist_file_test

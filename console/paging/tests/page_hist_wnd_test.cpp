@@ -18,6 +18,8 @@
 
 #include <ctime>
 
+namespace page_hist_wnd_test {
+
 namespace {
 
 constexpr int kChannel = 17;
@@ -188,3 +190,5 @@ TEST_F(PageHistWndTest, WithoutTheSettingNothingIsQueuedForADayFile)
 }
 
 }  // namespace
+
+}  // namespace page_hist_wnd_test

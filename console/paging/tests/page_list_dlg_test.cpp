@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace page_list_dlg_test {
+
 namespace {
 
 using Dlg = PageListDlg;
@@ -538,3 +540,5 @@ TEST_F(PageListDlgTest, MovesKeepACornerOverTheMainWindow)
 }
 
 }  // namespace
+
+}  // namespace page_list_dlg_test

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace page_list_file_test {
+
 namespace {
 
 const char* const kWritten = "[PAGE_LIST_BEGIN_TAB_3 - 2803]\n"
@@ -324,3 +326,5 @@ TEST_F(PageListFileTest, RandomFilesAreReadSafelyInBothEncodings)
 }
 
 }  // namespace
+
+}  // namespace page_list_file_test

@@ -32,6 +32,8 @@
 
 #include <filesystem>
 
+namespace page_list_in_program_test {
+
 namespace {
 
 class PageListInProgramTest : public ::testing::Test {
@@ -161,3 +163,5 @@ TEST_F(PageListInProgramTest, TheMenuAndTheFunctionButtonShowItAndEditModeWrites
 }
 
 }  // namespace
+
+}  // namespace page_list_in_program_test

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace page_list_run_test {
+
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
@@ -445,3 +447,5 @@ TEST(PageListPagePayload, ACodeLongerThanSixteenCharactersIsLeftOut)
 }
 
 }  // namespace
+
+}  // namespace page_list_run_test

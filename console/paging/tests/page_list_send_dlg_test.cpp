@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace page_list_send_dlg_test {
+
 namespace {
 
 using Dlg = PageListDlg;
@@ -188,3 +190,5 @@ TEST_F(PageListSendDlgTest, APageButtonSendsItsEntryAloneButNotInEditMode)
 }
 
 }  // namespace
+
+}  // namespace page_list_send_dlg_test

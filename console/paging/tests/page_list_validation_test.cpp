@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace page_list_validation_test {
+
 namespace {
 
 ChannelObjectDbase& UsableChannel(int index, int unitIdFormat, int frequencies)
@@ -236,3 +238,5 @@ TEST_F(PageListEntriesTest, EntriesAreTestedWithTheDialogsTablesAndTheirButtonsR
 }
 
 }  // namespace
+
+}  // namespace page_list_validation_test

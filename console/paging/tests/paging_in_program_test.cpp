@@ -48,6 +48,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace paging_in_program_test {
+
 namespace {
 
 void Pump()
@@ -535,3 +537,5 @@ TEST_F(PagingInProgramTest, AConfigurationLoadReadsTheSpeedDialListsWhichDialThr
     EXPECT_FALSE(SaveScreenshot(*dialog, "speed_dial_successful").empty());
     peer.Disconnect();
 }
+
+}  // namespace paging_in_program_test

@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+namespace speed_dial_dlg_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -563,3 +565,5 @@ TEST(SpeedDialWrite, AFailedSaveShowsTheErrorAndKeepsTheOldFile)
 }
 
 }  // namespace
+
+}  // namespace speed_dial_dlg_test

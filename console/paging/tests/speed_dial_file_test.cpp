@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace speed_dial_file_test {
+
 namespace {
 
 using platform::PostedMessage;
@@ -270,3 +272,5 @@ TEST(SpeedDialFile, SurvivesDamagedFiles)
 }
 
 }  // namespace
+
+}  // namespace speed_dial_file_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace speed_dial_rules_test {
+
 namespace {
 
 TEST(SpeedDialRules, ItemDataPacksAndUnpacks)
@@ -29,3 +31,5 @@ TEST(SpeedDialRules, TheDialMessagePacksTheNumber)
 }
 
 }  // namespace
+
+}  // namespace speed_dial_rules_test

@@ -3,6 +3,8 @@
 #include "console/resources/channel_volume_request.h"
 #include "resources_fixture.h"
 
+namespace channel_commands_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -230,3 +232,5 @@ TEST_F(ChannelCommandsTest, AMultiSiteChannelMovesToTheFirstAvailableSite)
 }
 
 }  // namespace
+
+}  // namespace channel_commands_test

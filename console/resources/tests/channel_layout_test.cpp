@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace channel_layout_test {
+
 namespace {
 
 using ChannelLayoutTest = ResourcesTest;
@@ -210,3 +212,5 @@ TEST_F(ChannelLayoutTest, ValidatingASiteRunsEveryRuleAndResettingTheLayoutStart
 }
 
 }  // namespace
+
+}  // namespace channel_layout_test

@@ -2,6 +2,8 @@
 #include "console/services/misc_variables.h"
 #include "resources_fixture.h"
 
+namespace channel_record_test {
+
 namespace {
 
 using ChannelRecordTest = ResourcesTest;
@@ -207,3 +209,5 @@ TEST_F(ChannelRecordTest, AnAccessibleChannelInEmergencyAlertsItsTab)
 }
 
 }  // namespace
+
+}  // namespace channel_record_test

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace channel_state_test {
+
 namespace {
 
 using ChannelStateTest = ResourcesTest;
@@ -307,3 +309,5 @@ TEST_F(ChannelStateTest, RecentUnitIdsAreTheNumberOrTheTrunkedRadiosIdText)
 }
 
 }  // namespace
+
+}  // namespace channel_state_test

@@ -2,6 +2,8 @@
 // labels, interface type texts, the talkgroup display and the temporary display's timer.
 #include "resources_fixture.h"
 
+namespace channel_texts_test {
+
 namespace {
 
 using ChannelTextsTest = ResourcesTest;
@@ -321,3 +323,5 @@ TEST_F(ChannelTextsTest, ATemporaryDisplayEndsWithItsTimer)
 }
 
 }  // namespace
+
+}  // namespace channel_texts_test

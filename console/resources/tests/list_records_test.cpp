@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace list_records_test {
+
 namespace {
 
 using Cells = std::vector<std::int32_t>;
@@ -166,3 +168,5 @@ TEST_F(ChannelListTest, OnlyEnabledChannelsJoinAndOnlyOnce)
 }
 
 }  // namespace
+
+}  // namespace list_records_test

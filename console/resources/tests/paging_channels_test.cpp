@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace paging_channels_test {
+
 namespace {
 
 class PagingChannelsTest : public ResourcesTest {
@@ -79,3 +81,5 @@ TEST_F(PagingChannelsTest, AChannelListedInAShownSummaryListCountsAsShown)
 }
 
 }  // namespace
+
+}  // namespace paging_channels_test

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace record_classes_test {
+
 namespace {
 
 using RecordClassesTest = ResourcesTest;
@@ -232,3 +234,5 @@ TEST(PageButton, AnAssignedButtonIsNeverInState0)
 }
 
 }  // namespace
+
+}  // namespace record_classes_test

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace sysresdb_test {
+
 namespace {
 
 using SysresdbTest = ResourcesTest;
@@ -309,3 +311,5 @@ TEST_F(PageAlertTest, ASummaryListAlertsForItsChannelsNotShownElsewhere)
 }
 
 }  // namespace
+
+}  // namespace sysresdb_test

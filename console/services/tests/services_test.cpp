@@ -14,6 +14,8 @@
 #include <array>
 #include <string>
 
+namespace services_test {
+
 namespace {
 
 TEST(ConsoleServices, AServiceThatIsNotSetDoesNothingAndAnswersNothingThere)
@@ -163,3 +165,5 @@ TEST(ConsoleStrings, AreLoadedIntoTheProgramsTable)
 }
 
 }  // namespace
+
+}  // namespace services_test

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <string>
 
+namespace about_dialog_test {
+
 namespace {
 
 using D = CAboutDlg;
@@ -253,3 +255,5 @@ TEST_F(AboutGestureFileTest, NeedsTheFileWithExactlyThatFirstLine)
 }
 
 }  // namespace
+
+}  // namespace about_dialog_test

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+namespace caller_id_client_in_program_test {
+
 namespace {
 
 // Stands in for the caller-ID subsystem's server directory at its opening: what it finds of the
@@ -49,3 +51,5 @@ TEST_F(ShellTest, TheServerDirectoryFindsTheDatabaseClientFromTheProgramsFolder)
 }
 
 }  // namespace
+
+}  // namespace caller_id_client_in_program_test

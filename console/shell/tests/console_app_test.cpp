@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace console_app_test {
+
 namespace {
 
 TEST(ConsoleCommandLine, OnlyTheExactFlagAsksForTheSimulator)
@@ -145,3 +147,5 @@ TEST_F(StartupChecksTest, SecondInstanceIsRefusedAfterTheChecks)
 }
 
 }  // namespace
+
+}  // namespace console_app_test

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace console_help_test {
+
 namespace {
 
 const std::string kContextBox =
@@ -257,3 +259,5 @@ TEST(ProgramHelpPages, EveryTopicAskedForHasAPage)
 }
 
 }  // namespace
+
+}  // namespace console_help_test

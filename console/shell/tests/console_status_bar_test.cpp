@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace console_status_bar_test {
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -388,3 +390,5 @@ TEST_F(StatusBarTest, LeftClickOnClearPaneClearsTheAlertAndTellsTheCentralProces
 }
 
 }  // namespace
+
+}  // namespace console_status_bar_test

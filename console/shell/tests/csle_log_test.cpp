@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+namespace csle_log_test {
+
 namespace {
 
 using test_util::folder_entries;
@@ -475,3 +477,5 @@ TEST_F(CsleLogTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
 }
 
 }  // namespace
+
+}  // namespace csle_log_test

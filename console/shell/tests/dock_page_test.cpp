@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace dock_page_test {
+
 namespace {
 
 // A page object of a fixed size in pixels that writes one line naming its size.
@@ -484,3 +486,5 @@ TEST_F(DockBarTest, ScreenshotOfTheBarWithThreeButtons)
 }
 
 }  // namespace
+
+}  // namespace dock_page_test

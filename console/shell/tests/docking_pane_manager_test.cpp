@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace docking_pane_manager_test {
+
 namespace {
 
 using xdocking::CDockingPaneManager;
@@ -363,3 +365,5 @@ TEST_F(DockingPaneManagerTest, TabsNotSelectedShowTheirPanesOwnColour)
 }
 
 }  // namespace
+
+}  // namespace docking_pane_manager_test

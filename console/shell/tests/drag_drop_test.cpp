@@ -33,6 +33,8 @@
 
 #include <unistd.h>
 
+namespace drag_drop_test {
+
 namespace {
 
 class RecordObject : public PageObject {
@@ -351,3 +353,5 @@ TEST_F(FrameDragTest, HintInLayoutModeAndNoDragWithoutAPage)
 }
 
 }  // namespace
+
+}  // namespace drag_drop_test

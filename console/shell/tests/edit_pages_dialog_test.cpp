@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace edit_pages_dialog_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -227,3 +229,5 @@ TEST_F(EditPagesDialogTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace edit_pages_dialog_test

@@ -39,6 +39,8 @@
 
 #include <functional>
 
+namespace frame_menu_test {
+
 namespace {
 
 class ResizeWatchingObject : public PageObject {
@@ -357,3 +359,5 @@ TEST_F(FrameMenuTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace frame_menu_test

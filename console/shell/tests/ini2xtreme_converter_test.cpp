@@ -24,6 +24,8 @@
 #include <random>
 #include <string>
 
+namespace ini2xtreme_converter_test {
+
 namespace {
 
 class NamedPage : public ResourcePageService {
@@ -277,3 +279,5 @@ TEST_F(ConverterTest, AnyWorkspaceFileConvertsOrLeavesTheLayoutFileAlone)
 }
 
 }  // namespace
+
+}  // namespace ini2xtreme_converter_test

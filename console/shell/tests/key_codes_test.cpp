@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace key_codes_test {
+
 namespace {
 
 constexpr Qt::KeyboardModifier Keypad = Qt::KeypadModifier;
@@ -162,3 +164,5 @@ TEST(KeyCodes, ACharacterEntryIsTheKeyOfItsCharacterWithAltAlone)
 }
 
 }  // namespace
+
+}  // namespace key_codes_test

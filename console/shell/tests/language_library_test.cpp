@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace language_library_test {
+
 namespace {
 
 class LanguageLibraryTest : public ::testing::Test {
@@ -91,3 +93,5 @@ TEST(LanguageNames, PosixNamesBothWays)
 }
 
 }  // namespace
+
+}  // namespace language_library_test

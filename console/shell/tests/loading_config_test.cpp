@@ -21,6 +21,8 @@
 #include <future>
 #include <memory>
 
+namespace loading_config_test {
+
 namespace {
 
 constexpr int kStuck = -99;
@@ -93,3 +95,5 @@ TEST(LoadingConfig, ADialogGoneBeforeTheWorkEndsIsLeftAlone)
 }
 
 }  // namespace
+
+}  // namespace loading_config_test

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace login_dialog_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -464,3 +466,5 @@ TEST_F(LoginDialogTest, HelpGoesToTheMainWindowAtItsTopic)
 }
 
 }  // namespace
+
+}  // namespace login_dialog_test

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace logout_dialog_test {
+
 namespace {
 
 class LogoutDialogTest : public ShellTest {
@@ -178,3 +180,5 @@ TEST_F(LogoutDialogTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace logout_dialog_test

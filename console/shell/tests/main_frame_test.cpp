@@ -45,6 +45,8 @@
 #include <filesystem>
 #include <cstring>
 
+namespace main_frame_test {
+
 namespace {
 
 class MainFrameTest : public ShellTest {
@@ -647,3 +649,5 @@ TEST_F(MainFrameTest, ScreenshotOfThePanes)
     Pump();
     EXPECT_FALSE(SaveScreenshot(frame, "frame_panes").empty());
 }
+
+}  // namespace main_frame_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace manual_check_list_box_test {
+
 namespace {
 
 constexpr int kId = 1424;
@@ -160,3 +162,5 @@ TEST(ManualCheckListToolTip, ShowsTheItemUnderTheMouseCutTo79Characters)
 }
 
 } // namespace
+
+}  // namespace manual_check_list_box_test

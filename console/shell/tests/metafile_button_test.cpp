@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace metafile_button_test {
+
 namespace {
 
 // The press-lock clock of every button, moved by the test while it lives.
@@ -326,3 +328,5 @@ TEST_F(MetafileButtonTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace metafile_button_test

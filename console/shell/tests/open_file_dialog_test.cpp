@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace open_file_dialog_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -437,3 +439,5 @@ TEST_F(OpenFileDialogTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace open_file_dialog_test

@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+namespace out_of_page_dlg_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -314,3 +316,5 @@ TEST_F(OutOfPageDlgTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace out_of_page_dlg_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace page_object_test {
+
 namespace {
 
 class CountingObject : public PageObject {
@@ -274,3 +276,5 @@ TEST_F(ShrinkFontTest, ByWidthNarrowsTheFontUntilTheTextFits)
 }
 
 }  // namespace
+
+}  // namespace page_object_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace pane_layout_file_test {
+
 namespace {
 
 // A state with the bytes that base64 and the INI file could trip over: NUL, line ends, '=' and
@@ -292,3 +294,5 @@ TEST_F(PaneLayoutFile, AnyFileGivesAValidLayoutOrNothingWithOneRecord)
 }
 
 }  // namespace
+
+}  // namespace pane_layout_file_test

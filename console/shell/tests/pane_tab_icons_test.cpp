@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pane_tab_icons_test {
+
 namespace {
 
 class PaneTabIconsTest : public ::testing::Test {
@@ -105,3 +107,5 @@ TEST_F(PaneTabIconsTest, EveryIconIsAPictureOfItsSize)
 }
 
 }  // namespace
+
+}  // namespace pane_tab_icons_test

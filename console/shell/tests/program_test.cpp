@@ -13,6 +13,8 @@
 #include <chrono>
 #include <optional>
 
+namespace program_test {
+
 namespace {
 
 #ifdef QVS9700_PROGRAM
@@ -34,3 +36,5 @@ TEST_F(ShellTest, ProgramStaysUpHoldingItsInstanceUntilAskedToEnd)
 #endif
 
 }  // namespace
+
+}  // namespace program_test

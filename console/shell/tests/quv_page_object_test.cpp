@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace quv_page_object_test {
+
 namespace {
 
 class TestView : public QuvPageObject {
@@ -223,3 +225,5 @@ TEST_F(QuvPageObjectTest, TheTooltipShowsOverItsElementWhileTooltipsAreOn)
 }
 
 }  // namespace
+
+}  // namespace quv_page_object_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace resource_page_test {
+
 namespace {
 
 // A page object with a window: a record's kind and index, and the logical position it was given
@@ -395,3 +397,5 @@ TEST(MultiplePageViewTest, PagesAreMadeOverTheView)
 }
 
 }  // namespace
+
+}  // namespace resource_page_test

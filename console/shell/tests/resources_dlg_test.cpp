@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace resources_dlg_test {
+
 namespace {
 
 using D = CResourcesManagement;
@@ -359,3 +361,5 @@ TEST_F(ResourcesDialogTest, ScreenshotWithBothListsFilled)
 }
 
 }  // namespace
+
+}  // namespace resources_dlg_test

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace resources_views_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -157,3 +159,5 @@ TEST_F(ResourcesViewsTest, NothingChangedDoesNothing)
 }
 
 }  // namespace
+
+}  // namespace resources_views_test

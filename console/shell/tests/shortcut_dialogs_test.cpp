@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace shortcut_dialogs_test {
+
 namespace {
 
 constexpr std::uint16_t kLoad = 57605;
@@ -377,3 +379,5 @@ TEST_F(ShortcutKeysDialogTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace shortcut_dialogs_test

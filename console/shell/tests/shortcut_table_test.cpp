@@ -28,6 +28,8 @@
 #include <functional>
 #include <vector>
 
+namespace shortcut_table_test {
+
 namespace {
 
 constexpr std::uint16_t kF5 = 0x74;
@@ -169,3 +171,5 @@ TEST_F(ShortcutTableTest, TheShortcutKeysCommandSavesAndAppliesAChangedTable)
 }
 
 }  // namespace
+
+}  // namespace shortcut_table_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace size_info_test {
+
 namespace {
 
 // A laptop display: 344 x 194 mm, 1366 x 768 pixels.
@@ -185,3 +187,5 @@ TEST(SizeInfoTest, TakesTheFactsOfTheWindowsScreen)
 }
 
 }  // namespace
+
+}  // namespace size_info_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace splash_test {
+
 namespace {
 
 class SplashTest : public ::testing::Test {
@@ -89,3 +91,5 @@ TEST_F(SplashTest, GoesWithItsOwner)
 }
 
 }  // namespace
+
+}  // namespace splash_test

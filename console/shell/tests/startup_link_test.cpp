@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace startup_link_test {
+
 namespace {
 
 using Bytes = PeerEndpoint::Bytes;
@@ -76,3 +78,5 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
 }
 
 }  // namespace
+
+}  // namespace startup_link_test

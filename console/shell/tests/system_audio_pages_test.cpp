@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace system_audio_pages_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -276,3 +278,5 @@ TEST_F(SystemAudioPagesTest, SensitivityKeepsAnUnknownModeWithTheListDisabled)
 }
 
 }  // namespace
+
+}  // namespace system_audio_pages_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace system_diagnostics_pages_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -295,3 +297,5 @@ TEST_F(LinksPageTest, AnswersBeforeThePageIsShownAreKeptForIt)
 }
 
 }  // namespace
+
+}  // namespace system_diagnostics_pages_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace system_prefsheet_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -168,3 +170,5 @@ TEST_F(SystemPrefsheetTest, HelpAsksForItsTopic)
 }
 
 }  // namespace
+
+}  // namespace system_prefsheet_test

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace system_time_date_dlg_test {
+
 namespace {
 
 using Dlg = SystemTimeDateDlg;
@@ -266,3 +268,5 @@ TEST_F(SystemTimeDateDlgTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace system_time_date_dlg_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tab_window_test {
+
 namespace {
 
 // A window with a control before the tab window and one after it; the tab window has two pages
@@ -93,3 +95,5 @@ TEST(TabWindow, TheLastSiblingHasNoneAfterIt)
 }
 
 }  // namespace
+
+}  // namespace tab_window_test

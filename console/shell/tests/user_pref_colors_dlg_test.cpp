@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace user_pref_colors_dlg_test {
+
 namespace {
 
 using M = CMiscVariables;
@@ -228,3 +230,5 @@ TEST_F(UserPrefColorsDlgTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace user_pref_colors_dlg_test

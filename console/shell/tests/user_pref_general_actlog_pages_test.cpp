@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace user_pref_general_actlog_pages_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -300,3 +302,5 @@ TEST_F(UserPrefPagesTest, ActivityLogCancelPutsBackTheBitsAndTheMark)
 }
 
 }  // namespace
+
+}  // namespace user_pref_general_actlog_pages_test

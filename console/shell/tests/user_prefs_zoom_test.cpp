@@ -27,6 +27,8 @@
 
 #include <memory>
 
+namespace user_prefs_zoom_test {
+
 namespace {
 
 // A page that only counts what the sheet asks of it.
@@ -193,3 +195,5 @@ TEST_F(UserPrefsZoomTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace user_prefs_zoom_test

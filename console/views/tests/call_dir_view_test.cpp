@@ -19,14 +19,11 @@
 #include <QKeyEvent>
 #include <QTest>
 
+namespace call_dir_view_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
-
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
 
 class CallDirViewTest : public ViewsTest {
 protected:
@@ -223,3 +220,5 @@ TEST_F(CallDirViewTest, AViewThatGoesWhileItsButtonIsHeldStopsTheCallDirector)
 }
 
 }  // namespace
+
+}  // namespace call_dir_view_test

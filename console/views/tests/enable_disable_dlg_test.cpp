@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+namespace enable_disable_dlg_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -266,3 +268,5 @@ TEST_F(EnableDisableTest, ALiveUpdateCancelsTheOpenConfirmationAndClosesTheDialo
 }
 
 }  // namespace
+
+}  // namespace enable_disable_dlg_test

@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace enter_rac_dlg_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -343,3 +345,5 @@ TEST_F(EnterRacTest, ALiveUpdateAsksWhetherToKeepTheCode)
 }
 
 }  // namespace
+
+}  // namespace enter_rac_dlg_test

@@ -18,6 +18,8 @@
 
 #include <random>
 
+namespace fire_amp_view_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -229,3 +231,5 @@ TEST_F(FireAmpViewTest, TitleColoursAndTheCrossOfAnUnavailableAmplifier)
 }
 
 }  // namespace
+
+}  // namespace fire_amp_view_test

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+namespace function_button_views_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -548,3 +550,5 @@ TEST_F(FunctionButtonViewsTest, TheZoomSampleIsAHoldButtonAtItsOwnZoom)
 }
 
 }  // namespace
+
+}  // namespace function_button_views_test

@@ -25,6 +25,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+namespace general_io_view_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -432,3 +434,5 @@ TEST_F(GeneralIOViewTest, PicturesOfAnOutputTwoInputsAndAVoter)
 }
 
 }  // namespace
+
+}  // namespace general_io_view_test

@@ -25,6 +25,8 @@
 
 #include <QTest>
 
+namespace io_and_paging_views_in_program_test {
+
 namespace {
 
 void Pump()
@@ -163,3 +165,5 @@ TEST_F(IOAndPagingViewsInProgramTest, TheResourcesDialogPlacesPageAndSpeedDialBu
 }
 
 }  // namespace
+
+}  // namespace io_and_paging_views_in_program_test

@@ -37,6 +37,8 @@
 
 #include <climits>
 
+namespace line_views_in_program_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -369,3 +371,5 @@ TEST_F(LineViewsOnTheSimulatorPipeTest, ALineStatusFromTheElectronicsReachesTheV
 }
 
 }  // namespace
+
+}  // namespace line_views_in_program_test

@@ -21,14 +21,11 @@
 
 #include <QTest>
 
+namespace line_views_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
-
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
 
 // A picture left as it was, and none shown.
 constexpr int kUnchanged = -2;
@@ -423,3 +420,5 @@ TEST_F(LineViewsTest, TheTitleShowsTheNameAndTheCallersId)
 }
 
 }  // namespace
+
+}  // namespace line_views_test

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <random>
 
+namespace list_view_line_test {
+
 namespace {
 
 using Numbers = std::vector<int>;
@@ -158,3 +160,5 @@ TEST_F(ListViewLineFuzzTest, RandomViewLinesNeverCrashAndOnlyUsableValuesAreTake
 }
 
 }  // namespace
+
+}  // namespace list_view_line_test

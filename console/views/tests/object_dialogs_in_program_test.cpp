@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+namespace object_dialogs_in_program_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -152,3 +154,5 @@ TEST_F(ObjectDialogsInProgramTest, TheEnterRacCommandAsksForTheCodeAndShowsTheAn
 }
 
 }  // namespace
+
+}  // namespace object_dialogs_in_program_test

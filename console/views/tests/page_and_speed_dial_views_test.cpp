@@ -23,6 +23,8 @@
 #include <QHelpEvent>
 #include <QTest>
 
+namespace page_and_speed_dial_views_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -369,3 +371,5 @@ TEST_F(PagingButtonViewsTest, PicturesOfPageButtonsAndASpeedDialButton)
 }
 
 }  // namespace
+
+}  // namespace page_and_speed_dial_views_test

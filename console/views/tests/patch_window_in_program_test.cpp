@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+namespace patch_window_in_program_test {
+
 namespace {
 
 class PatchWindowInProgramTest : public ProgramViewsTest<> {
@@ -80,3 +82,5 @@ TEST_F(PatchWindowInProgramTest, TheMenuAndThePatchButtonShowTheWindowThatTheCen
 }
 
 }  // namespace
+
+}  // namespace patch_window_in_program_test

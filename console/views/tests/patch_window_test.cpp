@@ -46,6 +46,8 @@
 
 #include <unistd.h>
 
+namespace patch_window_test {
+
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -528,3 +530,5 @@ TEST_F(PatchWindowTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace patch_window_test

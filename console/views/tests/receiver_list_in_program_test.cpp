@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+namespace receiver_list_in_program_test {
+
 namespace {
 
 using namespace receiver_list_test;
@@ -120,3 +122,5 @@ TEST_F(ReceiverListInProgramTest, TheElectronicsFillTheListAndTheSettingsRefillI
 }
 
 }  // namespace
+
+}  // namespace receiver_list_in_program_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace receiver_list_view_test {
+
 namespace {
 
 using namespace receiver_list_test;
@@ -624,3 +626,5 @@ TEST_F(ReceiverListViewTest, RandomViewLinesNeverCrashAndOnlyUsableValuesAreTake
 }
 
 }  // namespace
+
+}  // namespace receiver_list_view_test

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QTest>
 
+namespace summary_list_in_program_test {
+
 namespace {
 
 using namespace summary_list_test;
@@ -181,3 +183,5 @@ TEST_F(SummaryListOnTheSimulatorPipeTest, AChannelStatusFromTheElectronicsReache
 }
 
 }  // namespace
+
+}  // namespace summary_list_in_program_test

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace summary_list_view_test {
+
 namespace {
 
 using namespace summary_list_test;
@@ -767,3 +769,5 @@ TEST_F(SummaryListViewTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace summary_list_view_test

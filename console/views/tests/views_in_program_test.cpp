@@ -52,6 +52,8 @@
 #include <QTreeWidget>
 #include <QTest>
 
+namespace views_in_program_test {
+
 namespace {
 
 class ViewsInProgramTest : public ProgramViewsTest<> {
@@ -679,3 +681,5 @@ TEST_F(ViewsInProgramTest, TheZoomPageOfTheUserPreferencesShowsTheSampleAtTheFac
 }
 
 }  // namespace
+
+}  // namespace views_in_program_test

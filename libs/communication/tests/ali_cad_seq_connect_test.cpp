@@ -17,6 +17,8 @@
 #include <functional>
 #include <typeinfo>
 
+namespace ali_cad_seq_connect_test {
+
 namespace {
 
 using strand_test::Callback;
@@ -84,3 +86,5 @@ TEST(AliCadSeqConnect, AliEndpointsExchangeARequest)
 }
 
 }  // namespace
+
+}  // namespace ali_cad_seq_connect_test

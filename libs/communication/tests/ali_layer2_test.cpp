@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace ali_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -428,3 +430,5 @@ TEST(AliLayer2, FailedReadIsReportedWithTheSystemError)
 }
 
 }  // namespace
+
+}  // namespace ali_layer2_test

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace belgium_ali_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -153,3 +155,5 @@ TEST(BelgiumAliLayer2, FailedReadEndsAFramedPollAtOnce)
 }
 
 }  // namespace
+
+}  // namespace belgium_ali_layer2_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cad_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -338,3 +340,5 @@ TEST(CadLayer2, FailedReadGivesTheLinkUp)
 }
 
 }  // namespace
+
+}  // namespace cad_layer2_test

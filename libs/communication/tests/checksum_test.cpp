@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace checksum_test {
+
 namespace {
 
 TEST(Checksum, Crc8UsesTheLinkTable)
@@ -37,3 +39,5 @@ TEST(Checksum, XorOfAllBytes)
 }
 
 }  // namespace
+
+}  // namespace checksum_test

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace darray_test {
+
 namespace {
 
 TEST(DArray, IndexesOutsideTheArrayAreRefused)
@@ -70,3 +72,5 @@ TEST(DCircArray, OneThreadPutsWhileAnotherGets)
 }
 
 }  // namespace
+
+}  // namespace darray_test

@@ -8,6 +8,8 @@
 
 #include <numeric>
 
+namespace delimited_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -227,3 +229,5 @@ TEST(TransparentLayer2, EndpointWriteIsCutIntoSegmentsAndSentUnchanged)
 }
 
 }  // namespace
+
+}  // namespace delimited_layer2_test

@@ -19,6 +19,8 @@
 #include <functional>
 #include <random>
 
+namespace framed_protocols_fuzz_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -373,3 +375,5 @@ TEST(LinkProtocolFuzz, Transparent)
 }
 
 }  // namespace
+
+}  // namespace framed_protocols_fuzz_test

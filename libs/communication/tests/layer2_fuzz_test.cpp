@@ -20,6 +20,8 @@
 #include <random>
 #include <string>
 
+namespace layer2_fuzz_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -451,3 +453,5 @@ TEST(Layer2Fuzz, SequencedCrc16Protocols)
 }
 
 }  // namespace
+
+}  // namespace layer2_fuzz_test

@@ -9,9 +9,7 @@
 #include <thread>
 
 namespace strand_test {
-namespace {
-
-constexpr int kFar = 1;  // the test's side of the wire
+namespace layer3_test {
 
 Bytes Pattern(std::size_t length, std::uint8_t first)
 {
@@ -170,5 +168,5 @@ TEST_F(Layer3Test, ARefusedSegmentIsReportedAndItsMessageDropped)
     EXPECT_EQ(segments[0].data.size(), 10u);
 }
 
-}  // namespace
+}  // namespace layer3_test
 }  // namespace strand_test

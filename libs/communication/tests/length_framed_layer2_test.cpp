@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace length_framed_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -422,3 +424,5 @@ TEST(APLayer2, SendWritesTheFrameItsBytesDescribe)
 }
 
 }  // namespace
+
+}  // namespace length_framed_layer2_test

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace mcast_socket_layer1_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -193,3 +195,5 @@ TEST_F(MulticastOnLoopback, ADatagramIsSentWholeOrNotAtAll)
 }
 
 }  // namespace
+
+}  // namespace mcast_socket_layer1_test

@@ -19,7 +19,7 @@
 #include <cstring>
 
 namespace ss7_test {
-namespace {
+namespace mmf_layer1_test {
 
 std::string UniqueAddress()
 {
@@ -261,5 +261,5 @@ TEST(SharedMemoryEndpoints, AddressThatNamesNoSectionFailsTheConnect)
     }
 }
 
-}  // namespace
+}  // namespace mmf_layer1_test
 }  // namespace ss7_test

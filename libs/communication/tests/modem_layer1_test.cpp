@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+namespace modem_layer1_test {
+
 namespace {
 
 using strand_test::Bytes;
@@ -250,3 +252,5 @@ TEST(ModemAnswers, AreClassifiedByTheirFirstCharacters)
 }
 
 }  // namespace
+
+}  // namespace modem_layer1_test

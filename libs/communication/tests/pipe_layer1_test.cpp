@@ -25,7 +25,7 @@
 #include <thread>
 
 namespace ss7_test {
-namespace {
+namespace pipe_layer1_test {
 
 constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
 constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
@@ -278,5 +278,5 @@ TEST_F(PipeTest, ConsoleProtocolEndpointsExchangeMessagesBothWays)
     EXPECT_EQ(client.Count(strand_test::Callback::Disconnect), 0);
 }
 
-}  // namespace
+}  // namespace pipe_layer1_test
 }  // namespace ss7_test

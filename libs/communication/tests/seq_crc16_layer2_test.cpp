@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace seq_crc16_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -536,3 +538,5 @@ TEST(SeqCrc16Layer2, AFrameGoesOutWholeOrIsKeptForLater)
 }
 
 }  // namespace
+
+}  // namespace seq_crc16_layer2_test

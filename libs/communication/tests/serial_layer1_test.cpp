@@ -23,6 +23,8 @@
 #include <chrono>
 #include <thread>
 
+namespace serial_layer1_test {
+
 namespace {
 
 using strand_test::Bytes;
@@ -335,3 +337,5 @@ TEST(SerialLayer1, TwoEndpointsOpenTheZormLinkOverANullModemAndExchangeMessages)
 }
 
 }  // namespace
+
+}  // namespace serial_layer1_test

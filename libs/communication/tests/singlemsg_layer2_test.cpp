@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace singlemsg_layer2_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -312,3 +314,5 @@ TEST(SingleMsgLayer2, SendAndCanSendRespectTheQueueAndTheLimits)
 }
 
 }  // namespace
+
+}  // namespace singlemsg_layer2_test

@@ -24,6 +24,8 @@
 #include <functional>
 #include <thread>
 
+namespace socket_layer1_test {
+
 namespace {
 
 using strand_test::Bytes;
@@ -410,3 +412,5 @@ TEST_F(SocketToATestPeer, AFrameThatStopsHalfwayForWantOfRoomBreaksTheLink)
 }
 
 }  // namespace
+
+}  // namespace socket_layer1_test

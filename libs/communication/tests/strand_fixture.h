@@ -22,6 +22,9 @@ namespace strand_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The side of the wire that a test plays when it stands for the far end itself.
+constexpr int kFar = 1;
+
 // Two byte streams between side 0 and side 1, each holding at most `capacity` bytes.
 class LoopbackWire {
 public:

@@ -10,7 +10,7 @@
 #include <thread>
 
 namespace strand_test {
-namespace {
+namespace strand_stress_test {
 
 constexpr int kMessages = 100000;
 constexpr std::int32_t kMaxMessage = 191;
@@ -100,5 +100,5 @@ TEST(StrandStress, TwoEndpointsExchangeMessagesBothWaysAtOnce)
     support::Registry::DeleteValue(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand", "SessionThreadIteration");
 }
 
-}  // namespace
+}  // namespace strand_stress_test
 }  // namespace strand_test

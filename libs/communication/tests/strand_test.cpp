@@ -14,9 +14,7 @@
 #include <thread>
 
 namespace strand_test {
-namespace {
-
-constexpr int kFar = 1;
+namespace strand_test_cases {
 
 class StrandTest : public ::testing::Test {
 protected:
@@ -327,5 +325,5 @@ TEST(ThreadPriority, LowersAThreadAndRefusesValuesOutsideTheScale)
     EXPECT_FALSE(outside);
 }
 
-}  // namespace
+}  // namespace strand_test_cases
 }  // namespace strand_test

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+namespace usb_layer1_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -365,3 +367,5 @@ TEST(UsbMedium, OverLibusbWithoutTheBoxConnectSucceedsAndNothingOpens)
 }
 
 }  // namespace
+
+}  // namespace usb_layer1_test

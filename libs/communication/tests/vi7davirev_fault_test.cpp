@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace ss7_test {
-namespace {
+namespace vi7davirev_fault_test {
 
 constexpr int kMessages = 10000;
 
@@ -63,5 +63,5 @@ TEST(Vi7DavirevFaults, TenThousandMessagesEachWayArriveWholeOnceAndInOrder)
     }
 }
 
-}  // namespace
+}  // namespace vi7davirev_fault_test
 }  // namespace ss7_test

@@ -13,7 +13,7 @@
 #include <functional>
 
 namespace ss7_test {
-namespace {
+namespace vi7davirev_test {
 
 using Vi7Link = ScriptedLink<CVI7DavirevLayer2>;
 using Segment = SegmentRecorder::Segment;
@@ -470,5 +470,5 @@ TEST(Ss7Variant, ASegmentTypeOutsideZeroToThreeIsADamagedFrame)
     EXPECT_EQ(eventCodes(events), std::vector<std::int32_t>{kEventDamagedSignalUnit});
 }
 
-}  // namespace
+}  // namespace vi7davirev_test
 }  // namespace ss7_test

@@ -16,6 +16,8 @@
 #include <ostream>
 #include <string>
 
+namespace write_contract_test {
+
 namespace {
 
 using link_test::Bytes;
@@ -232,3 +234,5 @@ INSTANTIATE_TEST_SUITE_P(Protocols, WriteContract, ::testing::ValuesIn(kCases), 
 INSTANTIATE_TEST_SUITE_P(Protocols, RefusedWrite, ::testing::ValuesIn(DeliveringCases()), CaseName);
 
 }  // namespace
+
+}  // namespace write_contract_test

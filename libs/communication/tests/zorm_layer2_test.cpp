@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace zorm_layer2_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -417,3 +419,5 @@ TEST_F(ZormLayer2Test, DropsDamagedFramesAndFramesCutOffForMoreThanASecond)
 }
 
 }  // namespace
+
+}  // namespace zorm_layer2_test

@@ -13,6 +13,8 @@
 
 #include <random>
 
+namespace caller_id_recordset_test {
+
 namespace {
 
 using test_util::read_file;
@@ -274,3 +276,5 @@ TEST(CallerIdRecordsetTest, DamagedFilesAreReadOrRefusedWithoutHarm)
 }
 
 }  // namespace
+
+}  // namespace caller_id_recordset_test

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <random>
 
+namespace client_library_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,3 +102,5 @@ TEST(ServerTexts, AnyColumnBytesDecodeToValidUnpaddedText)
 }
 
 }  // namespace
+
+}  // namespace client_library_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+namespace connection_test {
+
 namespace {
 
 QelDbmsConnectionSettings LoopbackSettings(const std::string& port)
@@ -222,3 +224,5 @@ TEST_F(CallerIdServerTest, StatementsRefuseMisuseBeforeAnythingIsSent)
 }
 
 }  // namespace
+
+}  // namespace connection_test

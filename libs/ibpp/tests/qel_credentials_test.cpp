@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace qel_credentials_test {
+
 namespace {
 
 constexpr const char* kSecret = "Sh4dy-Pass-991";
@@ -83,3 +85,5 @@ TEST(QelCredentialsFile, OnlyAPlainFileOfItsOwnerAloneGivesTheLogin)
 }
 
 }  // namespace
+
+}  // namespace qel_credentials_test

@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace qel_dbms_client_test {
+
 namespace {
 
 using Change = CallerIDChange;
@@ -202,3 +204,5 @@ TEST_F(CallerIdServerTest, ResultsOfMoreThanTwentyThousandRowsGrowByAQuarter)
 }
 
 }  // namespace
+
+}  // namespace qel_dbms_client_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace datagram_sender_test {
+
 namespace {
 
 TEST(DatagramSender, SendsEachDatagramWholeToItsReceiver)
@@ -37,3 +39,5 @@ TEST(DatagramSender, SendsEachDatagramWholeToItsReceiver)
 }
 
 }  // namespace
+
+}  // namespace datagram_sender_test

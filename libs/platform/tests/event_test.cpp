@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace event_test {
+
 namespace {
 
 TEST(Event, AutoResetReleasesOneWaiterAndClears)
@@ -64,3 +66,5 @@ TEST(QueueMessageTarget, DeliversInOrderAndRefusesAfterClose)
 }
 
 }  // namespace
+
+}  // namespace event_test

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+namespace host_test {
+
 namespace {
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
@@ -78,3 +80,5 @@ TEST(HostName, IsTheNodeNameWhole)
 }
 
 }  // namespace
+
+}  // namespace host_test

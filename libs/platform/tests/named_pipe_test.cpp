@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace named_pipe_test {
+
 namespace {
 
 TEST(PipeSocketPath, NamesOnlyAPipeOfThisMachine)
@@ -111,3 +113,5 @@ TEST(WritePipe, WaitsForTheReaderAndWritesEverything)
 }
 
 }  // namespace
+
+}  // namespace named_pipe_test

@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace process_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(ProcessExists, TellsARunningOrStoppedProcessFromOneThatEnded)
 }
 
 }  // namespace
+
+}  // namespace process_test

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <string>
 
+namespace runtime_folder_test {
+
 namespace {
 
 class RuntimeFolderTest : public ::testing::Test {
@@ -69,3 +71,5 @@ TEST(RuntimeFolder, TakesTheSessionRuntimeFolderWhenItIsAbsolute)
 }
 
 }  // namespace
+
+}  // namespace runtime_folder_test

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace serial_port_test {
+
 namespace {
 
 TEST(SerialLineSettings, ComposeARawLineFromTheSettings)
@@ -120,3 +122,5 @@ TEST_F(SerialPortOnPty, AWriteToAStalledLineEndsAtItsTimeLimit)
 }
 
 }  // namespace
+
+}  // namespace serial_port_test

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+namespace shared_memory_test {
+
 namespace {
 
 std::string UniqueName(const char* what)
@@ -146,3 +148,5 @@ TEST_F(SectionBeingMade, AnOpenerGivesUpAfterASecondOfItsClock)
 }
 
 }  // namespace
+
+}  // namespace shared_memory_test

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace system_time_test {
+
 namespace {
 
 using platform::LocalTime;
@@ -40,3 +42,5 @@ TEST(LocalTime, TheClockReadsAValidTimeAndABadTimeIsNeverSet)
 }
 
 }  // namespace
+
+}  // namespace system_time_test

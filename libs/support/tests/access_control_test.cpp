@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace access_control_test {
+
 namespace {
 
 // Runs `body` as a user without special rights: as root (who passes every permission test) the
@@ -80,3 +82,5 @@ TEST(CheckFileAccess, FolderThatCannotBeSearchedIsNotReadable)
 }
 
 }  // namespace
+
+}  // namespace access_control_test

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+namespace atomicfile_test {
+
 using test_util::ScratchFolder;
 using test_util::folder_entries;
 using test_util::read_file;
@@ -319,3 +321,5 @@ TEST(CopyToFreeName, EveryNameTakenOrNoSourceCopiesNothing)
     EXPECT_FALSE(std::filesystem::exists(name(3)));
     EXPECT_EQ(folder_entries(folder.path()).size(), 4u);
 }
+
+}  // namespace atomicfile_test

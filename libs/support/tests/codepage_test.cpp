@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace codepage_test {
+
 namespace {
 
 TEST(Codepage, EveryWindows1252ByteRoundTrips)
@@ -55,3 +57,5 @@ TEST(Codepage, Utf16SurrogatesAndReplacement)
 }
 
 }  // namespace
+
+}  // namespace codepage_test

@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+namespace configparser_test {
+
 namespace {
 
 using test_util::LogCapture;
@@ -510,3 +512,5 @@ TEST(ConfigParser, WriteIntoReadOnlyFolderLeavesTheOldFile)
 }
 
 }  // namespace
+
+}  // namespace configparser_test

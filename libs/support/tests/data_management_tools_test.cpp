@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 
+namespace data_management_tools_test {
+
 namespace fs = std::filesystem;
 
 using test_util::ScopedEnv;
@@ -175,3 +177,5 @@ TEST_F(DataFoldersTest, OverLongPathFailsTheFirstCallAndKeepsTheWorkedOutFolders
 }
 
 }  // namespace
+
+}  // namespace data_management_tools_test

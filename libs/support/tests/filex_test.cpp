@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace filex_test {
+
 namespace {
 
 TEST(FileTests, FilesAndFolders)
@@ -42,3 +44,5 @@ TEST(FileTests, FilesAndFolders)
 }
 
 }  // namespace
+
+}  // namespace filex_test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace language_support_test {
+
 using test_util::LogCapture;
 
 namespace {
@@ -159,3 +161,5 @@ TEST(LanguageSupport, CopyWideText)
 }
 
 }  // namespace
+
+}  // namespace language_support_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace password_helper_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -164,3 +166,5 @@ TEST(HelperAuthenticator, SendsTheRequestOnAPipeAndTakesTheExitStatus)
 }
 
 }  // namespace
+
+}  // namespace password_helper_test

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace pathmanagement_test {
+
 namespace {
 
 TEST(PathManagement, JoinsWithOneSeparatorAndReadsBackslashesAsSeparators)
@@ -98,3 +100,5 @@ TEST(GrantAccessByName, NeverFollowsALink)
 }
 
 }  // namespace
+
+}  // namespace pathmanagement_test

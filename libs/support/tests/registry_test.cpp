@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace registry_test {
+
 namespace {
 
 using support::Registry;
@@ -291,3 +293,5 @@ TEST_F(RegistryTest, ConcurrentProcessesLoseNothing)
 }
 
 }  // namespace
+
+}  // namespace registry_test

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace scoped_handle_test {
+
 namespace {
 
 bool is_open(int fd)
@@ -62,3 +64,5 @@ TEST(ScopedHandle, OwnershipMovesAndEndsWithTheOwner)
 }
 
 }  // namespace
+
+}  // namespace scoped_handle_test

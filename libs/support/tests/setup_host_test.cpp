@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace setup_host_test {
+
 namespace {
 
 // The stand-ins: groups and members in the file "groups" (name:x:gid:members), numbered from
@@ -161,3 +163,5 @@ TEST_F(SetupHostTest, AFileWrittenInAMadeFolderIsWritableByTheRoleGroups)
 }
 
 }  // namespace
+
+}  // namespace setup_host_test

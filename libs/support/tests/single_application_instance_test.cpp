@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <functional>
 
+namespace single_application_instance_test {
+
 using test_util::ScopedEnv;
 
 namespace {
@@ -122,3 +124,5 @@ TEST_F(InstanceGuardTest, MissingRuntimeFolderIsLoggedAndLeavesNoHandle)
 }
 
 }  // namespace
+
+}  // namespace single_application_instance_test

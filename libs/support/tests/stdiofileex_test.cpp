@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace stdiofileex_test {
+
 namespace {
 
 using test_util::read_file;
@@ -315,3 +317,5 @@ TEST_F(StdioFileEx, CloseAfterWritingReportsAnyLostWrite)
 }
 
 }  // namespace
+
+}  // namespace stdiofileex_test

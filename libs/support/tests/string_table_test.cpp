@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace string_table_test {
+
 namespace {
 
 TEST(StringTable, LoadsTextsByIdAndReportsMissingOnes)
@@ -37,3 +39,5 @@ TEST(StringTable, ProgramTableIsOneTableForTheProcess)
 }
 
 }  // namespace
+
+}  // namespace string_table_test

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstring>
 
+namespace strings_test {
+
 namespace {
 
 using test_util::LogCapture;
@@ -223,3 +225,5 @@ TEST(BitArray, BitNIsBitNMod8OfByteNDiv8)
 }
 
 }  // namespace
+
+}  // namespace strings_test

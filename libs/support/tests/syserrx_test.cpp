@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+namespace syserrx_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -300,3 +302,5 @@ TEST(SysErrHelpers, EnvironmentAndAddresses)
 }
 
 }  // namespace
+
+}  // namespace syserrx_test

@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+namespace timeinfo_test {
+
 namespace {
 
 SystemTime afternoon()
@@ -50,3 +52,5 @@ TEST(TimeFormat, FailuresGiveAnEmptyTextAndAreLogged)
 }
 
 }  // namespace
+
+}  // namespace timeinfo_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace unit_id_list_test {
+
 namespace {
 
 using Entries = std::vector<unit_id_list::entry>;
@@ -65,3 +67,5 @@ TEST_F(UnitIdList, BoundedByTheProcessWideMaximum)
 }
 
 }  // namespace
+
+}  // namespace unit_id_list_test

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace user_config_login_manager_test {
+
 namespace {
 
 class UserConfigLogin : public ::testing::Test {
@@ -70,3 +72,5 @@ TEST_F(UserConfigLogin, AStoreThatCannotBeWrittenGivesFalse)
 }
 
 }  // namespace
+
+}  // namespace user_config_login_manager_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace user_credentials_test {
+
 namespace {
 
 std::string current_user_name()
@@ -198,3 +200,5 @@ TEST(LogonAndImpersonate, FailedPamCheckLeavesNothingBehind)
 }
 
 }  // namespace
+
+}  // namespace user_credentials_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace xmlparser_test {
+
 using test_util::LogCapture;
 using test_util::ScratchFolder;
 using test_util::read_file;
@@ -358,3 +360,5 @@ TEST(XMLParserDeathTest, FailedWriteLeavesThePreviousFileWhole)
 }
 
 }  // namespace
+
+}  // namespace xmlparser_test

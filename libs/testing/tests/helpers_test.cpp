@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace helpers_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,3 +115,5 @@ TEST(RunRoot, LeadsTheSharedPlacesIntoAPrivateRootAndRemovesIt)
 }
 
 }  // namespace
+
+}  // namespace helpers_test

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace layering_test {
+
 namespace {
 
 using layering::Folder;
@@ -156,3 +158,5 @@ TEST_F(LayeringCheck, ReportsEveryKindOfBrokenRule)
 }
 
 }  // namespace
+
+}  // namespace layering_test

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace qel_server_discovery_test {
+
 namespace {
 
 using support::Registry;
@@ -153,3 +155,5 @@ TEST_F(QelServerDiscoveryTest, LocalServerLoginComesFromTheNamedCredentialsFileA
 }
 
 }  // namespace
+
+}  // namespace qel_server_discovery_test

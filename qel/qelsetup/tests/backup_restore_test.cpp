@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+namespace backup_restore_test {
+
 namespace {
 
 using namespace qelsetup_strings;
@@ -263,3 +265,5 @@ TEST_F(QelSetupWorkTest, TheLoginNeverReachesTheLog)
 }
 
 }  // namespace
+
+}  // namespace backup_restore_test

@@ -15,6 +15,8 @@
 
 #include <set>
 
+namespace connection_export_test {
+
 namespace {
 
 using namespace qelsetup_strings;
@@ -117,3 +119,5 @@ TEST(QelSetupLibrary, ExportsOnlyItsThreeFunctions)
 }
 
 }  // namespace
+
+}  // namespace connection_export_test

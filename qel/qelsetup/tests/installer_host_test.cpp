@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace installer_host_test {
+
 namespace {
 
 TEST_F(QelSetupTest, HostWithoutQtGetsTheBackupWithItsProgressDialog)
@@ -30,3 +32,5 @@ TEST_F(QelSetupTest, HostWithoutQtGetsTheBackupWithItsProgressDialog)
 }
 
 }  // namespace
+
+}  // namespace installer_host_test

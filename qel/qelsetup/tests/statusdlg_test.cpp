@@ -20,6 +20,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace statusdlg_test {
+
 namespace {
 
 using namespace qelsetup_strings;
@@ -129,3 +131,5 @@ TEST(QelSetupSuspendedWorker, WorksOnlyOnceResumed)
 }
 
 }  // namespace
+
+}  // namespace statusdlg_test

@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace buffer_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -322,3 +324,5 @@ TEST(Buffer, RandomImagesAreReadWithinTheAllocation)
 }
 
 }  // namespace
+
+}  // namespace buffer_test

@@ -20,6 +20,8 @@
 #include <map>
 #include <sstream>
 
+namespace conversion_pairs_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,3 +184,5 @@ TEST(ConversionPairs, EveryCaseSavesAsExpected)
 }
 
 }  // namespace
+
+}  // namespace conversion_pairs_test

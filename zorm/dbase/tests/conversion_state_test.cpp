@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace conversion_state_test {
+
 namespace {
 
 TEST(ConversionState, MapsCheckTheirBounds)
@@ -54,3 +56,5 @@ TEST(ConversionState, EachBufferStartsWithEmptyMapsAndCountersAtZero)
 }
 
 }  // namespace
+
+}  // namespace conversion_state_test

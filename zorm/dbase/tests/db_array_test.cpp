@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace db_array_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -265,3 +267,5 @@ TEST(DbArray, ASingleIdListEndsWithAnEntryWhoseSecondByteIsZero)
 }
 
 }  // namespace
+
+}  // namespace db_array_test

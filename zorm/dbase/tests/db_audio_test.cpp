@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+namespace db_audio_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -503,3 +505,5 @@ TEST(AudioRecords, OffsetsNameWhereTheImageHoldsEachEntry)
 }
 
 }  // namespace
+
+}  // namespace db_audio_test

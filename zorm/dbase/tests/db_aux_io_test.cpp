@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+namespace db_aux_io_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -401,3 +403,5 @@ TEST(AuxIORecords, OffsetsOutOfRangeAreLogged)
 }
 
 }  // namespace
+
+}  // namespace db_aux_io_test

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace db_channel_lists_test {
+
 namespace {
 
 // The bytes with `values` put in from `at` on.
@@ -476,3 +478,5 @@ TEST(DbRadMSel, ComparesTheFlagAndTheChannels)
 }
 
 }  // namespace
+
+}  // namespace db_channel_lists_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace db_channel_test {
+
 namespace {
 
 // The slot a channel takes in an image of the schema as WriteObjectPtr leaves it: what the
@@ -665,3 +667,5 @@ TEST(DbChannelTest, EveryFieldCountsInCopiesAndComparisons)
 }
 
 }  // namespace
+
+}  // namespace db_channel_test

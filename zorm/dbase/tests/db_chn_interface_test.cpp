@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace db_chn_interface_test {
+
 namespace {
 
 constexpr std::uint32_t kSchemas[] = {2, 3, 4, 5, 6, 7, 8, 9};
@@ -497,3 +499,5 @@ TEST(DbChnInterface, ImageEndingInsideTheInterfaceThrows)
 }
 
 }  // namespace
+
+}  // namespace db_chn_interface_test

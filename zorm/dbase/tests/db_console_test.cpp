@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace db_console_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -533,3 +535,5 @@ TEST(DbCslXMute, MatrixImageAndOffset)
 }
 
 }  // namespace
+
+}  // namespace db_console_test

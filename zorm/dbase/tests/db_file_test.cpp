@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace db_file_test {
+
 namespace {
 
 struct Record {
@@ -406,3 +408,5 @@ TEST(DbFile, AnOverwrittenLongerFileEndsWithTheNewDatabase)
 }
 
 }  // namespace
+
+}  // namespace db_file_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace db_line_test {
+
 namespace {
 
 // The record's slot as WriteObjectPtr leaves it in an image of the schema: its image size from
@@ -573,3 +575,5 @@ TEST(LineAndPagingRecords, OffsetsNameWhereTheTablesOfAnImageHoldEachEntry)
 }
 
 }  // namespace
+
+}  // namespace db_line_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <initializer_list>
 
+namespace db_plans_test {
+
 namespace {
 
 // Big-endian 16-bit values one after another.
@@ -476,3 +478,5 @@ TEST(DbPlans, OffsetsFollowTheRadioCrossBusyMatrix)
         EXPECT_EQ(DbDCPlan::GetSchemaOffset(schema, 1), 0U);
     }
 }
+
+}  // namespace db_plans_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace db_receiver_cell_test {
+
 namespace {
 
 Bytes Name(const std::string& text)
@@ -274,3 +276,5 @@ TEST(DbReceiverCell, OffsetsNameWhereTheCellTableHoldsEachCell)
 }
 
 }  // namespace
+
+}  // namespace db_receiver_cell_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace db_system_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -446,3 +448,5 @@ TEST(SystemRecords, WhereEachRecordLiesInTheFixedLayouts)
 }
 
 }  // namespace
+
+}  // namespace db_system_test

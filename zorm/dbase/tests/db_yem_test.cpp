@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace db_yem_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -304,3 +306,5 @@ TEST(DbYEM, OffsetsAgreeWithWhereTheImageHoldsTheEntries)
 }
 
 }  // namespace
+
+}  // namespace db_yem_test

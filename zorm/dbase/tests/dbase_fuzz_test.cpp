@@ -14,6 +14,8 @@
 
 #include <random>
 
+namespace dbase_fuzz_test {
+
 namespace {
 
 struct Seed {
@@ -157,3 +159,5 @@ TEST(DbaseFuzz, DamagedFilesAreReadOrRefusedWithinTheirAllocation)
 }
 
 }  // namespace
+
+}  // namespace dbase_fuzz_test

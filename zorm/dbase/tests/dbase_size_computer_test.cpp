@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace dbase_size_computer_test {
+
 namespace {
 
 constexpr std::uint32_t kImageSize = 390144;
@@ -249,3 +251,5 @@ TEST(DbaseSizeComputer, LoadDbaseRefusesAnOlderImageItCannotWalk)
 }
 
 }  // namespace
+
+}  // namespace dbase_size_computer_test

@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace dbase_test {
+
 namespace {
 
 std::uint32_t StoredAt(const Bytes& image, std::uint32_t offset)
@@ -331,3 +333,5 @@ TEST(Dbase, ARefusedImageChangesNeitherTheDatabaseNorTheBuffer)
 }
 
 }  // namespace
+
+}  // namespace dbase_test

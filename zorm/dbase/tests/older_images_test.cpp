@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace older_images_test {
+
 namespace {
 
 // What `use` answers for a descriptor of the path opened with the flags, closed afterwards.
@@ -291,3 +293,5 @@ TEST(OlderImages, RefusedImagesLeaveTheDatabaseAsItWas)
 }
 
 }  // namespace
+
+}  // namespace older_images_test

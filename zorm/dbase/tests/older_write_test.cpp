@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace older_write_test {
+
 namespace {
 
 std::uint32_t Named(const Bytes& image, std::uint32_t offset)
@@ -108,3 +110,5 @@ TEST(OlderWrite, EachSchemasOwnImagesComeBackAlike)
 }
 
 }  // namespace
+
+}  // namespace older_write_test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace schema_conversion_test {
+
 namespace {
 
 struct RefusalCase {
@@ -272,3 +274,5 @@ TEST(SchemaConversion, RemoveAtMovesLaterEntriesDown)
 }
 
 }  // namespace
+
+}  // namespace schema_conversion_test

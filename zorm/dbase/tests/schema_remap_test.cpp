@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_remap_test {
+
 namespace {
 
 TEST(SchemaRemap, PlansGoToTheirNumbersAndChannelsFollowThem)
@@ -99,3 +101,5 @@ TEST(SchemaRemap, MixedModeChannelsBecomeTheIndirectTransmitters)
 }
 
 }  // namespace
+
+}  // namespace schema_remap_test

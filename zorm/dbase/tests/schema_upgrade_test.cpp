@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace schema_upgrade_test {
+
 namespace {
 
 // --- custom labels ---
@@ -291,3 +293,5 @@ TEST(CheckMainStandbyRelays, WalksAShortTableAndLeavesAnOversizedOneAlone)
 }
 
 } // namespace
+
+}  // namespace schema_upgrade_test

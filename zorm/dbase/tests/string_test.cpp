@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace string_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -91,3 +93,5 @@ TEST(String, TheImageIsWindows1252ByteForByte)
 }
 
 }  // namespace
+
+}  // namespace string_test

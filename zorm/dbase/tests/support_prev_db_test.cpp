@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace support_prev_db_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -370,3 +372,5 @@ TEST(SupportPrevDb, PatchTableForMoreConsolesThanTheMapHoldsIsRefused)
 }
 
 }  // namespace
+
+}  // namespace support_prev_db_test

@@ -29,6 +29,8 @@
 #include <fstream>
 #include <memory>
 
+namespace software_upload_in_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,3 +166,5 @@ TEST_F(SoftwareUploadInProgram, TheCommandOpensTheDialogAndTheAudioBoxOfConsoleT
 }
 
 }  // namespace
+
+}  // namespace software_upload_in_program_test

@@ -28,6 +28,8 @@
 #include <iterator>
 #include <memory>
 
+namespace statistics_in_program_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -133,3 +135,5 @@ TEST_F(StatisticsInProgram, ACallOfTheHourReachesTheDayFileAndANewPeriodEmptiesT
 }
 
 }  // namespace
+
+}  // namespace statistics_in_program_test

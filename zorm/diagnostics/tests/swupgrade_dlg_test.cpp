@@ -26,6 +26,8 @@
 #include <fstream>
 #include <memory>
 
+namespace swupgrade_dlg_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -391,3 +393,5 @@ TEST_F(SWUpgradeDlgTest, StopBetweenTwoTargetsKeepsTheEndedOneAndStartsNoOther)
 }
 
 }  // namespace
+
+}  // namespace swupgrade_dlg_test

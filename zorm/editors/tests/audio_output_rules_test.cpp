@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace audio_output_rules_test {
+
 namespace {
 
 DbPeripheral Vik(int dual, std::array<int, 4> kinds)
@@ -133,3 +135,5 @@ TEST(AudioOutputRules, SpeakerCountsZurOutputsAndTheConsolesThatOfferAPlace)
 }
 
 }  // namespace
+
+}  // namespace audio_output_rules_test

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace audio_outputs_in_program_test {
+
 namespace {
 
 class AudioOutputsInProgram : public EditorInProgramTest {
@@ -138,3 +140,5 @@ TEST_F(AudioOutputsInProgram, AConfirmedLiveDeletionOfASpeakerClosesTheHardwareS
 }
 
 }  // namespace
+
+}  // namespace audio_outputs_in_program_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aux_io_in_program_test {
+
 namespace {
 
 class AuxIOInProgram : public EditorInProgramTest {};
@@ -61,3 +63,5 @@ TEST_F(AuxIOInProgram, ItsCommandOpensTheViewAndOkStoresTheNewName)
 }
 
 }  // namespace
+
+}  // namespace aux_io_in_program_test

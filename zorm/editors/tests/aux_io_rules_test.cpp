@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aux_io_rules_test {
+
 namespace {
 
 std::string Letters(const std::vector<int>& types)
@@ -149,3 +151,5 @@ TEST(AuxIORules, AlarmItemsAreTheLabelsOwnTextsOrTheirDefaults)
 }
 
 }  // namespace
+
+}  // namespace aux_io_rules_test

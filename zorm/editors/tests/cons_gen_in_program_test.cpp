@@ -34,6 +34,8 @@
 
 #include <memory>
 
+namespace cons_gen_in_program_test {
+
 namespace {
 
 class ConsGenInProgram : public EditorInProgramTest {
@@ -152,3 +154,5 @@ TEST_F(ConsGenInProgram, TheFramesEnableNoticeReachesTheOpenViewWhichShowsItsTim
 }
 
 }  // namespace
+
+}  // namespace cons_gen_in_program_test

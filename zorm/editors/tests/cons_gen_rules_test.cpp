@@ -8,6 +8,8 @@
 
 #include <tuple>
 
+namespace cons_gen_rules_test {
+
 namespace {
 
 TEST(ConsGenRules, TheDefaultNameTakesTheSmallestNumberNoListedNameUses)
@@ -106,3 +108,5 @@ TEST(ConsGenRules, TheConsoleRegionCoversTheRecordAndItsPartsWithTheSubOfTheChan
 }
 
 }  // namespace
+
+}  // namespace cons_gen_rules_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cons_peri_in_program_test {
+
 namespace {
 
 class ConsPeriInProgram : public EditorInProgramTest {
@@ -65,3 +67,5 @@ TEST_F(ConsPeriInProgram, ItsCommandOpensTheNewDatabasesConsoleAndOkStoresTheDua
 }
 
 }  // namespace
+
+}  // namespace cons_peri_in_program_test

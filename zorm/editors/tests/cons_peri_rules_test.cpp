@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+namespace cons_peri_rules_test {
+
 namespace {
 
 IoPlacement Placement(std::initializer_list<int> boxes, std::initializer_list<int> shelves)
@@ -134,3 +136,5 @@ TEST(ConsPeriRules, AddressLabels)
 }
 
 }  // namespace
+
+}  // namespace cons_peri_rules_test

@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace cons_xmute_in_program_test {
+
 namespace {
 
 class ConsXMuteInProgram : public EditorInProgramTest {
@@ -123,3 +125,5 @@ TEST_F(ConsXMuteInProgram, BeforeADownloadTheFrameAsksAboutTheChangesOfAnOpenEdi
 }
 
 }  // namespace
+
+}  // namespace cons_xmute_in_program_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cons_yem_in_program_test {
+
 namespace {
 
 class ConsYemInProgram : public EditorInProgramTest {
@@ -112,3 +114,5 @@ TEST_F(ConsYemInProgram, AConfirmedLiveRemovalOfTheAudioBoxClosesTheHardwareStat
 }
 
 }  // namespace
+
+}  // namespace cons_yem_in_program_test

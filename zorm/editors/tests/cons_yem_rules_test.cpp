@@ -11,6 +11,8 @@
 
 #include <tuple>
 
+namespace cons_yem_rules_test {
+
 namespace {
 
 using Region = std::tuple<int, int, int, int, int>;
@@ -155,3 +157,5 @@ TEST_F(ConsYemRules, ARelayChoiceOffersFreeAndOwnRelaysAndChangesOnlyWhatDiffers
 }
 
 }  // namespace
+
+}  // namespace cons_yem_rules_test

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace dlg_csl_electronic_shelf_test {
+
 namespace {
 
 void FillAsCallersDo(DlgCslElectronicShelf& picker)
@@ -122,3 +124,5 @@ TEST(DlgCslElectronicShelf, OnlyOnePickerIsTheOpenOne)
 }
 
 }  // namespace
+
+}  // namespace dlg_csl_electronic_shelf_test

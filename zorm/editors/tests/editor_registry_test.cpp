@@ -15,6 +15,8 @@
 #include <iterator>
 #include <memory>
 
+namespace editor_registry_test {
+
 namespace {
 
 TEST(EditorRegistry, EveryEditorHasItsFormCommandAndHelpTopicInTheFramesTables)
@@ -70,3 +72,5 @@ TEST(EditorRegistry, RegisteringGivesTheCaptionsAndTheConsoleCrossMuteView)
 }
 
 }  // namespace
+
+}  // namespace editor_registry_test

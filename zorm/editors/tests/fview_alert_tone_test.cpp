@@ -24,6 +24,8 @@
 
 #include <random>
 
+namespace fview_alert_tone_test {
+
 namespace {
 
 using View = FViewAlertTone;
@@ -191,3 +193,5 @@ TEST_F(AlertToneInProgram, TheCommandsOpenTheAlertToneAndMultiSelectViews)
 }
 
 }  // namespace
+
+}  // namespace fview_alert_tone_test

@@ -29,6 +29,8 @@
 
 #include <random>
 
+namespace fview_aux_io_test {
+
 namespace {
 
 // An auxiliary I/O with its first (or second) input on a console's own opto.
@@ -503,3 +505,5 @@ TEST_F(AuxIOTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_aux_io_test

@@ -35,6 +35,8 @@
 #include <random>
 #include <tuple>
 
+namespace fview_cons_gen_test {
+
 namespace {
 
 struct Timeslot {
@@ -547,3 +549,5 @@ TEST_F(ConsGenTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_cons_gen_test

@@ -39,6 +39,8 @@
 #include <functional>
 #include <random>
 
+namespace fview_cons_peri_test {
+
 namespace {
 
 // A VIK in a slot of a console of the database.
@@ -673,3 +675,5 @@ TEST_F(ConsPeriTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace fview_cons_peri_test

@@ -25,6 +25,8 @@
 #include <random>
 #include <tuple>
 
+namespace fview_cons_xmute_test {
+
 namespace {
 
 class ConsXMuteTest : public EditorTest {
@@ -227,3 +229,5 @@ TEST_F(ConsXMuteTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_cons_xmute_test

@@ -34,6 +34,8 @@
 
 #include <random>
 
+namespace fview_cons_yem_test {
+
 namespace {
 
 // A view whose Send Update a test may run without the button.
@@ -525,3 +527,5 @@ TEST_F(ConsYemTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_cons_yem_test

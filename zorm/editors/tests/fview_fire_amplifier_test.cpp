@@ -27,6 +27,8 @@
 
 #include <random>
 
+namespace fview_fire_amplifier_test {
+
 namespace {
 
 using View = FViewFireAmplifier;
@@ -201,3 +203,5 @@ TEST_F(FireAmpTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_fire_amplifier_test

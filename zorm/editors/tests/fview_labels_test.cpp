@@ -17,6 +17,8 @@
 
 #include <random>
 
+namespace fview_labels_test {
+
 namespace {
 
 // Types `text` into the label's text cell and ends the edit.
@@ -134,3 +136,5 @@ TEST_F(LabelsInProgram, TheCommandsOpenTheLabelViews)
 }
 
 }  // namespace
+
+}  // namespace fview_labels_test

@@ -24,6 +24,8 @@
 
 #include <random>
 
+namespace fview_line_pool_test {
+
 namespace {
 
 using View = FViewLinePool;
@@ -232,3 +234,5 @@ TEST_F(LinePoolTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_line_pool_test

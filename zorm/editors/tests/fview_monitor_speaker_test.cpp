@@ -30,6 +30,8 @@
 #include <random>
 #include <set>
 
+namespace fview_monitor_speaker_test {
+
 namespace {
 
 using View = FViewMonitorSpeaker;
@@ -282,3 +284,5 @@ TEST_F(SpeakerTest, RandomSpeakerUsersOpenShowAndStoreCleanly)
 }
 
 }  // namespace
+
+}  // namespace fview_monitor_speaker_test

@@ -28,6 +28,8 @@
 #include <random>
 #include <set>
 
+namespace fview_pa_test {
+
 namespace {
 
 using View = FViewPA;
@@ -302,3 +304,5 @@ TEST_F(PaTest, RandomPasOpenShowAndStoreCleanly)
 }
 
 }  // namespace
+
+}  // namespace fview_pa_test

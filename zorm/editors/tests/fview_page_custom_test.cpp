@@ -23,6 +23,8 @@
 
 #include <random>
 
+namespace fview_page_custom_test {
+
 namespace {
 
 using View = FViewPageCustom;
@@ -212,3 +214,5 @@ TEST_F(PageCustomInProgram, ItsCommandOpensTheViewAndOkStoresANewPage)
 }
 
 }  // namespace
+
+}  // namespace fview_page_custom_test

@@ -25,6 +25,8 @@
 
 #include <random>
 
+namespace fview_page_external_test {
+
 namespace {
 
 using View = FViewPageExternal;
@@ -240,3 +242,5 @@ TEST_F(PageExternalInProgram, ItsCommandOpensTheView)
 }
 
 }  // namespace
+
+}  // namespace fview_page_external_test

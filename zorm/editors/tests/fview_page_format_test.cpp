@@ -33,6 +33,8 @@
 
 #include <random>
 
+namespace fview_page_format_test {
+
 namespace {
 
 using View = FViewPageFormat;
@@ -498,3 +500,5 @@ TEST_F(PageFormatTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace fview_page_format_test

@@ -27,6 +27,8 @@
 
 #include <random>
 
+namespace fview_pline_gen_test {
+
 namespace {
 
 using View = FViewPLineGen;
@@ -263,3 +265,5 @@ TEST_F(PLineTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_pline_gen_test

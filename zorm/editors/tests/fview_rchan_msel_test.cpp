@@ -18,6 +18,8 @@
 
 #include <random>
 
+namespace fview_rchan_msel_test {
+
 namespace {
 
 using View = FViewRChanMSel;
@@ -168,3 +170,5 @@ TEST_F(MSelTest, RandomGroupSlotsOpenShowAndStoreCleanly)
 }
 
 }  // namespace
+
+}  // namespace fview_rchan_msel_test

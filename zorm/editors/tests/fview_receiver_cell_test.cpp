@@ -27,6 +27,8 @@
 
 #include <random>
 
+namespace fview_receiver_cell_test {
+
 namespace {
 
 using View = FViewReceiverCell;
@@ -241,3 +243,5 @@ TEST_F(ReceiverCellTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_receiver_cell_test

@@ -32,6 +32,8 @@
 #include <random>
 #include <sstream>
 
+namespace fview_sys_gen_test {
+
 namespace {
 
 using View = FViewSysGen;
@@ -303,3 +305,5 @@ TEST_F(SysGenInProgram, ItsCommandShowsTheDefaultNameAndOkStoresTheAlarmType)
 }
 
 }  // namespace
+
+}  // namespace fview_sys_gen_test

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace page_format_in_program_test {
+
 namespace {
 
 class PageFormatInProgram : public EditorInProgramTest {
@@ -79,3 +81,5 @@ TEST_F(PageFormatInProgram, OnANewDatabaseTheCommandOpensAnEmptyListAndAddAndOkD
 }
 
 }  // namespace
+
+}  // namespace page_format_in_program_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace page_format_rules_test {
+
 namespace {
 
 TEST(PageFormatRules, TheDefaultNameTakesTheSmallestNumberNoRowUses)
@@ -81,3 +83,5 @@ TEST(PageFormatRules, TheTypesListedInTheirOrderWithTheirPages)
 }
 
 }  // namespace
+
+}  // namespace page_format_rules_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pline_gen_in_program_test {
+
 namespace {
 
 class PLineGenInProgram : public EditorInProgramTest {};
@@ -89,3 +91,5 @@ TEST_F(PLineGenInProgram, TheLinePoolCommandOpensThePoolsOfTheLinesThatAllowThem
 }
 
 }  // namespace
+
+}  // namespace pline_gen_in_program_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rchan_dcsignal_in_program_test {
+
 namespace {
 
 using View = FViewRChanDCSignal;
@@ -61,3 +63,5 @@ TEST_F(RChanDcSignalInProgram, ItsCommandListsDefaultReadOnlyAndAnAddedPlanIsSav
 }
 
 }  // namespace
+
+}  // namespace rchan_dcsignal_in_program_test

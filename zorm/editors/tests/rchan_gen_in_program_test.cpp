@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rchan_gen_in_program_test {
+
 namespace {
 
 class RChanGenInProgram : public EditorInProgramTest {
@@ -136,3 +138,5 @@ TEST_F(RChanGenInProgram, TheConfigurationTabShowsTheChannelsPlaceAndOkStoresIts
 }
 
 }  // namespace
+
+}  // namespace rchan_gen_in_program_test

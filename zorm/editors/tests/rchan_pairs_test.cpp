@@ -28,6 +28,8 @@
 #include <functional>
 #include <random>
 
+namespace rchan_pairs_test {
+
 namespace {
 
 DbChannel Channel(const char* name, int frequencies, int mode = DbChannel::kModeAnalog,
@@ -287,3 +289,5 @@ TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
 }
 
 }  // namespace
+
+}  // namespace rchan_pairs_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rchan_signal_in_program_test {
+
 namespace {
 
 class RChanSignalInProgram : public EditorInProgramTest {};
@@ -65,3 +67,5 @@ TEST_F(RChanSignalInProgram, ChoosingToneAndDcThenOkStoresTheMethodInTheMainInte
 }
 
 }  // namespace
+
+}  // namespace rchan_signal_in_program_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rchan_tsignal_in_program_test {
+
 namespace {
 
 using View = FViewRChanTSignal;
@@ -64,3 +66,5 @@ TEST_F(RChanTSignalInProgram, ItsCommandShowsDefaultReadOnlyAndAnAddedPlanIsSave
 }
 
 }  // namespace
+
+}  // namespace rchan_tsignal_in_program_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace receiver_cell_in_program_test {
+
 namespace {
 
 class ReceiverCellInProgram : public EditorInProgramTest {};
@@ -67,3 +69,5 @@ TEST_F(ReceiverCellInProgram, TheFireAmplifierCommandOpensTheAmplifiers)
 }
 
 }  // namespace
+
+}  // namespace receiver_cell_in_program_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace report_counts_in_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,3 +149,5 @@ TEST_F(ReportCountsInProgram, CountsMadeAfterOpeningADatabaseAreThoseOfTheFile)
 }
 
 }  // namespace
+
+}  // namespace report_counts_in_program_test

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace resources_in_program_test {
+
 namespace {
 
 void Pump()
@@ -119,3 +121,5 @@ TEST_F(ResourcesInProgram, DeletingAConsoleThatHoldsAVikIsRefusedAndTheConsoleSt
 }
 
 }  // namespace
+
+}  // namespace resources_in_program_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace about_dlg_test {
+
 namespace {
 
 using D = CAboutDlg;
@@ -59,3 +61,5 @@ TEST(AboutDlgTest, RunOpensTheBoxOverItsParentAndOkDeletesIt)
 }
 
 }  // namespace
+
+}  // namespace about_dlg_test

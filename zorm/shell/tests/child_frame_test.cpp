@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+namespace child_frame_test {
+
 namespace {
 
 // The ways a window is asked to close.
@@ -357,3 +359,5 @@ TEST_F(ChildFrameTest, DestroyFrameClosesWithoutAsking)
 }
 
 }  // namespace
+
+}  // namespace child_frame_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace comm_status_dlg_test {
+
 namespace {
 
 using D = CommStatusDlg;
@@ -180,3 +182,5 @@ TEST_F(CommStatusDlgTest, WithoutADocumentAnUpdateIsLoggedAndChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace comm_status_dlg_test

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dbase_transfer_dlg_test {
+
 namespace {
 
 using D = DbaseTransferDlg;
@@ -162,3 +164,5 @@ TEST_F(DbaseTransferDlgTest, AnUnknownModeIsLoggedAndShownAsADownload)
 }
 
 }  // namespace
+
+}  // namespace dbase_transfer_dlg_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace dbase_upload_dlg_test {
+
 namespace {
 
 using D = DbaseUploadDlg;
@@ -126,3 +128,5 @@ TEST_F(DbaseUploadDlgTest, F1AsksTheMainWindowForHelp)
 }
 
 }  // namespace
+
+}  // namespace dbase_upload_dlg_test

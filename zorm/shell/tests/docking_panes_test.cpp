@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace docking_panes_test {
+
 namespace {
 
 // What a test knows of the leaf icons' layout: the state image comes first, 16 pixels wide.
@@ -332,3 +334,5 @@ TEST_F(LogsPaneTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace docking_panes_test

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace file_dialog_ex_test {
+
 namespace {
 
 using D = CFileDialogEx;
@@ -286,3 +288,5 @@ TEST(FileDialogExFillTest, FillsAsFarAsTheListTakesAndSelectsTheSchemasEntry)
 }
 
 }  // namespace
+
+}  // namespace file_dialog_ex_test

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace fview_generic_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -495,3 +497,5 @@ TEST_F(FViewGenericTest, AClassicDeleteIsDoneAtOnceAndALiveOneWhenConfirmed)
 }
 
 }  // namespace
+
+}  // namespace fview_generic_test

@@ -36,6 +36,8 @@
 #include <map>
 #include <set>
 
+namespace login_test {
+
 namespace {
 
 // The prompt answers from a script of typed names and passwords (an empty name cancels); the
@@ -277,3 +279,5 @@ TEST_F(LoginTest, AChangedLayoutIsOfferedForSavingAtLogout)
 }
 
 }  // namespace
+
+}  // namespace login_test

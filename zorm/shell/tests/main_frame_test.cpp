@@ -26,6 +26,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace main_frame_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -213,3 +215,5 @@ TEST(MainFrameSplash, TheLinkOpensOnlyWhenTheSplashEnds)
 }
 
 }  // namespace
+
+}  // namespace main_frame_test

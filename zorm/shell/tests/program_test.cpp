@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace program_test {
+
 namespace {
 
 #ifdef ZORMWIN_PROGRAM
@@ -139,3 +141,5 @@ TEST_F(ZormProgram, EndsWithAFailureStatusWithoutItsConfigFolder)
 #endif
 
 }  // namespace
+
+}  // namespace program_test

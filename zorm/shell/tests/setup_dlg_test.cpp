@@ -31,6 +31,8 @@
 #include <tuple>
 #include <vector>
 
+namespace setup_dlg_test {
+
 namespace {
 
 using D = DlgSetup;
@@ -345,3 +347,5 @@ TEST_F(DlgSetupTest, F1AsksTheMainWindowForHelp)
 }
 
 }  // namespace
+
+}  // namespace setup_dlg_test

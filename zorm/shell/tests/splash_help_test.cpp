@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace splash_help_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -571,3 +573,5 @@ TEST(HelpInfoDlgTest, DoneAndEscapeTellTheParentAndCancel)
 }
 
 }  // namespace
+
+}  // namespace splash_help_test

@@ -36,6 +36,8 @@
 #include <filesystem>
 #include <map>
 
+namespace view_management_test {
+
 namespace {
 
 class ViewManagementTest : public ::testing::Test {
@@ -255,3 +257,5 @@ TEST_F(ViewManagementTest, TheModeCommandClosesChangedEditorsAndEnteringLiveMode
 }
 
 }  // namespace
+
+}  // namespace view_management_test

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace workspace_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -329,3 +331,5 @@ TEST(WorkspaceChangeTest, DiffersInTheRulesOrder)
 }
 
 }  // namespace
+
+}  // namespace workspace_test

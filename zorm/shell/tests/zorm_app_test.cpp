@@ -33,6 +33,8 @@
 #include <fstream>
 #include <functional>
 
+namespace zorm_app_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -338,3 +340,5 @@ TEST_F(ZormAppTest, SaveAsWritesTheFormatChosenAndSaveKeepsIt)
 }
 
 }  // namespace
+
+}  // namespace zorm_app_test

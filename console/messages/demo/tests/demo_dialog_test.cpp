@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace demo_dialog_test {
+
 namespace {
 
 namespace demo = QVSDemoZURSimulator;
@@ -351,3 +353,5 @@ TEST_F(DemoDialogTest, ClosingTheWindowDeletesTheDialogAndClearsTheOpenOne)
 }
 
 }  // namespace
+
+}  // namespace demo_dialog_test

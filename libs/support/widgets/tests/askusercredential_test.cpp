@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+namespace askusercredential_test {
+
 namespace {
 
 // The three buffers, holding stale text so a test sees whether the prompt zeroed them.
@@ -314,3 +316,5 @@ TEST(AskUserCredential, OutsideTheUserInterfaceThreadItFailsWithZeroBuffers)
 }
 
 }  // namespace
+
+}  // namespace askusercredential_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace buttonst_test {
+
 namespace {
 
 constexpr unsigned kVisible = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -377,3 +379,5 @@ TEST_F(ButtonSTTest, MenuDropsDownAndSendsItsCommandToTheOwner)
 }
 
 }  // namespace
+
+}  // namespace buttonst_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace coolmenu_test {
+
 namespace {
 
 // --- the hook chain ---
@@ -405,3 +407,5 @@ TEST(CoolMenuManager, RadioItemsUseADotForTheirCheckMark)
 }
 
 }  // namespace
+
+}  // namespace coolmenu_test

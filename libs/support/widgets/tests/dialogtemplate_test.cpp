@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dialogtemplate_test {
+
 namespace {
 
 TEST(DialogUnits, ScaleAQuarterCharacterAcrossAndAnEighthDown)
@@ -112,3 +114,5 @@ TEST(DialogTemplate, RadioButtonsAreBuiltAsRadioButtonsWithTheirText)
 }
 
 }  // namespace
+
+}  // namespace dialogtemplate_test

@@ -21,6 +21,8 @@
 #include <array>
 #include <vector>
 
+namespace exccontrols_test {
+
 namespace {
 
 // --- ExCComboBox ---
@@ -357,3 +359,5 @@ TEST_F(ListFixture, AClickOrAKeyPostsTheNotifyMessageWithTheControlId)
 }
 
 }  // namespace
+
+}  // namespace exccontrols_test

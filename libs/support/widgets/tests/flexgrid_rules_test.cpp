@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace flexgrid_rules_test {
+
 namespace {
 
 TEST(FlexGridRules, TwipsAndPixelsAtTheScreensDotsPerInch)
@@ -164,3 +166,5 @@ TEST(FlexGridRules, ShelfTooltipDescribesTheModule)
 }
 
 }  // namespace
+
+}  // namespace flexgrid_rules_test

@@ -23,6 +23,8 @@
 #include <functional>
 #include <vector>
 
+namespace messageboxdlg_test {
+
 namespace {
 
 class FakeShell : public ShellServices {
@@ -428,3 +430,5 @@ TEST_F(MessageBoxTest, WithTheMainWindowMinimisedABoxCentresOnItsLastNormalRecta
 }
 
 }  // namespace
+
+}  // namespace messageboxdlg_test

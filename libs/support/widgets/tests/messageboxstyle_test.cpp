@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace messageboxstyle_test {
+
 namespace {
 
 struct StyleCase {
@@ -141,3 +143,5 @@ TEST(MessageBoxPlacement, CentresOnTheRectangleAndStaysInsideTheWorkArea)
 }
 
 }  // namespace
+
+}  // namespace messageboxstyle_test

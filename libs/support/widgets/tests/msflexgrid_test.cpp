@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace msflexgrid_test {
+
 namespace {
 
 TEST(FlexGridCells, APictureGoesIntoTheCurrentCellOrTheSelectionAndANullOneTakesItAway)
@@ -45,3 +47,5 @@ TEST(FlexGridCells, APictureGoesIntoTheCurrentCellOrTheSelectionAndANullOneTakes
 }
 
 }  // namespace
+
+}  // namespace msflexgrid_test

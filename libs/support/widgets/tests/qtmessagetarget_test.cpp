@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace qtmessagetarget_test {
+
 namespace {
 
 // Records the posted messages it receives, as a window's event handler would.
@@ -68,3 +70,5 @@ TEST(QtMessageTarget, RefusesNumbersOutsideTheRangesAndAGoneReceiver)
 }
 
 }  // namespace
+
+}  // namespace qtmessagetarget_test

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace sorting_test {
+
 namespace {
 
 // --- SortHeaderCtrl ---
@@ -208,3 +210,5 @@ TEST(ColorComboBox, SelectedSwatchIsFramedInTheInvertedColour)
 }
 
 }  // namespace
+
+}  // namespace sorting_test

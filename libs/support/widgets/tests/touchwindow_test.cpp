@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace touchwindow_test {
+
 namespace {
 
 TEST(TouchWindow, RegistersAWindowAndRefusesNone)
@@ -21,3 +23,5 @@ TEST(TouchWindow, RegistersAWindowAndRefusesNone)
 }
 
 }  // namespace
+
+}  // namespace touchwindow_test

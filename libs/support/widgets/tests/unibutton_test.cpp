@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace unibutton_test {
+
 namespace {
 
 constexpr unsigned kStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -270,3 +272,5 @@ TEST_F(UniButtonTest, ScreenshotOfEveryState)
 }
 
 }  // namespace
+
+}  // namespace unibutton_test

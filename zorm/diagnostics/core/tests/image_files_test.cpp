@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace image_files_test {
+
 namespace {
 
 using namespace upload_test;
@@ -229,3 +231,5 @@ TEST_F(ImageFilesTest, FilesAreFoundWithoutCaseInTheFolderOnly)
 }
 
 }  // namespace
+
+}  // namespace image_files_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <random>
 
+namespace image_fuzz_test {
+
 namespace {
 
 using namespace upload_test;
@@ -202,3 +204,5 @@ TEST_F(CentralProcessorFuzz, EveryAcceptedImageIsSentWithinItsBuffer)
 }
 
 }  // namespace
+
+}  // namespace image_fuzz_test

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace statistics_day_file_test {
+
 namespace {
 
 using namespace stats_test;
@@ -237,3 +239,5 @@ TEST_F(StatisticsDayFileTest, ADamagedBlockIsLeftAsItIsAndTheOthersAreUpdated)
 }
 
 }  // namespace
+
+}  // namespace statistics_day_file_test

@@ -10,6 +10,8 @@
 #include <map>
 #include <random>
 
+namespace statistics_period_test {
+
 namespace {
 
 using namespace stats_test;
@@ -219,3 +221,5 @@ TEST_F(StatisticsPeriodTest, MutatedDayFilesAreReadWithinTheirBoundsAndOnlyWhole
 }
 
 }  // namespace
+
+}  // namespace statistics_period_test

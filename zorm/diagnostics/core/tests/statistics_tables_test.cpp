@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace statistics_tables_test {
+
 namespace {
 
 using namespace stats_test;
@@ -144,3 +146,5 @@ TEST_F(StatisticsTablesTest, ANewPeriodEmptiesTheTablesAndKeepsTheConsoleClock)
 }
 
 }  // namespace
+
+}  // namespace statistics_tables_test

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace swupgrade_test {
+
 namespace {
 
 using namespace upload_test;
@@ -289,3 +291,5 @@ TEST_F(SWUpgradeTest, TheActiveUploaderIsTheLastMadeUntilItEnds)
 }
 
 }  // namespace
+
+}  // namespace swupgrade_test

@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace target_queue_test {
+
 namespace {
 
 DbConsole Console(const std::string& name)
@@ -226,3 +228,5 @@ TEST(UploadControls, EachStateLeavesItsControls)
 }
 
 }  // namespace
+
+}  // namespace target_queue_test

@@ -11,6 +11,8 @@
 
 #include <deque>
 
+namespace upload_over_link_test {
+
 namespace {
 
 using namespace upload_test;
@@ -106,3 +108,5 @@ TEST_F(UploadOverLink, TheAudioBoxIsLoadedThroughTheCentralProcessor)
 }
 
 }  // namespace
+
+}  // namespace upload_over_link_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace uploaders_test {
+
 namespace {
 
 using namespace upload_test;
@@ -444,3 +446,5 @@ TEST_F(UploadersTest, EachBoardAndCpuHasItsUploader)
 }
 
 }  // namespace
+
+}  // namespace uploaders_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace caller_id_rules_test {
+
 namespace {
 
 using namespace caller_id;
@@ -147,3 +149,5 @@ TEST(CallerIdRules, KeyReferencesFindFreeSlotsAndValues)
 }
 
 }  // namespace
+
+}  // namespace caller_id_rules_test

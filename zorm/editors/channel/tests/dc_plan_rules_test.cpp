@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace dc_plan_rules_test {
+
 namespace {
 
 TEST(DcPlanRules, NamesAndCurrents)
@@ -113,3 +115,5 @@ TEST(DcPlanRules, AChannelUsesThePlanOfItsSecondInterfaceOnlyWithTwoInterfaces)
 }
 
 }  // namespace
+
+}  // namespace dc_plan_rules_test

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace dlg_rchan_freq_test {
+
 namespace {
 
 using Dlg = DlgRChanFreq;
@@ -184,3 +186,5 @@ TEST_F(FrequencyDialogTest, APairFrequencyOutsideTheMatrixCountsAmongTheOtherMar
 }
 
 }  // namespace
+
+}  // namespace dlg_rchan_freq_test

@@ -27,6 +27,8 @@
 
 #include <random>
 
+namespace dlg_rchan_gen_caller_id_test {
+
 namespace {
 
 // Console 0 to 2 defined; console 0's peripheral 1 a second-generation analog VIK, 2 a
@@ -606,3 +608,5 @@ TEST_F(CallerIdPageTest, RandomCallerIdBytesLoadShowAndSaveCleanly)
 }
 
 }  // namespace
+
+}  // namespace dlg_rchan_gen_caller_id_test

@@ -15,6 +15,7 @@
 #include "zorm/editors/channel/signal_rules.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/radio_channel_views.h"
+#include "zorm/editors/common/testing/combo_choice.h"
 #include "zorm/editors/common/testing/editor_fixture.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
@@ -33,6 +34,8 @@
 
 #include <functional>
 #include <random>
+
+namespace dlg_rchan_gen_config_test {
 
 namespace {
 
@@ -122,14 +125,6 @@ FakeResourceModel StationTree()
     FakeResourceModel::Vik& ems = model.AddFakeVik(3, 1, {3, 3, 255, 255});
     ems.radioCircuits[0] = kResourceRadioChannel;
     return model;
-}
-
-void Choose(ExCComboBox& combo, int key)
-{
-    const int index = combo.FindItemData(static_cast<std::uint32_t>(key));
-    ASSERT_GE(index, 0) << key;
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
 }
 
 std::vector<std::string> Texts(const QComboBox& combo)
@@ -617,3 +612,5 @@ TEST_F(ConfigPageTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace dlg_rchan_gen_config_test

@@ -37,6 +37,8 @@
 #include <optional>
 #include <random>
 
+namespace dlg_rchan_gen_signal_test {
+
 namespace {
 
 // A page of another role: it answers the choices its test sets and keeps what the Signal page
@@ -615,3 +617,5 @@ TEST_F(SignalPageTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace dlg_rchan_gen_signal_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dlg_select_audio_port_test {
+
 namespace {
 
 using Dlg = DlgSelectAudioPort;
@@ -155,3 +157,5 @@ TEST_F(SelectAudioPortTest, DeleteEndsWithTheDeletedFlagAndAPositionHoldsTwelveP
 }
 
 }  // namespace
+
+}  // namespace dlg_select_audio_port_test

@@ -26,6 +26,8 @@
 
 #include <random>
 
+namespace fview_rchan_dcsignal_test {
+
 namespace {
 
 using View = FViewRChanDCSignal;
@@ -353,3 +355,5 @@ TEST_F(DcSignalTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace fview_rchan_dcsignal_test

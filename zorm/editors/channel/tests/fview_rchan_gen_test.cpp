@@ -35,6 +35,8 @@
 #include <optional>
 #include <random>
 
+namespace fview_rchan_gen_test {
+
 namespace {
 
 struct Channel {
@@ -793,3 +795,5 @@ TEST_F(RChanGenTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_rchan_gen_test

@@ -29,6 +29,8 @@
 #include <functional>
 #include <random>
 
+namespace fview_rchan_tsignal_test {
+
 namespace {
 
 using View = FViewRChanTSignal;
@@ -471,3 +473,5 @@ TEST_F(TSignalTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace fview_rchan_tsignal_test

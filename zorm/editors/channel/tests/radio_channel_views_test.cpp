@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace radio_channel_views_test {
+
 TEST(RadioChannelViews, RegisteringAddsTheCaptionsOfTheRadioChannelEditors)
 {
     StringTable::Program().Clear();
@@ -19,3 +21,5 @@ TEST(RadioChannelViews, RegisteringAddsTheCaptionsOfTheRadioChannelEditors)
     EXPECT_EQ(EditorCaption("FViewRChanMSel"), "Radio Channel Configuration - Preprogrammed MSEL");
     StringTable::Program().Clear();
 }
+
+}  // namespace radio_channel_views_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace rchan_config_rules_test {
+
 namespace {
 
 DbRArray<DbConsole> Consoles(const std::vector<int>& defined)
@@ -328,3 +330,5 @@ TEST(RChanConfigRules, PagerSteeringAndTheRelayDialogsControlTables)
 }
 
 }  // namespace
+
+}  // namespace rchan_config_rules_test

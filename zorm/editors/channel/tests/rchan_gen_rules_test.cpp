@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace rchan_gen_rules_test {
+
 namespace {
 
 DbRArray<DbChannel> Channels()
@@ -386,3 +388,5 @@ TEST(RChanGenRules, CallerIdDefaultsAreWrittenOnlyOnEnteringTheFormatGroup)
 }
 
 }  // namespace
+
+}  // namespace rchan_gen_rules_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace signal_rules_test {
+
 namespace {
 
 DbPeripheral Vik(bool dual, int first, int second)
@@ -173,3 +175,5 @@ TEST(SignalRules, ModulePositionsReadInLowerCaseHexadecimal)
 }
 
 }  // namespace
+
+}  // namespace signal_rules_test

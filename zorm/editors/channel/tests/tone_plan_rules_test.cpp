@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tone_plan_rules_test {
+
 namespace {
 
 TEST(TonePlanRules, NamesAndTenths)
@@ -104,3 +106,5 @@ TEST(TonePlanRules, EachChangedFieldIsListedInLogOrderWithItsMaskBits)
 }
 
 }  // namespace
+
+}  // namespace tone_plan_rules_test

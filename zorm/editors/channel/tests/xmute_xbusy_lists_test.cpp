@@ -7,6 +7,8 @@
 
 #include <map>
 
+namespace xmute_xbusy_lists_test {
+
 namespace {
 
 DbRadXEntry Pair(int firstChannel, int firstFrequency, int secondChannel, int secondFrequency)
@@ -166,3 +168,5 @@ TEST(RChanPairGrids, TheCrossBusyGridLeavesOutReceiveOnlyAndMobileOrVexaOnlyChan
 }
 
 }  // namespace
+
+}  // namespace xmute_xbusy_lists_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace default_names_test {
+
 namespace {
 
 TEST(DefaultNames, TheContainedFormTakesTheSmallestNumberNoNameUses)
@@ -65,3 +67,5 @@ TEST(DefaultNames, TheExactFormsCountOnlyThePrefixFollowedByAnInRangeNumber)
 }
 
 }  // namespace
+
+}  // namespace default_names_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_controls_test {
+
 namespace {
 
 TEST(EntryList, RowsCarryTheirEntryAndTheHighlightShowsOnlyWithDataRows)
@@ -117,3 +119,5 @@ TEST(EditorControls, DisablingTheFocusedControlHandsTheFocusToTheFirstEnabledFal
 }
 
 }  // namespace
+
+}  // namespace editor_controls_test

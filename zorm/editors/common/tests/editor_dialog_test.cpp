@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace editor_dialog_test {
+
 namespace {
 
 using Relay = TestRelay;
@@ -151,3 +153,5 @@ TEST_F(EditorDialogTest, F1PostsTheDialogsHelpTopic)
 }
 
 }  // namespace
+
+}  // namespace editor_dialog_test

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace editor_log_test {
+
 namespace {
 
 using EditorLog = EditorTest;
@@ -73,3 +75,5 @@ TEST_F(EditorLog, ASchemaOutOfRangeIsLoggedAndItsRegionRefused)
 }
 
 }  // namespace
+
+}  // namespace editor_log_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_page_test {
+
 namespace {
 
 constexpr std::uint32_t kPageCancel = 0x405;
@@ -107,3 +109,5 @@ TEST_F(EditorPageTest, TabLeavesThePageForTheViewsControlsAroundIt)
 }
 
 }  // namespace
+
+}  // namespace editor_page_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace label_rules_test {
+
 namespace {
 
 class LabelRules : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(LabelRules, ChangedLabelsGoInTheirChunksTheFirstRegionCarryingTheTable)
 }
 
 }  // namespace
+
+}  // namespace label_rules_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace name_rules_test {
+
 namespace {
 
 TEST(NameRules, ANameHoldsNameCharactersWithinTheWidthAndMoreThanBlanks)
@@ -47,3 +49,5 @@ TEST(NameRules, NamesAreUniqueTrimmedAndCaseSensitiveAmongTheOtherDefinedEntries
 }
 
 }  // namespace
+
+}  // namespace name_rules_test

@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace resource_build_test {
+
 namespace {
 
 using namespace ResourceManagement;
@@ -334,3 +336,5 @@ TEST(ResourceBuild, RandomPeripheralAndInterfaceBytesMakeOnlyNodesInRange)
 }
 
 }  // namespace
+
+}  // namespace resource_build_test

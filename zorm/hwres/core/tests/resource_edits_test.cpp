@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace resource_edits_test {
+
 namespace {
 
 using namespace ResourceManagement;
@@ -403,3 +405,5 @@ TEST_F(ResourceChecks, TheChannelsOnAHalfDecideWhetherItsModelMayChange)
 }
 
 }  // namespace
+
+}  // namespace resource_edits_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resource_lookups_test {
+
 namespace {
 
 using namespace ResourceManagement;
@@ -147,3 +149,5 @@ TEST_F(ResourceLookups, TheOtherUsersAreNamedByTheirRecords)
 }
 
 }  // namespace
+
+}  // namespace resource_lookups_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resource_queries_test {
+
 namespace {
 
 using namespace ResourceManagement;
@@ -282,3 +284,5 @@ TEST(ResourceEdits, NewNodesStartFreeAndComeOnlyOnce)
 }
 
 }  // namespace
+
+}  // namespace resource_queries_test

@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace resources_in_program_test {
+
 namespace {
 
 class ResourcesInProgram : public ::testing::Test {
@@ -60,3 +62,5 @@ TEST_F(ResourcesInProgram, TheOpenedDatabaseGivesTheDocumentItsTree)
 }
 
 }  // namespace
+
+}  // namespace resources_in_program_test

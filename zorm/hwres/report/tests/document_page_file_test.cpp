@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace document_page_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,3 +223,5 @@ TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)
 }
 
 }  // namespace
+
+}  // namespace document_page_file_test

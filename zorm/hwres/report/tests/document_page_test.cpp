@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace document_page_test {
+
 namespace {
 
 std::string Row(const DocumentPage& page, int row)
@@ -169,3 +171,5 @@ TEST(DocumentPageCanvas, HeaderAndFooterFillTheirRowsAfresh)
 }
 
 }  // namespace
+
+}  // namespace document_page_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace marketing_utility_test {
+
 namespace {
 
 using Counter = std::function<int(const MarketingUtility&, int console)>;
@@ -243,3 +245,5 @@ TEST_F(MarketingCounts, ConsolesLinesAndOperatorPositionsPerConsoleAndForTheSyst
 }
 
 }  // namespace
+
+}  // namespace marketing_utility_test

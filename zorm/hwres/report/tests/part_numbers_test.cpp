@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace part_numbers_test {
+
 namespace {
 
 TEST(PartNumbers, EveryCellHoldsSixteenCharacters)
@@ -47,3 +49,5 @@ TEST(PartNumbers, EachNamedEntryHasANumberOfItsOwn)
 }
 
 }  // namespace
+
+}  // namespace part_numbers_test

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace exc_edit_grid_test {
+
 namespace {
 
 using Posted = std::tuple<std::uint32_t, platform::WPARAM, platform::LPARAM>;
@@ -286,3 +288,5 @@ TEST_F(TextGridTest, TheEditFollowsItsCellWhileTheGridScrolls)
 }
 
 }  // namespace
+
+}  // namespace exc_edit_grid_test

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace exc_msflexgrid_shelf_test {
+
 namespace {
 
 // The shelf's owner window: it records the messages the shelf sends and answers the request for
@@ -236,3 +238,5 @@ TEST_F(ShelfTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace exc_msflexgrid_shelf_test

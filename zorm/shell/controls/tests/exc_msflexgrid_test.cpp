@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace exc_msflexgrid_test {
+
 namespace {
 
 // The texts of a row, from column 0.
@@ -479,3 +481,5 @@ TEST_F(ListGridTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace exc_msflexgrid_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace excedit_num_test {
+
 namespace {
 
 using numeric_edit::EditState;
@@ -470,3 +472,5 @@ TEST(NumericEditControls, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace excedit_num_test

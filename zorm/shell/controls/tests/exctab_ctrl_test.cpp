@@ -13,6 +13,8 @@
 
 #include <array>
 
+namespace exctab_ctrl_test {
+
 namespace {
 
 const char* const kBadIndexRecord = "verify(iIndex < m_arrayStatusTab.GetSize()) failure";
@@ -209,3 +211,5 @@ TEST_F(TabCtrlTest, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace exctab_ctrl_test

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace exdual_grid_ctrl_test {
+
 namespace {
 
 // Row labels at most 52 × 13 pixels, column labels 70 pixels wide with "WI", 4 columns, 3 rows.
@@ -513,3 +515,4 @@ TEST(ExDualGridCtrl, Screenshot)
 
 }  // namespace
 
+}  // namespace exdual_grid_ctrl_test

@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+namespace message_box_test {
+
 namespace {
 
 // The place in the program's dialog order the tests' dialog opened over a box takes.
@@ -436,3 +438,5 @@ TEST_F(ZormMessageBoxTest, TheTopBoxIsTheActiveOneElseTheOldest)
 }
 
 }  // namespace
+
+}  // namespace message_box_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spin_button_ctrl_test {
+
 namespace {
 
 TEST(SpinButtonCtrl, ArrowsStepTheBuddyWithinTheRangeAndItReportsTheChange)
@@ -61,3 +63,5 @@ TEST(SpinButtonCtrl, APositionThatIsNoNumberOfTheRangeCarriesTheErrorWordAndTypi
 }
 
 }  // namespace
+
+}  // namespace spin_button_ctrl_test

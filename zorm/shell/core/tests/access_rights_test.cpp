@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+namespace access_rights_test {
+
 namespace {
 
 // A menu and a tree that start as a fresh frame's: everything enabled and shown.
@@ -103,3 +105,5 @@ TEST(AccessRights, LoggedOutOnlyGreysTheStatusItems)
 }
 
 }  // namespace
+
+}  // namespace access_rights_test

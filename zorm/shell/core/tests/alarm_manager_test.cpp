@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace alarm_manager_test {
+
 namespace {
 
 using test_util::Eventually;
@@ -399,3 +401,5 @@ TEST_F(AlarmManagerTest, CommandsWithoutThreadOrOutOfRangeAreLogged)
 }
 
 }  // namespace
+
+}  // namespace alarm_manager_test

@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+namespace bus_tables_test {
+
 namespace {
 
 TEST(BusTablesTest, BusNamesByIndex)
@@ -36,3 +38,5 @@ TEST(BusTablesTest, IndexesOutsideTheTablesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace bus_tables_test

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <thread>
 
+namespace comm_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -381,3 +383,5 @@ TEST_F(LinkOverTerminal, APeerThatStopsAnsweringTakesTheLinkDown)
 }
 
 }  // namespace
+
+}  // namespace comm_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace config_tree_test {
+
 namespace {
 
 using Kind = ConfigTreeEntry::Kind;
@@ -73,3 +75,5 @@ TEST(ConfigTreeTest, ClickDecisions)
 }
 
 }  // namespace
+
+}  // namespace config_tree_test

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+namespace data_folders_test {
+
 namespace fs = std::filesystem;
 
 using test_util::ScopedEnv;
@@ -326,3 +328,5 @@ TEST_F(RegistryUtilitiesTest, StoreThatMayNotBeUsedIsDenied)
 }
 
 }  // namespace
+
+}  // namespace data_folders_test

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 
+namespace document_test {
+
 namespace {
 
 using core_test::ImageOf;
@@ -395,3 +397,5 @@ TEST_F(DocumentTest, ReinitialisingFollowsTheSystemDatabase)
 }
 
 }  // namespace
+
+}  // namespace document_test

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <random>
 
+namespace download_abort_test {
+
 namespace {
 
 using core_test::BigEndian;
@@ -371,3 +373,5 @@ TEST_F(DownloadTest, AnotherInstallationPackageRefusesTheDownload)
 }
 
 }  // namespace
+
+}  // namespace download_abort_test

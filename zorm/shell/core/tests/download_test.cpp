@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace download_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -132,3 +134,5 @@ TEST_F(DownloadOverTerminal, EqualDatabasesTravelNoBytes)
 }
 
 }  // namespace
+
+}  // namespace download_test

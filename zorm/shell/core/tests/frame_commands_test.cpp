@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace frame_commands_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -610,3 +612,5 @@ TEST_F(ClockTickOverLink, ThePcTimeGoesOutAtTheMinute)
 }
 
 }  // namespace
+
+}  // namespace frame_commands_test

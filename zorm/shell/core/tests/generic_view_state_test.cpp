@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace generic_view_state_test {
+
 namespace {
 
 // A view's state in live update mode and the buttons it offers, as the link and the entry allow.
@@ -132,3 +134,5 @@ TEST(GenericViewStateTest, FieldLabelsLoseTrailingColonsThenBlanks)
 }
 
 }  // namespace
+
+}  // namespace generic_view_state_test

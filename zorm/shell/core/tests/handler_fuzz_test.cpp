@@ -28,6 +28,8 @@
 #include <random>
 #include <sstream>
 
+namespace handler_fuzz_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -478,3 +480,5 @@ TEST(ShortestFrameTable, EveryHandlerHasARow)
 }
 
 }  // namespace
+
+}  // namespace handler_fuzz_test

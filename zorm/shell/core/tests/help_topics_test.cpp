@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace help_topics_test {
+
 namespace {
 
 struct TopicCase {
@@ -147,3 +149,5 @@ TEST(HelpTopicsTest, DialogsPickTheirTopicByTheirModeWhileOpen)
 }
 
 }  // namespace
+
+}  // namespace help_topics_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace log_error_test {
+
 namespace fs = std::filesystem;
 
 using test_util::read_file;
@@ -352,3 +354,5 @@ TEST_F(LogErrorTest, RecordsWithoutADocumentAreRefused)
 }
 
 }  // namespace
+
+}  // namespace log_error_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <tuple>
 
+namespace resource_model_test {
+
 namespace {
 
 TEST(NoResourceModel, NothingIsFreeEditsFailAndEveryRefusalCheckLogsWhy)
@@ -111,3 +113,5 @@ TEST(FakeResourceModel, AnswersFromItsTableAsTheTreeDoes)
 }
 
 }  // namespace
+
+}  // namespace resource_model_test

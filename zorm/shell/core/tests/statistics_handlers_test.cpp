@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+namespace statistics_handlers_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -351,3 +353,5 @@ TEST_F(StatisticsHandlersTest, ANewPeriodRebuildsTheTablesAndKeepsItsTime)
 }
 
 }  // namespace
+
+}  // namespace statistics_handlers_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace status_monitors_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -408,3 +410,5 @@ TEST_F(StatusMonitorsTest, TheHoldersLiveWithALoadedSystemDatabase)
 }
 
 }  // namespace
+
+}  // namespace status_monitors_test

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace tool_handlers_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -377,3 +379,5 @@ TEST_F(ToolHandlersTest, AnswersForWindowsNeedTheMainWindow)
 }
 
 }  // namespace
+
+}  // namespace tool_handlers_test

@@ -24,6 +24,8 @@
 #include <tuple>
 #include <vector>
 
+namespace upload_abort_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -173,3 +175,5 @@ INSTANTIATE_TEST_SUITE_P(Aborts, UploadAbortTest,
                          CaseName);
 
 }  // namespace
+
+}  // namespace upload_abort_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace upload_countdown_test {
+
 namespace {
 
 class UploadCountdown : public ::testing::Test {
@@ -67,3 +69,5 @@ TEST_F(UploadCountdown, APostThatFailsIsLoggedAndTheCountdownGoesOn)
 }
 
 }  // namespace
+
+}  // namespace upload_countdown_test

@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+namespace upload_test {
+
 namespace {
 
 using core_test::BigEndian;
@@ -741,3 +743,5 @@ TEST_F(AppliedLiveTest, TheChannelNoticeGoesToTheFirstGeneralChannelViewOnly)
 }
 
 }  // namespace
+
+}  // namespace upload_test

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace versioning_test {
+
 namespace {
 
 using core_test::Bytes;
@@ -445,3 +447,5 @@ TEST(LiveModeCheckTest, TheRequestTravelsToTheProcessor)
 }
 
 }  // namespace
+
+}  // namespace versioning_test

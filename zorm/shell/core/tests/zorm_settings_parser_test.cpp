@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace zorm_settings_parser_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,3 +254,5 @@ TEST_F(ZORMSettingsParserTest, BoundsAreInLocalTime)
 }
 
 }  // namespace
+
+}  // namespace zorm_settings_parser_test
