@@ -82,6 +82,15 @@ CallerIDRecord ReadRecord(IBPP::IStatement& statement, int first)
     return record;
 }
 
+// The security database's user of that name as the server keeps it; an empty name when none.
+IBPP::User FindUser(IBPP::IService& service, const std::string& name)
+{
+    IBPP::User user;
+    user.username = name;
+    service.GetUser(user);
+    return user;
+}
+
 // The host may not hold what would change the connection's meaning (a port, a database path);
 // an IPv6 address is given in brackets. The port is a number.
 bool IsValidServer(const std::string& host, const std::string& port)
@@ -286,16 +295,13 @@ std::optional<std::string> QelDbmsClient::StoreSecurityUser(const std::string& n
     try {
         IBPP::Service service = ServiceManager();
         service->Connect();
-        IBPP::User kept;
-        kept.username = name;
-        service->GetUser(kept);
+        IBPP::User kept = FindUser(*service, name);
         if (kept.username.empty()) {
             IBPP::User added;
             added.username = name;
             added.password = password;
             service->AddUser(added);
-            kept.username = name;
-            service->GetUser(kept);
+            kept = FindUser(*service, name);
             if (kept.username.empty())
                 return std::nullopt;
         } else {
@@ -316,9 +322,7 @@ bool QelDbmsClient::RemoveSecurityUser(const std::string& name)
     try {
         IBPP::Service service = ServiceManager();
         service->Connect();
-        IBPP::User kept;
-        kept.username = name;
-        service->GetUser(kept);
+        const IBPP::User kept = FindUser(*service, name);
         if (kept.username.empty())
             return true;
         if (IsServerAdministratorName(kept.username))

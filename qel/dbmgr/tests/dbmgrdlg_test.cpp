@@ -3,6 +3,7 @@
 // holders, adding and deleting through the dialog, and the program that runs it.
 #include "dbmgr_fixture.h"
 
+#include "qel/dbmgr/about_dlg.h"
 #include "qel/dbmgr/add_user_dlg.h"
 #include "qel/dbmgr/dbmgr_strings.h"
 #include "qel/dbmgr/dbmgrdlg.h"
@@ -10,6 +11,7 @@
 #include "support/widgets/controlid.h"
 #include "testing/widgets/screenshot.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -191,6 +193,23 @@ TEST_F(ManagerDialogTest, UsersOfAMethodTheServerRefusesShowDisabled)
                                   {"BASE\\Operator", 0}, {"CENTRE\\Dispatcher", 0}, {Server().User(), 1}}));
     List(dialog)->item(0)->setSelected(true);
     SaveScreenshot(dialog, "qeldbmgr-main");
+}
+
+TEST_F(ManagerDialogTest, HelpAboutShowsTheAboutBox)
+{
+    Dlg dialog;
+    dialog.show();
+    ModalStandIn user(&dialog);
+    std::string title;
+    std::string version;
+    user.onDialog = [&](QDialog& about) {
+        title = about.windowTitle().toStdString();
+        version = FindControl<QLabel>(about, CAboutDlg::IDC_VERSION)->text().toStdString();
+        FindControl<QPushButton>(about, IDOK)->click();
+    };
+    dialog.findChild<QAction*>(QString::number(Dlg::ID_APP_ABOUT))->trigger();
+    EXPECT_EQ(title, "About QEL Database Access Manager");
+    EXPECT_EQ(version, "Version 2.0.0.21");
 }
 
 TEST(UserImageFor, FollowsTheMethodsTheServerAllows)
