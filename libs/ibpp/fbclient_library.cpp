@@ -52,7 +52,11 @@ bool ResolveAll(void* library, FbClient& client)
            Resolve(library, "isc_dsql_fetch", client.dsql_fetch) &&
            Resolve(library, "isc_dsql_free_statement", client.dsql_free_statement) &&
            Resolve(library, "fb_interpret", client.interpret) && Resolve(library, "isc_sqlcode", client.sqlcode) &&
-           Resolve(library, "fb_cancel_operation", client.cancel_operation);
+           Resolve(library, "fb_cancel_operation", client.cancel_operation) &&
+           Resolve(library, "isc_service_attach", client.service_attach) &&
+           Resolve(library, "isc_service_detach", client.service_detach) &&
+           Resolve(library, "isc_service_start", client.service_start) &&
+           Resolve(library, "isc_service_query", client.service_query);
 }
 
 }  // namespace

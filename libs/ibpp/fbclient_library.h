@@ -26,6 +26,10 @@ struct FbClient {
     decltype(&::fb_interpret) interpret = nullptr;
     decltype(&::isc_sqlcode) sqlcode = nullptr;
     decltype(&::fb_cancel_operation) cancel_operation = nullptr;
+    decltype(&::isc_service_attach) service_attach = nullptr;
+    decltype(&::isc_service_detach) service_detach = nullptr;
+    decltype(&::isc_service_start) service_start = nullptr;
+    decltype(&::isc_service_query) service_query = nullptr;
 };
 
 // The file to load for `folder`: the folder's own libfbclient.so.2 when `folder` is absolute and

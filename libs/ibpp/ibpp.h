@@ -111,9 +111,41 @@ public:
     virtual bool Get(int column, std::string& value) = 0;
 };
 
+// A user of the server's security database as the service manager reports and takes it.
+struct User {
+    std::string username;
+    std::string password;
+    void clear()
+    {
+        username.clear();
+        password.clear();
+    }
+};
+
+// The server's service manager: the users of its security database. The server folds a user name
+// as it folds a login (letters of an undelimited name to capitals); GetUser reports the name as
+// the server keeps it.
+class IService {
+public:
+    virtual ~IService() = default;
+    // Attaches to the service manager; throws SQLException when the server cannot be reached
+    // within kConnectTimeoutSeconds or refuses the login.
+    virtual void Connect() = 0;
+    virtual bool Connected() = 0;
+    virtual void Disconnect() = 0;
+    // Looks up user.username: fills the user as the server keeps it, or leaves it cleared (an
+    // empty username) when there is no such user. The password is never reported.
+    virtual void GetUser(User& user) = 0;
+    virtual void AddUser(const User& user) = 0;
+    // Gives the existing user its new password.
+    virtual void ModifyUser(const User& user) = 0;
+    virtual void RemoveUser(const std::string& username) = 0;
+};
+
 using Database = std::shared_ptr<IDatabase>;
 using Transaction = std::shared_ptr<ITransaction>;
 using Statement = std::shared_ptr<IStatement>;
+using Service = std::shared_ptr<IService>;
 
 // The folder where the client library is looked for first. Only an absolute folder is used, so
 // the library never comes from the current directory. The first library loaded serves the process.
@@ -129,6 +161,10 @@ bool ClientLibraryLoads(const std::string& folder);
 // library cannot be loaded.
 Database DatabaseFactory(const std::string& serverName, const std::string& databaseName, const std::string& userName,
                          const std::string& userPassword, const std::string& roleName, const std::string& charSet);
+
+// The service manager of `serverName` ("host" or "host/port"), not yet connected. Throws
+// LogicException when the client library cannot be loaded.
+Service ServiceFactory(const std::string& serverName, const std::string& userName, const std::string& userPassword);
 
 Transaction TransactionFactory(Database database, TAM access = amWrite, TIL isolation = ilConcurrency,
                                TLR lockResolution = lrWait);

@@ -21,6 +21,12 @@ const char* const kChangesSql = "SELECT CallerID_LastOperation.RecordId,"
                                 "WHERE CallerID_LastOperation.LastOperationId > ? ";
 const char* const kLiveChangesSql = "AND CallerID_LastOperation.LastOperationType <> ?";
 
+// The server keeps the role's name in capitals.
+const char* const kRoleMembersSql = "SELECT RDB$USER "
+                                    "FROM RDB$USER_PRIVILEGES "
+                                    "WHERE RDB$RELATION_NAME='QELADMINROLE' "
+                                    "ORDER BY RDB$USER";
+
 // Result vectors hold a directory of 20000 records without moving, and grow by a quarter when full.
 template <class T>
 void AppendGrowing(std::vector<T>& rows, T&& row)
@@ -74,6 +80,15 @@ CallerIDRecord ReadRecord(IBPP::IStatement& statement, int first)
     record.id = ReadText(statement, first + 3);
     statement.Get(first + 4, record.channel);
     return record;
+}
+
+// The security database's user of that name as the server keeps it; an empty name when none.
+IBPP::User FindUser(IBPP::IService& service, const std::string& name)
+{
+    IBPP::User user;
+    user.username = name;
+    service.GetUser(user);
+    return user;
 }
 
 // The host may not hold what would change the connection's meaning (a port, a database path);
@@ -152,11 +167,18 @@ template <class Work>
 bool QelDbmsClient::Run(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql,
                         const std::vector<QelSqlValue>& values, Work&& work)
 {
+    std::lock_guard lock(m_lock);
+    return RunHeld(access, isolation, sql, values, std::forward<Work>(work));
+}
+
+template <class Work>
+bool QelDbmsClient::RunHeld(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql,
+                            const std::vector<QelSqlValue>& values, Work&& work)
+{
     std::string serverSql;
     std::vector<QelSqlValue> serverValues;
     if (!utf8_to_cp1252(sql, serverSql) || !ToServerValues(values, serverValues))
         return false;
-    std::lock_guard lock(m_lock);
     if (!IsUsable())
         return false;
     try {
@@ -258,6 +280,126 @@ bool QelDbmsClient::ReadChanges(std::int64_t afterOperationId, bool excludeDelet
     });
 }
 
+IBPP::Service QelDbmsClient::ServiceManager()
+{
+    std::string user;
+    std::string password;
+    if (!utf8_to_cp1252(m_user, user) || !utf8_to_cp1252(m_password, password))
+        throw IBPP::LogicException("Service::Connect",
+                                   "The user name or password holds a character the server cannot take");
+    return IBPP::ServiceFactory(m_server, user, password);
+}
+
+std::optional<std::string> QelDbmsClient::StoreSecurityUser(const std::string& name, const std::string& password)
+{
+    try {
+        IBPP::Service service = ServiceManager();
+        service->Connect();
+        IBPP::User kept = FindUser(*service, name);
+        if (kept.username.empty()) {
+            IBPP::User added;
+            added.username = name;
+            added.password = password;
+            service->AddUser(added);
+            kept = FindUser(*service, name);
+            if (kept.username.empty())
+                return std::nullopt;
+        } else {
+            // The server folds names: whatever was typed, the administrator is never changed.
+            if (IsServerAdministratorName(kept.username))
+                return std::nullopt;
+            kept.password = password;
+            service->ModifyUser(kept);
+        }
+        return cp1252_to_utf8(kept.username);
+    } catch (const IBPP::Exception&) {
+        return std::nullopt;
+    }
+}
+
+bool QelDbmsClient::RemoveSecurityUser(const std::string& name)
+{
+    try {
+        IBPP::Service service = ServiceManager();
+        service->Connect();
+        const IBPP::User kept = FindUser(*service, name);
+        if (kept.username.empty())
+            return true;
+        if (IsServerAdministratorName(kept.username))
+            return false;
+        try {
+            service->RemoveUser(kept.username);
+        } catch (const IBPP::Exception&) {
+            // The role is taken all the same; the user keeps only a login.
+        }
+        return true;
+    } catch (const IBPP::Exception&) {
+        return false;
+    }
+}
+
+bool QelDbmsClient::RunRoleStatement(bool grant, const std::string& userName)
+{
+    return RunHeld(IBPP::amWrite, IBPP::ilConcurrency, RoleStatement(grant, userName), {},
+                   [](IBPP::IStatement&) { return true; });
+}
+
+bool QelDbmsClient::AddDbmsUser(const DbmsUserInfo& user)
+{
+    std::string name;
+    std::string password;
+    if (user.User.empty() || !utf8_to_cp1252(user.User, name) || !utf8_to_cp1252(user.Password, password))
+        return false;
+    const bool windowsUser = IsWindowsUserName(user.User);
+    if (windowsUser != (user.WindowsAuthentication == 1))
+        return false;
+    // The server would take an empty password and keep the user without one.
+    if (!windowsUser && (IsServerAdministratorName(user.User) || user.Password.empty()))
+        return false;
+    std::lock_guard lock(m_lock);
+    if (!IsUsable())
+        return false;
+    if (windowsUser)
+        return RunRoleStatement(true, user.User);
+    const std::optional<std::string> account = StoreSecurityUser(name, password);
+    return account && RunRoleStatement(true, *account);
+}
+
+bool QelDbmsClient::DeleteDbmsUser(const std::string& userName)
+{
+    std::string name;
+    if (userName.empty() || !utf8_to_cp1252(userName, name))
+        return false;
+    const bool windowsUser = IsWindowsUserName(userName);
+    if (!windowsUser && IsServerAdministratorName(userName))
+        return false;
+    std::lock_guard lock(m_lock);
+    if (!IsUsable())
+        return false;
+    if (!windowsUser && !RemoveSecurityUser(name))
+        return false;
+    return RunRoleStatement(false, userName);
+}
+
+void QelDbmsClient::ListRoleMembers(std::vector<std::string>& members)
+{
+    members.clear();
+    std::lock_guard lock(m_lock);
+    if (!IsUsable())
+        throw std::runtime_error("Not connected to the database.");
+    IBPP::Transaction transaction =
+        IBPP::TransactionFactory(m_database, IBPP::amRead, IBPP::ilReadCommitted, IBPP::lrWait);
+    transaction->Start();
+    IBPP::Statement statement = IBPP::StatementFactory(m_database, transaction, kRoleMembersSql);
+    statement->Execute();
+    while (statement->Fetch()) {
+        std::string bytes;
+        statement->Get(1, bytes);
+        members.push_back(CallerIdTextFromServer(bytes));
+    }
+    // The transaction only read: it ends, rolled back, as it goes.
+}
+
 IBPP::Database QelDbmsClient::CurrentDatabase()
 {
     std::lock_guard lock(m_cancelLock);
@@ -279,6 +421,39 @@ void QelDbmsClient::AbortConnection()
 bool FirebirdClientExists(const std::string& folder)
 {
     return IBPP::ClientLibraryLoads(folder);
+}
+
+bool IsWindowsUserName(std::string_view userName)
+{
+    return userName.find('\\') != std::string_view::npos;
+}
+
+bool IsServerAdministratorName(std::string_view userName)
+{
+    const std::string_view administrator = QelDbmsClient::kServerAdministrator;
+    if (userName.size() != administrator.size())
+        return false;
+    for (std::size_t i = 0; i < userName.size(); ++i) {
+        char c = userName[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != administrator[i])
+            return false;
+    }
+    return true;
+}
+
+std::string RoleStatement(bool grant, const std::string& userName)
+{
+    std::string statement = std::string(grant ? "GRANT " : "REVOKE ") + QelDbmsClient::kRole + (grant ? " TO " : " FROM ");
+    statement += '"';
+    for (char c : userName) {
+        statement += c;
+        if (c == '"')
+            statement += '"';
+    }
+    statement += '"';
+    return statement;
 }
 
 std::string EscapeSqlQuotes(const std::string& text)

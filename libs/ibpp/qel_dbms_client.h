@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +39,16 @@ struct CallerIDChange {
     CallerIDRecord Record;
 };
 
+// A user to be given the caller-ID role. A name with a backslash (computer or domain, a
+// backslash, the account) is a Windows user; a name without one is a user of the server's
+// security database, who has a password.
+struct DbmsUserInfo {
+    // 1 Windows authentication, 0 a database user.
+    int WindowsAuthentication = 0;
+    std::string User;
+    std::string Password;
+};
+
 // A value bound to a parameter of a query, in the order of its question marks.
 using QelSqlValue = std::variant<std::int32_t, std::int64_t, std::string>;
 
@@ -47,12 +58,14 @@ public:
     static constexpr const char* kRole = "QelAdminRole";
     static constexpr const char* kCharacterSet = "WIN1252";
     static constexpr std::int32_t kDeleteOperation = 2;
+    // The server's administrator, whom the role's administration never adds, changes or removes.
+    static constexpr const char* kServerAdministrator = "SYSDBA";
 
     // Loads the client library from `clientFolder` (else the system's) and prepares the
     // attachment; does not connect.
     QelDbmsClient(const std::string& clientFolder, const QelDbmsConnectionSettings& settings);
     // Releases the attachment. Takes no lock: the owner ends every use of the object first.
-    ~QelDbmsClient();
+    virtual ~QelDbmsClient();
     QelDbmsClient(const QelDbmsClient&) = delete;
     QelDbmsClient& operator=(const QelDbmsClient&) = delete;
 
@@ -80,6 +93,26 @@ public:
     // `excludeDeleted` is set, in the server's order.
     bool ReadChanges(std::int64_t afterOperationId, bool excludeDeleted, std::vector<CallerIDChange>& changes);
 
+    // The holders of the role. Each operation holds the client's lock for its whole run and is
+    // false at once without a client library or an open attachment.
+    //
+    // Gives the role to the user. A database user is first made in the security database through
+    // the service manager, with the client's own login: an existing one gets the new password and
+    // is never removed, so a failing change loses no user. The role then goes to the account as
+    // the server keeps it; a Windows user's name goes as given, letter case kept, and no service
+    // call is made. False when a name or password holds a character Windows-1252 lacks, for the
+    // server's administrator, for a database user without a password, and when the server refuses or fails (a user made before a failed
+    // grant stays, without the role).
+    bool AddDbmsUser(const DbmsUserInfo& user);
+    // Takes the role from the user named as the role's list names it, after removing a database
+    // user from the security database (a user that is not there is no error). False for the
+    // server's administrator and when the server refuses or fails.
+    bool DeleteDbmsUser(const std::string& userName);
+    // The role's holders sorted by name, without trailing white space. Throws std::runtime_error
+    // "Not connected to the database." without a client library or an open attachment, and the
+    // IBPP::Exception of a server that fails.
+    void ListRoleMembers(std::vector<std::string>& members);
+
     // Stops the operation now running in another thread (it then returns false) so that a thread
     // that is told to stop need not wait for the server. Safe from any thread.
     void CancelOperation();
@@ -88,6 +121,10 @@ public:
     // next Connect. Safe from any thread.
     void AbortConnection();
 
+protected:
+    // The service manager of the client's server with the client's own login, not connected.
+    virtual IBPP::Service ServiceManager();
+
 private:
     bool IsUsable() const;
     // The attachment as another thread finds it, kept alive while that thread uses it.
@@ -95,6 +132,15 @@ private:
     template <class Work>
     bool Run(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql, const std::vector<QelSqlValue>& values,
              Work&& work);
+    // Run, with the lock already held.
+    template <class Work>
+    bool RunHeld(IBPP::TAM access, IBPP::TIL isolation, const std::string& sql, const std::vector<QelSqlValue>& values,
+                 Work&& work);
+    bool RunRoleStatement(bool grant, const std::string& userName);
+    // The security database's user of that name (Windows-1252) made or given the password; the
+    // name as the server keeps it, or nothing when it failed or names the administrator.
+    std::optional<std::string> StoreSecurityUser(const std::string& name, const std::string& password);
+    bool RemoveSecurityUser(const std::string& name);
     bool RunProcedure(const std::string& sql, const std::vector<QelSqlValue>& values, std::int64_t* recordId);
 
     std::mutex m_lock;
@@ -111,6 +157,16 @@ private:
 // True when the Firebird client library loads: the copy in `folder` when it holds one, else the
 // system's.
 bool FirebirdClientExists(const std::string& folder);
+
+// Whether the name is a Windows user's: it holds a backslash.
+bool IsWindowsUserName(std::string_view userName);
+
+// Whether the name is the server's administrator's, in any letter case.
+bool IsServerAdministratorName(std::string_view userName);
+
+// "GRANT QelAdminRole TO " or "REVOKE QelAdminRole FROM " and the name as a delimited identifier:
+// in double quotes, each double quote in it doubled, letter case kept.
+std::string RoleStatement(bool grant, const std::string& userName);
 
 // The text with every apostrophe doubled, as an SQL string literal holds it.
 std::string EscapeSqlQuotes(const std::string& text);

@@ -165,6 +165,11 @@ bool is_group_member(const std::string& group_name, const std::string& user_name
     return user_in_gid(user->pw_name, user->pw_gid, static_cast<gid_t>(gid));
 }
 
+bool IsUserAdministrator()
+{
+    return ::geteuid() == 0 || is_group_member("sudo");
+}
+
 Authenticator& default_authenticator()
 {
     static PamAuthenticator pam;

@@ -38,6 +38,10 @@ bool lookup_group_id(const std::string& group_name, unsigned& gid, int& error);
 // primary or a supplementary group; false on any failure (logged).
 bool is_group_member(const std::string& group_name, const std::string& user_name = {});
 
+// Whether the user who runs the program administers the machine: root, or a member of "sudo".
+// Only a gate for the programs' own windows: the services behind them check their own rights.
+bool IsUserAdministrator();
+
 // The groups whose members are the console's supervisors and operators, "QVS_9700_Supervisors"
 // and "QVS_9700_Operators" unless set otherwise (tests name groups of the user who runs them).
 // User-interface thread only.

@@ -37,6 +37,9 @@ public:
     std::string Host() const { return "127.0.0.1"; }
     int Port() const { return m_port; }
     std::string PortText() const { return std::to_string(m_port); }
+    // The server's administrator, who manages the security database's users and owns the databases.
+    std::string AdminUser() const { return "SYSDBA"; }
+    const std::string& AdminPassword() const { return m_adminPassword; }
     // The database user the tests log in as: not the administrator.
     const std::string& User() const { return m_user; }
     const std::string& Password() const { return m_password; }

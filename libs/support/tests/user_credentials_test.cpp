@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +86,32 @@ TEST(IsGroupMember, AnswersForGroupsTheUserIsAndIsNotIn)
     EXPECT_FALSE(is_group_member("qvs_no_such_group_7f3a"));
     EXPECT_TRUE(log.contains("LookupAccountName failed"));
     EXPECT_FALSE(is_group_member(own, "qvs_no_such_user_7f3a"));
+}
+
+// Root administers the machine; an account outside "sudo" does not (shown in a child that gives
+// up root for the unprivileged account, when the test runs as root).
+TEST(IsUserAdministrator, RootAndSudoMembersPassOthersDoNot)
+{
+    if (::geteuid() != 0) {
+        EXPECT_EQ(IsUserAdministrator(), is_group_member("sudo"));
+        return;
+    }
+    EXPECT_TRUE(IsUserAdministrator());
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        ::_exit(IsUserAdministrator() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the unprivileged account passed; 2: it could not be taken";
 }
 
 TEST(SplitUserName, SplitsOnlyWhenNoDomainWasGiven)

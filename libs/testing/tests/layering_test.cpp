@@ -67,6 +67,7 @@ const std::vector<Folder>& Layers()
         // The caller-ID database tools.
         {"qel/common", {"libs/ibpp"}},
         {"qel/qelsetup", {"qel/common", "libs/support/widgets"}, true},
+        {"qel/dbmgr", {"qel/common", "libs/support/widgets"}, true},
     };
     return folders;
 }

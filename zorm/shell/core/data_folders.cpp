@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char kSupervisorsGroup[] = "QVS_9700_ZORM_Supervisors";
-constexpr char kAdministratorsGroup[] = "sudo";
 constexpr auto kMachine = support::RegistryRoot::LocalMachine;
 
 constexpr char kFolderMissing[] =
@@ -218,11 +217,6 @@ bool CheckUserFolderAccess()
         }
     }
     return true;
-}
-
-bool IsUserAdministrator()
-{
-    return ::geteuid() == 0 || is_group_member(kAdministratorsGroup);
 }
 
 void SetCurrentDirectoryToProgramFolder()

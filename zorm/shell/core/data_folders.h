@@ -36,9 +36,6 @@ int CheckDataFolders(std::string& message);
 // cannot be used is shown in an error box, and the answer is false.
 bool CheckUserFolderAccess();
 
-// Whether the user who runs the program administers the machine: root, or a member of "sudo".
-bool IsUserAdministrator();
-
 // Makes the program folder the current directory (logged when it cannot be).
 void SetCurrentDirectoryToProgramFolder();
 
