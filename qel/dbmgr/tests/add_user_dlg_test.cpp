@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace add_user_dlg_test {
+
 namespace {
 
 using namespace dbmgr_strings;
@@ -186,3 +188,5 @@ TEST_F(AddUserDialogTest, AWindowsUserClosesWithoutAPassword)
 }
 
 }  // namespace
+
+}  // namespace add_user_dlg_test

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dbmgrdlg_test {
+
 namespace {
 
 using namespace dbmgr_strings;
@@ -251,3 +253,5 @@ TEST_F(DbmgrTest, TheProgramListsTheRoleAfterConnect)
 }
 
 }  // namespace
+
+}  // namespace dbmgrdlg_test

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace role_members_test {
+
 namespace {
 
 using Members = std::vector<std::string>;
@@ -201,3 +203,5 @@ TEST_F(RoleMembersTest, AServerErrorOfTheGrantFailsTheAdd)
 }
 
 }  // namespace
+
+}  // namespace role_members_test
