@@ -328,20 +328,29 @@ TEST_F(PageListEditorsTest, NamesRefuseTheCharactersTheFileCannotHoldTypedOrPast
 
 TEST_F(PageListEditorsTest, SafetyFollowsAssignAndBothWaitForAFreeSlot)
 {
-    CPageData entry;
-    entry.m_bSafetyButton = 1;
-    Entry editor(&dialog, true, entry, false, &dialog);
-    auto* assign = FindControl<QCheckBox>(editor, Entry::IDC_ASSIGN);
-    auto* safety = FindControl<QCheckBox>(editor, Entry::IDC_SAFETY);
-    EXPECT_TRUE(assign->isEnabled());
-    EXPECT_FALSE(assign->isChecked());
-    EXPECT_FALSE(safety->isEnabled() || safety->isChecked());
-    assign->click();
-    EXPECT_TRUE(safety->isEnabled());
-    EXPECT_TRUE(safety->isChecked()) << "the entry's flag";
-    EXPECT_EQ(editor.m_bPageButton, 1);
-    assign->click();
-    EXPECT_FALSE(safety->isEnabled() || safety->isChecked());
+    // A bound entry: Assign checked, Safety enabled with the entry's flag.
+    for (const int flag : {0, 1}) {
+        CPageData entry;
+        entry.m_bSafetyButton = flag;
+        Entry editor(&dialog, false, entry, true, &dialog);
+        auto* assign = FindControl<QCheckBox>(editor, Entry::IDC_ASSIGN);
+        auto* safety = FindControl<QCheckBox>(editor, Entry::IDC_SAFETY);
+        EXPECT_TRUE(assign->isEnabled() && assign->isChecked());
+        EXPECT_TRUE(safety->isEnabled());
+        EXPECT_EQ(safety->isChecked(), flag == 1);
+        assign->click();
+        EXPECT_FALSE(safety->isEnabled() || safety->isChecked()) << "cleared and disabled";
+        EXPECT_EQ(editor.m_bPageButton, 0);
+        EXPECT_EQ(editor.m_PageData.m_bSafetyButton, 0);
+        assign->click();
+        EXPECT_TRUE(safety->isEnabled());
+        EXPECT_EQ(editor.m_bPageButton, 1);
+    }
+    // A new entry with a free slot: Assign offered, Safety waits for it.
+    Entry fresh(&dialog, true, CPageData(), false, &dialog);
+    EXPECT_TRUE(FindControl<QCheckBox>(fresh, Entry::IDC_ASSIGN)->isEnabled());
+    EXPECT_FALSE(FindControl<QCheckBox>(fresh, Entry::IDC_ASSIGN)->isChecked());
+    EXPECT_FALSE(FindControl<QCheckBox>(fresh, Entry::IDC_SAFETY)->isEnabled());
 
     // Every slot bound: a new entry cannot have a page button.
     CPageTabData& tab = AddTab(dialog, "Full", 1);
