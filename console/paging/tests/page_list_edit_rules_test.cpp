@@ -3,19 +3,11 @@
 #include "console/paging/page_list_edit_rules.h"
 #include "console/paging/page_list_validation.h"
 
+#include "paging_test_records.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-PageFormatSlot Slot(int type, int parameter1 = 0, int parameter2 = 0)
-{
-    PageFormatSlot slot;
-    slot.defined = true;
-    slot.type = type;
-    slot.parameter1 = parameter1;
-    slot.parameter2 = parameter2;
-    return slot;
-}
 
 struct KeypadCase {
     const char* what;

@@ -2,6 +2,7 @@
 // and live-update question; the group and tab editors; the edit mode commands that open them;
 // and the entry list's drawing.
 #include "page_list_world.h"
+#include "paging_test_records.h"
 
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_list_edit_dlgs.h"
@@ -41,20 +42,13 @@ constexpr int kPelmoSlot = 4;  // type 11, plan 1 with 16-bit IDs
 constexpr int kShortSlot = 5;  // type 2, plan 3
 constexpr int kZefSlot = 6;    // type 10, plan 4
 
-ChannelObjectDbase& UsableChannel(int index, const std::string& name, int unitIdFormat, int interfaceType = 0,
-                                  int modeMask = 0)
+// A usable channel of that unit-ID format on a conventional digital interface with that mode mask.
+ChannelObjectDbase& DigitalChannel(int index, const std::string& name, int unitIdFormat, int modeMask)
 {
-    auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, index));
-    channel.SetDefined(true);
-    channel.SetEnabled(true);
-    channel.SetName(name);
-    channel.m_accessible = 1;
-    channel.CurrentInterface().m_interfaceReady = 1;
+    ChannelObjectDbase& channel = UsableChannel(index, name, unitIdFormat);
+    channel.CurrentInterface().m_interfaceType = INTERFACE_CONVENTIONAL_DIGITAL;
     channel.CurrentInterface().m_radioLinkState = 1;
-    channel.CurrentInterface().m_interfaceType = interfaceType == 0 ? INTERFACE_TONE : interfaceType;
-    channel.CurrentInterface().m_unitIdFormat = unitIdFormat;
     channel.CurrentInterface().m_encryptionModeMask = modeMask;
-    channel.AddView();
     return channel;
 }
 
@@ -107,8 +101,8 @@ protected:
         manual.SetPageFormat(kZefSlot, "ZEF", 10, 4, 0, 0);
         UsableChannel(4, "CH 4", 4);
         UsableChannel(5, "CH 5 ZEF", 2);
-        UsableChannel(6, "CH 6 CLEAR", 5, INTERFACE_CONVENTIONAL_DIGITAL, 0x02);
-        UsableChannel(7, "CH 7 ANALOG", 5, INTERFACE_CONVENTIONAL_DIGITAL, 0x01);
+        DigitalChannel(6, "CH 6 CLEAR", 5, 0x02);
+        DigitalChannel(7, "CH 7 ANALOG", 5, 0x01);
     }
     ~PageListEditorsTest() override { LayoutReconfigMode_G = false; }
 
