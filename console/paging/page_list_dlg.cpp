@@ -2,6 +2,7 @@
 
 #include "console/code/dialog_work_area.h"
 #include "console/paging/manual_page_dlg.h"
+#include "console/paging/page_list_box.h"
 #include "console/paging/page_list_rules.h"
 #include "console/paging/page_list_validation.h"
 #include "console/paging/paging_strings.h"
@@ -62,7 +63,7 @@ const DialogTemplate& Template()
             return bar;
         };
         const auto names = [](QWidget* parent) -> QWidget* {
-            auto* list = new QListWidget(parent);
+            auto* list = new PageListBox(parent);
             list->setSortingEnabled(true);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             return list;
@@ -157,6 +158,16 @@ QIcon StackIcon(StackPicture picture, int size, const QPalette& palette)
 
 }  // namespace
 
+void SetStackButtonPicture(QPushButton& button, int id)
+{
+    const StackPicture picture = id == PageListDlg::IDC_STACK_UP     ? StackPicture::kUp
+                                 : id == PageListDlg::IDC_STACK_DOWN ? StackPicture::kDown
+                                                                     : StackPicture::kRemove;
+    const int side = std::max(8, std::min(button.width(), button.height()) - 6);
+    button.setIcon(StackIcon(picture, side, button.palette()));
+    button.setIconSize(QSize(side, side));
+}
+
 std::string PageListFilePath()
 {
     return GetConsoleDataFolder(4) + "/" + StringTable::Program().Get(paging_strings::kPageListFileName);
@@ -167,7 +178,7 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     BuildDialog(*this, Template());
     LinkLabelsToTheirControls(*this);
     m_PageListTabs = FindControl<QTabBar>(*this, IDC_TABS);
-    m_NameList = FindControl<QListWidget>(*this, IDC_NAMES);
+    m_NameList = FindControl<PageListBox>(*this, IDC_NAMES);
     m_StackList = FindControl<QListWidget>(*this, IDC_PAGESTACK);
     m_status = FindControl<QLineEdit>(*this, IDC_STATUS);
     m_mode = FindControl<QComboBox>(*this, IDC_MODE);
@@ -181,14 +192,8 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     m_mode->addItem(QStringLiteral("Sequential"));
     m_NameList->setSelectionMode(QAbstractItemView::MultiSelection);
 
-    const std::pair<int, StackPicture> pictures[] = {
-        {IDC_STACK_UP, StackPicture::kUp}, {IDC_STACK_DOWN, StackPicture::kDown}, {IDC_STACK_DEL, StackPicture::kRemove}};
-    for (const auto& [id, picture] : pictures) {
-        auto* button = FindControl<QPushButton>(*this, id);
-        const int side = std::max(8, std::min(button->width(), button->height()) - 6);
-        button->setIcon(StackIcon(picture, side, button->palette()));
-        button->setIconSize(QSize(side, side));
-    }
+    for (const int id : {IDC_STACK_UP, IDC_STACK_DOWN, IDC_STACK_DEL})
+        SetStackButtonPicture(*FindControl<QPushButton>(*this, id), id);
 
     connect(m_PageListTabs, &QTabBar::currentChanged, this, [this] { OnTabChange(); });
     connect(m_NameList, &QListWidget::itemSelectionChanged, this, &PageListDlg::UpdateStackFromSelection);
@@ -205,6 +210,11 @@ PageListDlg::PageListDlg(QWidget* parent) : HelpDialog(kHelpTopic, parent)
     button(IDC_TAB_DELETE, &PageListDlg::OnTabDelete);
     button(IDC_ENTRY_DELETE, &PageListDlg::OnEntryDelete);
     button(IDC_SAVE, &PageListDlg::OnSave);
+    button(IDC_TAB_INSERT, &PageListDlg::OnTabInsert);
+    button(IDC_TAB_EDIT, &PageListDlg::OnTabEdit);
+    button(IDC_INSERT_SINGLE, &PageListDlg::OnInsertSingle);
+    button(IDC_INSERT_GROUP, &PageListDlg::OnInsertGroup);
+    button(IDC_ENTRY_EDIT, &PageListDlg::OnEntryEdit);
     button(IDC_CLEAR_STATUS, &PageListDlg::OnClearStatus);
     button(IDC_SEND, &PageListDlg::OnSend);
     button(IDC_ABORT, &PageListDlg::OnAbort);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class PageListBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,7 @@ public:
     // it, and sent. In edit mode nothing is sent.
     void OnSendPageButton(int slot) override;
     platform::MessageTarget* Target() override { return &m_target; }
+    platform::MessageTarget* EditEntryDialogTarget() override;
 
     // Sending the stack (the steps are the run's).
     void OnSend() { m_run.OnSend(); }
@@ -148,15 +150,27 @@ public:
     void OnTabDelete();
     void OnEntryDelete();
     void OnSave();
+    // The editors: a tab title, a single page and a group, each inserted or edited.
+    void OnTabInsert();
+    void OnTabEdit();
+    void OnInsertSingle();
+    void OnInsertGroup();
+    void OnEntryEdit();
     void OnClearStatus();
     void OnModeChange(int index);
     void ShowPagingMode();
+
+    // What the entry list draws of the entry a row shows; false when there is none.
+    bool IsEntryValid(int row) const;
+    bool IsEntryGroup(int row) const;
+    // Valid or a group while the stack has room, or already on the stack.
+    bool IsEntrySelectable(int row) const;
 
     // What the window shows.
     const std::vector<std::unique_ptr<CPageStackData>>& Stack() const { return m_PageStack; }
     QString StatusText() const;
     int BeepCount() const { return m_beeps; }
-    QListWidget* EntryList() const { return m_NameList; }
+    PageListBox* EntryList() const { return m_NameList; }
     QListWidget* StackList() const { return m_StackList; }
     QTabBar* TabBar() const { return m_PageListTabs; }
     // The width page mode takes away from edit mode.
@@ -221,7 +235,7 @@ private:
     int m_beeps = 0;
 
     QTabBar* m_PageListTabs = nullptr;
-    QListWidget* m_NameList = nullptr;
+    PageListBox* m_NameList = nullptr;
     QListWidget* m_StackList = nullptr;
     QLineEdit* m_status = nullptr;
     QComboBox* m_mode = nullptr;
@@ -231,6 +245,10 @@ private:
     QPixmap m_cTalkBitmap;
     QtMessageTarget m_target{this};
 };
+
+// The picture of a stack button (up 1275, down 1276, else remove), fitted to its size; the
+// group editor's member buttons show the same.
+void SetStackButtonPicture(QPushButton& button, int id);
 
 // The file's path: the console's configuration folder and the name.
 std::string PageListFilePath();

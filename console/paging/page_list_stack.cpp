@@ -2,6 +2,8 @@
 // checks (stack size, format class, cross-busy pairs), and the stack commands.
 #include "console/paging/page_list_dlg.h"
 
+#include "console/paging/page_list_box.h"
+
 #include "console/messages/cross_busy_info.h"
 #include "console/paging/page_list_rules.h"
 #include "console/paging/page_list_validation.h"

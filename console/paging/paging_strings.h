@@ -65,6 +65,10 @@ inline constexpr unsigned kUnitIdPagesNotMixed = 211;  // type-11 pages with oth
 inline constexpr unsigned kEditModeButton = 259;       // "Edit Mode &>>"
 inline constexpr unsigned kPageModeButton = 260;       // "Page Mode &<<"
 inline constexpr unsigned kMultipleChannels = 909;     // "Multiple channel selected", the console's text
+// The page list's editors.
+inline constexpr unsigned kInsertPageListEntry = 190;  // "Insert Page List Entry"
+inline constexpr unsigned kInsertPageListTab = 191;    // "Insert Page List Tab"
+inline constexpr unsigned kInsertGroupPage = 205;      // "Insert Group Page"
 // Sending the page stack.
 inline constexpr unsigned kPagingStarted = 166;        // "Paging"
 inline constexpr unsigned kPagingAborted = 220;        // "Current paging operation aborted."

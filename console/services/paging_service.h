@@ -103,6 +103,8 @@ public:
     virtual void SetPagingStatus(int /*state*/, const std::string& /*text*/) {}
     // Takes WM_PAGE_LIST_START_PAGE and the live-update messages.
     virtual platform::MessageTarget* Target() { return nullptr; }
+    // The page list's entry editor while it is open, which takes the live-update messages.
+    virtual platform::MessageTarget* EditEntryDialogTarget() { return nullptr; }
 };
 
 // The speed-dial list's five column widths, in percent of the list's width.

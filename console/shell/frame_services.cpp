@@ -474,5 +474,9 @@ platform::MessageTarget* FrameShellService::ProgramDialogTarget(ProgramDialog wh
     }
     if (which == ProgramDialog::EnterRACDlg)
         return ConsoleServices::ObjectViews().EnterRacDialogTarget();
+    if (which == ProgramDialog::PageListEditEntryDlg) {
+        PageListDialogService* pageList = ConsoleServices::Paging().PageList();
+        return pageList ? pageList->EditEntryDialogTarget() : nullptr;
+    }
     return nullptr;
 }

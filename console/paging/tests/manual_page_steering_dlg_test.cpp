@@ -14,6 +14,8 @@
 #include "support/widgets/controlid.h"
 #include "testing/widgets/screenshot.h"
 
+#include "paging_test_records.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,21 +48,6 @@ struct SteeringWorld {
         ResetConsoleVariables();
     }
 };
-
-// A usable channel on a tone interface with the unit-ID format code given.
-ChannelObjectDbase& UsableChannel(int index, const std::string& name, int unitIdFormat)
-{
-    auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, index));
-    channel.SetDefined(true);
-    channel.SetEnabled(true);
-    channel.SetName(name);
-    channel.m_accessible = 1;
-    channel.CurrentInterface().m_interfaceReady = 1;
-    channel.CurrentInterface().m_interfaceType = INTERFACE_TONE;
-    channel.CurrentInterface().m_unitIdFormat = unitIdFormat;
-    channel.AddView();
-    return channel;
-}
 
 CallerIDRecord Pelmo(const std::string& alias, const std::string& id, int channel)
 {

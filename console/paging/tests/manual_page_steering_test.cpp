@@ -4,6 +4,8 @@
 // unit-ID texts.
 #include "console/paging/manual_page_steering.h"
 
+#include "paging_test_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,16 +14,6 @@
 namespace manual_page_steering_test {
 
 namespace {
-
-PageFormatSlot Slot(int type, int parameter1 = 0, int parameter2 = 0)
-{
-    PageFormatSlot slot;
-    slot.defined = true;
-    slot.type = type;
-    slot.parameter1 = parameter1;
-    slot.parameter2 = parameter2;
-    return slot;
-}
 
 TEST(ManualPageSteering, ATabOffersTheChannelsOfItsUnitIdFormatAndMode)
 {

@@ -4,8 +4,12 @@
 // shows the dialog, the page list function button brings it back into view, and edit mode in
 // the layout reconfiguration mode writes the file when it ends.
 #include "console/document/console_doc.h"
+#include "console/messages/notices.h"
 #include "console/messages/outbound_messages.h"
+#include "console/paging/manual_page_dlg.h"
+#include "console/paging/page_list_box.h"
 #include "console/paging/page_list_dlg.h"
+#include "console/paging/page_list_edit_dlgs.h"
 #include "console/paging/paging_subsystem.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/sysresdb.h"
@@ -18,15 +22,22 @@
 #include "console/testing/console_variables.h"
 #include "console/services/misc_variables.h"
 #include "support/data_management_tools.h"
+#include "support/message_box_codes.h"
+#include "support/widgets/excedit.h"
+#include "support/widgets/exccombobox.h"
+#include "support/widgets/messageboxdlg.h"
 #include "support/widgets/controlid.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +170,102 @@ TEST_F(PageListInProgramTest, TheMenuAndTheFunctionButtonShowItAndEditModeWrites
     editMode->click();
     EXPECT_FALSE(dialog->IsEditMode());
     EXPECT_TRUE(std::filesystem::exists(pageList));
+    LayoutReconfigMode_G = false;
+}
+
+// Edit mode's "Insert Single" opens the entry editor over the page list; the entry made there is
+// listed and written to the file when edit mode ends. The other editors open from their commands,
+// and a live update reaches the open entry editor through the program's notices.
+TEST_F(PageListInProgramTest, TheEditorsMakeEntriesThatLeavingEditModeWrites)
+{
+    paging.CreateToolDialogs();
+    ASSERT_NO_FATAL_FAILURE(LoadWithPageList("[PAGE_LIST_BEGIN_TAB_3 - 2803]\nNorth\n1\n"
+                                             "\"1\"\"Fire\"\"1\"\"123\"\"255\"\"0\"\"65535\"\"0\"\n[END TAB]\n"));
+    PageListDlg* dialog = pDlg_PageListDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(pDlg_CManualPageDlg_G, nullptr);
+    pDlg_CManualPageDlg_G->SetPageFormat(1, "TONE", 0, 0, 0, 0);
+    frame.setGeometry(100, 80, 1200, 900);
+    frame.show();
+    frame.OnCommand(32780);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog->isVisible());
+    LayoutReconfigMode_G = true;
+    dialog->AdjustForLayoutMode(true);
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_EDIT_MODE)->click();
+    ASSERT_TRUE(dialog->IsEditMode());
+
+    QTimer::singleShot(0, [] {
+        PageListEditEntryDlg* editor = pDlg_PageListEditEntryDlg_G;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->windowTitle(), "Insert Page List Entry");
+        QTest::keyClicks(FindControl<ExCEdit>(*editor, PageListEditEntryDlg::IDC_NAME), "Gate");
+        for (const int key : {4, 5, 6})
+            FindControl<QPushButton>(*editor, PageListEditEntryDlg::IDC_KEY_0 + key)->click();
+        FindControl<QCheckBox>(*editor, PageListEditEntryDlg::IDC_ASSIGN)->click();
+        EXPECT_FALSE(SaveScreenshot(*editor, "page_list_entry_editor").empty());
+        editor->OkButton()->click();
+        if (editor->isVisible())
+            editor->reject();
+    });
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_INSERT_SINGLE)->click();
+    QStringList rows;
+    for (int row = 0; row < dialog->EntryList()->count(); ++row)
+        rows << dialog->EntryList()->item(row)->text();
+    EXPECT_EQ(rows, (QStringList{"Fire", "Gate*"}));
+    EXPECT_NE(SysResDb_G.FindRecord(KIND_PAGE_BUTTON, 0), nullptr) << "the page button bound";
+
+    // A live update while the editor is open asks whether to keep the edit; Yes keeps it.
+    QTimer::singleShot(0, [] {
+        PageListEditEntryDlg* editor = pDlg_PageListEditEntryDlg_G;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle(), "Edit Page List Entry");
+        FindControl<ExCEdit>(*editor, PageListEditEntryDlg::IDC_NAME)->setText("Flames");
+        NotifyTopDialog(WM_USER_LIVE_UPDATE_CHANGED, 22, 0);
+        QTimer::singleShot(0, [editor] {
+            if (OpenMessageBoxes_G.empty()) {
+                ADD_FAILURE() << "no question";
+                editor->reject();
+                return;
+            }
+            EXPECT_EQ(OpenMessageBoxes_G.front()->Caption(), "Live Update Message Received");
+            OpenMessageBoxes_G.front()->done(IDYES);
+        });
+    });
+    dialog->EntryList()->setCurrentRow(rows.indexOf("Fire"));
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_ENTRY_EDIT)->click();
+    EXPECT_EQ(dialog->Tabs()[0]->m_PageList[0]->m_csPageName, "Flames");
+
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(pDlg_PageListEditGroupDlg_G, nullptr);
+        FindControl<ExCEdit>(*pDlg_PageListEditGroupDlg_G, PageListEditGroupDlg::IDC_LABEL)->setText("Both");
+        FindControl<QPushButton>(*pDlg_PageListEditGroupDlg_G, PageListEditGroupDlg::IDC_ADD)->click();
+        EXPECT_FALSE(SaveScreenshot(*pDlg_PageListEditGroupDlg_G, "page_list_group_editor").empty());
+        pDlg_PageListEditGroupDlg_G->reject();
+    });
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_INSERT_GROUP)->click();
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(pDlg_PageListEditTabDlg_G, nullptr);
+        EXPECT_EQ(pDlg_PageListEditTabDlg_G->windowTitle(), "Insert Page List Tab");
+        QTest::keyClicks(FindControl<ExCEdit>(*pDlg_PageListEditTabDlg_G, PageListEditTabDlg::IDC_TITLE), "South");
+        EXPECT_FALSE(SaveScreenshot(*pDlg_PageListEditTabDlg_G, "page_list_tab_editor").empty());
+        pDlg_PageListEditTabDlg_G->reject();
+    });
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_TAB_INSERT)->click();
+    EXPECT_EQ(dialog->Tabs().size(), 1u) << "cancelled";
+    EXPECT_EQ(dialog->Tabs()[0]->m_PageList.size(), 2u) << "the group was cancelled";
+    EXPECT_FALSE(SaveScreenshot(*dialog, "page_list_edited").empty());
+
+    FindControl<QPushButton>(*dialog, PageListDlg::IDC_EDIT_MODE)->click();
+    EXPECT_FALSE(dialog->IsEditMode());
+    const std::string bytes = test_util::read_file(GetConsoleDataFolder(4) + "/pagelist.pag");
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                                            static_cast<qsizetype>(bytes.size() - 2) / 2);
+    const int gateId = dialog->Tabs()[0]->m_PageList[1]->m_iPageID;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"\"Gate\"\"1\"\"456\"\"255\"\"0\"\"0\"\"0\"\r\n").arg(gateId)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1\"\"Flames\"\"1\"\"123\"")));
     LayoutReconfigMode_G = false;
 }
 

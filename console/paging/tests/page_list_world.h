@@ -2,6 +2,7 @@
 // database with its default records, the paging texts and recording fakes of the neighbours.
 #pragma once
 
+#include "console/paging/page_list_box.h"
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_strings.h"
 #include "console/resources/page_object_dbase.h"

@@ -9,6 +9,7 @@
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_hist_list.h"
 #include "console/paging/page_hist_wnd.h"
+#include "console/paging/page_list_box.h"
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_subsystem.h"
 #include "console/paging/speed_dial_dlg.h"
