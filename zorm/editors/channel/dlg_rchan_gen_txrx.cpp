@@ -92,58 +92,66 @@ DialogTemplate Dialog211()
     using P = Page;
     DialogTemplate form;
     form.id = P::IDD;
-    form.size = QSize(310, 228);
+    form.size = QSize(310, 208);
     std::vector<DialogControl>& c = form.controls;
-    c.push_back(Label(P::IDC_MODE_LABEL, "Mode:", QRect(7, 9, 80, 8)));
-    c.push_back(ComboControl(P::IDC_MODE, QRect(87, 7, 70, 12)));
-    c.push_back(Label(P::IDC_INDIRECT_CHANNEL_LABEL, "TX Indirect Channel:", QRect(7, 23, 80, 8)));
-    c.push_back(ComboControl(P::IDC_INDIRECT_CHANNEL, QRect(87, 21, 70, 12), false));
-    c.push_back(Label(P::IDC_INDIRECT_FREQUENCY_LABEL, "TX Indirect Frequency:", QRect(7, 37, 80, 8)));
-    c.push_back(ComboControl(P::IDC_INDIRECT_FREQUENCY, QRect(87, 35, 40, 12)));
-    c.push_back(Label(P::IDC_UNSELECT_SPEAKER_LABEL, "Unselect Speaker:", QRect(165, 9, 65, 8)));
-    c.push_back(ComboControl(P::IDC_UNSELECT_SPEAKER, QRect(232, 7, 72, 12), false));
-    c.push_back(Label(P::IDC_MONITOR_LABEL, "Monitor:", QRect(165, 23, 65, 8)));
-    c.push_back(ComboControl(P::IDC_MONITOR, QRect(232, 21, 72, 12)));
+    c.push_back(Label(P::IDC_MODE_LABEL, "Mode:", QRect(7, 7, 80, 8)));
+    c.push_back(ComboControl(P::IDC_MODE, QRect(87, 5, 70, 12)));
+    c.push_back(Label(P::IDC_INDIRECT_CHANNEL_LABEL, "TX Indirect Channel:", QRect(7, 20, 80, 8)));
+    c.push_back(ComboControl(P::IDC_INDIRECT_CHANNEL, QRect(87, 18, 70, 12), false));
+    c.push_back(Label(P::IDC_INDIRECT_FREQUENCY_LABEL, "TX Indirect Frequency:", QRect(7, 33, 80, 8)));
+    c.push_back(ComboControl(P::IDC_INDIRECT_FREQUENCY, QRect(87, 31, 40, 12)));
+    c.push_back(Label(P::IDC_UNSELECT_SPEAKER_LABEL, "Unselect Speaker:", QRect(165, 7, 65, 8)));
+    c.push_back(ComboControl(P::IDC_UNSELECT_SPEAKER, QRect(232, 5, 72, 12), false));
+    c.push_back(Label(P::IDC_MONITOR_LABEL, "Monitor:", QRect(165, 20, 65, 8)));
+    c.push_back(ComboControl(P::IDC_MONITOR, QRect(232, 18, 72, 12)));
     c.push_back({P::IDC_MUTE_RECEIVERS, K::CheckBox, QStringLiteral("Mute Receivers on Transmit"),
-                 QRect(165, 36, 140, 10)});
-    c.push_back({P::IDC_AUDIBLE_MUTING, K::CheckBox, QStringLiteral("Audible Muting Level"), QRect(165, 48, 140, 10)});
+                 QRect(165, 32, 140, 10)});
+    c.push_back({P::IDC_AUDIBLE_MUTING, K::CheckBox, QStringLiteral("Audible Muting Level"), QRect(165, 43, 140, 10)});
 
-    c.push_back({P::IDC_TX_GROUP, K::GroupBox, QStringLiteral("TX"), QRect(4, 60, 152, 165)});
+    c.push_back({P::IDC_TX_GROUP, K::GroupBox, QStringLiteral("TX"), QRect(4, 52, 158, 154)});
     constexpr int tx = 9;
     constexpr int w = 88;
-    EditRow(c, P::IDC_FREQUENCIES_LABEL, "TX/RX Multi-Frequency:", tx, 71, w, P::IDC_FREQUENCIES,
+    constexpr int row = 13;
+    constexpr int top = 61;
+    EditRow(c, P::IDC_FREQUENCIES_LABEL, "TX/RX Multi-Frequency:", tx, top, w, P::IDC_FREQUENCIES,
             P::IDC_FREQUENCIES_SPIN);
-    EditRow(c, P::IDC_TALKGROUP_LABEL, "Talkgroup:", tx, 85, w, P::IDC_TALKGROUP, P::IDC_TALKGROUP_SPIN);
-    EditRow(c, P::IDC_TX_LEVEL_LABEL, "Level:", tx, 99, w, P::IDC_TX_LEVEL, P::IDC_TX_LEVEL_SPIN);
-    EditRow(c, P::IDC_RECORDER_LEVEL_LABEL, "Recorder Level:", tx, 113, w, P::IDC_RECORDER_LEVEL,
+    EditRow(c, P::IDC_TALKGROUP_LABEL, "Talkgroup:", tx, top + row, w, P::IDC_TALKGROUP, P::IDC_TALKGROUP_SPIN);
+    EditRow(c, P::IDC_TX_LEVEL_LABEL, "Level:", tx, top + 2 * row, w, P::IDC_TX_LEVEL, P::IDC_TX_LEVEL_SPIN);
+    EditRow(c, P::IDC_RECORDER_LEVEL_LABEL, "Recorder Level:", tx, top + 3 * row, w, P::IDC_RECORDER_LEVEL,
             P::IDC_RECORDER_LEVEL_SPIN);
-    EditRow(c, P::IDC_WILDCARDS_LABEL, "Wildcard Frequencies:", tx, 127, w, P::IDC_WILDCARDS, P::IDC_WILDCARDS_SPIN);
-    EditRow(c, P::IDC_SQUELCH_CODES_LABEL, "Number of Pelk/Drune:", tx, 141, w, P::IDC_SQUELCH_CODES,
+    EditRow(c, P::IDC_WILDCARDS_LABEL, "Wildcard Frequencies:", tx, top + 4 * row, w, P::IDC_WILDCARDS,
+            P::IDC_WILDCARDS_SPIN);
+    EditRow(c, P::IDC_SQUELCH_CODES_LABEL, "Number of Pelk/Drune:", tx, top + 5 * row, w, P::IDC_SQUELCH_CODES,
             P::IDC_SQUELCH_CODES_SPIN);
-    EditRow(c, P::IDC_MARKER_TONE_LABEL, "Marker Tone Delay:", tx, 155, w, P::IDC_MARKER_TONE,
+    EditRow(c, P::IDC_MARKER_TONE_LABEL, "Marker Tone Delay:", tx, top + 6 * row, w, P::IDC_MARKER_TONE,
             P::IDC_MARKER_TONE_SPIN);
-    EditRow(c, P::IDC_PRE_TONE_LABEL, "Paging Pre Tone Delay:", tx, 169, w, P::IDC_PRE_TONE, P::IDC_PRE_TONE_SPIN);
-    c.push_back({P::IDC_VOICE_DELAY, K::CheckBox, QStringLiteral("Voice Delay"), QRect(tx, 184, 60, 10)});
-    c.push_back(NumberEditControl(P::IDC_VOICE_DELAY_EDIT, QRect(tx + w, 183, 28, 12)));
-    c.push_back(Label(P::IDC_VOICE_DELAY_UNIT, "ms", QRect(tx + w + 40, 185, 12, 8)));
-    c.push_back({P::IDC_TIMEOUT, K::CheckBox, QStringLiteral("Timeout"), QRect(tx, 198, 60, 10)});
-    c.push_back(NumberEditControl(P::IDC_TIMEOUT_EDIT, QRect(tx + w, 197, 28, 12)));
-    c.push_back(SpinControl(P::IDC_TIMEOUT_SPIN, QRect(tx + w + 28, 197, 9, 12)));
-    c.push_back(Label(P::IDC_TIMEOUT_UNIT, "sec", QRect(tx + w + 40, 199, 14, 8)));
-    c.push_back({P::IDC_DE_EMPHASIS, K::CheckBox, QStringLiteral("Paging De-Emphasis"), QRect(tx, 211, 72, 10)});
-    c.push_back({P::IDC_PELK_STRIP, K::CheckBox, QStringLiteral("Pelk Strip Supported"), QRect(tx + 74, 211, 72, 10)});
+    EditRow(c, P::IDC_PRE_TONE_LABEL, "Paging Pre Tone Delay:", tx, top + 7 * row, w, P::IDC_PRE_TONE,
+            P::IDC_PRE_TONE_SPIN);
+    constexpr int voice = top + 8 * row;
+    c.push_back({P::IDC_VOICE_DELAY, K::CheckBox, QStringLiteral("Voice Delay"), QRect(tx, voice + 1, 60, 10)});
+    c.push_back(NumberEditControl(P::IDC_VOICE_DELAY_EDIT, QRect(tx + w, voice, 28, 12)));
+    c.push_back(Label(P::IDC_VOICE_DELAY_UNIT, "ms", QRect(tx + w + 40, voice + 2, 12, 8)));
+    constexpr int timeout = voice + row;
+    c.push_back({P::IDC_TIMEOUT, K::CheckBox, QStringLiteral("Timeout"), QRect(tx, timeout + 1, 60, 10)});
+    c.push_back(NumberEditControl(P::IDC_TIMEOUT_EDIT, QRect(tx + w, timeout, 28, 12)));
+    c.push_back(SpinControl(P::IDC_TIMEOUT_SPIN, QRect(tx + w + 28, timeout, 9, 12)));
+    c.push_back(Label(P::IDC_TIMEOUT_UNIT, "sec", QRect(tx + w + 40, timeout + 2, 14, 8)));
+    constexpr int boxes = timeout + row + 1;
+    c.push_back({P::IDC_DE_EMPHASIS, K::CheckBox, QStringLiteral("Paging De-Emphasis"), QRect(tx, boxes, 80, 10)});
+    c.push_back({P::IDC_PELK_STRIP, K::CheckBox, QStringLiteral("Pelk Strip Supported"), QRect(tx + 80, boxes, 76, 10)});
 
-    c.push_back({P::IDC_RX_GROUP, K::GroupBox, QStringLiteral("RX"), QRect(160, 60, 146, 110)});
-    constexpr int rx = 165;
-    EditRow(c, P::IDC_RX_LEVEL_LABEL, "Level:", rx, 71, 68, P::IDC_RX_LEVEL, P::IDC_RX_LEVEL_SPIN);
-    c.push_back({P::IDC_HIGH_SPEED_MUTE, K::CheckBox, QStringLiteral("High Speed Mute"), QRect(rx, 86, 120, 10)});
-    EditRow(c, P::IDC_HANGOVER_LABEL, "Hangover Delay:", rx, 99, 68, P::IDC_HANGOVER, 0);
-    c.push_back(Label(P::IDC_CALL_DETECTION_LABEL, "Call Detection Method:", QRect(rx, 115, 68, 8)));
-    c.push_back(ComboControl(P::IDC_CALL_DETECTION, QRect(rx + 68, 113, 68, 12)));
-    c.push_back(Label(P::IDC_THRESHOLD_LABEL, "Detect Threshold:", QRect(rx, 131, 68, 8)));
-    c.push_back(ComboControl(P::IDC_THRESHOLD, QRect(rx + 68, 129, 40, 12)));
-    c.push_back(Label(P::IDC_IMPEDANCE_LABEL, "Impedance:", QRect(rx, 147, 68, 8)));
-    c.push_back(ComboControl(P::IDC_IMPEDANCE, QRect(rx + 68, 145, 50, 12)));
+    c.push_back({P::IDC_RX_GROUP, K::GroupBox, QStringLiteral("RX"), QRect(165, 52, 141, 96)});
+    constexpr int rx = 169;
+    EditRow(c, P::IDC_RX_LEVEL_LABEL, "Level:", rx, top, 68, P::IDC_RX_LEVEL, P::IDC_RX_LEVEL_SPIN);
+    c.push_back(
+        {P::IDC_HIGH_SPEED_MUTE, K::CheckBox, QStringLiteral("High Speed Mute"), QRect(rx, top + row + 1, 120, 10)});
+    EditRow(c, P::IDC_HANGOVER_LABEL, "Hangover Delay:", rx, top + 2 * row, 68, P::IDC_HANGOVER, 0);
+    c.push_back(Label(P::IDC_CALL_DETECTION_LABEL, "Call Detection Method:", QRect(rx, top + 3 * row + 2, 82, 8)));
+    c.push_back(ComboControl(P::IDC_CALL_DETECTION, QRect(rx + 82, top + 3 * row, 54, 12)));
+    c.push_back(Label(P::IDC_THRESHOLD_LABEL, "Detect Threshold:", QRect(rx, top + 4 * row + 2, 82, 8)));
+    c.push_back(ComboControl(P::IDC_THRESHOLD, QRect(rx + 82, top + 4 * row, 40, 12)));
+    c.push_back(Label(P::IDC_IMPEDANCE_LABEL, "Impedance:", QRect(rx, top + 5 * row + 2, 82, 8)));
+    c.push_back(ComboControl(P::IDC_IMPEDANCE, QRect(rx + 82, top + 5 * row, 50, 12)));
     return form;
 }
 

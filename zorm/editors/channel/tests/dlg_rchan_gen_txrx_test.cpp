@@ -368,6 +368,10 @@ TEST_F(TxRxLiveTest, SharingCellsOnAPairSendsTheSharedCellsFirst)
     EXPECT_EQ(PageCell(7).m_byAssignment, DbReceiverCell::ASSIGNED_NONE);
     EXPECT_EQ(receiver->Assigned().count(), 0);
     EXPECT_FALSE(receiver->Assigned().isEnabled());
+    const auto before = doc.GetReceiverCells(1);
+    EXPECT_EQ(DlgRChanGenReceiver::GetCellChangeSub(2, *before, *receiver->CellTable()), 5);
+    EXPECT_EQ(DlgRChanGenReceiver::GetCellChangeSub(7, *before, *receiver->CellTable()), 4);
+    EXPECT_TRUE(receiver->HasCellChanges());
     PressOk();
     EXPECT_EQ(Queued(), (std::vector<Region>{{11, 4, 11, 232533, 786},
                                              {29, 2, 5, 434366, 29},
