@@ -287,6 +287,9 @@ QWidget* DlgRChanGenSignal::EntryControl()
 
 void DlgRChanGenSignal::FillSignalingMethods()
 {
+    if (m_bRefilling)
+        return;
+    const FlagGuard refilling(m_bRefilling);
     DbChannel* channel = m_view.CurrentChannel();
     DbChnInterface* face = Face();
     if (!channel || !face)

@@ -133,6 +133,9 @@ private:
     int m_nPrevMethod = -1;
     bool m_bChanged = false;
     bool m_bFilling = false;
+    // The method list is being rebuilt: a refill that the cascade of its own change asks for
+    // is the same list and is not built again.
+    bool m_bRefilling = false;
 
     ExCComboBox* m_cbMethod = nullptr;
     ExCComboBox* m_cbTonePlan = nullptr;

@@ -8,6 +8,7 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "zorm/dbase/db_aux_io.h"
 #include "zorm/editors/channel/rchan_page.h"
+#include "zorm/editors/channel/receiver_cell_rules.h"
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_views.h"
@@ -281,6 +282,9 @@ void FViewRChanGen::LoadData(bool reload)
         m_pRadMSelArDb = doc->GetRadMSel(1);
         m_pNetAudioTs = doc->GetNetAudioTs(1);
         m_pConsoles = doc->GetConsoles(1);
+        if (RChanPage* receiver = Page(RChanPageRole::Receiver))
+            if (const auto cells = doc->GetReceiverCells(1))
+                receiver->SetCellTable(*cells);
         ComputeIndirectFrequencies();
         m_pCurRChan = CopySelectedChannel();
         const bool pair = selected >= 0 && m_pRChansArDb &&
@@ -583,6 +587,8 @@ void FViewRChanGen::OnDelete()
                 m_indirect.free[u][f - 1] = true;
         }
     }
+    if (RChanPage* receiver = Page(RChanPageRole::Receiver))
+        receiver->ReleaseChannelCells(index);
     if (mainRow) {
         const int n = std::min<int>(channel.m_MainInterface.m_byNumOfFrequencies, 4);
         for (int k = 0; k < n; ++k)
@@ -921,6 +927,9 @@ void FViewRChanGen::SaveData()
     if (m_pRadXBusyDb && m_pRadXBusyDb->ClearUnfitEntries(*m_pRChansArDb))
         doc->SetRadXBusy(*m_pRadXBusyDb);
     CleanMultiSelectGroups();
+    if (const RChanPage* receiver = Page(RChanPageRole::Receiver))
+        if (const DbEArray<DbReceiverCell>* cells = receiver->CellTable())
+            doc->SetReceiverCells(*cells);
     if (m_pNetAudioTs)
         doc->SetNetAudioTs(*m_pNetAudioTs);
 }
@@ -975,10 +984,13 @@ int FViewRChanGen::LogChanges()
         if (!adding && working.m_bIsDefined &&
             (m_bMainInterface || (m_pCurRChan && m_pCurRChan->m_eStandbyMode == kInterfaceMainAlt))) {
             m_markers.noPageChange = true;
+            // The TX/RX page clears the marker itself: a change of levels or of the monitor alone
+            // is no change of the page.
             for (PageEntry& entry : m_pages)
                 if (entry.page->Compare(working, stored)) {
                     result = 2;
-                    m_markers.noPageChange = false;
+                    if (entry.role != RChanPageRole::TxRx)
+                        m_markers.noPageChange = false;
                 }
         }
     }
@@ -1141,11 +1153,44 @@ void FViewRChanGen::QueueChannelUpdate(int index, std::uint16_t kind, bool withT
             }
         }
     }
-    if (channelQueued)
+    // A channel index out of range ends the transfer with nothing sent.
+    const bool cellsQueued = index >= 0 && static_cast<std::uint32_t>(index) < kChannels && QueueReceiverCells();
+    if (channelQueued || cellsQueued)
         RebuildAndSend();
     else
         doc->EndTransfer(true);
     ClearMarkers();
+}
+
+bool FViewRChanGen::QueueReceiverCells()
+{
+    CZORMWinDoc* doc = ZormFrame::Doc();
+    const RChanPage* receiver = Page(RChanPageRole::Receiver);
+    const DbEArray<DbReceiverCell>* cells = receiver ? receiver->CellTable() : nullptr;
+    const auto before = doc && cells ? doc->GetReceiverCells(1) : nullptr;
+    if (!before)
+        return false;
+    const std::vector<std::pair<int, int>> changed = ChangedCells(*before, *cells);
+    if (changed.empty())
+        return false;
+    doc->SetReceiverCells(*cells);
+    bool queued = false;
+    for (const auto& [cell, sub] : changed)
+        queued = QueueLiveUpdate(RecordRegion(kRegionReceiverCell, static_cast<std::uint16_t>(cell),
+                                              static_cast<std::uint16_t>(sub), (*cells)[static_cast<std::uint32_t>(cell)],
+                                              [cell = cell](std::uint32_t s) {
+                                                  return DbReceiverCell::GetImageOffset(s, cell);
+                                              })) != 0 ||
+                 queued;
+    return queued;
+}
+
+void FViewRChanGen::NoteIndirectTargets(const DbChannel& working, const DbChannel& stored)
+{
+    if (working.m_eMode == kModeIndirectTx)
+        m_byNewIndirectChannel = working.m_byTxIndirectChn;
+    if (stored.m_eMode == kModeIndirectTx)
+        m_byOldIndirectChannel = stored.m_byTxIndirectChn;
 }
 
 int FViewRChanGen::OnLiveUpdateResult(std::uintptr_t success)

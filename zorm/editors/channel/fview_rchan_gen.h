@@ -79,6 +79,11 @@ public:
     void RefreshModeChoices();
     // The TX/RX page awaits a mode change.
     void SetModeChangePending(bool pending) { m_bModeChangePending = pending; }
+    bool IsModeChangePending() const { return m_bModeChangePending; }
+    // What the pages' comparisons note for the live update: the receiver cells changed; the
+    // indirect targets of the stored and the working channel when either is "RX Indirect TX".
+    void SetReceiverCellsChanged() { m_bReceiverCellsChanged = true; }
+    void NoteIndirectTargets(const DbChannel& working, const DbChannel& stored);
 
     // The bookkeeping the pages ask for.
     std::unique_ptr<DbRArray<DbChannel>> CopyChannelTable() const;
@@ -106,6 +111,9 @@ public:
     // Live update.
     std::uint16_t ComputeChangeKind(int interfaceMode) const;
     void QueueChannelUpdate(int index, std::uint16_t kind, bool withTimeslot);
+    // The Receiver page's changed cells written into the application database and queued, those
+    // that move between the main interface and the shared list first; true when one was queued.
+    bool QueueReceiverCells();
     int OnModeChangeAcknowledged(int index, int flag);
     int OnLiveUpdateResult(std::uintptr_t success);
 
@@ -124,6 +132,7 @@ public:
     bool IsLoading() const { return m_bLoading || m_bSelecting; }
     IndirectFrequencies& MutableIndirect() { return m_indirect; }
     int CurrentFrequencyCount() const { return m_nCurFreqCount; }
+    void SetCurrentFrequencyCount(int count) { m_nCurFreqCount = count; }
     DbChannel* CurrentChannel() const { return m_pCurRChan.get(); }
     bool IsMainInterfaceCurrent() const { return m_bMainInterface; }
     const IndirectFrequencies& Indirect() const { return m_indirect; }

@@ -7,8 +7,10 @@
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/dlg_rchan_gen_pelmo.h"
+#include "zorm/editors/channel/dlg_rchan_gen_receiver.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
+#include "zorm/editors/channel/dlg_rchan_gen_txrx.h"
 #include "zorm/editors/channel/fview_rchan_dcsignal.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
 #include "zorm/editors/channel/fview_rchan_msel.h"
@@ -79,14 +81,17 @@ void RegisterRadioChannelViews()
     });
     LoadCallerIdPageStrings();
     DlgRChanGenSignal::LoadStrings();
+    DlgRChanGenTXRX::LoadStrings();
     DlgRChanGenSignalRepeat::LoadStrings();
     DlgRChanGenConfigAddRelay::LoadStrings();
     RegisterView("FViewRChanGen", [] {
         auto* view = new FViewRChanGen;
         view->AddPage(std::make_unique<DlgRChanGenConfig>(*view), 253);
         view->AddPage(std::make_unique<DlgRChanGenSignal>(*view), DlgRChanGenSignal::kTitleId);
+        view->AddPage(std::make_unique<DlgRChanGenTXRX>(*view), DlgRChanGenTXRX::kTitleId);
         view->AddPage(std::make_unique<DlgRChanGenCallerID>(*view), DlgRChanGenCallerID::kTitleId);
         view->AddPage(std::make_unique<DlgRChanGenPelmo>(*view), DlgRChanGenPelmo::kTitleId);
+        view->AddPage(std::make_unique<DlgRChanGenReceiver>(*view), DlgRChanGenReceiver::kTitleId);
         return view;
     });
     RegisterView("FViewRChanTSignal", [] { return new FViewRChanTSignal; });

@@ -49,6 +49,7 @@ enum class RChanChoice {
 struct MethodChoiceEffects;
 struct MethodStoreSteps;
 class DbChnInterface;
+class DbReceiverCell;
 
 class RChanPage {
 public:
@@ -99,6 +100,12 @@ public:
     // The Signal page offers again the signalling methods of the place and wiring that the
     // Configuration page shows.
     virtual void RefillMethods() {}
+
+    // The Receiver page's copy of the receiver cell table (null on the other pages), a fresh copy
+    // handed to it, and the cells of a deleted channel or alternate given back.
+    virtual const DbEArray<DbReceiverCell>* CellTable() const { return nullptr; }
+    virtual void SetCellTable(const DbEArray<DbReceiverCell>& /*cells*/) {}
+    virtual void ReleaseChannelCells(int /*channel*/) {}
 
     // The Configuration page's name edit, which a new channel's default name is selected in.
     virtual QLineEdit* NameEdit() { return nullptr; }
