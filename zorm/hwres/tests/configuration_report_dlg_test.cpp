@@ -13,6 +13,8 @@
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/testing/recording_frame.h"
+#include "zorm/shell/core/window_messages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +30,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -192,6 +195,44 @@ TEST_F(ConfigurationReportDialog, TheWatchdogGivesUpOnlyWhileTheDialogIsTheActiv
     dialog.OnTimer(ConfigurationReportDlg::kWatchdogTimer);
     EXPECT_EQ(boxes, std::vector<std::string>{"An error occured while creating the report!"});
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ConfigurationReportDialog, TheCaptionsHelpAndF1AskForTheDefaultHelpPageAndNothingElseEndsTheReport)
+{
+    RecordingFrame frame;
+    ConfigurationReportDlg dialog(nullptr, runner);
+    dialog.show();
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    constexpr unsigned kClose = 0xF060;
+    EXPECT_FALSE(OnSysCommandHelp(kClose)) << "other system commands get the default processing";
+    EXPECT_EQ(frame.Window().Take(), std::nullopt);
+
+    QEvent whatsThis(QEvent::EnterWhatsThisMode);
+    QApplication::sendEvent(&dialog, &whatsThis);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(frame.Window().Take(), (platform::PostedMessage{WM_USER_HELP, 0, 0}));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ConfigurationReportDialog, TheProgramsEndFreesAWorkerWaitingForAnAnswerAndJoinsIt)
+{
+    test_util::write_file(path, "old report");
+    // A dialog whose messages are not handled before the end.
+    QObject dialog;
+    auto channel = std::make_shared<ReportDialogChannel>();
+    channel->Attach(&dialog, [](bool) {});
+    runner.Start(std::move(*Job(ReportTablesOf(HarborControlSystem()))), channel);
+    while (channel->QuestionPath().empty())
+        std::this_thread::yield();
+    runner.Stop();
+    EXPECT_FALSE(runner.IsRunning());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(read_file(path), "old report") << "the question answered No";
+    EXPECT_TRUE(browser.pages.empty());
 }
 
 }  // namespace
