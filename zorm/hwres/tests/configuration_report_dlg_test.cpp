@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_browser.h"
+#include "report_test_support.h"
 
 #include <filesystem>
 #include <string>
@@ -56,22 +56,6 @@ protected:
         return job;
     }
 
-    // Every box shown is noted; a question is answered `answer`, any other box closed.
-    void AnswerBoxes(int answer)
-    {
-        QObject::connect(&m_watch, &QTimer::timeout, [this, answer] {
-            MessageBoxDlg* box = GetTopMessageBox();
-            if (!box || !box->isVisible())
-                return;
-            boxes.push_back(box->Message().toStdString());
-            if (box->Message().startsWith(QStringLiteral("Do you want")))
-                box->done(answer);
-            else
-                CloseAllMessageBoxes();
-        });
-        m_watch.start(5);
-    }
-
     // Runs the dialog to its end, then lets the worker end and its report be opened.
     void Run(ConfigurationReportDlg& dialog)
     {
@@ -84,10 +68,6 @@ protected:
     std::string path = scratch / "ZORMConfig.html";
     ReportRunner runner;
     RecordingBrowser browser;
-    std::vector<std::string> boxes;
-
-private:
-    QTimer m_watch;
 };
 
 TEST_F(ConfigurationReportDialog, ShowsThePageBeingComposedOverTheRangeAnnounced)
@@ -112,9 +92,10 @@ TEST_F(ConfigurationReportDialog, ShowsThePageBeingComposedOverTheRangeAnnounced
 
 TEST_F(ConfigurationReportDialog, AReportWrittenToTheEndClosesTheDialogAndIsOpened)
 {
+    BoxWatch watch(IDNO);
     ConfigurationReportDlg dialog(Job(ReportTablesOf(HarborControlSystem())), runner);
     Run(dialog);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(watch.boxes.empty());
     EXPECT_FALSE(dialog.isVisible());
     auto* bar = FindControl<QProgressBar>(dialog, ConfigurationReportDlg::IDC_PROGRESS);
     EXPECT_EQ(bar->maximum(), 25);
@@ -140,10 +121,10 @@ TEST_F(ConfigurationReportDialog, AReportWrittenToTheEndClosesTheDialogAndIsOpen
 TEST_F(ConfigurationReportDialog, AnExistingReportKeptWritesNothingAndOpensNothing)
 {
     test_util::write_file(path, "old report");
-    AnswerBoxes(IDNO);
+    BoxWatch watch(IDNO);
     ConfigurationReportDlg dialog(Job(ReportTablesOf(HarborControlSystem())), runner);
     Run(dialog);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to overwrite the file " + path + "?"});
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{"Do you want to overwrite the file " + path + "?"});
     EXPECT_EQ(read_file(path), "old report");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(browser.pages.empty());
@@ -153,10 +134,10 @@ TEST_F(ConfigurationReportDialog, AReportThatCannotBeDeletedIsSaidAndNothingIsWr
 {
     // A folder with something in it stands where the report goes: it cannot be deleted.
     fs::create_directories(fs::path(path) / "kept");
-    AnswerBoxes(IDYES);
+    BoxWatch watch(IDYES);
     ConfigurationReportDlg dialog(Job(ReportTablesOf(HarborControlSystem())), runner);
     Run(dialog);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
+    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
                                                "Could not delete the file " + path}));
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_FALSE(dialog.isVisible());
@@ -178,10 +159,10 @@ TEST_F(ConfigurationReportDialog, TheWatchdogGivesUpOnlyWhileTheDialogIsTheActiv
     dialog.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    AnswerBoxes(IDYES);
+    BoxWatch watch(IDYES);
     for (int tick = 0; tick < 40; ++tick)
         dialog.OnTimer(ConfigurationReportDlg::kWatchdogTimer);
-    EXPECT_TRUE(boxes.empty()) << "another window is in front";
+    EXPECT_TRUE(watch.boxes.empty()) << "another window is in front";
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_LE(dialog.WatchdogCount(), ConfigurationReportDlg::kWatchdogTicks + 1);
 
@@ -191,9 +172,9 @@ TEST_F(ConfigurationReportDialog, TheWatchdogGivesUpOnlyWhileTheDialogIsTheActiv
     for (int tick = before; tick <= ConfigurationReportDlg::kWatchdogTicks; ++tick)
         dialog.OnTimer(ConfigurationReportDlg::kWatchdogTimer);
     dialog.OnTimer(ConfigurationReportDlg::kWatchdogTimer + 1);
-    EXPECT_TRUE(boxes.empty()) << "ten ticks, and another timer's tick, are let pass";
+    EXPECT_TRUE(watch.boxes.empty()) << "ten ticks, and another timer's tick, are let pass";
     dialog.OnTimer(ConfigurationReportDlg::kWatchdogTimer);
-    EXPECT_EQ(boxes, std::vector<std::string>{"An error occured while creating the report!"});
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{"An error occured while creating the report!"});
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_browser.h"
+#include "report_test_support.h"
 
 #include <filesystem>
 #include <string>
@@ -41,33 +41,12 @@ using test_util::read_file;
 
 class ReportCommandInProgram : public ::testing::Test {
 protected:
-    struct Folders {
-        Folders() { zorm_folders_detail::reset(); }
-        ~Folders() { zorm_folders_detail::reset(); }
-    };
-
     ReportCommandInProgram()
     {
-        sZORMSettings = ZORMSettings{};
-        sZORMSettings.alarmType = 0;
-        for (const int kind : {kReportsFolder, kLogsFolder, kStatisticsFolder, kMemoryFolder, kConfigFolder})
-            fs::create_directories(GetDataFolder(kind));
         fs::create_directories(userData);
         RegisterEditorViews();
         RegisterReportCommands();
         SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
-            // Every box is noted; the overwrite question is answered Yes.
-        QObject::connect(&m_watch, &QTimer::timeout, [this] {
-            MessageBoxDlg* box = GetTopMessageBox();
-            if (!box || !box->isVisible())
-                return;
-            boxes.push_back(box->Message().toStdString());
-            if (box->Message().startsWith(QStringLiteral("Do you want")))
-                box->done(IDYES);
-            else
-                CloseAllMessageBoxes();
-        });
-        m_watch.start(5);
     }
     ~ReportCommandInProgram() override
     {
@@ -85,15 +64,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    test_util::ScratchFolder scratch{"zorm-report-command"};
-    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    ScratchProgramFolders folders{"zorm-report-command"};
+    test_util::ScratchFolder& scratch = folders.scratch;
     std::string userData = scratch / "user-data";
-    Folders folders;
     RecordingBrowser browser;
-    std::vector<std::string> boxes;
-
-private:
-    QTimer m_watch;
+    BoxWatch watch{IDYES};
 };
 
 TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUsersFolder)
@@ -108,7 +83,7 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
         test_util::ScopedEnv data{"XDG_DATA_HOME", userData};
         RunReportCommand(app);
     }
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(watch.boxes.empty()) << watch.boxes.front();
     const std::string written = read_file(report);
     ASSERT_FALSE(written.empty());
     ASSERT_EQ(ReportPageLines(written, 2).size(), 59u);
@@ -126,7 +101,7 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
         test_util::ScopedEnv home{"HOME", scratch / "no-such-home"};
         RunReportCommand(app);
     }
-    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to overwrite the file " + report + "?"});
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{"Do you want to overwrite the file " + report + "?"});
     EXPECT_EQ(browser.pages, std::vector<std::string>{report});
     ASSERT_EQ(ReportPageLines(read_file(report), 2).size(), 59u);
     EXPECT_EQ(ReportPageLines(read_file(report), 2)[0].substr(0, 19), "System: HARBOR WEST");

@@ -1,5 +1,18 @@
 #include "zorm/hwres/report/testing/harbor_control_system.h"
 
+namespace {
+
+void SetVik(DbPeripheral& slot, int gen2, int model, int dualModel, int dual)
+{
+    slot.m_nType = DbPeripheral::kTypeVik;
+    slot.m_bGen2 = gen2;
+    slot.m_nModel = model;
+    slot.m_nDualModel = dualModel;
+    slot.m_bDual = dual;
+}
+
+}  // namespace
+
 Dbase HarborControlSystem()
 {
     Dbase dbase;
@@ -8,12 +21,7 @@ Dbase HarborControlSystem()
     DbConsole& csl1 = dbase.m_CslsAr[0];
     csl1.m_strName = "Csl1";
     csl1.m_bDualCOLines = true;
-    DbPeripheral& vik = csl1.m_PeripheralAr[1];
-    vik.m_nType = DbPeripheral::kTypeVik;
-    vik.m_bGen2 = 0;
-    vik.m_nModel = DbPeripheral::kModelAnalog;
-    vik.m_nDualModel = DbPeripheral::kModelNone;
-    vik.m_bDual = 0;
+    SetVik(csl1.m_PeripheralAr[1], 0, DbPeripheral::kModelAnalog, DbPeripheral::kModelNone, 0);
     DbOprModule& box = csl1.m_OprModuleAr[0];
     box.m_bUsed = 1;
     box.m_byAddress = 0x3A;
@@ -22,12 +30,7 @@ Dbase HarborControlSystem()
     DbConsole ops;
     ops.m_bIsDefined = true;
     ops.m_strName = "Ops";
-    DbPeripheral& vikII = ops.m_PeripheralAr[2];
-    vikII.m_nType = DbPeripheral::kTypeVik;
-    vikII.m_bGen2 = 1;
-    vikII.m_nModel = DbPeripheral::kModelDigital;
-    vikII.m_nDualModel = DbPeripheral::kModelMobile;
-    vikII.m_bDual = 1;
+    SetVik(ops.m_PeripheralAr[2], 1, DbPeripheral::kModelDigital, DbPeripheral::kModelMobile, 1);
     dbase.m_CslsAr.SetAt(2, ops);
 
     DbConsole sup;
