@@ -3,6 +3,7 @@
 #include "zorm/diagnostics/zorm_diagnostics.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/hwres/core/system_resources.h"
+#include "zorm/hwres/zorm_report.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/main_frame.h"
@@ -31,12 +32,17 @@ int main(int argc, char** argv)
     CZORMWinApp app(arguments);
     running = &app;
     // The configuration commands open the editors from the first window on, the diagnostics
-    // commands their windows; the central processor's answers reach those windows.
+    // commands their windows, the report command its dialog; the central processor's answers
+    // reach those windows.
     RegisterEditorViews();
     RegisterDiagnosticsCommands();
+    RegisterReportCommands();
     // The document's hardware resource tree, built from each application database it gets.
     SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
     if (!app.InitInstance())
         return 1;
-    return application.exec();
+    const int result = application.exec();
+    // A report still being written stops between pages.
+    StopReports();
+    return result;
 }

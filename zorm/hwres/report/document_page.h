@@ -93,6 +93,15 @@ public:
     // when `seekToEnd`. In each link's row, taken in order, columns 73 to 75 become a link to
     // the entry's page. Written twice at the same place, it covers the same bytes.
     bool WriteTocPage(const std::vector<TocLink>& links, bool head, bool pageBreak, bool seekToEnd);
+    // The position in the file where the next write goes; -1 when the file is not open.
+    long Position() const;
+    // For contents pages that, written again, take more bytes than at first (a page number of
+    // four digits): keeps what the file holds from `contentsEnd` on and positions at the start,
+    // so the contents are written anew (head flag set, seek-to-end flag clear); EndTocRewrite then
+    // writes the kept bytes after them, cuts the file there and positions at its end. False when
+    // the kept bytes cannot be read or written back.
+    bool BeginTocRewrite(long contentsEnd);
+    bool EndTocRewrite();
 
     // The cell, or null outside the page.
     unsigned char* GetCell(int column, int row);
@@ -113,4 +122,6 @@ private:
     std::array<CharacterRow, kRows> m_rows;
     int m_nPageNumber = 0;
     std::FILE* m_file = nullptr;
+    // The bytes after the contents pages while they are written anew.
+    std::string m_keptTail;
 };

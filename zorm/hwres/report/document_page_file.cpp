@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kAnswerYes = 6;
@@ -56,7 +58,8 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     }
     if (dialog)
         dialog->ShowDialog(true);
-    m_file = std::fopen(path.c_str(), "wb");
+    // Read as well as written: the contents pages may have to be written anew before the rest.
+    m_file = std::fopen(path.c_str(), "w+b");
     if (!m_file)
         return false;
     std::fseek(m_file, 0, SEEK_SET);
@@ -158,4 +161,38 @@ bool DocumentPage::WriteTocPage(const std::vector<TocLink>& links, bool head, bo
         error |= std::fseek(m_file, 0, SEEK_END) != 0;
     error |= std::fflush(m_file) != 0;
     return !error;
+}
+
+long DocumentPage::Position() const
+{
+    return m_file ? std::ftell(m_file) : -1;
+}
+
+bool DocumentPage::BeginTocRewrite(long contentsEnd)
+{
+    m_keptTail.clear();
+    if (!m_file || contentsEnd < 0 || std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_END) != 0)
+        return false;
+    const long end = std::ftell(m_file);
+    if (end < contentsEnd || std::fseek(m_file, contentsEnd, SEEK_SET) != 0)
+        return false;
+    m_keptTail.resize(static_cast<std::size_t>(end - contentsEnd));
+    if (!m_keptTail.empty() && std::fread(m_keptTail.data(), 1, m_keptTail.size(), m_file) != m_keptTail.size()) {
+        m_keptTail.clear();
+        return false;
+    }
+    return std::fseek(m_file, 0, SEEK_SET) == 0;
+}
+
+bool DocumentPage::EndTocRewrite()
+{
+    if (!m_file)
+        return false;
+    // The kept bytes are the file's own: written as they are, without a second CR.
+    bool written = m_keptTail.empty() || std::fwrite(m_keptTail.data(), 1, m_keptTail.size(), m_file) == m_keptTail.size();
+    m_keptTail.clear();
+    written = std::fflush(m_file) == 0 && written;
+    const long end = std::ftell(m_file);
+    written = end >= 0 && ::ftruncate(::fileno(m_file), end) == 0 && written;
+    return std::fseek(m_file, 0, SEEK_END) == 0 && written;
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report_test_support.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,17 +69,8 @@ Dbase TwoConsoleSystem()
 
 class ReportCountsInProgram : public ::testing::Test {
 protected:
-    struct Folders {
-        Folders() { zorm_folders_detail::reset(); }
-        ~Folders() { zorm_folders_detail::reset(); }
-    };
-
     ReportCountsInProgram()
     {
-        sZORMSettings = ZORMSettings{};
-        sZORMSettings.alarmType = 0;
-        for (const int kind : {kReportsFolder, kLogsFolder, kStatisticsFolder, kMemoryFolder, kConfigFolder})
-            fs::create_directories(GetDataFolder(kind));
         RegisterEditorViews();
         SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
     }
@@ -103,9 +96,7 @@ protected:
         m_watch.start(5);
     }
 
-    test_util::ScratchFolder scratch{"zorm-report-counts"};
-    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
-    Folders folders;
+    ScratchProgramFolders folders{"zorm-report-counts"};
     std::vector<std::string> boxes;
 
 private:

@@ -1,10 +1,11 @@
 // A progress dialog that answers the report file's questions from a script and records what
-// it was sent and whether it is shown.
+// it was posted and sent and whether it is shown.
 #pragma once
 
 #include "zorm/hwres/report/report_dialog_link.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ScriptedReportDialog : public ReportDialogLink {
@@ -17,6 +18,11 @@ public:
 
     explicit ScriptedReportDialog(int overwriteAnswer = 7) : m_overwriteAnswer(overwriteAnswer) {}
 
+    bool PostMessage(std::uint32_t message, std::uintptr_t wparam) override
+    {
+        m_posted.push_back({message, wparam});
+        return true;
+    }
     int SendPathMessage(std::uint32_t message, const std::string& path) override
     {
         m_sent.push_back({message, path});
@@ -30,6 +36,8 @@ public:
     }
 
     const std::vector<Sent>& SentMessages() const { return m_sent; }
+    // The progress messages posted, as {message, wparam}.
+    const std::vector<std::pair<std::uint32_t, std::uintptr_t>>& PostedMessages() const { return m_posted; }
     // The hide (false) and show (true) calls in order.
     const std::vector<bool>& ShowCalls() const { return m_showCalls; }
     bool IsShown() const { return m_shown; }
@@ -37,6 +45,7 @@ public:
 private:
     int m_overwriteAnswer;
     std::vector<Sent> m_sent;
+    std::vector<std::pair<std::uint32_t, std::uintptr_t>> m_posted;
     std::vector<bool> m_showCalls;
     bool m_shown = true;
 };

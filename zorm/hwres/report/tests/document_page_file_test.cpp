@@ -222,6 +222,47 @@ TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)
     EXPECT_NE(after.find("<P style=\"page-break-before: always\">\r\n<tt><a name=\"003\"></a>"), std::string::npos);
 }
 
+TEST_F(DocumentPageFile, ContentsThatGrowWithFourDigitPageNumbersMoveThePagesAfterThem)
+{
+    const auto composeContents = [](DocumentPage& page) {
+        page.Clear();
+        page.SetFooter(1);
+        page.PutText(4, 9, "1.0 SYSTEM SUMMARY");
+        page.PutText(73, 9, "XXX");
+    };
+    DocumentPage page;
+    ASSERT_TRUE(page.OpenFile(nullptr, path));
+    composeContents(page);
+    ASSERT_TRUE(page.WriteTocPage({{9, 0}}, false, false, false));
+    const long contentsEnd = page.Position();
+    ASSERT_EQ(static_cast<std::size_t>(contentsEnd), read_file(path).size());
+    for (const int number : {2, 3}) {
+        page.Clear();
+        page.SetFooter(number);
+        page.PutText(0, 10, "section text " + std::to_string(number));
+        ASSERT_TRUE(page.WritePage());
+    }
+    const std::string pagesAfter = read_file(path).substr(static_cast<std::size_t>(contentsEnd));
+
+    ASSERT_TRUE(page.BeginTocRewrite(contentsEnd));
+    composeContents(page);
+    ASSERT_TRUE(page.WriteTocPage({{9, 1234}}, true, false, false));
+    const long newEnd = page.Position();
+    ASSERT_TRUE(page.EndTocRewrite());
+    page.Clear();
+    page.SetFooter(4);
+    ASSERT_TRUE(page.WritePage());
+    const std::string after = read_file(path);
+
+    EXPECT_EQ(newEnd, contentsEnd + 2) << "one more digit in both places of the link";
+    EXPECT_EQ(after.substr(static_cast<std::size_t>(newEnd), pagesAfter.size()), pagesAfter);
+    EXPECT_NE(after.find("<a href=\"#1234\">1234</a>"), std::string::npos);
+    EXPECT_EQ(ReportPageLines(after, 3)[10].substr(0, 14), "section text 3");
+    EXPECT_EQ(after.find("<tt><a name=\"004\"></a>"), static_cast<std::size_t>(newEnd) + pagesAfter.size() +
+                                                           std::string("<P style=\"page-break-before: always\">\r\n").size());
+    EXPECT_FALSE(page.BeginTocRewrite(static_cast<long>(after.size()) + 10)) << "beyond the end of the file";
+}
+
 }  // namespace
 
 }  // namespace document_page_file_test

@@ -1,0 +1,37 @@
+// The report's worker: writes the configuration manual, copies it into the user's own data
+// folder, where a browser started by the user may read it, and hands the copy (or, without it,
+// the report itself) to be opened. Runs on a thread of its own; what it needs from the
+// user-interface thread is taken there beforehand.
+#pragma once
+
+#include "zorm/hwres/report/configuration_manual.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class ReportDialogLink;
+
+inline constexpr const char* kReportFileName = "ZORMConfig.html";
+
+struct ReportWorkerJob {
+    // The report's full path.
+    std::string reportPath;
+    // The user's data folder; empty when there is none.
+    std::string userFolder;
+    std::unique_ptr<ReportTables> tables;
+    // The progress dialog, as the worker reaches it; may be null.
+    ReportDialogLink* dialog = nullptr;
+    // Set when the program ends: the manual stops between pages.
+    const std::atomic<bool>* stop = nullptr;
+    // Opens the finished report; called on the worker's thread.
+    std::function<void(const std::string& path)> open;
+};
+
+// Copies the report into `userFolder` (a separator added when it has none), replacing an older
+// copy: the path to open, which is the report itself without a folder or when the copy failed.
+std::string CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder);
+
+// Writes the report; when it was written, copies and opens it. Answers 0.
+int ConfigurationReportWorker(ReportWorkerJob job);

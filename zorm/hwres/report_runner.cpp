@@ -1,0 +1,128 @@
+#include "zorm/hwres/report_runner.h"
+
+#include "support/message_box_codes.h"
+#include "support/widgets/help_browser.h"
+#include "support/widgets/qtmessagetarget.h"
+#include "zorm/hwres/report/configuration_manual.h"
+#include "zorm/hwres/report/report_worker.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+void ReportDialogChannel::Attach(QObject* dialog, std::function<void(bool)> show)
+{
+    std::lock_guard lock(m_mutex);
+    m_dialog = dialog;
+    m_show = std::move(show);
+}
+
+void ReportDialogChannel::Detach()
+{
+    std::lock_guard lock(m_mutex);
+    m_dialog = nullptr;
+    m_show = nullptr;
+    if (m_asking && !m_hasAnswer) {
+        m_answer = IDNO;
+        m_hasAnswer = true;
+    }
+    m_answered.notify_all();
+}
+
+std::string ReportDialogChannel::QuestionPath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
+void ReportDialogChannel::Answer(int result)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_asking || m_hasAnswer)
+        return;
+    m_answer = result;
+    m_hasAnswer = true;
+    m_answered.notify_all();
+}
+
+bool ReportDialogChannel::PostMessage(std::uint32_t message, std::uintptr_t wparam)
+{
+    std::lock_guard lock(m_mutex);
+    return QtMessageTarget::PostTo(m_dialog, message, wparam, 0);
+}
+
+int ReportDialogChannel::SendPathMessage(std::uint32_t message, const std::string& path)
+{
+    std::unique_lock lock(m_mutex);
+    m_path = path;
+    m_asking = true;
+    m_hasAnswer = false;
+    if (!QtMessageTarget::PostTo(m_dialog, message, 0, 0)) {
+        m_asking = false;
+        return IDNO;
+    }
+    m_answered.wait(lock, [this] { return m_hasAnswer; });
+    m_asking = false;
+    return m_answer;
+}
+
+void ReportDialogChannel::ShowDialog(bool show)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_dialog || !m_show)
+        return;
+    // Run on the dialog's thread, and only while the dialog exists.
+    QMetaObject::invokeMethod(
+        m_dialog, [show, dialog = QPointer<QObject>(m_dialog), apply = m_show] {
+            if (dialog)
+                apply(show);
+        },
+        Qt::QueuedConnection);
+}
+
+ReportRunner::ReportRunner() : m_opener(std::make_unique<QObject>()) {}
+
+ReportRunner::~ReportRunner()
+{
+    Stop();
+}
+
+void ReportRunner::Start(ReportWorkerJob job, std::shared_ptr<ReportDialogChannel> channel)
+{
+    Join();
+    m_stop = false;
+    m_channel = channel;
+    job.dialog = channel.get();
+    job.stop = &m_stop;
+    QObject* opener = m_opener.get();
+    job.open = [opener](const std::string& path) {
+        // Shown on the user-interface thread; dropped when the runner has gone.
+        QMetaObject::invokeMethod(opener, [path] { OpenHelpPage(path); }, Qt::QueuedConnection);
+    };
+    m_running = true;
+    m_thread = std::thread([this, job = std::move(job), channel]() mutable {
+        ConfigurationReportWorker(std::move(job));
+        m_running = false;
+    });
+}
+
+void ReportRunner::Stop()
+{
+    m_stop = true;
+    if (m_channel)
+        m_channel->Detach();
+    Join();
+}
+
+void ReportRunner::Join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    m_channel.reset();
+}
+
+ReportRunner& ProgramReportRunner()
+{
+    static ReportRunner runner;
+    return runner;
+}

@@ -1,0 +1,110 @@
+// The configuration report reached as the program reaches it: ZORMWin running in the test's
+// process writes the report of its document through its Configuration Report command, copies it
+// into the user's data folder and opens the copy in the help browser; without that folder it
+// opens the report in the Reports folder.
+#include "testing/scoped_env.h"
+#include "testing/scratch_folder.h"
+#include "zorm/editors/editor_registry.h"
+#include "zorm/hwres/core/system_resources.h"
+#include "zorm/hwres/report/testing/harbor_control_system.h"
+#include "zorm/hwres/report/testing/report_page_text.h"
+#include "zorm/hwres/report_runner.h"
+#include "zorm/hwres/zorm_report.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+#include "zorm/shell/main_frame.h"
+#include "zorm/shell/zorm_app.h"
+
+#include "support/message_box_codes.h"
+#include "support/widgets/messageboxdlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_util::read_file;
+
+class ReportCommandInProgram : public ::testing::Test {
+protected:
+    ReportCommandInProgram()
+    {
+        fs::create_directories(userData);
+        RegisterEditorViews();
+        RegisterReportCommands();
+        SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
+    }
+    ~ReportCommandInProgram() override
+    {
+        StopReports();
+        QCoreApplication::processEvents();
+        CloseAllMessageBoxes();
+        SetResourceModelFactory(nullptr);
+    }
+
+    // The command as the menu runs it; the worker is let end and its report opened.
+    void RunReportCommand(CZORMWinApp& app)
+    {
+        app.MainFrame()->RunCommand(kCmdConfigurationReport);
+        ProgramReportRunner().Join();
+        QCoreApplication::processEvents();
+    }
+
+    ScratchProgramFolders folders{"zorm-report-command"};
+    test_util::ScratchFolder& scratch = folders.scratch;
+    std::string userData = scratch / "user-data";
+    RecordingBrowser browser;
+    BoxWatch watch{IDYES};
+};
+
+TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUsersFolder)
+{
+    CZORMWinApp app({});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(ZormFrame::Doc());
+    ZormFrame::Doc()->SetAppDbase(HarborControlSystem());
+    const std::string report = GetDataFolder(kReportsFolder) + "ZORMConfig.html";
+
+    {
+        test_util::ScopedEnv data{"XDG_DATA_HOME", userData};
+        RunReportCommand(app);
+    }
+    EXPECT_TRUE(watch.boxes.empty()) << watch.boxes.front();
+    const std::string written = read_file(report);
+    ASSERT_FALSE(written.empty());
+    ASSERT_EQ(ReportPageLines(written, 2).size(), 59u);
+    EXPECT_EQ(ReportPageLines(written, 2)[0].substr(0, 22), "System: HARBOR CONTROL");
+    const std::string copy = userData + "/ZORMConfig.html";
+    EXPECT_EQ(read_file(copy), written);
+    EXPECT_EQ(browser.pages, std::vector<std::string>{copy});
+
+    // Without the user's data folder the report is opened where it was written; the older copy
+    // is not shown in its place.
+    browser.pages.clear();
+    ZormFrame::Doc()->GetDbase(1)->m_SysFeature.m_strSystemName = "HARBOR WEST";
+    {
+        test_util::ScopedEnv data{"XDG_DATA_HOME", scratch / "no-such-folder"};
+        test_util::ScopedEnv home{"HOME", scratch / "no-such-home"};
+        RunReportCommand(app);
+    }
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{"Do you want to overwrite the file " + report + "?"});
+    EXPECT_EQ(browser.pages, std::vector<std::string>{report});
+    ASSERT_EQ(ReportPageLines(read_file(report), 2).size(), 59u);
+    EXPECT_EQ(ReportPageLines(read_file(report), 2)[0].substr(0, 19), "System: HARBOR WEST");
+}
+
+}  // namespace
