@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace page_list_edit_rules_test {
+
 namespace {
 
 struct KeypadCase {
@@ -104,3 +106,5 @@ TEST(PageListEditRules, TheGroupEditorsControlsFollowLabelMembersAndClass)
 }
 
 }  // namespace
+
+}  // namespace page_list_edit_rules_test

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+namespace page_list_editors_test {
+
 namespace {
 
 using Entry = PageListEditEntryDlg;
@@ -664,3 +666,5 @@ TEST_F(PageListBoxTest, GroupsAreBoldInvalidRowsGreyAndOnlySelectableRowsHighlig
 }
 
 }  // namespace
+
+}  // namespace page_list_editors_test

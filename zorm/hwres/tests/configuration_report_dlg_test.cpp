@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+namespace configuration_report_dlg_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,3 +219,5 @@ TEST_F(ConfigurationReportDialog, TheProgramsEndFreesAWorkerWaitingForAnAnswerAn
 }
 
 }  // namespace
+
+}  // namespace configuration_report_dlg_test

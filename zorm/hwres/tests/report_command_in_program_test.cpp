@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace report_command_in_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,3 +110,5 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
 }
 
 }  // namespace
+
+}  // namespace report_command_in_program_test

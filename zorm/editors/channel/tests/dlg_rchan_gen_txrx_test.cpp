@@ -35,6 +35,8 @@
 #include <map>
 #include <random>
 
+namespace dlg_rchan_gen_txrx_test {
+
 namespace {
 
 using TxRx = DlgRChanGenTXRX;
@@ -482,3 +484,5 @@ TEST_F(TxRxPageTest, RandomInterfacesAndCellTablesLoadShowAndStoreCleanly)
 }
 
 }  // namespace
+
+}  // namespace dlg_rchan_gen_txrx_test

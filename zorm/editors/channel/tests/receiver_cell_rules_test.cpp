@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+namespace receiver_cell_rules_test {
+
 namespace {
 
 constexpr int kFree = DbReceiverCell::ASSIGNED_NONE;
@@ -126,3 +128,5 @@ TEST(ReceiverCellRules, SharingAndDeletingGiveCellsBackToTheInterfaceThatStays)
     EXPECT_EQ(AssignedCells(own, 4, kMain), std::vector<int>{});
     EXPECT_EQ(Of(own, 8), std::make_tuple(kMain, 5, 0));
 }
+
+}  // namespace receiver_cell_rules_test

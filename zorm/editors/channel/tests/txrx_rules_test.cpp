@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace txrx_rules_test {
+
 TEST(TxRxRules, TheFrequencyRangeFollowsTheMethodThePagerAndTheIndirectTransmitters)
 {
     const auto range = [](int method, int frequencies, int steering, int offered, std::array<bool, 4> free,
@@ -129,3 +131,5 @@ TEST(TxRxRules, DifferencesNameTheirFieldsAndRaiseTheirMarkers)
     EXPECT_TRUE(wildcards.pageChange);
     EXPECT_FALSE(wildcards.interfaceChanged || wildcards.channelChanged || wildcards.levelsChanged);
 }
+
+}  // namespace txrx_rules_test

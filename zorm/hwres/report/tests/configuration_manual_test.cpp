@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace configuration_manual_test {
+
 namespace {
 
 using test_util::read_file;
@@ -348,3 +350,5 @@ TEST(ReportCopyForBrowser, TheCopyReplacesAnOlderOneAndTheReportItselfStandsInWh
 }
 
 }  // namespace
+
+}  // namespace configuration_manual_test
