@@ -324,8 +324,13 @@ void DlgRChanGenSignal::FillSignalingMethods()
         if (remembered >= 0)
             m_cbMethod->SelectItem(static_cast<std::uint32_t>(remembered), true);
     }
+    const int selected = m_cbMethod->GetSelectedItem(true);
+    if (m_bFollowingChoice && selected >= 0) {
+        m_nPrevMethod = selected;
+        return;
+    }
     m_nPrevMethod = face->m_eSignalingMethod;
-    if (m_cbMethod->GetSelectedItem(true) != m_nPrevMethod) {
+    if (selected != m_nPrevMethod) {
         if (m_cbMethod->FindItemData(static_cast<std::uint32_t>(m_nPrevMethod)) >= 0)
             m_cbMethod->SelectItem(static_cast<std::uint32_t>(m_nPrevMethod), true);
         else
@@ -540,7 +545,10 @@ void DlgRChanGenSignal::OnSignalingMethodChange()
         if (RChanPage* pelmo = m_view.Page(RChanPageRole::Pelmo))
             pelmo->CheckAllCallTypes();
     EnableControls(isEnabled() || !Loading(), false);
-    m_view.OnSignalingMethodChanged();
+    {
+        const FlagGuard following(m_bFollowingChoice);
+        m_view.OnSignalingMethodChanged();
+    }
     channel = m_view.CurrentChannel();
     face = Face();
     if (!channel || !face)

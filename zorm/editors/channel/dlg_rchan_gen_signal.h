@@ -136,6 +136,9 @@ private:
     // The method list is being rebuilt: a refill that the cascade of its own change asks for
     // is the same list and is not built again.
     bool m_bRefilling = false;
+    // While the view follows the user's method choice: a refill of the list on the way (the
+    // Configuration page refreshes its console) keeps that choice instead of the stored one.
+    bool m_bFollowingChoice = false;
 
     ExCComboBox* m_cbMethod = nullptr;
     ExCComboBox* m_cbTonePlan = nullptr;
