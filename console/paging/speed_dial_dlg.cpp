@@ -530,6 +530,12 @@ void SpdDialDlg::OnEditTab()
     UpdateButtons();
 }
 
+platform::MessageTarget* SpdDialDlg::EditEntryDialogTarget()
+{
+    auto* editor = qobject_cast<SpdDialEntryDlg*>(GetProgramDialog(ProgramDialog::SpdDialEntryDlg));
+    return editor ? &editor->Target() : nullptr;
+}
+
 void SpdDialDlg::OnInsertEntry()
 {
     if (!LayoutReconfigMode_G || !m_current || m_current->list->GetItemCount() >= kSpeedDialMaxTabEntries ||

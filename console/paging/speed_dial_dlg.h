@@ -84,6 +84,7 @@ public:
     void ShowResult(unsigned stringId) override { ShowStatusText(stringId); }
     void ValidateSelectedLine() override;
     platform::MessageTarget* Target() override { return &m_target; }
+    platform::MessageTarget* EditEntryDialogTarget() override;
 
     // Empties the dialog and reads the speed-dial file into it behind the loading dialog.
     void LoadSpeedDialList();

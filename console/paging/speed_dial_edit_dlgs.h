@@ -4,6 +4,7 @@
 
 #include "console/paging/speed_dial_file.h"
 #include "console/shell/help_dialog.h"
+#include "support/widgets/qtmessagetarget.h"
 
 #include <functional>
 
@@ -50,6 +51,8 @@ public:
     // The entry as OK takes it.
     SpeedDialEntry Entry() const;
     QPushButton* OkButton() const { return m_ok; }
+    // Takes the live-update messages while the editor is open.
+    platform::MessageTarget& Target() { return m_target; }
 
     void OnTypeChange();
     void OnButtonBox();
@@ -71,4 +74,5 @@ private:
     QCheckBox* m_box = nullptr;
     QLineEdit* m_alias = nullptr;
     QPushButton* m_ok = nullptr;
+    QtMessageTarget m_target{this};
 };

@@ -142,6 +142,8 @@ public:
     virtual void ValidateSelectedLine() {}
     // Takes the live-update messages.
     virtual platform::MessageTarget* Target() { return nullptr; }
+    // The speed-dial entry editor while it is open, which takes the live-update messages.
+    virtual platform::MessageTarget* EditEntryDialogTarget() { return nullptr; }
 };
 
 class PageHistoryService {

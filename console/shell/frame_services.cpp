@@ -478,5 +478,9 @@ platform::MessageTarget* FrameShellService::ProgramDialogTarget(ProgramDialog wh
         PageListDialogService* pageList = ConsoleServices::Paging().PageList();
         return pageList ? pageList->EditEntryDialogTarget() : nullptr;
     }
+    if (which == ProgramDialog::SpdDialEntryDlg) {
+        SpeedDialDialogService* speedDial = ConsoleServices::Paging().SpeedDial();
+        return speedDial ? speedDial->EditEntryDialogTarget() : nullptr;
+    }
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // paging dialog, and loading a console configuration reads "pagelist.pag", converts an older
 // file to the current format and binds the page buttons it names. The menu's "Page List..."
 // shows the dialog, the page list function button brings it back into view, and edit mode in
-// the layout reconfiguration mode writes the file when it ends.
+// the layout reconfiguration mode writes the file when it ends. The entry editors of the page list
+// and of the speed-dial list hear the program's live updates while they are open.
 #include "console/document/console_doc.h"
 #include "console/messages/notices.h"
 #include "console/messages/outbound_messages.h"
@@ -11,6 +12,8 @@
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/page_list_edit_dlgs.h"
 #include "console/paging/paging_subsystem.h"
+#include "console/paging/speed_dial_dlg.h"
+#include "console/paging/speed_dial_edit_dlgs.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -27,6 +30,7 @@
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/messageboxdlg.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/programdialogs.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 
@@ -267,6 +271,34 @@ TEST_F(PageListInProgramTest, TheEditorsMakeEntriesThatLeavingEditModeWrites)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"1\"\"Flames\"\"1\"\"123\"")));
     LayoutReconfigMode_G = false;
+}
+
+TEST_F(PageListInProgramTest, ALiveUpdateReachesTheOpenSpeedDialEntryEditor)
+{
+    paging.CreateToolDialogs();
+    ASSERT_NO_FATAL_FAILURE(LoadWithPageList(""));
+    SpdDialDlg* dialog = paging.SpeedDialDialog();
+    ASSERT_NE(dialog, nullptr);
+    LayoutReconfigMode_G = true;
+    dialog->InsertTab("Fire");
+
+    // A line added while the editor is open: the editor asks whether to keep the edit.
+    std::string caption;
+    QTimer::singleShot(0, [&caption] {
+        auto* editor = qobject_cast<SpdDialEntryDlg*>(GetProgramDialog(ProgramDialog::SpdDialEntryDlg));
+        ASSERT_NE(editor, nullptr);
+        NotifyTopDialog(WM_USER_LIVE_UPDATE_ADDED, 13, 0);
+        QTimer::singleShot(0, [editor, &caption] {
+            if (!OpenMessageBoxes_G.empty()) {
+                caption = OpenMessageBoxes_G.front()->Caption().toStdString();
+                OpenMessageBoxes_G.front()->done(IDNO);
+            }
+            editor->reject();
+        });
+    });
+    FindControl<QPushButton>(*dialog, SpdDialDlg::IDC_ENTRY_INSERT)->click();
+    LayoutReconfigMode_G = false;
+    EXPECT_EQ(caption, "Live Update Message Received");
 }
 
 }  // namespace
