@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     // commands their windows, the report command its dialog; the central processor's answers
     // reach those windows.
     RegisterEditorViews();
+    RegisterDiagnosticsViews();
     RegisterDiagnosticsCommands();
     RegisterReportCommands();
     // The document's hardware resource tree, built from each application database it gets.

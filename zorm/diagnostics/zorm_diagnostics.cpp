@@ -62,3 +62,7 @@ void RegisterDiagnosticsCommands()
 {
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
 }
+
+void RegisterDiagnosticsViews()
+{
+}

@@ -26,3 +26,6 @@ void SetSoftwareUploadTimers(UploadTimers* timers);
 // remembered in the main frame's state, the dialog runs modally over the window in front
 // (registered as the program's software upload dialog while it is open) and is deleted after.
 void RegisterDiagnosticsCommands();
+
+// The diagnostics views the main frame opens by name; called once before the program starts.
+void RegisterDiagnosticsViews();
