@@ -1,5 +1,7 @@
 #include "zorm/diagnostics/zorm_diagnostics.h"
 
+#include "zorm/diagnostics/stat_per_def_view.h"
+#include "zorm/diagnostics/statistics_dlg.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
 #include "zorm/shell/core/frame_commands.h"
@@ -7,6 +9,7 @@
 #include "zorm/shell/core/live_mode.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/view_registry.h"
 #include "zorm/shell/zorm_dialogs.h"
 
 namespace {
@@ -61,8 +64,11 @@ void SetSoftwareUploadTimers(UploadTimers* timers)
 void RegisterDiagnosticsCommands()
 {
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
+    for (const StatsDialogSpec& spec : StatsDialogSpecs())
+        SetCommandOpener(spec.command, [command = spec.command] { RunStatisticsDialog(command); });
 }
 
 void RegisterDiagnosticsViews()
 {
+    RegisterView("FViewStatPerDef", [] { return new FViewStatPerDef; });
 }
