@@ -15,6 +15,7 @@
 #include "zorm/diagnostics/stat_per_def_view.h"
 #include "zorm/diagnostics/statistics_dlg.h"
 #include "zorm/shell/child_frame.h"
+#include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
@@ -123,8 +124,10 @@ TEST_F(StatisticsWindowsInProgram, ThePeriodIsPickedAndTheIncomingPhoneCallsDial
     ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
     peer.SendVersionReport(9, true, true);
     ASSERT_TRUE(Pump([&] { return doc->m_byVersionReported == 1; }));
-    doc->m_nRequestPurpose = kPurposeSynchronise;
-    RequestDownload();
+    // The link status box closed by its OK button synchronises the system database.
+    auto* linkStatus = frame.findChild<CommStatusDlg*>();
+    ASSERT_NE(linkStatus, nullptr);
+    QTest::mouseClick(FindControl<QPushButton>(*linkStatus, IDOK), Qt::LeftButton);
     ASSERT_TRUE(Pump([&] { return doc->IsSysDbaseLoaded(); }));
     ZormFrame::State().m_pConsoleTime = At(2025, 3, 10, 9, 30);
 
