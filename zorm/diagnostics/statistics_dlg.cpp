@@ -193,7 +193,8 @@ void StatisticsDlg::SetUpGrid()
     m_grid->SetFixedCols(1);
     const QFontMetrics metrics(m_grid->font());
     for (std::size_t col = 0; col < m_spec.widthsInW.size(); ++col) {
-        const int pixels = metrics.horizontalAdvance(QString(m_spec.widthsInW[col], QLatin1Char('W'))) + kCellTextMargin;
+        const QString sample(m_spec.widthsInW[col], QLatin1Char('W'));
+        const int pixels = metrics.horizontalAdvance(sample) + kCellTextMargin;
         m_grid->SetColWidth(static_cast<int>(col), PixelsToTwips(pixels, m_grid->DpiX()));
         m_grid->SetColAlignment(static_cast<int>(col), CMSFlexGrid::kAlignLeftCenter);
     }
