@@ -8,6 +8,7 @@
 #include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/live_region.h"
 #include "zorm/editors/common/name_rules.h"
+#include "zorm/shell/child_frame.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/live_mode.h"
@@ -65,9 +66,9 @@ DialogTemplate Form391()
                      QString::fromLatin1(box.text), box.rect});
     c.push_back({View::IDC_PORT_GROUP, DialogControlKind::GroupBox, QStringLiteral("Logging Port"), QRect(7, 72, 284, 34)});
     c.push_back({View::IDC_HOST_LABEL, DialogControlKind::LText, QStringLiteral("Host:"), QRect(14, 88, 24, 8)});
-    c.push_back(ComboControl(View::IDC_HOST, QRect(40, 86, 100, 60)));
+    c.push_back(ComboControl(View::IDC_HOST, QRect(40, 86, 100, 12)));
     c.push_back({View::IDC_PORT_LABEL, DialogControlKind::LText, QStringLiteral("Port:"), QRect(154, 88, 24, 8)});
-    c.push_back(ComboControl(View::IDC_PORT, QRect(180, 86, 60, 60)));
+    c.push_back(ComboControl(View::IDC_PORT, QRect(180, 86, 60, 12)));
     return form;
 }
 
@@ -128,13 +129,15 @@ void FViewCallEventLogging::OnInitialUpdate()
     TakeCopies();
     FillHostList();
     SetCaption(Text(kCaptionId));
-    if (QWidget* frame = window(); frame && frame != this)
+    if (CChildFrame* frame = ParentFrame())
         frame->adjustSize();
 }
 
 int FViewCallEventLogging::HostKeyOf(const DbStatistic& record)
 {
-    return record.m_nHostKind == kDestinationConsole ? record.m_byHostCsl + kFirstConsoleHost : record.m_nHostKind;
+    if (record.m_nHostKind == kDestinationConsole)
+        return record.m_byHostCsl + kFirstConsoleHost;
+    return record.m_nHostKind == kDestinationZorm ? kHostZorm : kHostNone;
 }
 
 int FViewCallEventLogging::SelectedHost() const

@@ -80,7 +80,7 @@ private:
     void BuildForm();
     void TakeCopies();
     void ShowFlags();
-    // The Host key of a record: console + 2 for a console, else the destination.
+    // The Host key of a record: console + 2 for a console, 1 for this PC, else 0.
     static int HostKeyOf(const DbStatistic& record);
     int SelectedHost() const;
 

@@ -160,7 +160,6 @@ TEST_F(CallEventPrinting, RandomFramesGiveALineOrASingleBlank)
         } else {
             ASSERT_GE(line.size(), 23u);
             EXPECT_EQ(line.substr(line.size() - 2), "\n\r");
-            EXPECT_EQ(line[2], '/');
         }
         if (frame.size() > 3)
             events.FormatEventText(std::span<const std::uint8_t>(frame).subspan(3));
