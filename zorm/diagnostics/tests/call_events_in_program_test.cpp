@@ -7,7 +7,6 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
-#include "testing/eventually.h"
 #include "zorm/dbase/buffer.h"
 #include "zorm/diagnostics/core/print_call_events.h"
 #include "zorm/diagnostics/core/testing/recording_call_event_printer.h"
@@ -15,7 +14,6 @@
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/document.h"
-#include "zorm/shell/core/download.h"
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/testing/program_state.h"
@@ -23,8 +21,6 @@
 #include "zorm/shell/docking_logs_wnd.h"
 #include "zorm/shell/main_frame.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -36,14 +32,6 @@ namespace call_events_in_program_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-bool Pump(const std::function<bool()>& condition)
-{
-    return test_util::Eventually([&] {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
-    });
-}
 
 // Console 2 "Ops" and channel 7 "Harbor", the call events going to `destination`.
 Bytes HarborImage(int destination)
@@ -83,18 +71,6 @@ protected:
         doc.reset();
         ResetTransferGlobals();
     }
-    // The link up and the system database served and loaded.
-    void Download(int destination)
-    {
-        peer.ServeImage(HarborImage(destination));
-        frame.ConnectLink();
-        ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
-        peer.SendVersionReport(9, true, true);
-        ASSERT_TRUE(Pump([&] { return doc->m_byVersionReported == 1; }));
-        doc->m_nRequestPurpose = kPurposeSynchronise;
-        RequestDownload();
-        ASSERT_TRUE(Pump([&] { return doc->IsSysDbaseLoaded(); }));
-    }
     std::string NewestLog() const
     {
         auto* list = FindControl<QTreeWidget>(*frame.LogsPane(), DockingLogsWnd::kListControlId);
@@ -111,10 +87,10 @@ protected:
 
 TEST_F(CallEventsInProgram, WithThisPcAsTheDestinationTheCentralProcessorsEventIsPrinted)
 {
-    Download(1);
+    ASSERT_TRUE(DownloadServedImage(peer, frame, *doc, HarborImage(1)));
     ASSERT_NE(pPrintCallEvents_G, nullptr);
     peer.Send(96, kPatchEvent);
-    ASSERT_TRUE(Pump([&] { return !printer->Lines().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !printer->Lines().empty(); }));
     ASSERT_TRUE(printer->WaitForLines(1));
     EXPECT_EQ(printer->Lines(), std::vector<std::string>{"03/11/2025 14:05:30 Harbor patched by Ops\n\r"});
     EXPECT_EQ(printer->Documents(), std::vector<std::string>{"Call Event Logging"});
@@ -123,7 +99,7 @@ TEST_F(CallEventsInProgram, WithThisPcAsTheDestinationTheCentralProcessorsEventI
     frame.LoginAsAdministrator();
     frame.RunCommand(kCmdCallEventLogging);
     CChildFrame* child = nullptr;
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         for (CChildFrame* open : frame.ViewFrames())
             if (open && open->View()->ClassName() == "FViewCallEventLogging")
                 child = open;
@@ -137,11 +113,11 @@ TEST_F(CallEventsInProgram, WithThisPcAsTheDestinationTheCentralProcessorsEventI
 
 TEST_F(CallEventsInProgram, WithoutADestinationTheEventIsLoggedAsLost)
 {
-    Download(0);
+    ASSERT_TRUE(DownloadServedImage(peer, frame, *doc, HarborImage(0)));
     EXPECT_EQ(pPrintCallEvents_G, nullptr);
     ZormFrame::State().m_pConsoleTime = kTestFrameClock;
     peer.Send(96, kPatchEvent);
-    ASSERT_TRUE(Pump([&] { return NewestLog() == "Call event log was lost."; }));
+    ASSERT_TRUE(PumpUntil([&] { return NewestLog() == "Call event log was lost."; }));
     EXPECT_EQ(printer->ReadyQuestions(), 0);
     EXPECT_TRUE(printer->Lines().empty());
 }
