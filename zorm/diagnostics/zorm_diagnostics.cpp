@@ -1,5 +1,6 @@
 #include "zorm/diagnostics/zorm_diagnostics.h"
 
+#include "zorm/diagnostics/fview_call_event_logging.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
 #include "zorm/shell/core/frame_commands.h"
@@ -7,6 +8,7 @@
 #include "zorm/shell/core/live_mode.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/view_registry.h"
 #include "zorm/shell/zorm_dialogs.h"
 
 namespace {
@@ -65,4 +67,6 @@ void RegisterDiagnosticsCommands()
 
 void RegisterDiagnosticsViews()
 {
+    FViewCallEventLogging::LoadStrings();
+    RegisterView("FViewCallEventLogging", [] { return new FViewCallEventLogging; });
 }
