@@ -14,6 +14,11 @@ public:
     bool IsSoftwareUploadOpen() override;
     // Posted to the open dialog; false when none is open.
     bool PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    // The memory tool dialog, and the memory dialog in front of it (tools_display_mem_dlg.cpp).
+    bool IsMemoryDisplayOpen() override;
+    bool PostToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    std::intptr_t SendToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
 };
 
 // The timers the software uploads and the statistics period run on: the program's QTimers, unless
