@@ -115,15 +115,14 @@ ToolsDisplayMemDlg::ToolsDisplayMemDlg(QWidget* parent) : QDialog(parent)
         button->setDefault(false);
     }
     m_address->EnableHexMode();
+    // The choices stay in the order they are offered.
+    for (ExCComboBox* combo : {m_processor, m_access, m_memory})
+        combo->SetSortByData(false);
 
     if (CZORMWinDoc* doc = ZormFrame::Doc(); doc && doc->IsSysDbaseLoaded())
         m_consoles = doc->GetConsoles(0);
 
     m_consoleGrid->viewport()->installEventFilter(this);
-    connect(m_consoleGrid, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (const int row = m_consoleGrid->Row(); row >= 0 && row < m_consoleGrid->Rows())
-            m_consoleGrid->SetRowSel(row);
-    });
     connect(m_processor, &QComboBox::activated, this, [this] { Guarded("processor", [this] { OnProcessorChanged(); }); });
     connect(m_memory, &QComboBox::activated, this, [this] { Guarded("memory", [this] { OnMemoryChanged(); }); });
     connect(m_display, &QPushButton::clicked, this, [this] { Guarded("Display", [this] { OnDisplay(); }); });
@@ -145,6 +144,8 @@ void ToolsDisplayMemDlg::OnInitDialog()
     m_consoleGrid->SetFixedRows(0);
     m_consoleGrid->SetRows(0);
     m_consoleGrid->PreSubclassWindow();
+    // A selection is the whole row.
+    m_consoleGrid->SetSelectionMode(CMSFlexGrid::kSelectionByRow);
     m_shelf->PreSubclassWindow();
     m_yem->PreSubclassWindow();
     m_yem->ShowYemShelf();
@@ -189,7 +190,7 @@ void ToolsDisplayMemDlg::ShowConsoleShelf(int console)
         for (int slot = 1; slot <= 3; ++slot) {
             const DbPeripheral& peripheral = record.m_PeripheralAr[static_cast<std::uint32_t>(slot)];
             if (peripheral.m_nType == DbPeripheral::kTypeVik)
-                m_shelf->SetVikSlot(slot, peripheral.m_bDual != 0);
+                m_shelf->SetVikSlot(slot, peripheral.m_bDual == 1);
             else
                 m_shelf->ClearVikSlot(slot);
         }
@@ -292,7 +293,7 @@ void ToolsDisplayMemDlg::OnBoardPresence(int console, std::intptr_t boards)
     if (m_bYem || slot < 1 || slot > 3 || !record)
         return;
     const DbPeripheral& peripheral = record->m_PeripheralAr[static_cast<std::uint32_t>(slot)];
-    ShowChoice(VikModuleChoice(static_cast<int>(VikGeneration(slot)), peripheral.m_bDual != 0));
+    ShowChoice(VikModuleChoice(static_cast<int>(VikGeneration(slot)), peripheral.m_bDual == 1));
 }
 
 std::intptr_t ToolsDisplayMemDlg::VikGeneration(int slot) const

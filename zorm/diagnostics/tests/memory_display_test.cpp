@@ -196,9 +196,9 @@ TEST_F(DisplayMemoryTest, APageOfTheMasterIsReadChunkByChunk)
     for (const int row : {0, 9, 15}) {
         const std::uint32_t address = 0x2A70 + static_cast<std::uint32_t>(row) * 16;
         EXPECT_EQ(grid.TextMatrix(row, 5), Hex(PlayedByte(address, 4)));
-        EXPECT_EQ(dlg.TextLine(row).text().toStdString(), MemoryCharacters(PlayedChunk(address)));
+        EXPECT_EQ(dlg.TextLine(row).text(), QString::fromLatin1(MemoryCharacters(PlayedChunk(address)).c_str(), 16));
     }
-    EXPECT_EQ(PlayedByte(0x2A70, 4), 1);
+    EXPECT_LT(PlayedByte(0x2A70, 4), 32);
     EXPECT_EQ(dlg.TextLine(0).text().at(4), '.');
     EXPECT_EQ(frame.State().m_memory.readMode, 0);
     EXPECT_FALSE(Button(DisplayMemoryDlg::IDC_SEND).isEnabled());

@@ -87,6 +87,9 @@ TEST_F(MemoryToolsInProgram, TheCommandOpensTheToolThatDisplaysAndDumpsTheCentra
     frame.ConnectLink();
     ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
     frame.LoginAsAdministrator();
+    // A central processor that is ready and whose versions this program handles.
+    g_bZurReady = 1;
+    doc->m_versioning.m_bCompatible = 1;
 
     QString caption;
     bool registered = false;

@@ -50,7 +50,7 @@ TEST(MemoryRequests, EachProcessorReadsWithItsOwnLayout)
         {"80C152 flash", Vik(4, 2, kProc80C152, kMemFlash), 0x2A80, {4, 0x20, 0x80, 0x2A, 2}},
         {"TMS C50 (1)", Vik(1, 3, kProcTmsC50One, kMemExternal), 0x0102, {1, 0x31, 0x02, 0x01, 1}},
         {"TMS C50 (2) reads with CPU 2", Vik(1, 3, kProcTmsC50Two, kMemFlash), 0x0100, {1, 0x32, 0x00, 0x01, 2}},
-        {"TMS C50 of the YEM", Yem(kProcTmsC50One), 0x0010, {2, 0x00, 0x10, 0x00, 0}},
+        {"TMS C50 of the YEM", {2, 0, kProcTmsC50One, kMemInternal, true}, 0x0010, {2, 0x00, 0x10, 0x00, 0}},
         {"TMS C5409", Vik(4, 1, kProcTmsC5409, kMemRamProgram), 0x3FF80, {4, 0x10, 0x80, 0xFF, 0x03, 0x00, 1}},
         {"TMS C5409 of the YEM", Yem(kProcTmsC5409), 0x1234, {2, 0x00, 0x34, 0x12, 0x00, 0x00, 0}},
     };
@@ -238,7 +238,7 @@ TEST(MemoryDump, TheFileIsNamedByTheMinuteAndAppendedTo)
     for (std::size_t at = 0; at < lines.size(); at += part)
         ASSERT_TRUE(AppendMemoryDump(parts, lines.substr(at, part)));
     EXPECT_EQ(test_util::read_file(parts), test_util::read_file(whole));
-    EXPECT_EQ(test_util::read_file(whole).substr(0, 59), "0000 :  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n");
+    EXPECT_EQ(test_util::read_file(whole).substr(0, 58), "0000 :  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n");
     EXPECT_EQ(test_util::read_file(whole).size(), 200u * 58u);
 
     EXPECT_FALSE(AppendMemoryDump(folder / "missing/202511031407.mem", lines));
