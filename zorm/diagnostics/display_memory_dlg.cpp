@@ -1,5 +1,6 @@
 #include "zorm/diagnostics/display_memory_dlg.h"
 
+#include "support/codepage.h"
 #include "support/message_box_codes.h"
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
@@ -67,6 +68,12 @@ void Guarded(const char* what, Work work)
     } catch (const std::exception& error) {
         SYSERR_PRINT(4, "Exception caught in the memory display's %s: %s", what, error.what());
     }
+}
+
+// The characters of a text line, read as the program reads 8-bit text.
+QString LineText(const std::string& characters)
+{
+    return QString::fromStdString(cp1252_to_utf8(characters));
 }
 
 QString ByteText(std::uint8_t byte)
@@ -268,7 +275,7 @@ void DisplayMemoryDlg::ShowRow(int row)
     m_grid->SetTextMatrix(row, 0, QString::fromStdString(MemoryAddressText(address, m_memory.IsZur())));
     for (int cell = 0; cell < 16; ++cell)
         m_grid->SetTextMatrix(row, cell + 1, ByteText(bytes[static_cast<std::size_t>(cell)]));
-    m_lines[static_cast<std::size_t>(row)]->setText(QString::fromLatin1(MemoryCharacters(bytes).c_str(), 16));
+    m_lines[static_cast<std::size_t>(row)]->setText(LineText(MemoryCharacters(bytes)));
 }
 
 void DisplayMemoryDlg::OnNextChunk(std::uint32_t address)
@@ -306,7 +313,9 @@ void DisplayMemoryDlg::OnCellEdited(int row, int column)
     m_bytes[static_cast<std::size_t>(row)][cell] = static_cast<std::uint8_t>(value);
     m_send->setEnabled(true);
     QString line = m_lines[static_cast<std::size_t>(row)]->text().leftJustified(16, QLatin1Char('-'), true);
-    line[static_cast<int>(cell)] = QChar::fromLatin1(MemoryByteCharacter(static_cast<std::uint8_t>(value)));
+    const QString character = LineText(std::string(1, MemoryByteCharacter(static_cast<std::uint8_t>(value))));
+    if (!character.isEmpty())
+        line[static_cast<int>(cell)] = character.front();
     m_lines[static_cast<std::size_t>(row)]->setText(line);
 }
 

@@ -46,33 +46,33 @@ const DialogTemplate& Template()
     static const DialogTemplate dialogTemplate = [] {
         DialogTemplate t;
         t.id = ToolsDisplayMemDlg::IDD;
-        t.size = QSize(292, 186);
+        t.size = QSize(292, 155);
         t.caption = QStringLiteral("Tools - Display Memory");
         t.controls = {
             {IDC_STATIC, Kind::LText, QStringLiteral("Select a console:"), QRect(7, 7, 90, 8)},
-            {ToolsDisplayMemDlg::IDC_CONSOLES, Kind::LText, QString(), QRect(7, 17, 90, 162), true, true,
+            {ToolsDisplayMemDlg::IDC_CONSOLES, Kind::LText, QString(), QRect(7, 17, 90, 110), true, true,
              Make<ExCMSFlexGrid>()},
-            {IDC_STATIC, Kind::GroupBox, QStringLiteral("Select a peripheral"), QRect(103, 7, 84, 172)},
-            {ToolsDisplayMemDlg::IDC_SHELF, Kind::LText, QString(), QRect(110, 19, 70, 112), true, true,
+            {IDC_STATIC, Kind::GroupBox, QStringLiteral("Select a peripheral"), QRect(103, 7, 84, 120)},
+            {ToolsDisplayMemDlg::IDC_SHELF, Kind::LText, QString(), QRect(110, 19, 70, 68), true, true,
              Make<ExCMSFlexGridShelf>()},
-            {ToolsDisplayMemDlg::IDC_YEM, Kind::LText, QString(), QRect(110, 139, 70, 32), true, true,
+            {ToolsDisplayMemDlg::IDC_YEM, Kind::LText, QString(), QRect(110, 95, 70, 20), true, true,
              Make<ExCMSFlexGridShelf>()},
             {IDC_STATIC, Kind::LText, QStringLiteral("Processor:"), QRect(193, 7, 92, 8)},
-            {ToolsDisplayMemDlg::IDC_PROCESSOR, Kind::ComboBox, QString(), QRect(193, 17, 92, 60), true, true,
+            {ToolsDisplayMemDlg::IDC_PROCESSOR, Kind::ComboBox, QString(), QRect(193, 17, 92, 12), true, true,
              Make<ExCComboBox>()},
-            {IDC_STATIC, Kind::LText, QStringLiteral("Memory:"), QRect(193, 35, 92, 8)},
-            {ToolsDisplayMemDlg::IDC_MEMORY, Kind::ComboBox, QString(), QRect(193, 45, 92, 60), true, true,
+            {IDC_STATIC, Kind::LText, QStringLiteral("Memory:"), QRect(193, 33, 92, 8)},
+            {ToolsDisplayMemDlg::IDC_MEMORY, Kind::ComboBox, QString(), QRect(193, 43, 92, 12), true, true,
              Make<ExCComboBox>()},
-            {IDC_STATIC, Kind::LText, QStringLiteral("Access:"), QRect(193, 63, 92, 8)},
-            {ToolsDisplayMemDlg::IDC_ACCESS, Kind::ComboBox, QString(), QRect(193, 73, 92, 60), true, true,
+            {IDC_STATIC, Kind::LText, QStringLiteral("Access:"), QRect(193, 59, 92, 8)},
+            {ToolsDisplayMemDlg::IDC_ACCESS, Kind::ComboBox, QString(), QRect(193, 69, 92, 12), true, true,
              Make<ExCComboBox>()},
-            {IDC_STATIC, Kind::LText, QStringLiteral("Address:"), QRect(193, 91, 92, 8)},
-            {ToolsDisplayMemDlg::IDC_ADDRESS, Kind::Edit, QString(), QRect(193, 101, 92, 12), true, true,
+            {IDC_STATIC, Kind::LText, QStringLiteral("Address:"), QRect(193, 85, 92, 8)},
+            {ToolsDisplayMemDlg::IDC_ADDRESS, Kind::Edit, QString(), QRect(193, 95, 92, 12), true, true,
              Make<ExCEditNumUnsigned>()},
-            {ToolsDisplayMemDlg::IDC_DISPLAY, Kind::PushButton, QStringLiteral("Display"), QRect(193, 125, 92, 14)},
+            {ToolsDisplayMemDlg::IDC_DISPLAY, Kind::PushButton, QStringLiteral("Display"), QRect(7, 134, 60, 14)},
             {ToolsDisplayMemDlg::IDC_SAVE_TO_FILE, Kind::PushButton, QStringLiteral("Save To File"),
-             QRect(193, 144, 92, 14)},
-            {ToolsDisplayMemDlg::IDC_DONE, Kind::PushButton, QStringLiteral("Done"), QRect(193, 165, 92, 14)},
+             QRect(73, 134, 60, 14)},
+            {ToolsDisplayMemDlg::IDC_DONE, Kind::PushButton, QStringLiteral("Done"), QRect(225, 134, 60, 14)},
         };
         return t;
     }();

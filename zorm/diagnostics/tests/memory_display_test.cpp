@@ -3,6 +3,7 @@
 // through the link's handler and the program's diagnostics services to the dialog in front.
 #include "memory_tools_fixture.h"
 
+#include "support/codepage.h"
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
@@ -196,7 +197,7 @@ TEST_F(DisplayMemoryTest, APageOfTheMasterIsReadChunkByChunk)
     for (const int row : {0, 9, 15}) {
         const std::uint32_t address = 0x2A70 + static_cast<std::uint32_t>(row) * 16;
         EXPECT_EQ(grid.TextMatrix(row, 5), Hex(PlayedByte(address, 4)));
-        EXPECT_EQ(dlg.TextLine(row).text(), QString::fromLatin1(MemoryCharacters(PlayedChunk(address)).c_str(), 16));
+        EXPECT_EQ(dlg.TextLine(row).text(), QString::fromStdString(cp1252_to_utf8(MemoryCharacters(PlayedChunk(address)))));
     }
     EXPECT_LT(PlayedByte(0x2A70, 4), 32);
     EXPECT_EQ(dlg.TextLine(0).text().at(4), '.');
