@@ -5,6 +5,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/diagnostics/guarded_handler.h"
 #include "zorm/dbase/dbase_prompt.h"
 #include "zorm/shell/controls/exc_edit_grid.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <exception>
 
 DisplayMemoryDlg* pDisplayMemoryDlg_G = nullptr;
 
@@ -63,11 +63,7 @@ const DialogTemplate& Template()
 template <class Work>
 void Guarded(const char* what, Work work)
 {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        SYSERR_PRINT(4, "Exception caught in the memory display's %s: %s", what, error.what());
-    }
+    RunGuarded("memory display", what, work);
 }
 
 // The characters of a text line, read as the program reads 8-bit text.
@@ -376,20 +372,17 @@ void DisplayMemoryDlg::OnRefresh()
 
 void DisplayMemoryDlg::OnPageUp()
 {
-    if (HasMarks()) {
-        const int answer = ShowMessageBoxFromId(kPageUnsentTextId, MB_YESNO | MB_ICONQUESTION, IDCLOSE, 0, this);
-        if (answer != IDYES && answer != IDNO)
-            return;
-        if (answer == IDYES)
-            WriteMarked();
-    }
-    m_send->setEnabled(false);
-    m_page = PreviousPage(m_memory, m_page);
-    RequestPage(m_page.start);
+    TurnPage(PreviousPage(m_memory, m_page));
 }
 
 void DisplayMemoryDlg::OnPageDown()
 {
+    TurnPage(NextPage(m_memory, m_page));
+}
+
+void DisplayMemoryDlg::TurnPage(const MemoryPage& page)
+{
+    // Unsent cells: Yes writes them first, No drops them, a box closed without an answer stays.
     if (HasMarks()) {
         const int answer = ShowMessageBoxFromId(kPageUnsentTextId, MB_YESNO | MB_ICONQUESTION, IDCLOSE, 0, this);
         if (answer != IDYES && answer != IDNO)
@@ -398,7 +391,7 @@ void DisplayMemoryDlg::OnPageDown()
             WriteMarked();
     }
     m_send->setEnabled(false);
-    m_page = NextPage(m_memory, m_page);
+    m_page = page;
     RequestPage(m_page.start);
 }
 

@@ -77,6 +77,7 @@ private:
     // One message 19 per marked cell, in row order.
     void WriteMarked();
     void StartReading();
+    void TurnPage(const MemoryPage& page);
     bool PageKey(QKeyEvent* event);
     int ReadMode() const;
     void SetReadMode(int mode);

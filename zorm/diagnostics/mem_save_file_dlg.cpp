@@ -4,6 +4,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/diagnostics/guarded_handler.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/data_folders.h"
@@ -15,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <exception>
 
 MemSaveFileDlg* pMemSaveFileDlg_G = nullptr;
 
@@ -59,11 +59,7 @@ const DialogTemplate& Template()
 template <class Work>
 void Guarded(const char* what, Work work)
 {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        SYSERR_PRINT(4, "Exception caught in the memory dump's %s: %s", what, error.what());
-    }
+    RunGuarded("memory dump", what, work);
 }
 
 MemoryToolState& Transfer()

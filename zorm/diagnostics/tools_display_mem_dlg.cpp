@@ -3,6 +3,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/diagnostics/guarded_handler.h"
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/windowmessage.h"
 #include "zorm/diagnostics/core/swu_dialog_rules.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <exception>
 
 ToolsDisplayMemDlg* pToolsDisplayMemDlg_G = nullptr;
 
@@ -82,11 +82,7 @@ const DialogTemplate& Template()
 template <class Work>
 void Guarded(const char* what, Work work)
 {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        SYSERR_PRINT(4, "Exception caught in the memory tool dialog's %s: %s", what, error.what());
-    }
+    RunGuarded("memory tool dialog", what, work);
 }
 
 int SelectedKey(const ExCComboBox& combo)
