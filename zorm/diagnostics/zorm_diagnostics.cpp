@@ -2,6 +2,7 @@
 
 #include "zorm/diagnostics/fview_call_event_logging.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
+#include "zorm/diagnostics/tools_display_mem_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/frame_services.h"
@@ -63,6 +64,7 @@ void SetSoftwareUploadTimers(UploadTimers* timers)
 void RegisterDiagnosticsCommands()
 {
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
+    SetCommandOpener(kCmdMemoryDisplay, [] { OpenToolsDisplayMemory(); });
 }
 
 void RegisterDiagnosticsViews()

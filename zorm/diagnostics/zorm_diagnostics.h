@@ -31,6 +31,12 @@ public:
     // gives its own (null puts the default back).
     void SetCallEventPrinter(std::shared_ptr<CallEventPrinter> printer);
 
+    // The memory tool dialog, and the memory dialog in front of it (tools_display_mem_dlg.cpp).
+    bool IsMemoryDisplayOpen() override;
+    bool PostToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    std::intptr_t SendToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
 private:
     std::shared_ptr<CallEventPrinter> m_callEventPrinter;
 };
