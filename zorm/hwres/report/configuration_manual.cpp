@@ -129,7 +129,10 @@ bool ConfigurationManual::Generate()
             ComposeItemSummary();
             result = WriteSystemSummary() && WriteSoftwareSummary();
         }
-        // The console definitions, pin-out, power, glossary and tests list chapters come here.
+        // The console definitions come before the pin-out chapter, the power, glossary and tests
+        // list chapters after it. The pin-out chapter runs to its end even when one of its pages
+        // could not be written, and the manual then ends there.
+        result = result && WriteConsolePinOut();
         result = result && WriteTableOfContents(true);
     }
     if (m_pProgress)

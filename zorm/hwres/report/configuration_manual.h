@@ -18,6 +18,7 @@
 #include "zorm/dbase/db_receiver_cell.h"
 #include "zorm/dbase/db_system.h"
 #include "zorm/hwres/report/document_page.h"
+#include "zorm/hwres/report/pin_out_module.h"
 
 #include <atomic>
 #include <memory>
@@ -86,8 +87,34 @@ public:
     bool WriteSystemSummary();
     bool WriteSoftwareSummary();
 
+    // The CONSOLE PIN OUT chapter: every wired circuit of the system, conductor by conductor,
+    // with the console, module, slot, connector and pin it lands on. The sections follow one
+    // another with a blank row between them; a section that would run past the text area starts
+    // on a continuation page. The chapter always runs to its end; true when every one of its pages
+    // was written.
+    bool WriteConsolePinOut();
+
+    // The chapter's sections. Each starts at the current row and leaves it on the last row it
+    // wrote. A page break a section takes inside itself starts the continuation page of the
+    // chapter being written.
+    void WriteHeadsetPinOut();
+    void WriteCoLinePinOut(int line);
+    void WriteSteeringControlPinOut(int channel);
+    void WriteReceiverCellPinOut(int cell);
+    // Written only when some defined cell has an opto; it then ends with its own gap.
+    void WriteReceiverCellGndReference();
+    void WriteFireAmplifierPinOut(int fireAmp);
+    // The fixed pin-outs of the YEM II's connectors, in the chapter's order.
+    enum class YemConnector { SelectSpeaker, UnselectSpeaker, Microphones, Playback, Footswitch, UsbPort, Power, TvqPort };
+    void WriteYemConnectorSection(YemConnector connector);
+
+    // "IO_SHELF XXH" or "IO_BOX   XXH" for the console's I/O module at that address.
+    std::string GetIoModuleText(int console, std::uint8_t address) const;
+    bool IsIoShelfModule(int console, std::uint8_t address) const;
+
     int PageCounter() const { return m_nPageCounter; }
     int SystemSummaryPage() const { return m_nSystemSummaryPage; }
+    int PinOutPage() const { return m_nPinOutPage; }
 
 protected:
     // The page protocol of every section writer: clear, header with the chapter title, footer
@@ -100,6 +127,22 @@ protected:
     void PutCell(int column, int row, const String& cell);
     std::string SystemName() const;
     int DefinedConsoles() const;
+
+    // The chapter whose continuation page a section's page break starts.
+    enum class ContinuedChapter { PinOut };
+    // The pin-out chapter's first page, or a continuation page after finishing the current one.
+    void StartPinOutPage(bool continued);
+    // A page break before `rows` more rows that would run past the text area: the current page
+    // is finished and the continuation page of the chapter being written started.
+    void BreakPageBefore(int rows);
+    // A circuit's title with its access, and its name on the next row.
+    void PutCircuitHeading(std::string_view heading, bool continued, int channel);
+    // The column header with its rule on the next row; the current row is left on the rule.
+    void PutPinOutColumnHeader();
+    // Whether the YEM sections apply to all consoles or only to those with a YEM.
+    void PutConsoleScope();
+    // A console's name in its 8 columns; blanks for a console that does not exist.
+    std::string ConsoleNameCell(int console) const;
 
     // The copies of the application database's tables; whole once Generate has checked them.
     std::unique_ptr<ReportTables> m_pTables;
@@ -116,6 +159,10 @@ protected:
     int m_nTestsListPage = 0;
     int m_nPowerPage = 0;
     int m_nGlossaryPage = 0;
+    PinOutModule m_pinOut;
+    ContinuedChapter m_eContinuedChapter = ContinuedChapter::PinOut;
+    // Whether every page of the pin-out chapter so far was written.
+    bool m_bPinOutWritten = true;
 
 private:
     // Whether there was a document and every copy could be had; the first that is missing is

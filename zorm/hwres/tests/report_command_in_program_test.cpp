@@ -4,6 +4,7 @@
 // opens the report in the Reports folder.
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/hwres/report/testing/harbor_control_system.h"
@@ -23,6 +24,7 @@
 #include "support/widgets/messageboxdlg.h"
 
 #include <QApplication>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -90,6 +92,27 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     ASSERT_FALSE(written.empty());
     ASSERT_EQ(ReportPageLines(written, 2).size(), 59u);
     EXPECT_EQ(ReportPageLines(written, 2)[0].substr(0, 22), "System: HARBOR CONTROL");
+    // The pin-out chapter: the contents' line links its first page, which lists the headsets
+    // of the consoles with an audio box first (the system has no channels, lines or cells).
+    const std::vector<std::string> contents = ReportPageLines(written, 1);
+    ASSERT_EQ(contents.size(), 59u);
+    EXPECT_EQ(contents[17].substr(0, 27), "   5.0  CONSOLE PIN OUT....");
+    const std::string link = contents[17].substr(73, 3);
+    const std::vector<std::string> pinOut = ReportPageLines(written, std::stoi(link));
+    ASSERT_EQ(pinOut.size(), 59u);
+    EXPECT_EQ(pinOut[0].find("CONSOLE PIN OUT"), 61u);
+    EXPECT_EQ(TrimRightCopy(pinOut[4]), "  PIN OUT by circuit");
+    EXPECT_EQ(TrimRightCopy(pinOut[6]), "  SUPERVISOR HEADSET");
+    EXPECT_EQ(TrimRightCopy(pinOut[7]), "    Console: ONLY those with a YEM");
+    {
+        QTextBrowser view;
+        view.setHtml(QString::fromLatin1(written.data(), static_cast<qsizetype>(written.size())));
+        view.resize(760, 980);
+        view.show();
+        view.scrollToAnchor(QString::fromStdString(link));
+        SaveScreenshot(view, "zorm-report-pin-out");
+    }
+
     const std::string copy = userData + "/ZORMConfig.html";
     EXPECT_EQ(read_file(copy), written);
     EXPECT_EQ(browser.pages, std::vector<std::string>{copy});

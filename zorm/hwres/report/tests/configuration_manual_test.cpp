@@ -62,8 +62,9 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
     for (const auto& [message, wparam] : posted)
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
-    // Contents, system summary, software summary and its continuation, the contents again.
-    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5}));
+    // Contents, system summary, software summary and its continuation, four pages of pin-out,
+    // the contents again.
+    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     const std::vector<std::string> contents = ReportPageLines(file, 1);
     ASSERT_EQ(contents.size(), 59u);
@@ -82,7 +83,7 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
              {8, "       2.3  MODULE CONFIGURATION....", "002"},
              {9, "   3.0  CONSOLE DEFINITION  :Ops     ....", "000"},
              {13, "   4.0  CONSOLE DEFINITION  :Sup     ....", "000"},
-             {17, "   5.0  CONSOLE PIN OUT....", "000"},
+             {17, "   5.0  CONSOLE PIN OUT....", "005"},
              {18, "   6.0  SYSTEM POWER REQUIREMENTS....", "000"},
              {19, "   7.0  GLOSSARY....", "000"},
              {20, "   8.0  TESTS LIST....", "000"},
