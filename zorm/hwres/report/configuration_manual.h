@@ -104,10 +104,37 @@ public:
     // Written only when some defined cell has an opto; it then ends with its own gap.
     void WriteReceiverCellGndReference();
     void WriteFireAmplifierPinOut(int fireAmp);
+    // An auxiliary I/O point (below 2048 and defined): with a channel (channelFlag set) under
+    // that channel's title and its auxiliary number, else under its own.
+    void WriteAuxIOSection(std::uint16_t index, int channel, bool channelFlag, int auxNumber);
+    // Written only when some auxiliary input is on a console; it then ends with its own gap.
+    void WriteAuxIOGroundReference();
+    // A channel's main (main set) or standby interface, as a radio channel or a receiver.
+    void WriteRadioChannelSection(int channel, bool main);
+    void WriteReceiverSection(int channel, bool main);
+    // The changeover contacts of a channel's main/standby relays.
+    void WriteMainStandbyRelays(int channel);
+    // "<label> Relay NC", "... CM" and "... NO" with the console's name on the three rows from the
+    // current row + offset; the current row stays.
+    void PutRelayLabelRows(std::string_view label, const std::string& consoleName, int offset);
+    void WritePASection(int pa);
     // The fixed pin-outs of the YEM II's connectors, in the chapter's order.
     enum class YemConnector { SelectSpeaker, UnselectSpeaker, Microphones, Playback, Footswitch, UsbPort, Power, TvqPort };
     void WriteYemConnectorSection(YemConnector connector);
 
+    // A relay or opto of the configuration: its location (0 the ZUR II, 1 an I/O module, 2 the
+    // console's YEM II), the console, the module address, the relay or opto number and, for a
+    // relay, whether its contact is normally closed.
+    struct IoPoint {
+        int location = -1;
+        int console = 255;
+        std::uint8_t address = 0xFF;
+        std::uint8_t number = 0xFF;
+        bool normallyClosed = false;
+    };
+    static constexpr int kZur = 0;
+    static constexpr int kIoModule = 1;
+    static constexpr int kYem = 2;
     // "IO_SHELF XXH" or "IO_BOX   XXH" for the console's I/O module at that address.
     std::string GetIoModuleText(int console, std::uint8_t address) const;
     bool IsIoShelfModule(int console, std::uint8_t address) const;
@@ -143,6 +170,25 @@ protected:
     void PutConsoleScope();
     // A console's name in its 8 columns; blanks for a console that does not exist.
     std::string ConsoleNameCell(int console) const;
+    bool ConsoleHasYem(int console) const;
+
+    // The pieces of a relay or opto row: the console's name and an I/O module's text with its
+    // address; "I/O X" with the module's connector and a pin; the ZUR II's text with a
+    // connector text.
+    void PutIoModulePlace(int row, int console, std::uint8_t address);
+    void PutIoConnector(int row, std::uint8_t address, int pin, int pinColumn);
+    void PutZurPlace(int row, int console, const std::string& connectorText);
+    // An opto's row on an I/O shelf or in an I/O box, at the current row.
+    void PutModuleOptoRow(const IoPoint& opto);
+    // A relay's rows under three labels (ending NO, NC and CM): four on an I/O shelf, two in an
+    // I/O box or on the ZUR II; `emptyElsewhere` leaves two empty rows for another location,
+    // `zurOwnRelayOnly` shows the ZUR II's texts only for the console's own relay (position 5).
+    void PutLabelledRelayRows(const std::string_view (&labels)[3], const IoPoint& relay, bool emptyElsewhere,
+                              bool zurOwnRelayOnly);
+    void PutLabelledOptoRow(std::string_view label, const IoPoint& opto);
+    // A page check inside a circuit's section: a new page repeats the section's title with
+    // "(continued)" and its header.
+    void BreakCircuitPageBefore(int rows, std::string_view title, int channel);
 
     // The copies of the application database's tables; whole once Generate has checked them.
     std::unique_ptr<ReportTables> m_pTables;

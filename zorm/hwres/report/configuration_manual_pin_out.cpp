@@ -7,6 +7,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,13 @@ constexpr std::string_view kHeaderH1 = "SIGNALS          CONSOLE  MODULE  SLOT  
 constexpr std::string_view kHeaderH2 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR   PIN  COMMENT";
 
 // Row budgets of the sections.
+constexpr int kInterfaceBudget = 32;
+constexpr int kMainStandbyBudget = 26;
 constexpr int kSteeringBudget = 40;
+constexpr int kChannelAuxBudget = 22;
+constexpr int kPaBudget = 8;
+constexpr int kAuxGroundBudget = 8;
+constexpr int kAuxPointBudget = 41;
 constexpr int kFireAmplifierBudget = 8;
 constexpr int kCoLineBudget = 8;
 constexpr int kCellGroundBudget = 6;
@@ -374,20 +381,8 @@ void ConfigurationManual::WriteReceiverCellPinOut(int cell)
         if (o == kNone)
             continue;
         ++m_nCurrentRow;
-        const int row = m_nCurrentRow;
-        if (shelf) {
-            m_page.PutText(kSignalColumn, row, "OPTO_INX");
-            m_page.PutNumber(2, 11, row, o + 1, true);
-            putPlace(row);
-            putShelfConnector(row, PinOutModule::GetShelfOptoPin(o));
-        } else {
-            m_page.PutText(kSignalColumn, row, "OPTO X Detect");
-            m_page.PutNumber(2, 9, row, o + 1, true);
-            putPlace(row);
-            m_page.PutText(kConnectorColumn, row, "Optocoupler X");
-            m_page.PutNumber(2, 56, row, o + 1, true);
-        }
-        m_page.PutText(kCommentColumn, row, ZormString(kOptoComments[k]));
+        PutModuleOptoRow({kIoModule, console, address, o, false});
+        m_page.PutText(kCommentColumn, m_nCurrentRow, ZormString(kOptoComments[k]));
     }
 }
 
@@ -476,13 +471,53 @@ bool ConfigurationManual::WriteConsolePinOut()
         m_nCurrentRow += kGap;
     };
 
+    // Each channel with its standby side and its auxiliary outputs; those points are listed with
+    // their channel only.
     const DbRArray<DbChannel>& channels = Channels();
+    const DbRArray<DbOutput>& outputs = *m_pTables->outputs;
+    std::vector<bool> channelPoints(MAX_NUM_AUX_IOS, false);
+    const auto auxPointOf = [&outputs](bool used, std::uint16_t output) -> int {
+        if (!used || output >= outputs.GetNumOfObjs() || output >= MAX_NUM_AUX_OUTPUTS)
+            return -1;
+        const std::uint16_t point = outputs[output].m_wAuxIndex;
+        return point < MAX_NUM_AUX_IOS ? point : -1;
+    };
     for (std::uint32_t c = 0; c < DbChannel::MAX_NUM_CHANNELS && c < channels.GetNumOfObjs(); ++c) {
         const DbChannel& channel = channels[c];
         if (!channel.m_bIsDefined)
             continue;
-        if (channel.m_eStandbyMode == DbChannel::kStandbyControlRelays)
-            section(kSteeringBudget, [&] { WriteSteeringControlPinOut(static_cast<int>(c)); });
+        const int index = static_cast<int>(c);
+        const bool receiver = channel.m_eMode != 0;
+        const auto interfaceSection = [this, index, receiver](bool main) {
+            if (receiver)
+                WriteReceiverSection(index, main);
+            else
+                WriteRadioChannelSection(index, main);
+        };
+        section(kInterfaceBudget, [&] { interfaceSection(true); });
+        switch (channel.m_eStandbyMode) {
+        case DbChannel::kStandbyAltInterface:
+            section(kInterfaceBudget, [&] { interfaceSection(false); });
+            break;
+        case DbChannel::kStandbyAudioRelays:
+            section(kMainStandbyBudget, [&] { WriteMainStandbyRelays(index); });
+            break;
+        case DbChannel::kStandbyControlRelays:
+            section(kSteeringBudget, [&] { WriteSteeringControlPinOut(index); });
+            break;
+        default:
+            break;
+        }
+        const std::pair<bool, std::uint16_t> auxOutputs[] = {{channel.m_bAuxIO1Used != 0, channel.m_wAuxIO1Index},
+                                                             {channel.m_bAuxIO2Used != 0, channel.m_wAuxIO2Index}};
+        for (int n = 0; n < 2; ++n) {
+            const int point = auxPointOf(auxOutputs[n].first, auxOutputs[n].second);
+            if (point < 0)
+                continue;
+            channelPoints[static_cast<std::size_t>(point)] = true;
+            section(kChannelAuxBudget,
+                    [&] { WriteAuxIOSection(static_cast<std::uint16_t>(point), index, true, n + 1); });
+        }
     }
 
     const DbEArray<DbFireAmp>& fireAmps = *m_pTables->fireAmps;
@@ -490,10 +525,22 @@ bool ConfigurationManual::WriteConsolePinOut()
         if (fireAmps[i].m_bIsDefined)
             section(kFireAmplifierBudget, [&] { WriteFireAmplifierPinOut(static_cast<int>(i)); });
 
+    const DbRArray<DbPA>& pas = *m_pTables->pas;
+    for (std::uint32_t i = 0; i < pas.GetNumOfObjs(); ++i)
+        if (pas[i].m_bIsDefined)
+            section(kPaBudget, [&] { WritePASection(static_cast<int>(i)); });
+
     const DbRArray<DbLine>& lines = *m_pTables->lines;
     for (std::uint32_t i = 0; i < lines.GetNumOfObjs(); ++i)
         if (lines[i].m_bIsDefined)
             section(kCoLineBudget, [&] { WriteCoLinePinOut(static_cast<int>(i)); });
+
+    BreakPageBefore(kAuxGroundBudget);
+    WriteAuxIOGroundReference();
+    const DbEArray<AuxIOInfo>& points = *m_pTables->auxIO;
+    for (std::uint32_t i = 0; i < points.GetNumOfObjs() && i < MAX_NUM_AUX_IOS; ++i)
+        if (points[i].m_bIsDefined && !channelPoints[i])
+            section(kAuxPointBudget, [&] { WriteAuxIOSection(static_cast<std::uint16_t>(i), -1, false, -1); });
 
     BreakPageBefore(kCellGroundBudget);
     WriteReceiverCellGndReference();

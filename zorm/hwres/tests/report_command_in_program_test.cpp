@@ -8,6 +8,7 @@
 #include "zorm/editors/editor_registry.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/hwres/report/testing/harbor_control_system.h"
+#include "zorm/hwres/report/testing/pin_out_probe.h"
 #include "zorm/hwres/report/testing/report_page_text.h"
 #include "zorm/hwres/report_runner.h"
 #include "zorm/hwres/zorm_report.h"
@@ -130,6 +131,56 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     EXPECT_EQ(browser.pages, std::vector<std::string>{report});
     ASSERT_EQ(ReportPageLines(read_file(report), 2).size(), 59u);
     EXPECT_EQ(ReportPageLines(read_file(report), 2)[0].substr(0, 19), "System: HARBOR WEST");
+}
+
+TEST_F(ReportCommandInProgram, TheCircuitsOfTheDatabaseAreListedAfterTheirChannels)
+{
+    CZORMWinApp app({});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(ZormFrame::Doc());
+    Dbase dbase = HarborWithIoModules();
+    AddDoorOne(dbase);
+    DbChannel tow = TowThree();
+    tow.m_bAuxIO1Used = 1;
+    tow.m_wAuxIO1Index = 10;
+    dbase.m_ChnsAr.SetAt(3, tow);
+    DbPA pa;
+    pa.m_bIsDefined = true;
+    pa.m_strName = "Lobby PA";
+    pa.m_byAudioConsole = 1;
+    pa.m_byAudioPosition = 1;
+    pa.m_byAudioPort = 0;
+    pa.m_bRelay = 0;
+    dbase.m_PAAr.SetAt(0, pa);
+    ZormFrame::Doc()->SetAppDbase(dbase);
+    const std::string report = GetDataFolder(kReportsFolder) + "ZORMConfig.html";
+    {
+        test_util::ScopedEnv data{"XDG_DATA_HOME", userData};
+        RunReportCommand(app);
+    }
+    const std::string written = read_file(report);
+    const std::vector<std::string> contents = ReportPageLines(written, 1);
+    ASSERT_EQ(contents.size(), 59u);
+    const int first = std::stoi(contents[21].substr(73, 3));  // "6.0  CONSOLE PIN OUT", four consoles
+    ASSERT_EQ(contents[21].substr(0, 27), "   6.0  CONSOLE PIN OUT....");
+
+    // The section titles of the chapter's first page, in their order.
+    std::vector<std::string> titles;
+    for (const std::string& line : ReportPageLines(written, first))
+        if (line.size() > 3 && line.substr(0, 2) == "  " && line[2] != ' ')
+            titles.push_back(TrimRightCopy(line.substr(2)));
+    const std::vector<std::string> expected = {"PIN OUT by circuit", "MAIN RADIO CHANNEL    (Shareable)", "RADIO CHANNEL AUX1",
+                                               "PA", "AUXILIARY IO GND REFERENCE"};
+    ASSERT_GE(titles.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 5), expected);
+    {
+        QTextBrowser view;
+        view.setHtml(QString::fromLatin1(written.data(), static_cast<qsizetype>(written.size())));
+        view.resize(760, 980);
+        view.show();
+        view.scrollToAnchor(QString::fromStdString(contents[21].substr(73, 3)));
+        SaveScreenshot(view, "zorm-report-pin-out-circuits");
+    }
 }
 
 }  // namespace

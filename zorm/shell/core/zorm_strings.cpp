@@ -76,6 +76,8 @@ void LoadZormStrings()
         {585, "\n- Radio Ports are configured on this circuit"},
         {586, "\n- Relays are configured on this circuit"},
         {587, "\n- Optos are configured on this circuit"},
+        {646, "Type %c"},
+        {647, "AUXILIARY IO"},
         {648, "Name: %s"},
         {649, "FV Output"},
         {650, "E/D Output"},

@@ -5,6 +5,7 @@
 #include "zorm/hwres/report/configuration_manual.h"
 #include "zorm/hwres/report/pin_out_module.h"
 #include "zorm/hwres/report/testing/harbor_control_system.h"
+#include "zorm/hwres/report/testing/pin_out_probe.h"
 #include "zorm/hwres/report/testing/report_page_text.h"
 #include "zorm/hwres/report/testing/scripted_report_dialog.h"
 #include "zorm/shell/core/zorm_strings.h"
@@ -25,88 +26,6 @@ using test_util::read_file;
 
 constexpr std::string_view kH1 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR  PIN  COMMENT";
 constexpr std::string_view kH2 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR   PIN  COMMENT";
-
-// The manual with its section writers and page at hand, on a canvas that is never written.
-class PinOutProbe : public ConfigurationManual {
-public:
-    explicit PinOutProbe(const Dbase& dbase) : ConfigurationManual("", nullptr, ReportTablesOf(dbase))
-    {
-        m_pinOut.InitConnectorTable();
-    }
-
-    using ConfigurationManual::BreakPageBefore;
-    using ConfigurationManual::PutCircuitHeading;
-    using ConfigurationManual::StartPinOutPage;
-
-    void At(int row) { m_nCurrentRow = row; }
-    int Row() const { return m_nCurrentRow; }
-    // The canvas row without its trailing blanks.
-    std::string Line(int row) const
-    {
-        std::string text;
-        for (int column = 0; column < DocumentPage::kColumns; ++column)
-            text += static_cast<char>(*m_page.GetCell(column, row));
-        return TrimRightCopy(text);
-    }
-    std::vector<std::string> Lines(int first, int last) const
-    {
-        std::vector<std::string> lines;
-        for (int row = first; row <= last; ++row)
-            lines.push_back(Line(row));
-        return lines;
-    }
-};
-
-std::string Rule(int from, int to)
-{
-    return PageRow({{from, std::string(static_cast<std::size_t>(to - from + 1), '\xC4')}});
-}
-
-DbOprModule IoModule(std::uint8_t address, std::uint8_t form)
-{
-    DbOprModule module;
-    module.m_bUsed = 1;
-    module.m_byAddress = address;
-    module.m_byForm = form;
-    return module;
-}
-
-// The harbour system with a console "Csl2" (index 1) that has an I/O box at 0x36 and 0x33 and I/O
-// shelves at 0x39 and 0x35.
-Dbase HarborWithIoModules()
-{
-    Dbase dbase = HarborControlSystem();
-    DbConsole csl2;
-    csl2.m_bIsDefined = true;
-    csl2.m_strName = "Csl2";
-    csl2.m_OprModuleAr[0] = IoModule(0x36, DbOprModule::kFormBox);
-    csl2.m_OprModuleAr[1] = IoModule(0x39, DbOprModule::kFormShelf);
-    csl2.m_OprModuleAr[2] = IoModule(0x35, DbOprModule::kFormShelf);
-    csl2.m_OprModuleAr[3] = IoModule(0x33, DbOprModule::kFormBox);
-    dbase.m_CslsAr.SetAt(1, csl2);
-    return dbase;
-}
-
-DbRadioRelay SteeringRelay(int kind, std::uint8_t address, std::uint8_t relay)
-{
-    DbRadioRelay entry;
-    entry.m_eKind = kind;
-    entry.m_byPosition = address;
-    entry.m_byPort = relay;
-    return entry;
-}
-
-DbFireAmp FireAmp(const char* name, std::uint8_t access, std::uint8_t console, std::uint8_t position, std::uint8_t port)
-{
-    DbFireAmp amp;
-    amp.m_bIsDefined = true;
-    amp.m_strName = name;
-    amp.m_byAccess = access;
-    amp.m_byConsole = console;
-    amp.m_byPosition = position;
-    amp.m_byCircuit = port;
-    return amp;
-}
 
 class PinOutSections : public ::testing::Test {
 protected:
@@ -514,13 +433,13 @@ protected:
 
 TEST_F(PinOutChapter, ASectionThatFitsStaysAndOneThatWouldRunPastTheTextAreaStartsTheNextPage)
 {
-    // A steering section with n empty relay rows puts the fifth fire amplifier on row 47 + n.
-    for (const int emptyRows : {1, 2}) {
+    // A receiver (rows 6 to 14) with its steering control (from row 16, 4 rows and one per empty
+    // relay entry) puts the fourth fire amplifier (8 rows) on row 48, or on 49 with one empty
+    // entry.
+    for (const int emptyRows : {0, 1}) {
         SCOPED_TRACE(emptyRows);
         Dbase dbase = HarborControlSystem();
-        DbChannel& channel = dbase.m_ChnsAr[0];
-        channel.m_bIsDefined = true;
-        channel.m_strName = "Steered";
+        DbChannel channel = PlainChannel("Steered", DbChnInterface::FourWireFullDuplex, 1);
         channel.m_eStandbyMode = DbChannel::kStandbyControlRelays;
         channel.m_Relays.m_byHostCslId = 0;
         for (std::uint32_t j = 0; j < DbChnRelay::kNumRelays; ++j)
@@ -528,7 +447,8 @@ TEST_F(PinOutChapter, ASectionThatFitsStaysAndOneThatWouldRunPastTheTextAreaStar
         for (int j = 0; j < emptyRows; ++j)
             channel.m_Relays.m_aRelays[static_cast<std::uint32_t>(j)] =
                 SteeringRelay(DbRadioRelay::kKindIoModule, 0x3A, 0xFF);
-        for (std::uint32_t i = 0; i < 5; ++i)
+        dbase.m_ChnsAr[0] = channel;
+        for (std::uint32_t i = 0; i < 4; ++i)
             dbase.m_FireAmpsAr[i] = FireAmp(("Amp " + std::to_string(i)).c_str(), 0, 0, 1, i);
 
         int first = 0;
@@ -537,18 +457,18 @@ TEST_F(PinOutChapter, ASectionThatFitsStaysAndOneThatWouldRunPastTheTextAreaStar
         ASSERT_EQ(page.size(), 59u);
         EXPECT_EQ(page[0].find("CONSOLE PIN OUT"), 61u);
         EXPECT_EQ(Trimmed(page, 4), "  PIN OUT by circuit");
-        EXPECT_EQ(Trimmed(page, 6), "  RADIO CHANNEL MAIN/STANDBY STEERING CONTROL");
-        const std::size_t fifth = static_cast<std::size_t>(47 + emptyRows);
-        if (emptyRows == 1) {
-            EXPECT_EQ(Trimmed(page, fifth), PageRow({{2, "Fire Amplifier"}, {21, "(Shareable)"}}));
-            EXPECT_EQ(Trimmed(page, 55), PageRow({{4, "RX-"}, {21, "Csl1"}, {30, "VIK"}, {40, "1"}, {44, "REC/TAKEOVER 30"}}));
+        EXPECT_EQ(Trimmed(page, 6), PageRow({{2, "MAIN RECEIVER"}, {24, "(Shareable)"}}));
+        EXPECT_EQ(Trimmed(page, 16), "  RADIO CHANNEL MAIN/STANDBY STEERING CONTROL");
+        if (emptyRows == 0) {
+            EXPECT_EQ(Trimmed(page, 48), PageRow({{2, "Fire Amplifier"}, {21, "(Shareable)"}}));
+            EXPECT_EQ(Trimmed(page, 55), PageRow({{4, "RX-"}, {21, "Csl1"}, {30, "VIK"}, {40, "1"}, {44, "TX/RX AUDIO  30"}}));
         } else {
-            EXPECT_EQ(Trimmed(page, fifth), "");
+            EXPECT_EQ(Trimmed(page, 49), "");
             const std::vector<std::string> next = ReportPageLines(file, first + 1);
             ASSERT_EQ(next.size(), 59u);
             EXPECT_EQ(Trimmed(next, 4), "  PIN OUT by circuit   (continued)");
             EXPECT_EQ(Trimmed(next, 6), PageRow({{2, "Fire Amplifier"}, {21, "(Shareable)"}}));
-            EXPECT_EQ(Trimmed(next, 7), "    Name: Amp 4");
+            EXPECT_EQ(Trimmed(next, 7), "    Name: Amp 3");
         }
     }
 }
