@@ -19,6 +19,7 @@
 #include "zorm/dbase/db_system.h"
 #include "zorm/hwres/report/document_page.h"
 #include "zorm/hwres/report/pin_out_module.h"
+#include "zorm/hwres/report/power_requirements.h"
 
 #include <atomic>
 #include <memory>
@@ -118,6 +119,16 @@ public:
     // current row + offset; the current row stays.
     void PutRelayLabelRows(std::string_view label, const std::string& consoleName, int offset);
     void WritePASection(int pa);
+    // A monitor speaker as one console uses it (its first user entry of that console).
+    void WriteMonitorSpeakerSection(int console, int speaker, int user);
+    // Always written: the ZUR II's recorder port, and the YEM's recorder ports when a console
+    // has a YEM.
+    void WriteConsoleRecorderSection();
+    void WriteCallDirectorSection(int console);
+    void WriteExternalPagerSection(int console);
+    void WriteYemRelayOptoSection(int console);
+    void WriteExternalClockSection();
+    void WriteEventLoggingPortSection();
     // The fixed pin-outs of the YEM II's connectors, in the chapter's order.
     enum class YemConnector { SelectSpeaker, UnselectSpeaker, Microphones, Playback, Footswitch, UsbPort, Power, TvqPort };
     void WriteYemConnectorSection(YemConnector connector);
@@ -139,9 +150,22 @@ public:
     std::string GetIoModuleText(int console, std::uint8_t address) const;
     bool IsIoShelfModule(int console, std::uint8_t address) const;
 
+    // The SYSTEM POWER REQUIREMENT chapter; true when its last page was written.
+    bool WritePowerRequirements();
+    // The GLOSSARY page; true when it was written.
+    bool WriteGlossary();
+    // The TESTS CHECK LIST: general tests, then a block of tests under each wired circuit's
+    // pin-out section; true when its last page was written.
+    bool WriteTestsCheckList();
+    // The tests of a channel's main (main set) or standby interface.
+    void WriteRadioChannelTests(bool main, int channel);
+
     int PageCounter() const { return m_nPageCounter; }
     int SystemSummaryPage() const { return m_nSystemSummaryPage; }
     int PinOutPage() const { return m_nPinOutPage; }
+    int PowerPage() const { return m_nPowerPage; }
+    int GlossaryPage() const { return m_nGlossaryPage; }
+    int TestsListPage() const { return m_nTestsListPage; }
 
 protected:
     // The page protocol of every section writer: clear, header with the chapter title, footer
@@ -156,7 +180,7 @@ protected:
     int DefinedConsoles() const;
 
     // The chapter whose continuation page a section's page break starts.
-    enum class ContinuedChapter { PinOut };
+    enum class ContinuedChapter { PinOut, TestsList };
     // The pin-out chapter's first page, or a continuation page after finishing the current one.
     void StartPinOutPage(bool continued);
     // A page break before `rows` more rows that would run past the text area: the current page
@@ -168,9 +192,41 @@ protected:
     void PutPinOutColumnHeader();
     // Whether the YEM sections apply to all consoles or only to those with a YEM.
     void PutConsoleScope();
+    // The auxiliary points that are a defined channel's auxiliary output 1 or 2, by point; they
+    // are listed with their channel only.
+    std::vector<bool> ChannelAuxPoints() const;
+    // The auxiliary point of a channel's auxiliary output n (1 or 2); -1 for none.
+    int ChannelAuxPoint(const DbChannel& channel, int n) const;
+
+    // The power table of the module kinds; filled on construction.
+    void InitPowerTable();
+    // A module row of a console's power table: the text, the quantity, the first `printed`
+    // currents, the DC and the AC power.
+    void PutPowerRow(int row, std::string_view text, int quantity, const ModulePower& currents, int printed,
+                     std::int32_t dc, std::int32_t ac);
+
+    // A test line and, where it holds a level, the level and the column of its "xxx".
+    struct TestLineSpec {
+        std::string_view text;
+        int level = 0;
+        int levelColumn = 0;
+    };
+    // The current page finished and a continuation page of the tests check list started.
+    void StartTestsContinuedPage();
+    // The table of tests that ends a block, below the block's heading.
+    void PutTestTable(const std::vector<TestLineSpec>& lines);
+
     // A console's name in its 8 columns; blanks for a console that does not exist.
     std::string ConsoleNameCell(int console) const;
     bool ConsoleHasYem(int console) const;
+    // The defined consoles with a YEM.
+    int YemConsoles() const;
+    // The first defined user entry of the speaker that belongs to the console; -1 when none does.
+    static int FirstSpeakerUser(const DbSpeaker& speaker, int console);
+    // Whether any of the console's four YEM relays or optos is in use.
+    bool HasYemRelayOrOpto(int console) const;
+    // "TX", "RX" and "GND" of a console's serial port (1 COM2, any other COM3).
+    void PutSerialPortRows(int console, int port);
 
     // The pieces of a relay or opto row: the console's name and an I/O module's text with its
     // address; "I/O X" with the module's connector and a pin; the ZUR II's text with a
@@ -206,6 +262,16 @@ protected:
     int m_nPowerPage = 0;
     int m_nGlossaryPage = 0;
     PinOutModule m_pinOut;
+    ModulePower m_vikPower;
+    ModulePower m_vikIIPower;
+    ModulePower m_vikDcOptionPower;
+    ModulePower m_ioBoxPower;
+    ModulePower m_ioShelfPower;
+    ModulePower m_ioModulePower;
+    ModulePower m_zurPower;
+    ModulePower m_dualCoLinesPower;
+    ModulePower m_t3Power;
+    ModulePower m_powerSupplyPower;
     ContinuedChapter m_eContinuedChapter = ContinuedChapter::PinOut;
     // Whether every page of the pin-out chapter so far was written.
     bool m_bPinOutWritten = true;

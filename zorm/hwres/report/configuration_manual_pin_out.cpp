@@ -44,6 +44,16 @@ constexpr int kCoLineBudget = 8;
 constexpr int kCellGroundBudget = 6;
 constexpr int kCellBudget = 16;
 constexpr int kHeadsetBudget = 13;
+constexpr int kFirstSpeakerBudget = 6;
+constexpr int kSpeakerBudget = 10;
+constexpr int kCallDirectorBudget = 11;
+constexpr int kNoCallDirectorBudget = 5;
+constexpr int kExternalPagerBudget = 7;
+constexpr int kYemRelayOptoBudget = 20;
+constexpr int kRecorderBudget = 8;
+constexpr int kExternalClockBudget = 6;
+constexpr int kEventLoggingBudget = 6;
+constexpr int kExternalClock = 2;
 // The operator headset's block, checked inside the section.
 constexpr int kOperatorHeadsetRows = 15;
 
@@ -102,6 +112,9 @@ void ConfigurationManual::BreakPageBefore(int rows)
     case ContinuedChapter::PinOut:
         StartPinOutPage(true);
         break;
+    case ContinuedChapter::TestsList:
+        StartTestsContinuedPage();
+        break;
     }
 }
 
@@ -126,6 +139,11 @@ void ConfigurationManual::PutPinOutColumnHeader()
     m_page.PutText(4, m_nCurrentRow, kHeaderH2);
     ++m_nCurrentRow;
     m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+}
+
+int ConfigurationManual::YemConsoles() const
+{
+    return MarketingUtility(Consoles(), Channels()).GetNumOfYem(kSystem);
 }
 
 void ConfigurationManual::PutConsoleScope()
@@ -456,6 +474,31 @@ void ConfigurationManual::WriteFireAmplifierPinOut(int fireAmp)
     }
 }
 
+int ConfigurationManual::ChannelAuxPoint(const DbChannel& channel, int n) const
+{
+    const bool used = (n == 1 ? channel.m_bAuxIO1Used : channel.m_bAuxIO2Used) != 0;
+    const std::uint16_t output = n == 1 ? channel.m_wAuxIO1Index : channel.m_wAuxIO2Index;
+    const DbRArray<DbOutput>& outputs = *m_pTables->outputs;
+    if (!used || output >= outputs.GetNumOfObjs() || output >= MAX_NUM_AUX_OUTPUTS)
+        return -1;
+    const std::uint16_t point = outputs[output].m_wAuxIndex;
+    return point < MAX_NUM_AUX_IOS ? point : -1;
+}
+
+std::vector<bool> ConfigurationManual::ChannelAuxPoints() const
+{
+    std::vector<bool> points(MAX_NUM_AUX_IOS, false);
+    const DbRArray<DbChannel>& channels = Channels();
+    for (std::uint32_t c = 0; c < DbChannel::MAX_NUM_CHANNELS && c < channels.GetNumOfObjs(); ++c) {
+        if (!channels[c].m_bIsDefined)
+            continue;
+        for (int n = 1; n <= 2; ++n)
+            if (const int point = ChannelAuxPoint(channels[c], n); point >= 0)
+                points[static_cast<std::size_t>(point)] = true;
+    }
+    return points;
+}
+
 bool ConfigurationManual::WriteConsolePinOut()
 {
     m_eContinuedChapter = ContinuedChapter::PinOut;
@@ -474,14 +517,7 @@ bool ConfigurationManual::WriteConsolePinOut()
     // Each channel with its standby side and its auxiliary outputs; those points are listed with
     // their channel only.
     const DbRArray<DbChannel>& channels = Channels();
-    const DbRArray<DbOutput>& outputs = *m_pTables->outputs;
-    std::vector<bool> channelPoints(MAX_NUM_AUX_IOS, false);
-    const auto auxPointOf = [&outputs](bool used, std::uint16_t output) -> int {
-        if (!used || output >= outputs.GetNumOfObjs() || output >= MAX_NUM_AUX_OUTPUTS)
-            return -1;
-        const std::uint16_t point = outputs[output].m_wAuxIndex;
-        return point < MAX_NUM_AUX_IOS ? point : -1;
-    };
+    const std::vector<bool> channelPoints = ChannelAuxPoints();
     for (std::uint32_t c = 0; c < DbChannel::MAX_NUM_CHANNELS && c < channels.GetNumOfObjs(); ++c) {
         const DbChannel& channel = channels[c];
         if (!channel.m_bIsDefined)
@@ -508,15 +544,10 @@ bool ConfigurationManual::WriteConsolePinOut()
         default:
             break;
         }
-        const std::pair<bool, std::uint16_t> auxOutputs[] = {{channel.m_bAuxIO1Used != 0, channel.m_wAuxIO1Index},
-                                                             {channel.m_bAuxIO2Used != 0, channel.m_wAuxIO2Index}};
-        for (int n = 0; n < 2; ++n) {
-            const int point = auxPointOf(auxOutputs[n].first, auxOutputs[n].second);
-            if (point < 0)
-                continue;
-            channelPoints[static_cast<std::size_t>(point)] = true;
-            section(kChannelAuxBudget,
-                    [&] { WriteAuxIOSection(static_cast<std::uint16_t>(point), index, true, n + 1); });
+        for (int n = 1; n <= 2; ++n) {
+            const int point = ChannelAuxPoint(channel, n);
+            if (point >= 0)
+                section(kChannelAuxBudget, [&] { WriteAuxIOSection(static_cast<std::uint16_t>(point), index, true, n); });
         }
     }
 
@@ -549,10 +580,44 @@ bool ConfigurationManual::WriteConsolePinOut()
         if (cells[i].m_bIsDefined)
             section(kCellBudget, [&] { WriteReceiverCellPinOut(static_cast<int>(i)); });
 
-    const MarketingUtility counts(Consoles(), Channels());
-    const bool anyYem = counts.GetNumOfYem(kSystem) > 0;
+    // The monitor speakers of each console, each speaker once with the first of its user entries
+    // for the console; the YEM outputs of the VIK-fed speakers are counted per console.
+    const DbRArray<DbSpeaker>& speakers = *m_pTables->speakers;
+    for (int console = 0; console < kMaxConsoles; ++console) {
+        if (!Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined)
+            continue;
+        m_nSpeakerOutputCounter = 2;
+        for (std::uint32_t s = 0; s < speakers.GetNumOfObjs(); ++s) {
+            if (!speakers[s].m_bIsDefined)
+                continue;
+            const int user = FirstSpeakerUser(speakers[s], console);
+            if (user >= 0)
+                section(m_nSpeakerOutputCounter == 2 ? kFirstSpeakerBudget : kSpeakerBudget,
+                        [&] { WriteMonitorSpeakerSection(console, static_cast<int>(s), user); });
+        }
+    }
+
+    const bool anyYem = YemConsoles() > 0;
+    if (anyYem) {
+        for (int console = 0; console < kMaxConsoles; ++console) {
+            const DbConsole& record = Consoles()[static_cast<std::uint32_t>(console)];
+            if (record.m_bIsDefined && ConsoleHasYem(console))
+                section(record.m_YEM.m_CallDir.m_eType != DbCallDir::kTypeNone ? kCallDirectorBudget
+                                                                             : kNoCallDirectorBudget,
+                        [&] { WriteCallDirectorSection(console); });
+        }
+    }
     if (anyYem && DefinedConsoles() > 0)
         section(kHeadsetBudget, [this] { WriteHeadsetPinOut(); });
+    for (int console = 0; console < kMaxConsoles; ++console) {
+        const DbConsole& record = Consoles()[static_cast<std::uint32_t>(console)];
+        if (record.m_bIsDefined && record.m_ExtPager.m_bPresent)
+            section(kExternalPagerBudget, [&] { WriteExternalPagerSection(console); });
+    }
+    for (int console = 0; console < kMaxConsoles; ++console)
+        if (Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined && HasYemRelayOrOpto(console))
+            section(kYemRelayOptoBudget, [&] { WriteYemRelayOptoSection(console); });
+    section(kRecorderBudget, [this] { WriteConsoleRecorderSection(); });
 
     if (anyYem) {
         constexpr std::pair<YemConnector, int> kYemSections[] = {
@@ -563,6 +628,10 @@ bool ConfigurationManual::WriteConsolePinOut()
         for (const auto& yem : kYemSections)
             section(yem.second, [&] { WriteYemConnectorSection(yem.first); });
     }
+    if (m_pTables->sysFeature->m_nClockSource == kExternalClock)
+        section(kExternalClockBudget, [this] { WriteExternalClockSection(); });
+    if (m_pTables->statistic->m_nHostKind != 0)
+        section(kEventLoggingBudget, [this] { WriteEventLoggingPortSection(); });
 
     if (!FinishPage())
         m_bPinOutWritten = false;

@@ -93,8 +93,9 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     ASSERT_FALSE(written.empty());
     ASSERT_EQ(ReportPageLines(written, 2).size(), 59u);
     EXPECT_EQ(ReportPageLines(written, 2)[0].substr(0, 22), "System: HARBOR CONTROL");
-    // The pin-out chapter: the contents' line links its first page, which lists the headsets
-    // of the consoles with an audio box first (the system has no channels, lines or cells).
+    // The pin-out chapter: the contents' line links its first page, which lists the call
+    // directors of the consoles with an audio box first (the system has no channels, lines or
+    // cells).
     const std::vector<std::string> contents = ReportPageLines(written, 1);
     ASSERT_EQ(contents.size(), 59u);
     EXPECT_EQ(contents[17].substr(0, 27), "   5.0  CONSOLE PIN OUT....");
@@ -103,15 +104,29 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     ASSERT_EQ(pinOut.size(), 59u);
     EXPECT_EQ(pinOut[0].find("CONSOLE PIN OUT"), 61u);
     EXPECT_EQ(TrimRightCopy(pinOut[4]), "  PIN OUT by circuit");
-    EXPECT_EQ(TrimRightCopy(pinOut[6]), "  SUPERVISOR HEADSET");
-    EXPECT_EQ(TrimRightCopy(pinOut[7]), "    Console: ONLY those with a YEM");
+    EXPECT_EQ(TrimRightCopy(pinOut[6]), "  CALL DIRECTOR (None)");
+    EXPECT_EQ(TrimRightCopy(pinOut[7]), "    Console: Csl1");
+    // The chapters after it, each linked from its contents line: power, glossary, tests list.
+    const std::pair<std::size_t, std::string> closing[] = {
+        {18, "SYSTEM POWER REQUIREMENT"}, {19, "GLOSSARY"}, {20, "TESTS CHECK LIST"}};
+    for (const auto& [row, title] : closing) {
+        const int page = std::stoi(contents[row].substr(73, 3));
+        ASSERT_GT(page, std::stoi(link)) << title;
+        const std::vector<std::string> lines = ReportPageLines(written, page);
+        ASSERT_EQ(lines.size(), 59u) << title;
+        EXPECT_EQ(TrimRightCopy(lines[0]).substr(76 - title.size()), title);
+    }
     {
         QTextBrowser view;
         view.setHtml(QString::fromLatin1(written.data(), static_cast<qsizetype>(written.size())));
         view.resize(760, 980);
         view.show();
-        view.scrollToAnchor(QString::fromStdString(link));
-        SaveScreenshot(view, "zorm-report-pin-out");
+        const std::pair<std::size_t, const char*> shots[] = {
+            {17, "zorm-report-pin-out"}, {18, "zorm-report-power"}, {19, "zorm-report-glossary"}, {20, "zorm-report-tests"}};
+        for (const auto& [row, name] : shots) {
+            view.scrollToAnchor(QString::fromStdString(contents[row].substr(73, 3)));
+            SaveScreenshot(view, name);
+        }
     }
 
     const std::string copy = userData + "/ZORMConfig.html";

@@ -18,6 +18,10 @@ public:
     using ConfigurationManual::StartPinOutPage;
 
     void At(int row) { m_nCurrentRow = row; }
+    void SetSpeakerOutputCounter(int n) { m_nSpeakerOutputCounter = n; }
+    int SpeakerOutputCounter() const { return m_nSpeakerOutputCounter; }
+    // Page breaks inside sections start pages of the tests check list from now on.
+    void WritingTestsList() { m_eContinuedChapter = ContinuedChapter::TestsList; }
     int Row() const { return m_nCurrentRow; }
     // The canvas row without its trailing blanks.
     std::string Line(int row) const;

@@ -62,9 +62,9 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
     for (const auto& [message, wparam] : posted)
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
-    // Contents, system summary, software summary and its continuation, four pages of pin-out,
-    // the contents again.
-    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Contents, system summary, software summary and its continuation, five pages of pin-out,
+    // power, glossary, two pages of tests, the contents again.
+    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 
     const std::vector<std::string> contents = ReportPageLines(file, 1);
     ASSERT_EQ(contents.size(), 59u);
@@ -84,9 +84,9 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
              {9, "   3.0  CONSOLE DEFINITION  :Ops     ....", "000"},
              {13, "   4.0  CONSOLE DEFINITION  :Sup     ....", "000"},
              {17, "   5.0  CONSOLE PIN OUT....", "005"},
-             {18, "   6.0  SYSTEM POWER REQUIREMENTS....", "000"},
-             {19, "   7.0  GLOSSARY....", "000"},
-             {20, "   8.0  TESTS LIST....", "000"},
+             {18, "   6.0  SYSTEM POWER REQUIREMENTS....", "010"},
+             {19, "   7.0  GLOSSARY....", "011"},
+             {20, "   8.0  TESTS LIST....", "012"},
          }) {
         const std::string line = Trimmed(contents, r.row);
         EXPECT_EQ(line.substr(0, r.start.size()), r.start) << "row " << r.row;
@@ -156,7 +156,7 @@ TEST_F(ConfigurationManualTest, WithoutConsolesTheContentsListTheSummaryAndTheGl
     const std::vector<std::string> contents = ReportPageLines(file, 1);
     EXPECT_EQ(Trimmed(contents, 4).substr(0, 24), "   1.0  SYSTEM SUMMARY..");
     EXPECT_EQ(Trimmed(contents, 5).substr(0, 18), "   2.0  GLOSSARY..");
-    EXPECT_EQ(Trimmed(contents, 5).substr(73), "000");
+    EXPECT_EQ(Trimmed(contents, 5).substr(73), "006") << "summary, software, pin-out and power come first";
     EXPECT_EQ(Trimmed(contents, 6), "");
 
     const std::vector<std::string> summary = ReportPageLines(file, 2);

@@ -489,8 +489,10 @@ TEST_F(PinOutChapter, WithoutAnyYemNoHeadsetOrYemConnectorSectionAndNoPageIsSpen
         return found;
     };
     const std::vector<std::string> yemSections = {
-        "SUPERVISOR HEADSET", "OPERATOR HEADSET", "SELECT SPEAKER", "UNSELECT SPEAKER", "GOOSENECK MIC", "DESK MIC",
-        "PLAYBACK", "FOOTSWITCH", "USB port", "Power", "PORT AT THE YEM II", "PORT AT THE TVQ"};
+        "CALL DIRECTOR (None)", "CALL DIRECTOR (None)", "SUPERVISOR HEADSET", "OPERATOR HEADSET", "CONSOLE RECORDER",
+        "YEM RECORDER", "INSTANT RECALL REC 1", "INSTANT RECALL REC 2", "SELECT SPEAKER", "UNSELECT SPEAKER",
+        "GOOSENECK MIC", "DESK MIC", "PLAYBACK", "FOOTSWITCH", "USB port", "Power", "PORT AT THE YEM II",
+        "PORT AT THE TVQ"};
 
     Dbase withYem = HarborControlSystem();
     int first = 0;
@@ -508,7 +510,7 @@ TEST_F(PinOutChapter, WithoutAnyYemNoHeadsetOrYemConnectorSectionAndNoPageIsSpen
     for (const std::uint32_t console : {0u, 2u})
         withoutYem.m_CslsAr[console].m_YEM.m_bWithoutYEM = true;
     file = Generate(withoutYem, &first);
-    EXPECT_EQ(titles(file, first), std::vector<std::string>{});
+    EXPECT_EQ(titles(file, first), std::vector<std::string>{"CONSOLE RECORDER"}) << "its ZUR II block only";
     const std::vector<std::string> page = ReportPageLines(file, first);
     ASSERT_EQ(page.size(), 59u);
     EXPECT_EQ(Trimmed(page, 4), "  PIN OUT by circuit");
@@ -538,7 +540,13 @@ TEST_F(PinOutChapter, APageOfTheChapterThatCannotBeWrittenEndsTheManualWithoutIt
     for (const auto& [message, wparam] : dialog.PostedMessages())
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
-    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "the chapter ran to its end";
+    // The chapter ran to its end, and nothing came after it.
+    std::uintptr_t lastPinOutPage = 5;
+    while (ReportPageLines(whole, static_cast<int>(lastPinOutPage) + 1).at(0).find("CONSOLE PIN OUT") != std::string::npos)
+        ++lastPinOutPage;
+    ASSERT_GT(lastPinOutPage, 6u);
+    ASSERT_EQ(pages.size(), lastPinOutPage);
+    EXPECT_EQ(pages.back(), lastPinOutPage);
     EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, std::uintptr_t{0}));
     const std::string file = read_file(path);
     EXPECT_EQ(ReportPageLines(file, 5).size(), 59u);
