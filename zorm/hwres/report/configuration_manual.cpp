@@ -128,7 +128,7 @@ bool ConfigurationManual::Generate()
         result = WriteTableOfContents(false);
         if (result) {
             ComposeItemSummary();
-            result = WriteSystemSummary() && WriteSoftwareSummary();
+            result = WriteSystemSummary() && WriteSoftwareSummary() && WriteConsoleDefinitions();
         }
         // The console definitions come before the pin-out chapter, the power, glossary and tests
         // list chapters after it. The pin-out chapter runs to its end even when one of its pages

@@ -28,6 +28,7 @@
 #include <vector>
 
 class CZORMWinDoc;
+class MarketingUtility;
 class ReportDialogLink;
 
 // The copies of the application database's tables the manual is written from, and the master
@@ -150,6 +151,23 @@ public:
     std::string GetIoModuleText(int console, std::uint8_t address) const;
     bool IsIoShelfModule(int console, std::uint8_t address) const;
 
+    // The CONSOLE DEFINITION chapter of each defined console: its module summary, TVQ layout and
+    // module configuration; false at the first page that could not be written.
+    bool WriteConsoleDefinitions();
+    // The module summary page of the i-th defined console.
+    bool WriteModuleSummary(int i, int console);
+    bool WriteShelfLayout(int console);
+    // The I/O boxes, shelves and junction boxes of the module configuration; its last page is
+    // left for the slots.
+    bool WritePeripheralConfiguration(int console);
+    // The slots' boards, the ZUR II, the telephone line module and the YEM.
+    bool WriteSlotConfiguration(int console);
+    // Whether a defined channel on a radio circuit has its interface in use on that port.
+    bool IsCircuitUsed(int console, int port, int position) const;
+    // The DC jumper positions "B" on the current row for a DC interface at the first port of a
+    // circuit of that console and VIK position.
+    bool PutDcJumperRow(const DbChnInterface& in, int console, int position);
+
     // The SYSTEM POWER REQUIREMENT chapter; true when its last page was written.
     bool WritePowerRequirements();
     // The GLOSSARY page; true when it was written.
@@ -192,6 +210,21 @@ protected:
     void PutPinOutColumnHeader();
     // Whether the YEM sections apply to all consoles or only to those with a YEM.
     void PutConsoleScope();
+    // A row of equipment with its quantity and the part list entry of its numbers (-1 none).
+    struct ItemRow {
+        std::string_view description;
+        int quantity;
+        int item;
+    };
+    // The rows of the mobile radios' junction boxes and cables of a console or the system.
+    static void AppendMobileRows(std::vector<ItemRow>& rows, const MarketingUtility& counts, int console);
+    // A module configuration block's title at the current row with "Part Number: " and the
+    // board's number.
+    void PutBlockTitle(std::string_view text, const std::string& partNumber);
+    // A page of a console's chapter with its heading and the console's name; the current row
+    // becomes 8. The name is followed by `suffix`.
+    void StartConsolePage(std::string_view heading, int console, std::string_view suffix = {});
+
     // The auxiliary points that are a defined channel's auxiliary output 1 or 2, by point; they
     // are listed with their channel only.
     std::vector<bool> ChannelAuxPoints() const;

@@ -106,6 +106,23 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     EXPECT_EQ(TrimRightCopy(pinOut[4]), "  PIN OUT by circuit");
     EXPECT_EQ(TrimRightCopy(pinOut[6]), "  CALL DIRECTOR (None)");
     EXPECT_EQ(TrimRightCopy(pinOut[7]), "    Console: Csl1");
+    // The console definition chapters 2.0 to 4.0 stand between the system summary and the
+    // pin-out chapter, each with its module summary, TVQ layout and module configuration.
+    int previous = 2;
+    for (const std::size_t row : {5u, 9u, 13u}) {
+        const int page = std::stoi(contents[row].substr(73, 3));
+        EXPECT_GT(page, previous + 1) << row;
+        for (int sub = 0; sub < 3; ++sub) {
+            const std::vector<std::string> lines = ReportPageLines(written, page + sub);
+            ASSERT_EQ(lines.size(), 59u) << row;
+            EXPECT_EQ(TrimRightCopy(lines[0]).substr(58), "CONSOLE DEFINITION") << row;
+            EXPECT_EQ(TrimRightCopy(lines[4]), sub == 0 ? "  MODULE SUMMARY" : sub == 1 ? "  TVQ LAYOUT" : "  MODULE CONFIGURATION");
+            EXPECT_EQ(std::stoi(contents[row + 1 + static_cast<std::size_t>(sub)].substr(73, 3)), page + sub);
+        }
+        previous = page;
+    }
+    EXPECT_LT(previous, std::stoi(link));
+
     // The chapters after it, each linked from its contents line: power, glossary, tests list.
     const std::pair<std::size_t, std::string> closing[] = {
         {18, "SYSTEM POWER REQUIREMENT"}, {19, "GLOSSARY"}, {20, "TESTS CHECK LIST"}};
@@ -122,6 +139,7 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
         view.resize(760, 980);
         view.show();
         const std::pair<std::size_t, const char*> shots[] = {
+            {6, "zorm-report-module-summary"}, {7, "zorm-report-tvq-layout"}, {8, "zorm-report-module-configuration"},
             {17, "zorm-report-pin-out"}, {18, "zorm-report-power"}, {19, "zorm-report-glossary"}, {20, "zorm-report-tests"}};
         for (const auto& [row, name] : shots) {
             view.scrollToAnchor(QString::fromStdString(contents[row].substr(73, 3)));

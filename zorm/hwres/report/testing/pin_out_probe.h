@@ -1,4 +1,4 @@
-// What the tests of the pin-out chapter share: the manual with its section writers, current row
+// What the tests of the manual's chapters share: the manual with its section writers, current row
 // and canvas at hand, and the records the sections are written from.
 #pragma once
 
@@ -19,6 +19,8 @@ public:
 
     void At(int row) { m_nCurrentRow = row; }
     void SetSpeakerOutputCounter(int n) { m_nSpeakerOutputCounter = n; }
+    // The master console as the central processor reported it (-1 not reported).
+    void SetMasterConsole(int console) { m_pTables->masterConsole = console; }
     int SpeakerOutputCounter() const { return m_nSpeakerOutputCounter; }
     // Page breaks inside sections start pages of the tests check list from now on.
     void WritingTestsList() { m_eContinuedChapter = ContinuedChapter::TestsList; }

@@ -520,10 +520,12 @@ TEST_F(PinOutChapter, WithoutAnyYemNoHeadsetOrYemConnectorSectionAndNoPageIsSpen
 TEST_F(PinOutChapter, APageOfTheChapterThatCannotBeWrittenEndsTheManualWithoutItsFinalContents)
 {
     // Where the chapter's second page starts in a whole report.
-    const std::string whole = Generate(HarborControlSystem());
-    const std::size_t secondPage = whole.find("<a name=\"006\">");
+    int first = 0;
+    const std::string whole = Generate(HarborControlSystem(), &first);
+    char anchor[32];
+    std::snprintf(anchor, sizeof anchor, "<a name=\"%.3d\">", first + 1);
+    const std::size_t secondPage = whole.find(anchor);
     ASSERT_NE(secondPage, std::string::npos);
-    ASSERT_NE(whole.find("<a name=\"007\">"), std::string::npos);
 
     std::filesystem::remove(path);
     ScriptedReportDialog dialog;
@@ -541,16 +543,16 @@ TEST_F(PinOutChapter, APageOfTheChapterThatCannotBeWrittenEndsTheManualWithoutIt
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
     // The chapter ran to its end, and nothing came after it.
-    std::uintptr_t lastPinOutPage = 5;
+    auto lastPinOutPage = static_cast<std::uintptr_t>(first);
     while (ReportPageLines(whole, static_cast<int>(lastPinOutPage) + 1).at(0).find("CONSOLE PIN OUT") != std::string::npos)
         ++lastPinOutPage;
-    ASSERT_GT(lastPinOutPage, 6u);
+    ASSERT_GT(lastPinOutPage, static_cast<std::uintptr_t>(first) + 1);
     ASSERT_EQ(pages.size(), lastPinOutPage);
     EXPECT_EQ(pages.back(), lastPinOutPage);
     EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, std::uintptr_t{0}));
     const std::string file = read_file(path);
-    EXPECT_EQ(ReportPageLines(file, 5).size(), 59u);
-    EXPECT_EQ(ReportPageLines(file, 7).size(), 0u);
+    EXPECT_EQ(ReportPageLines(file, first).size(), 59u);
+    EXPECT_EQ(ReportPageLines(file, first + 2).size(), 0u);
     EXPECT_EQ(Trimmed(ReportPageLines(file, 1), 17).substr(73), "000") << "the contents were not written again";
 }
 
