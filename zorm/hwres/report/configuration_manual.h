@@ -22,7 +22,9 @@
 #include "zorm/hwres/report/power_requirements.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +136,11 @@ public:
     enum class YemConnector { SelectSpeaker, UnselectSpeaker, Microphones, Playback, Footswitch, UsbPort, Power, TvqPort };
     void WriteYemConnectorSection(YemConnector connector);
 
+    // A row of fixed texts: a signal and what it is wired to.
+    struct FixedRow {
+        std::string_view signal;
+        std::string_view text;
+    };
     // A relay or opto of the configuration: its location (0 the ZUR II, 1 an I/O module, 2 the
     // console's YEM II), the console, the module address, the relay or opto number and, for a
     // relay, whether its contact is normally closed.
@@ -218,6 +225,21 @@ protected:
     };
     // The rows of the mobile radios' junction boxes and cables of a console or the system.
     static void AppendMobileRows(std::vector<ItemRow>& rows, const MarketingUtility& counts, int console);
+    // Each row on the next row of the page: the signal at column 4, the console's name (when
+    // given) at column 21 and the text at `textColumn`.
+    void PutFixedRows(std::span<const FixedRow> rows, const std::string& consoleName, int textColumn);
+    // On the next row a column header at column 4, on the row after it the rule under it; the
+    // current row is left on the rule.
+    void PutHeaderRows(std::string_view header, int ruleEnd = 75);
+    // A VIK conductor on the next row: the signal, the console's name, "VIK" and the position,
+    // and at `column` the connector and pin of the pair moved for the position.
+    void PutVikRow(std::string_view signal, const std::string& consoleName, int position, int pair, int column = 44);
+    // Each defined console's monitor speakers, each speaker once with the first of its user
+    // entries for the console; the speaker output counter starts at 2 for each console.
+    void ForEachConsoleSpeaker(const std::function<void(int console, int speaker, int user)>& write);
+    // A page break inside a console's module configuration: its heading again, the console's
+    // name followed by `suffix`.
+    void BreakConfigurationPage(int rows, int console, std::string_view suffix);
     // A module configuration block's title at the current row with "Part Number: " and the
     // board's number.
     void PutBlockTitle(std::string_view text, const std::string& partNumber);

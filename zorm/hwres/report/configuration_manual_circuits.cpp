@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kRuleEnd = 75;
 constexpr int kSignalColumn = 4;
 constexpr int kConsoleColumn = 21;
 constexpr int kModuleColumn = 30;
@@ -23,7 +22,6 @@ constexpr int kPinColumn = 55;
 constexpr int kLabelledPinColumn = 57;
 constexpr int kYemPinColumn = 56;
 constexpr int kCommentColumn = 60;
-constexpr int kVikPositionColumn = 40;
 
 constexpr std::string_view kHeaderH1 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR  PIN  COMMENT";
 constexpr std::string_view kZurModule = "ZUR II    4";
@@ -46,30 +44,25 @@ std::string Format(const char* format, unsigned value)
     return text;
 }
 
-struct CableRow {
-    std::string_view signal;
-    std::string_view text;
-};
-
-constexpr CableRow kDb25Models0And3[] = {
+constexpr ConfigurationManual::FixedRow kDb25Models0And3[] = {
     {"GND", "KTX       -   DB 25        02,11,12"},  {"MIC", "KTX       -   DB 25        03"},
     {"Busy Radio", "KTX       -   DB 25        06"},   {"Data+ Radio", "KTX       -   DB 25        07"},
     {"Rcv. Input A", "KTX       -   DB 25        14"}, {"Rcv. Input B Con.", "KTX       -   DB 25        15"},
     {"Data-Radio", "KTX       -   DB 25        19"},
 };
-constexpr CableRow kDb25Model2[] = {
+constexpr ConfigurationManual::FixedRow kDb25Model2[] = {
     {"GND", "KTX       -   DB 25        02,04,10"},  {"Busy Radio", "KTX       -   DB 25        05"},
     {"Data+ Radio", "KTX       -   DB 25        06"},  {"Radio Connect", "KTX       -   DB 25        09"},
     {"Rcv Input A", "KTX       -   DB 25        11"},  {"Radio Tx Out", "KTX       -   DB 25        13"},
     {"Data-Radio", "KTX       -   DB 25        18"},
 };
-constexpr CableRow kRch[] = {
+constexpr ConfigurationManual::FixedRow kRch[] = {
     {"GND EXT", "KTX       -   RCH          01"},   {"Data+", "KTX       -   RCH          02"},
     {"Receive+", "KTX       -   RCH          03"},  {"Transmit+", "KTX       -   RCH          04"},
     {"Transmit-", "KTX       -   RCH          05"}, {"Receive", "KTX       -   RCH          06"},
     {"Data-", "KTX       -   RCH          07"},     {"Busy RCH", "KTX       -   RCH          08"},
 };
-constexpr CableRow kExpansion[] = {
+constexpr ConfigurationManual::FixedRow kExpansion[] = {
     {"GND EXT", "KTX       - Expansion,1-6  01"},   {"Busy", "KTX       - Expansion,1-6  02"},
     {"Receive+", "KTX       - Expansion,1-6  03"},  {"Transmit+", "KTX       - Expansion,1-6  04"},
     {"Transmit-", "KTX       - Expansion,1-6  05"}, {"Receive", "KTX       - Expansion,1-6  06"},
@@ -235,10 +228,7 @@ void ConfigurationManual::WriteAuxIOSection(std::uint16_t index, int channel, bo
         m_page.PutText(4, m_nCurrentRow, nameLine);
         m_page.PutText(18, m_nCurrentRow, std::string(" (") + typeText + ")");
     }
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH1);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH1);
 
     const DbRArray<DbOutput>& outputs = *m_pTables->outputs;
     if (point.m_nOutput >= 0 && point.m_nOutput < AuxIOInfo::kNoOutput &&
@@ -369,10 +359,7 @@ void ConfigurationManual::WriteAuxIOGroundReference()
             if (!title) {
                 title = true;
                 m_page.PutText(2, m_nCurrentRow, "AUXILIARY IO GND REFERENCE");
-                ++m_nCurrentRow;
-                m_page.PutText(4, m_nCurrentRow, "SIGNALS MODULE    CONNECTOR    PIN     COMMENT");
-                ++m_nCurrentRow;
-                m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+                PutHeaderRows("SIGNALS MODULE    CONNECTOR    PIN     COMMENT");
             }
             int line = -1;
             if (input.m_nPeriphKind == kZur)
@@ -405,23 +392,8 @@ void ConfigurationManual::WriteRadioChannelSection(int channel, bool main)
     const int v = in.m_byPosition;
     const int p = in.m_byCircuit;
     const int q = p / 3;
-    const auto vikRow = [&](std::string_view signal, int pair) {
-        const int row = ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, row, signal);
-        m_page.PutText(kConsoleColumn, row, consoleName);
-        m_page.PutText(kModuleColumn, row, "VIK");
-        m_page.PutNumber(2, kVikPositionColumn, row, v, true);
-        m_page.PutText(kConnectorColumn, row,
-                       PinOutModule::FormatConnectorPin(PinOutModule::ShiftForVikPosition(v, m_pinOut.Pair(pair))));
-    };
-    const auto cableRows = [&](std::span<const CableRow> rows) {
-        for (const CableRow& cable : rows) {
-            const int row = ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, row, cable.signal);
-            m_page.PutText(kConsoleColumn, row, consoleName);
-            m_page.PutText(kModuleColumn, row, cable.text);
-        }
-    };
+    const auto vikRow = [&](std::string_view signal, int pair) { PutVikRow(signal, consoleName, v, pair); };
+    const auto cableRows = [&](std::span<const FixedRow> rows) { PutFixedRows(rows, consoleName, kModuleColumn); };
     const bool sixWire = in.m_eNumOfWires == DbChnInterface::SixWireHalfDuplex ||
                          in.m_eNumOfWires == DbChnInterface::SixWireFullDuplex;
     const int type = in.m_eSignalingMethod;
@@ -575,15 +547,7 @@ void ConfigurationManual::WriteReceiverSection(int channel, bool main)
     const int v = in.m_byPosition;
     const int p = in.m_byCircuit;
     const int q = p / 3;
-    const auto vikRow = [&](std::string_view signal, int pair) {
-        const int row = ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, row, signal);
-        m_page.PutText(kConsoleColumn, row, consoleName);
-        m_page.PutText(kModuleColumn, row, "VIK");
-        m_page.PutNumber(2, kVikPositionColumn, row, v, true);
-        m_page.PutText(kConnectorColumn, row,
-                       PinOutModule::FormatConnectorPin(PinOutModule::ShiftForVikPosition(v, m_pinOut.Pair(pair))));
-    };
+    const auto vikRow = [&](std::string_view signal, int pair) { PutVikRow(signal, consoleName, v, pair); };
     vikRow("RX+", 62 + 4 * p);
     vikRow("RX-", 63 + 4 * p);
     vikRow("REC TX+", 60 + 4 * p);
@@ -620,10 +584,7 @@ void ConfigurationManual::WriteMainStandbyRelays(int channel)
     ++m_nCurrentRow;
     m_page.PutText(4, m_nCurrentRow, "Name: ");
     m_page.PutText(10, m_nCurrentRow, record.m_strName.ImageBytes());
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH1);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH1);
 
     const bool twoWire = record.m_MainInterface.m_eNumOfWires == DbChnInterface::TwoWire;
     static constexpr std::string_view kFourWire[] = {"RX+", "RX-", "TX+", "TX-"};
@@ -684,15 +645,8 @@ void ConfigurationManual::WritePASection(int pa)
     const int console = record.m_byAudioConsole;
     const int v = record.m_byAudioPosition;
     const int p = record.m_byAudioPort;
-    for (const auto& [signal, pair] : {std::pair<std::string_view, int>{"TX+", 60 + 4 * p}, {"TX-", 61 + 4 * p}}) {
-        const int row = ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, row, signal);
-        m_page.PutText(kConsoleColumn, row, ConsoleNameCell(console));
-        m_page.PutText(kModuleColumn, row, "VIK");
-        m_page.PutNumber(2, kVikPositionColumn, row, v, true);
-        m_page.PutText(kConnectorColumn, row,
-                       PinOutModule::FormatConnectorPin(PinOutModule::ShiftForVikPosition(v, m_pinOut.Pair(pair))));
-    }
+    PutVikRow("TX+", ConsoleNameCell(console), v, 60 + 4 * p);
+    PutVikRow("TX-", ConsoleNameCell(console), v, 61 + 4 * p);
     if (record.m_bRelay) {
         constexpr std::string_view kLabels[] = {"PTT RELAY NO ", "PTT RELAY NC ", "PTT RELAY CM "};
         const IoPoint relay{record.m_nRelayPeriphKind, console, record.m_byRelayPosition, record.m_byRelayPort,

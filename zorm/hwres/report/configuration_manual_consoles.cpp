@@ -89,6 +89,14 @@ void ConfigurationManual::StartConsolePage(std::string_view heading, int console
     m_nCurrentRow = kFirstConfigurationRow;
 }
 
+void ConfigurationManual::BreakConfigurationPage(int rows, int console, std::string_view suffix)
+{
+    if (m_nCurrentRow + rows <= kLastTextRow)
+        return;
+    FinishPage();
+    StartConsolePage("MODULE CONFIGURATION", console, suffix);
+}
+
 bool ConfigurationManual::WriteConsoleDefinitions()
 {
     int i = 0;
@@ -232,12 +240,7 @@ bool ConfigurationManual::WritePeripheralConfiguration(int console)
     const DbConsole& record = Consoles()[static_cast<std::uint32_t>(console)];
     const MarketingUtility counts(Consoles(), Channels());
     const PartNumbers numbers;
-    const auto breakBefore = [&](int rows) {
-        if (m_nCurrentRow + rows > kLastTextRow) {
-            FinishPage();
-            StartConsolePage("MODULE CONFIGURATION", console);
-        }
-    };
+    const auto breakBefore = [&](int rows) { BreakConfigurationPage(rows, console, {}); };
     const auto title = [&](std::string_view text, std::optional<int> item) {
         PutBlockTitle(text, item ? TrimRightCopy(numbers.ItemCell(*item, PartNumbers::kManufacturer).ImageBytes()) : "");
     };
@@ -384,12 +387,7 @@ bool ConfigurationManual::WriteSlotConfiguration(int console)
     const DbConsole& record = Consoles()[static_cast<std::uint32_t>(console)];
     const MarketingUtility counts(Consoles(), Channels());
     const PartNumbers numbers;
-    const auto breakBefore = [&](int rows) {
-        if (m_nCurrentRow + rows > kLastTextRow) {
-            FinishPage();
-            StartConsolePage("MODULE CONFIGURATION", console, " (continued)");
-        }
-    };
+    const auto breakBefore = [&](int rows) { BreakConfigurationPage(rows, console, " (continued)"); };
     const auto title = [&](std::string_view text, std::optional<int> item) {
         PutBlockTitle(text, item ? TrimRightCopy(numbers.ItemCell(*item, PartNumbers::kManufacturer).ImageBytes()) : "");
     };

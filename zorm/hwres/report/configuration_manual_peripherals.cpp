@@ -26,61 +26,56 @@ constexpr int kComPort2 = 1;
 constexpr int kEventsToThisPc = 1;
 constexpr int kEventsToConsole = 3;
 
-struct FixedRow {
-    std::string_view signal;
-    std::string_view text;
-};
-
-constexpr FixedRow kYemOutput1[] = {
+constexpr ConfigurationManual::FixedRow kYemOutput1[] = {
     {"AUDIO_OUT1+", "YEM II    -         Out 1       4"},
     {"AUDIO_OUT1-", "YEM II    -         Out 1       5"},
     {"+12 V", "YEM II    -         Out 1       7"},
     {"GND", "YEM II    -         Out 1       2"},
 };
-constexpr FixedRow kYemOutput2[] = {
+constexpr ConfigurationManual::FixedRow kYemOutput2[] = {
     {"AUDIO_OUT2+", "YEM II    -         Out 2       4"},
     {"AUDIO_OUT2-", "YEM II    -         Out 2       5"},
     {"+12 V", "YEM II    -         Out 2       7"},
     {"GND", "YEM II    -         Out 2       2"},
 };
-constexpr FixedRow kVikFedOutput[] = {
+constexpr ConfigurationManual::FixedRow kVikFedOutput[] = {
     {"AUDIO_OUT +", "YEM II    -         Out         4"},
     {"AUDIO_OUT -", "YEM II    -         Out         5"},
     {"+12 V", "YEM II    -         Out         7"},
     {"GND", "YEM II    -         Out         2"},
 };
 
-constexpr FixedRow kZurRecorder[] = {
+constexpr ConfigurationManual::FixedRow kZurRecorder[] = {
     {"RECP         ", "ZUR II    4   RECORDERS   5"},
     {"RECN         ", "ZUR II    4   RECORDERS   9"},
     {"RELAYACM     ", "ZUR II    4   RECORDERS   4"},
     {"RELAYANO     ", "ZUR II    4   RECORDERS   8"},
 };
-constexpr FixedRow kYemRecorder[] = {
+constexpr ConfigurationManual::FixedRow kYemRecorder[] = {
     {"RELAY/NO     ", "YEM II  recorder port    2"},
     {"REC1P        ", "YEM II  recorder port    3"},
     {"REC1N        ", "YEM II  recorder port    4"},
     {"RELAY/CM     ", "YEM II  recorder port    5"},
 };
-constexpr FixedRow kInstantRecall1[] = {
+constexpr ConfigurationManual::FixedRow kInstantRecall1[] = {
     {"GND          ", "YEM II      Rec 1        1"},
     {"RECORDER1_TX ", "YEM II      Rec 1      2B,5B"},
 };
-constexpr FixedRow kInstantRecall2[] = {
+constexpr ConfigurationManual::FixedRow kInstantRecall2[] = {
     {"GND          ", "YEM II      Rec 2        1"},
     {"RECORDER_TX  ", "YEM II      Rec 2      2A,5A"},
 };
 
-constexpr FixedRow kCallDirectorLines[] = {
+constexpr ConfigurationManual::FixedRow kCallDirectorLines[] = {
     {"HDST_CALL_N", "YEM II  Call Director 1"}, {"HDST_CALL_P", "YEM II  Call Director 2"},
     {"OPTIN-1", "YEM II  Call Director 3"},     {"OPTIN-2", "YEM II  Call Director 4"},
     {"2L2-4WR1", "YEM II  Call Director 5"},    {"2L2-4WT1", "YEM II  Call Director 6"},
 };
-constexpr FixedRow kCallDirectorJack[] = {
+constexpr ConfigurationManual::FixedRow kCallDirectorJack[] = {
     {"JACK_IN", "YEM II  Call Director 7"},
     {"GND", "YEM II  Call Director 8"},
 };
-constexpr FixedRow kExternalPager[] = {
+constexpr ConfigurationManual::FixedRow kExternalPager[] = {
     {"OPTIN-3", "YEM II  External Encoder  3"},
     {"ENCODER_T", "YEM II  External Encoder  4"},
     {"ENCODER_R", "YEM II  External Encoder  5"},
@@ -95,14 +90,7 @@ void ConfigurationManual::WriteMonitorSpeakerSection(int console, int speaker, i
     const DbSpkrUser& entry = record.m_UserAr[static_cast<std::uint32_t>(user)];
     const std::string consoleName = ConsoleNameCell(console);
     const bool yem = ConsoleHasYem(console);
-    const auto putRows = [&](std::span<const FixedRow> rows) {
-        for (const FixedRow& row : rows) {
-            ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
-            m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
-            m_page.PutText(kTextColumn, m_nCurrentRow, row.text);
-        }
-    };
+    const auto putRows = [&](std::span<const FixedRow> rows) { PutFixedRows(rows, consoleName, kTextColumn); };
 
     BreakPageBefore(entry.m_byPosition == kYemPosition ? 7 : 11);
     m_page.PutText(2, m_nCurrentRow, "MONITOR SPEAKER");
@@ -111,10 +99,7 @@ void ConfigurationManual::WriteMonitorSpeakerSection(int console, int speaker, i
     m_page.PutText(11, m_nCurrentRow, record.m_strName.ImageBytes());
     m_page.PutText(22, m_nCurrentRow, "Console: ");
     m_page.PutText(31, m_nCurrentRow, consoleName);
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH4);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH4);
 
     if (entry.m_byPosition == kYemPosition) {
         if (yem && entry.m_byPort == 0)
@@ -126,16 +111,8 @@ void ConfigurationManual::WriteMonitorSpeakerSection(int console, int speaker, i
 
     const int n = ++m_nSpeakerOutputCounter;
     const int p = entry.m_byPort;
-    for (const auto& [signal, pair] : {std::pair<std::string_view, int>{"TX+", 60 + 4 * p}, {"TX-", 61 + 4 * p}}) {
-        ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, m_nCurrentRow, signal);
-        m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
-        m_page.PutText(kTextColumn, m_nCurrentRow, "VIK");
-        m_page.PutNumber(2, 40, m_nCurrentRow, entry.m_byPosition, true);
-        m_page.PutText(48, m_nCurrentRow,
-                       PinOutModule::FormatConnectorPin(
-                           PinOutModule::ShiftForVikPosition(entry.m_byPosition, m_pinOut.Pair(pair))));
-    }
+    PutVikRow("TX+", consoleName, entry.m_byPosition, 60 + 4 * p, 48);
+    PutVikRow("TX-", consoleName, entry.m_byPosition, 61 + 4 * p, 48);
     if (!yem)
         return;
     const int first = m_nCurrentRow + 1;
@@ -168,11 +145,7 @@ void ConfigurationManual::WriteConsoleRecorderSection()
         m_page.PutText(4, m_nCurrentRow, header);
         ++m_nCurrentRow;
         m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
-        for (const FixedRow& row : rows) {
-            ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
-            m_page.PutText(kConsoleColumn, m_nCurrentRow, row.text);
-        }
+        PutFixedRows(rows, {}, kConsoleColumn);
     };
     block("CONSOLE RECORDER", kHeaderH9, kZurRecorder);
     if (YemConsoles() == 0)
@@ -199,19 +172,9 @@ void ConfigurationManual::WriteCallDirectorSection(int console)
     ++m_nCurrentRow;
     m_page.PutText(4, m_nCurrentRow, "Console: ");
     m_page.PutText(13, m_nCurrentRow, ConsoleNameCell(console));
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH5);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH5);
     const std::string consoleName = ConsoleNameCell(console);
-    const auto putRows = [&](std::span<const FixedRow> rows) {
-        for (const FixedRow& row : rows) {
-            ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
-            m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
-            m_page.PutText(kTextColumn, m_nCurrentRow, row.text);
-        }
-    };
+    const auto putRows = [&](std::span<const FixedRow> rows) { PutFixedRows(rows, consoleName, kTextColumn); };
     if (kind != DbCallDir::kTypeNone)
         putRows(kCallDirectorLines);
     putRows(kCallDirectorJack);
@@ -224,16 +187,8 @@ void ConfigurationManual::WriteExternalPagerSection(int console)
     ++m_nCurrentRow;
     m_page.PutText(4, m_nCurrentRow, "Console:");
     m_page.PutText(13, m_nCurrentRow, consoleName);
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH6);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
-    for (const FixedRow& row : kExternalPager) {
-        ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
-        m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
-        m_page.PutText(kTextColumn, m_nCurrentRow, row.text);
-    }
+    PutHeaderRows(kHeaderH6);
+    PutFixedRows(kExternalPager, consoleName, kTextColumn);
 }
 
 int ConfigurationManual::FirstSpeakerUser(const DbSpeaker& speaker, int console)
@@ -266,10 +221,7 @@ void ConfigurationManual::WriteYemRelayOptoSection(int console)
     ++m_nCurrentRow;
     m_page.PutText(4, m_nCurrentRow, "Console: ");
     m_page.PutText(13, m_nCurrentRow, consoleName);
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH6);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH6);
 
     const auto place = [&](int row) {
         m_page.PutText(kConsoleColumn, row, consoleName);
@@ -331,10 +283,7 @@ void ConfigurationManual::WriteExternalClockSection()
         return;
     }
     m_page.PutText(17, m_nCurrentRow, "(NETCLOCK/2)");
-    ++m_nCurrentRow;
-    m_page.PutText(4, m_nCurrentRow, kHeaderH1);
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
+    PutHeaderRows(kHeaderH1);
     PutSerialPortRows(clock.m_byHostCsl, clock.m_nPort);
 }
 
@@ -344,10 +293,7 @@ void ConfigurationManual::WriteEventLoggingPortSection()
     constexpr int kShortRuleEnd = 70;
     m_page.PutText(2, m_nCurrentRow, "EVENT LOGGING DATA PORT");
     if (statistic.m_nHostKind == kEventsToThisPc) {
-        ++m_nCurrentRow;
-        m_page.PutText(4, m_nCurrentRow, kHeaderH3);
-        ++m_nCurrentRow;
-        m_page.DrawLine(4, m_nCurrentRow, kShortRuleEnd, m_nCurrentRow);
+        PutHeaderRows(kHeaderH3, kShortRuleEnd);
         ++m_nCurrentRow;
         m_page.PutText(4, m_nCurrentRow, "DATA");
         m_page.PutText(21, m_nCurrentRow, "ZORM");
@@ -358,10 +304,7 @@ void ConfigurationManual::WriteEventLoggingPortSection()
         if (console >= kMaxConsoles || !Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined)
             return;
         m_page.PutText(26, m_nCurrentRow, "(Serial)");
-        ++m_nCurrentRow;
-        m_page.PutText(4, m_nCurrentRow, kHeaderH1);
-        ++m_nCurrentRow;
-        m_page.DrawLine(4, m_nCurrentRow, kShortRuleEnd, m_nCurrentRow);
+        PutHeaderRows(kHeaderH1, kShortRuleEnd);
         PutSerialPortRows(console, statistic.m_nPort);
     } else {
         ++m_nCurrentRow;

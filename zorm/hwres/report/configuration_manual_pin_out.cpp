@@ -59,12 +59,7 @@ constexpr int kOperatorHeadsetRows = 15;
 
 constexpr std::uint8_t kNone = 0xFF;
 
-struct FixedRow {
-    std::string_view signal;
-    std::string_view text;
-};
-
-constexpr FixedRow kSupervisorHeadset[] = {
+constexpr ConfigurationManual::FixedRow kSupervisorHeadset[] = {
     {"SUPV_RADIO+", "YEM II  Supervisor Headset   1"}, {"SUPV_RADIO-", "YEM II  Supervisor Headset   2"},
     {"FTSWPTT2", "YEM II  Supervisor Headset   9"},    {"SPVN", "YEM II  Supervisor Headset   3"},
     {"SUPV_TEL+", "YEM II  Supervisor Headset   4"},   {"SUPV_TEL-", "YEM II  Supervisor Headset   5"},
@@ -72,7 +67,7 @@ constexpr FixedRow kSupervisorHeadset[] = {
     {"SUPV-MICN", "YEM II  Supervisor Headset   7"},   {"+12 V", "YEM II  Supervisor Headset  11"},
     {"GND", "YEM II  Supervisor Headset 8,10,12,15"},
 };
-constexpr FixedRow kOperatorHeadset[] = {
+constexpr ConfigurationManual::FixedRow kOperatorHeadset[] = {
     {"OPER_RADIO+", "YEM II  Operator Headset   1"}, {"OPER_RADIO-", "YEM II  Operator Headset   2"},
     {"FTSWPTT1", "YEM II  Operator Headset   9"},    {"OPRN", "YEM II  Operator Headset   3"},
     {"OPER_TEL+", "YEM II  Operator Headset   4"},   {"OPER_TEL-", "YEM II  Operator Headset   5"},
@@ -182,30 +177,69 @@ std::string ConfigurationManual::GetIoModuleText(int console, std::uint8_t addre
     return IsIoShelfModule(console, address) ? "IO_SHELF XXH" : "IO_BOX   XXH";
 }
 
+void ConfigurationManual::PutFixedRows(std::span<const FixedRow> rows, const std::string& consoleName, int textColumn)
+{
+    for (const FixedRow& row : rows) {
+        ++m_nCurrentRow;
+        m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
+        if (!consoleName.empty())
+            m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
+        m_page.PutText(textColumn, m_nCurrentRow, row.text);
+    }
+}
+
+void ConfigurationManual::PutHeaderRows(std::string_view header, int ruleEnd)
+{
+    ++m_nCurrentRow;
+    m_page.PutText(4, m_nCurrentRow, header);
+    ++m_nCurrentRow;
+    m_page.DrawLine(4, m_nCurrentRow, ruleEnd, m_nCurrentRow);
+}
+
+void ConfigurationManual::PutVikRow(std::string_view signal, const std::string& consoleName, int position, int pair,
+                                    int column)
+{
+    ++m_nCurrentRow;
+    m_page.PutText(kSignalColumn, m_nCurrentRow, signal);
+    m_page.PutText(kConsoleColumn, m_nCurrentRow, consoleName);
+    m_page.PutText(kModuleColumn, m_nCurrentRow, "VIK");
+    m_page.PutNumber(2, 40, m_nCurrentRow, position, true);
+    m_page.PutText(column, m_nCurrentRow,
+                   PinOutModule::FormatConnectorPin(PinOutModule::ShiftForVikPosition(position, m_pinOut.Pair(pair))));
+}
+
+void ConfigurationManual::ForEachConsoleSpeaker(const std::function<void(int console, int speaker, int user)>& write)
+{
+    const DbRArray<DbSpeaker>& speakers = *m_pTables->speakers;
+    for (int console = 0; console < kMaxConsoles; ++console) {
+        if (!Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined)
+            continue;
+        m_nSpeakerOutputCounter = 2;
+        for (std::uint32_t s = 0; s < speakers.GetNumOfObjs(); ++s) {
+            if (!speakers[s].m_bIsDefined)
+                continue;
+            if (const int user = FirstSpeakerUser(speakers[s], console); user >= 0)
+                write(console, static_cast<int>(s), user);
+        }
+    }
+}
+
 void ConfigurationManual::WriteHeadsetPinOut()
 {
-    const auto putRows = [this](const auto& rows) {
-        for (const FixedRow& row : rows) {
-            ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, m_nCurrentRow, row.signal);
-            m_page.PutText(kConsoleColumn, m_nCurrentRow, row.text);
-        }
-    };
     m_page.PutText(2, m_nCurrentRow, "SUPERVISOR HEADSET");
     ++m_nCurrentRow;
     PutConsoleScope();
     PutPinOutColumnHeader();
-    putRows(kSupervisorHeadset);
+    PutFixedRows(kSupervisorHeadset, {}, kConsoleColumn);
 
     BreakPageBefore(kOperatorHeadsetRows);
     m_nCurrentRow += 2;
     m_page.PutText(2, m_nCurrentRow, "OPERATOR HEADSET");
     ++m_nCurrentRow;
     PutConsoleScope();
-    m_page.PutText(4, m_nCurrentRow, "SIGNALS          MODULE      CONNECTOR    PIN  COMMENT");
-    ++m_nCurrentRow;
-    m_page.DrawLine(4, m_nCurrentRow, kRuleEnd, m_nCurrentRow);
-    putRows(kOperatorHeadset);
+    --m_nCurrentRow;
+    PutHeaderRows("SIGNALS          MODULE      CONNECTOR    PIN  COMMENT");
+    PutFixedRows(kOperatorHeadset, {}, kConsoleColumn);
 }
 
 void ConfigurationManual::WriteCoLinePinOut(int line)
@@ -461,17 +495,8 @@ void ConfigurationManual::WriteFireAmplifierPinOut(int fireAmp)
 
     const std::string console = ConsoleNameCell(record->m_byConsole);
     constexpr std::string_view kSignals[] = {"TX+", "TX-", "RX+", "RX-"};
-    for (int k = 0; k < 4; ++k) {
-        ++m_nCurrentRow;
-        m_page.PutText(kSignalColumn, m_nCurrentRow, kSignals[k]);
-        m_page.PutText(kConsoleColumn, m_nCurrentRow, console);
-        m_page.PutText(kModuleColumn, m_nCurrentRow, "VIK");
-        m_page.PutNumber(2, 40, m_nCurrentRow, record->m_byPosition, true);
-        const ConnectorPin pair =
-            m_pinOut.Pair(PinOutModule::kFirstVikAudioPair + 4 * record->m_byCircuit + k);
-        m_page.PutText(kConnectorColumn, m_nCurrentRow,
-                       PinOutModule::FormatConnectorPin(PinOutModule::ShiftForVikPosition(record->m_byPosition, pair)));
-    }
+    for (int k = 0; k < 4; ++k)
+        PutVikRow(kSignals[k], console, record->m_byPosition, PinOutModule::kFirstVikAudioPair + 4 * record->m_byCircuit + k);
 }
 
 int ConfigurationManual::ChannelAuxPoint(const DbChannel& channel, int n) const
@@ -580,22 +605,12 @@ bool ConfigurationManual::WriteConsolePinOut()
         if (cells[i].m_bIsDefined)
             section(kCellBudget, [&] { WriteReceiverCellPinOut(static_cast<int>(i)); });
 
-    // The monitor speakers of each console, each speaker once with the first of its user entries
-    // for the console; the YEM outputs of the VIK-fed speakers are counted per console.
-    const DbRArray<DbSpeaker>& speakers = *m_pTables->speakers;
-    for (int console = 0; console < kMaxConsoles; ++console) {
-        if (!Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined)
-            continue;
-        m_nSpeakerOutputCounter = 2;
-        for (std::uint32_t s = 0; s < speakers.GetNumOfObjs(); ++s) {
-            if (!speakers[s].m_bIsDefined)
-                continue;
-            const int user = FirstSpeakerUser(speakers[s], console);
-            if (user >= 0)
-                section(m_nSpeakerOutputCounter == 2 ? kFirstSpeakerBudget : kSpeakerBudget,
-                        [&] { WriteMonitorSpeakerSection(console, static_cast<int>(s), user); });
-        }
-    }
+    // The monitor speakers of each console; the YEM outputs of the VIK-fed speakers are counted
+    // per console.
+    ForEachConsoleSpeaker([&](int console, int speaker, int user) {
+        section(m_nSpeakerOutputCounter == 2 ? kFirstSpeakerBudget : kSpeakerBudget,
+                [&] { WriteMonitorSpeakerSection(console, speaker, user); });
+    });
 
     const bool anyYem = YemConsoles() > 0;
     if (anyYem) {

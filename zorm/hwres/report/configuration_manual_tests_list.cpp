@@ -265,20 +265,10 @@ bool ConfigurationManual::WriteTestsCheckList()
         PutTestTable(tests);
     }
 
-    const DbRArray<DbSpeaker>& speakers = *m_pTables->speakers;
-    for (int console = 0; console < kMaxConsoles; ++console) {
-        if (!Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined)
-            continue;
-        m_nSpeakerOutputCounter = 2;
-        for (std::uint32_t s = 0; s < speakers.GetNumOfObjs(); ++s) {
-            if (!speakers[s].m_bIsDefined)
-                continue;
-            const int user = FirstSpeakerUser(speakers[s], console);
-            if (user >= 0)
-                block(kSpeakerBudget, [&] { WriteMonitorSpeakerSection(console, static_cast<int>(s), user); },
-                      {{"TX (output level = -18 dBm)             ____"}});
-        }
-    }
+    ForEachConsoleSpeaker([&](int console, int speaker, int user) {
+        block(kSpeakerBudget, [&] { WriteMonitorSpeakerSection(console, speaker, user); },
+              {{"TX (output level = -18 dBm)             ____"}});
+    });
 
     for (int console = 0; console < kMaxConsoles; ++console) {
         const DbConsole& record = Consoles()[static_cast<std::uint32_t>(console)];

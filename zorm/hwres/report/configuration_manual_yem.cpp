@@ -9,10 +9,7 @@ namespace {
 constexpr std::string_view kHeaderH3 = "SIGNALS          MODULE    CONNECTOR     PIN  COMMENT";
 constexpr std::string_view kHeaderH8 = "SIGNALS          MODULE  SLOT   CONNECTOR    PIN  COMMENT";
 
-struct YemRow {
-    std::string_view signal;
-    std::string_view text;
-};
+using YemRow = ConfigurationManual::FixedRow;
 
 struct YemBlock {
     std::string_view title;
@@ -132,11 +129,7 @@ void ConfigurationManual::WriteYemConnectorSection(YemConnector connector)
         m_page.PutText(4, m_nCurrentRow, block.header);
         ++m_nCurrentRow;
         m_page.DrawLine(4, m_nCurrentRow, 75, m_nCurrentRow);
-        for (const YemRow& row : block.rows) {
-            ++m_nCurrentRow;
-            m_page.PutText(4, m_nCurrentRow, row.signal);
-            m_page.PutText(21, m_nCurrentRow, row.text);
-        }
+        PutFixedRows(block.rows, {}, 21);
     };
     putBlock(section.first);
     if (section.second.title.empty())
