@@ -1,8 +1,10 @@
 #include "zorm/diagnostics/zorm_diagnostics.h"
 
+#include "zorm/diagnostics/fview_call_event_logging.h"
 #include "zorm/diagnostics/stat_per_def_view.h"
 #include "zorm/diagnostics/statistics_dlg.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
+#include "zorm/diagnostics/tools_display_mem_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/frame_services.h"
@@ -64,11 +66,14 @@ void SetSoftwareUploadTimers(UploadTimers* timers)
 void RegisterDiagnosticsCommands()
 {
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
+    SetCommandOpener(kCmdMemoryDisplay, [] { OpenToolsDisplayMemory(); });
     for (const StatsDialogSpec& spec : StatsDialogSpecs())
         SetCommandOpener(spec.command, [command = spec.command] { RunStatisticsDialog(command); });
 }
 
 void RegisterDiagnosticsViews()
 {
+    FViewCallEventLogging::LoadStrings();
+    RegisterView("FViewCallEventLogging", [] { return new FViewCallEventLogging; });
     RegisterView("FViewStatPerDef", [] { return new FViewStatPerDef; });
 }

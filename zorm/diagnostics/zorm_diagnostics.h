@@ -7,13 +7,38 @@
 #include "zorm/diagnostics/core/statistics_diagnostics.h"
 #include "zorm/diagnostics/core/upload_timers.h"
 
+#include <memory>
+
+class CallEventPrinter;
+
 class ZormDiagnostics : public StatisticsDiagnostics {
 public:
+    ZormDiagnostics();
+    ~ZormDiagnostics() override;
     // The statistics period runs on the program's timers.
     UploadTimers* StatisticsTimers() override;
     bool IsSoftwareUploadOpen() override;
     // Posted to the open dialog; false when none is open.
     bool PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+    // The call-event printer (pPrintCallEvents_G), with the names of a copy of the document's
+    // system database; deleting it joins its thread.
+    void RecreateCallEventPrinter() override;
+    void DeleteCallEventPrinter() override;
+    bool HasCallEventPrinter() override;
+    bool QueueCallEvent(const std::uint8_t* frame, int length) override;
+    // Where the printer objects made from now on print: the PC's default printer, unless a test
+    // gives its own (null puts the default back).
+    void SetCallEventPrinter(std::shared_ptr<CallEventPrinter> printer);
+
+    // The memory tool dialog, and the memory dialog in front of it (tools_display_mem_dlg.cpp).
+    bool IsMemoryDisplayOpen() override;
+    bool PostToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    std::intptr_t SendToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+private:
+    std::shared_ptr<CallEventPrinter> m_callEventPrinter;
 };
 
 // The timers the software uploads and the statistics period run on: the program's QTimers, unless

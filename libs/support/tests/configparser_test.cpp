@@ -1,15 +1,14 @@
 #include "support/configparser.h"
 
 #include "support/syserrx.h"
+#include "testing/file_size_limit.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 
 namespace configparser_test {
 
@@ -475,15 +474,13 @@ TEST(ConfigParser, FailedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE(parser.read(path));
     ASSERT_TRUE(parser.set("S", "k", std::string(64 * 1024, 'x')));
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;  // the new file grows past this and its write fails (EFBIG)
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = parser.write(path, true);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        // The new file grows past this and its write fails (EFBIG).
+        const test_util::ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        written = parser.write(path, true);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_TRUE(parser.is_modified());

@@ -58,7 +58,7 @@ const std::vector<Folder>& Layers()
         {"zorm/editors", {"zorm/editors/channel"}, true},
         {"zorm/diagnostics/core", {"zorm/shell/core"}},
         {"zorm/diagnostics/core/testing", {"zorm/diagnostics/core"}, false, Folder::ForFoldersAbove},
-        {"zorm/diagnostics", {"zorm/shell", "zorm/diagnostics/core"}, true},
+        {"zorm/diagnostics", {"zorm/hwres", "zorm/diagnostics/core"}, true},
         {"zorm/hwres/core", {"zorm/shell/core"}},
         {"zorm/hwres/report", {"zorm/hwres/core"}},
         {"zorm/hwres/report/testing", {"zorm/hwres/report"}, false, Folder::ForFoldersAbove},

@@ -5,7 +5,6 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/listctrl.h"
-#include "testing/eventually.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
@@ -35,14 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-bool Pump(const std::function<bool()>& condition)
-{
-    return test_util::Eventually([&] {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
-    });
-}
 
 // The audio box image in the program's folder while the test runs.
 class ImageInProgramFolder {
@@ -105,10 +96,7 @@ protected:
 TEST_F(SoftwareUploadInProgram, TheCommandOpensTheDialogAndTheAudioBoxOfConsoleThreeIsLoaded)
 {
     ImageInProgramFolder image(kYemImage);
-    frame.ConnectLink();
-    ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
-    peer.SendVersionReport(9, true, true);
-    ASSERT_TRUE(Pump([&] { return doc->m_byVersionReported == 1; }));
+    ASSERT_TRUE(BringLinkUp(peer, frame, *doc));
     ASSERT_TRUE(SWUpgradeDlg::IsCurrentZur());
     frame.LoginAsAdministrator();
 
@@ -127,22 +115,22 @@ TEST_F(SoftwareUploadInProgram, TheCommandOpensTheDialogAndTheAudioBoxOfConsoleT
         ListCtrl& consoleList = *FindControl<ListCtrl>(*dialog, SWUpgradeDlg::IDC_CONSOLE_LIST);
         ListCtrl& boardList = *FindControl<ListCtrl>(*dialog, SWUpgradeDlg::IDC_BOARD_LIST);
         ListCtrl& queue = *FindControl<ListCtrl>(*dialog, SWUpgradeDlg::IDC_QUEUE_LIST);
-        if (!Pump([&] { return consoleList.GetItemCount() == 2; }))
+        if (!PumpUntil([&] { return consoleList.GetItemCount() == 2; }))
             return finish();
         consoles = RowTexts(consoleList);
         consoleList.setCurrentItem(consoleList.Row(1));
-        if (!Pump([&] { return boardList.GetItemCount() == 2 && (boardList.GetItemData(1) & 0xFF) == 3; }))
+        if (!PumpUntil([&] { return boardList.GetItemCount() == 2 && (boardList.GetItemData(1) & 0xFF) == 3; }))
             return finish();
         boardList.setCurrentItem(boardList.Row(1));
         QTest::mouseClick(FindControl<QPushButton>(*dialog, SWUpgradeDlg::IDC_ADD), Qt::LeftButton);
         QTest::mouseClick(FindControl<QPushButton>(*dialog, SWUpgradeDlg::IDC_START), Qt::LeftButton);
         // The presence answer starts the target; the module's start reply has it prepared.
-        if (!Pump([&] { return dialog->GetState() == kSwuInitializing; }))
+        if (!PumpUntil([&] { return dialog->GetState() == kSwuInitializing; }))
             return finish();
         diagnostics.timers.Advance(10000);
         diagnostics.timers.Advance(16);
         diagnostics.timers.Advance(16);
-        Pump([&] { return dialog->GetState() == kSwuDone; });
+        PumpUntil([&] { return dialog->GetState() == kSwuDone; });
         row = RowTexts(queue).at(0);
         QTest::mouseClick(FindControl<QPushButton>(*dialog, IDCANCEL), Qt::LeftButton);
     });

@@ -4,7 +4,6 @@
 // minute timer of the statistics period.
 #include "upload_dialog_fixture.h"
 
-#include "testing/eventually.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "zorm/dbase/buffer.h"
@@ -33,14 +32,6 @@ namespace statistics_in_program_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-bool Pump(const std::function<bool()>& condition)
-{
-    return test_util::Eventually([&] {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
-    });
-}
 
 constexpr auto At = LocalTimeAt;
 
@@ -94,19 +85,12 @@ protected:
 
 TEST_F(StatisticsInProgram, ACallOfTheHourReachesTheDayFileAndANewPeriodEmptiesTheTables)
 {
-    peer.ServeImage(AmbulanceImage());
-    frame.ConnectLink();
-    ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
-    peer.SendVersionReport(9, true, true);
-    ASSERT_TRUE(Pump([&] { return doc->m_byVersionReported == 1; }));
-    doc->m_nRequestPurpose = kPurposeSynchronise;
-    RequestDownload();
-    ASSERT_TRUE(Pump([&] { return doc->IsSysDbaseLoaded(); }));
+    ASSERT_TRUE(DownloadServedImage(peer, frame, *doc, AmbulanceImage()));
     ASSERT_TRUE(IsStatisticsTimerStarted());
 
     // Channel 4's call of 150; a tick within the hour of the last period writes nothing.
     peer.Send(99, {4, 150, 0});
-    ASSERT_TRUE(Pump([] { return !ChannelStatsArray_G.empty() && ChannelStatsArray_G[0].m_dwNumCalls == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return !ChannelStatsArray_G.empty() && ChannelStatsArray_G[0].m_dwNumCalls == 1; }));
     diagnostics.timers.Advance(60000);
     const std::string path = GetDataFolder(kStatisticsFolder) + "20250309.sts";
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -129,7 +113,7 @@ TEST_F(StatisticsInProgram, ACallOfTheHourReachesTheDayFileAndANewPeriodEmptiesT
 
     // The central processor begins the next period.
     peer.Send(97, {0, 0, 0, 0, 0, 0, 0, 1});
-    ASSERT_TRUE(Pump([] { return !ChannelStatsArray_G.empty() && ChannelStatsArray_G[0].m_dwNumCalls == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return !ChannelStatsArray_G.empty() && ChannelStatsArray_G[0].m_dwNumCalls == 0; }));
     EXPECT_EQ(ChannelStatsArray_G[0].m_strName, "Ambulance       ");
     EXPECT_EQ(sZORMSettings.lastStatsPeriod, ZormFrame::State().m_pConsoleTime.value_or(0));
 }

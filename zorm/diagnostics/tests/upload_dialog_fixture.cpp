@@ -1,6 +1,13 @@
 #include "upload_dialog_fixture.h"
 
 #include "support/widgets/listctrl.h"
+#include "testing/eventually.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/download.h"
+#include "zorm/shell/main_frame.h"
+
+#include <QApplication>
+#include <QLabel>
 
 Dbase DbaseOfConsoles(const std::vector<std::pair<int, std::string>>& consoles)
 {
@@ -100,4 +107,31 @@ InstalledDiagnostics::~InstalledDiagnostics()
 {
     SetSoftwareUploadTimers(nullptr);
     SetDiagnosticsServices(nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    return test_util::Eventually([&] {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return condition();
+    });
+}
+
+bool BringLinkUp(ZurPeer& peer, CMainFrame& frame, const CZORMWinDoc& doc)
+{
+    frame.ConnectLink();
+    if (!PumpUntil([&] { return frame.LinkPane()->text() == "   LINK UP"; }))
+        return false;
+    peer.SendVersionReport(9, true, true);
+    return PumpUntil([&] { return doc.m_byVersionReported == 1; });
+}
+
+bool DownloadServedImage(ZurPeer& peer, CMainFrame& frame, CZORMWinDoc& doc, const std::vector<std::uint8_t>& image)
+{
+    peer.ServeImage(image);
+    if (!BringLinkUp(peer, frame, doc))
+        return false;
+    doc.m_nRequestPurpose = kPurposeSynchronise;
+    RequestDownload();
+    return PumpUntil([&] { return doc.IsSysDbaseLoaded(); });
 }

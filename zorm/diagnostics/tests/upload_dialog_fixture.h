@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CMainFrame;
+class CZORMWinDoc;
 class ListCtrl;
 
 // The audio box image of the upload tests: two records at word addresses 0x20010 and 0x20040,
@@ -56,3 +58,12 @@ public:
     ManualUploadTimers timers;
     ZormDiagnostics tools;
 };
+
+// Lets the program's events run until the condition holds; false when it still does not after the
+// generous limit of the tests' waits.
+bool PumpUntil(const std::function<bool()>& condition);
+// The main frame's link up and the central processor's version report taken: a database of schema
+// 9, the new transfer and live update.
+bool BringLinkUp(ZurPeer& peer, CMainFrame& frame, const CZORMWinDoc& doc);
+// Then the image the peer serves downloaded as the program synchronises, and loaded.
+bool DownloadServedImage(ZurPeer& peer, CMainFrame& frame, CZORMWinDoc& doc, const std::vector<std::uint8_t>& image);

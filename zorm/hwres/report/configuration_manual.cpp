@@ -71,6 +71,7 @@ ConfigurationManual::ConfigurationManual(std::string path, ReportDialogLink* pro
                                          std::unique_ptr<ReportTables> tables)
     : m_pTables(std::move(tables)), m_strPath(std::move(path)), m_pProgress(progress)
 {
+    InitPowerTable();
 }
 
 ConfigurationManual::~ConfigurationManual() = default;
@@ -127,9 +128,13 @@ bool ConfigurationManual::Generate()
         result = WriteTableOfContents(false);
         if (result) {
             ComposeItemSummary();
-            result = WriteSystemSummary() && WriteSoftwareSummary();
+            result = WriteSystemSummary() && WriteSoftwareSummary() && WriteConsoleDefinitions();
         }
-        // The console definitions, pin-out, power, glossary and tests list chapters come here.
+        // The console definitions come before the pin-out chapter, the power, glossary and tests
+        // list chapters after it. The pin-out chapter runs to its end even when one of its pages
+        // could not be written, and the manual then ends there; each later chapter goes on only
+        // when the one before it ended with its page written.
+        result = result && WriteConsolePinOut() && WritePowerRequirements() && WriteGlossary() && WriteTestsCheckList();
         result = result && WriteTableOfContents(true);
     }
     if (m_pProgress)

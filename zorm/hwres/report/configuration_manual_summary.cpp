@@ -17,11 +17,6 @@ constexpr int kKestrovaColumn = 61;
 constexpr int kSoftwareNumberColumn = 28;
 constexpr int kPackageNumberColumn = 22;
 
-struct ItemRow {
-    std::string_view description;
-    int quantity;
-    int item;  // -1: no part numbers
-};
 
 constexpr std::string_view kFlash = "Media            :      FLASH";
 constexpr std::string_view kUpload = "Media            :      Upload";
@@ -29,6 +24,32 @@ constexpr std::string_view kCdRom = "Media            :      CD-ROM";
 constexpr std::string_view kProm = "Media            :      PROM";
 
 }  // namespace
+
+void ConfigurationManual::AppendMobileRows(std::vector<ItemRow>& rows, const MarketingUtility& counts, int console)
+{
+    // Mobile radios through a junction box, then on direct cables (radio models 0, 2, 3, 4).
+    if (counts.GetNumOfKtx(-1, console) > 0) {
+        rows.push_back({"KTX Junction Box", counts.GetNumOfKtx(2, console) + counts.GetNumOfKtx(0, console),
+                        PartNumbers::kItemKtx});
+        rows.push_back({"KTX Cable(Radio Model 0)", counts.GetNumOfKtx(0, console), PartNumbers::kItemKtxCableModel0});
+        rows.push_back({"KTX Cable(Radio Model 2)", counts.GetNumOfKtx(2, console), PartNumbers::kItemKtxCableModel2});
+        rows.push_back({"KTX Cable(Radio Model 3)", counts.GetNumOfKtx(3, console), PartNumbers::kItemKtxCableModel3});
+        rows.push_back({"KTX Cable 2(Radio Model 3)", counts.GetNumOfKtx(3, console),
+                        PartNumbers::kItemKtxCableModel3Second});
+    }
+    if (counts.GetNumOfDirectCables(-1, console) > 0) {
+        rows.push_back({"Direct Cable(Radio Model 0)", counts.GetNumOfDirectCables(0, console),
+                        PartNumbers::kItemDirectCableModel0});
+        rows.push_back({"Direct Cable(Radio Model 2)", counts.GetNumOfDirectCables(2, console),
+                        PartNumbers::kItemDirectCableModel2});
+        rows.push_back({"Radio Interface Cable(Model 2)", counts.GetNumOfDirectCables(2, console),
+                        PartNumbers::kItemRadioInterfaceCableModel2});
+        rows.push_back({"Direct Cable(Radio Model 3)", counts.GetNumOfDirectCables(3, console),
+                        PartNumbers::kItemDirectCableModel3});
+        rows.push_back({"Direct Cable(Radio Model 4)", counts.GetNumOfDirectCables(4, console),
+                        PartNumbers::kItemDirectCableModel4});
+    }
+}
 
 void ConfigurationManual::ComposeItemSummary()
 {
@@ -64,28 +85,7 @@ void ConfigurationManual::ComposeItemSummary()
         {"25' T3 Cable", consoles, PartNumbers::kItemT3Cable25Ft},
         {"ZORM Cable(25ft) DB9 Connector", consoles ? 1 : 0, PartNumbers::kItemZormCable},
     };
-    // Mobile radios through a junction box, then on direct cables (radio models 0, 2, 3, 4).
-    if (counts.GetNumOfKtx(-1, kSystem) > 0) {
-        rows.push_back({"KTX Junction Box", counts.GetNumOfKtx(2, kSystem) + counts.GetNumOfKtx(0, kSystem),
-                        PartNumbers::kItemKtx});
-        rows.push_back({"KTX Cable(Radio Model 0)", counts.GetNumOfKtx(0, kSystem), PartNumbers::kItemKtxCableModel0});
-        rows.push_back({"KTX Cable(Radio Model 2)", counts.GetNumOfKtx(2, kSystem), PartNumbers::kItemKtxCableModel2});
-        rows.push_back({"KTX Cable(Radio Model 3)", counts.GetNumOfKtx(3, kSystem), PartNumbers::kItemKtxCableModel3});
-        rows.push_back({"KTX Cable 2(Radio Model 3)", counts.GetNumOfKtx(3, kSystem),
-                        PartNumbers::kItemKtxCableModel3Second});
-    }
-    if (counts.GetNumOfDirectCables(-1, kSystem) > 0) {
-        rows.push_back({"Direct Cable(Radio Model 0)", counts.GetNumOfDirectCables(0, kSystem),
-                        PartNumbers::kItemDirectCableModel0});
-        rows.push_back({"Direct Cable(Radio Model 2)", counts.GetNumOfDirectCables(2, kSystem),
-                        PartNumbers::kItemDirectCableModel2});
-        rows.push_back({"Radio Interface Cable(Model 2)", counts.GetNumOfDirectCables(2, kSystem),
-                        PartNumbers::kItemRadioInterfaceCableModel2});
-        rows.push_back({"Direct Cable(Radio Model 3)", counts.GetNumOfDirectCables(3, kSystem),
-                        PartNumbers::kItemDirectCableModel3});
-        rows.push_back({"Direct Cable(Radio Model 4)", counts.GetNumOfDirectCables(4, kSystem),
-                        PartNumbers::kItemDirectCableModel4});
-    }
+    AppendMobileRows(rows, counts, kSystem);
 
     int row = kFirstItemRow;
     for (const ItemRow& item : rows) {

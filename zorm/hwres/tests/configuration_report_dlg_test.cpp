@@ -101,7 +101,7 @@ TEST_F(ConfigurationReportDialog, AReportWrittenToTheEndClosesTheDialogAndIsOpen
     EXPECT_FALSE(dialog.isVisible());
     auto* bar = FindControl<QProgressBar>(dialog, ConfigurationReportDlg::IDC_PROGRESS);
     EXPECT_EQ(bar->maximum(), 25);
-    EXPECT_EQ(FindControl<QLabel>(dialog, ConfigurationReportDlg::IDC_PAGE_TEXT)->text(), "Creating Page 5")
+    EXPECT_EQ(FindControl<QLabel>(dialog, ConfigurationReportDlg::IDC_PAGE_TEXT)->text(), "Creating Page 24")
         << "the last page told is the contents page written again";
     EXPECT_EQ(browser.pages, std::vector<std::string>{path}) << "without a user folder the report itself";
     EXPECT_NE(read_file(path).find("</body>\r\n</html>"), std::string::npos);

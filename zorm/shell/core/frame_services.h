@@ -110,9 +110,9 @@ public:
 // while a tool reads, 0 otherwise), where the reading stands, and the 16 bytes of the last answer.
 struct MemoryToolState {
     int readMode = 0;
-    int currentIndex = 0;
+    std::int64_t currentIndex = 0;
     std::uint32_t startAddress = 0;
-    std::uint32_t endAddress = 0;
+    std::uint64_t endAddress = 0;  // 64 bits: a range may end just past the 32-bit address space
     std::array<std::uint8_t, 16> buffer{};
 };
 

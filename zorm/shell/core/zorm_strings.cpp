@@ -8,6 +8,7 @@ void LoadZormStrings()
 {
     StringTable::Program().Set({
         {180, "OK"},
+        {184, "RECEIVER CELL"},
         {kHelpFileErrorId, "Error opening help file! Please contact your system administrator."},
         {458, "All modifications will be lost! Are you sure you wish to close this window?"},
         {460, "Send Update"},
@@ -75,6 +76,14 @@ void LoadZormStrings()
         {585, "\n- Radio Ports are configured on this circuit"},
         {586, "\n- Relays are configured on this circuit"},
         {587, "\n- Optos are configured on this circuit"},
+        {646, "Type %c"},
+        {647, "AUXILIARY IO"},
+        {648, "Name: %s"},
+        {649, "FV Output"},
+        {650, "E/D Output"},
+        {651, "RX input"},
+        {652, "Vote input"},
+        {653, "Fail input"},
         {659, " is configured"},
         {660, "Mobile Channel"},
         {661, "Pelmo Channel"},

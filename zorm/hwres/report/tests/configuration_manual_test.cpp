@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,12 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
     for (const auto& [message, wparam] : posted)
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
-    // Contents, system summary, software summary and its continuation, the contents again.
-    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5}));
+    // Contents, system summary, software summary and its continuation, the chapters of the
+    // three consoles (Csl1's module configuration takes two pages), five pages of pin-out,
+    // power, glossary, two pages of tests, the contents again.
+    std::vector<std::uintptr_t> expected(24);
+    std::iota(expected.begin(), expected.end(), std::uintptr_t{1});
+    EXPECT_EQ(pages, expected);
 
     const std::vector<std::string> contents = ReportPageLines(file, 1);
     ASSERT_EQ(contents.size(), 59u);
@@ -74,18 +79,20 @@ TEST_F(ConfigurationManualTest, ContentsNumberTheConsoleChaptersAndLinkTheirPage
         std::string start;
         std::string link;
     };
+    // A console's sub-sections link its first page and the two after it.
     for (const Row& r : std::vector<Row>{
              {4, "   1.0  SYSTEM SUMMARY....", "002"},
-             {5, "   2.0  CONSOLE DEFINITION  :Csl1    ....", "000"},
-             {6, "       2.1  MODULE SUMMARY....", "000"},
-             {7, "       2.2  TVQ LAYOUT....", "001"},
-             {8, "       2.3  MODULE CONFIGURATION....", "002"},
-             {9, "   3.0  CONSOLE DEFINITION  :Ops     ....", "000"},
-             {13, "   4.0  CONSOLE DEFINITION  :Sup     ....", "000"},
-             {17, "   5.0  CONSOLE PIN OUT....", "000"},
-             {18, "   6.0  SYSTEM POWER REQUIREMENTS....", "000"},
-             {19, "   7.0  GLOSSARY....", "000"},
-             {20, "   8.0  TESTS LIST....", "000"},
+             {5, "   2.0  CONSOLE DEFINITION  :Csl1    ....", "005"},
+             {6, "       2.1  MODULE SUMMARY....", "005"},
+             {7, "       2.2  TVQ LAYOUT....", "006"},
+             {8, "       2.3  MODULE CONFIGURATION....", "007"},
+             {9, "   3.0  CONSOLE DEFINITION  :Ops     ....", "009"},
+             {12, "       3.3  MODULE CONFIGURATION....", "011"},
+             {13, "   4.0  CONSOLE DEFINITION  :Sup     ....", "012"},
+             {17, "   5.0  CONSOLE PIN OUT....", "015"},
+             {18, "   6.0  SYSTEM POWER REQUIREMENTS....", "020"},
+             {19, "   7.0  GLOSSARY....", "021"},
+             {20, "   8.0  TESTS LIST....", "022"},
          }) {
         const std::string line = Trimmed(contents, r.row);
         EXPECT_EQ(line.substr(0, r.start.size()), r.start) << "row " << r.row;
@@ -155,7 +162,7 @@ TEST_F(ConfigurationManualTest, WithoutConsolesTheContentsListTheSummaryAndTheGl
     const std::vector<std::string> contents = ReportPageLines(file, 1);
     EXPECT_EQ(Trimmed(contents, 4).substr(0, 24), "   1.0  SYSTEM SUMMARY..");
     EXPECT_EQ(Trimmed(contents, 5).substr(0, 18), "   2.0  GLOSSARY..");
-    EXPECT_EQ(Trimmed(contents, 5).substr(73), "000");
+    EXPECT_EQ(Trimmed(contents, 5).substr(73), "006") << "summary, software, pin-out and power come first";
     EXPECT_EQ(Trimmed(contents, 6), "");
 
     const std::vector<std::string> summary = ReportPageLines(file, 2);

@@ -168,6 +168,26 @@ TEST_F(ToolHandlersTest, MemoryAnswersFillTheBufferAndDriveTheReading)
     }
 }
 
+TEST_F(ToolHandlersTest, AReadingUpToTheLastAddressEndsWithItsLastChunk)
+{
+    // A range that holds 0xFFFFFFFF ends just past the 32-bit addresses.
+    struct Case {
+        std::uint32_t start;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0xFFFFFFF0, {"popup 0x8015 4294967280 0", "popup 0x8016 0 0"}},
+        {0xFFFFFFE0, {"popup 0x8015 4294967280 0", "popup 0x8017 4294967280 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        frame.State().m_memory = MemoryToolState{1, 0, c.start, 0x100000000, {}};
+        tools.ClearCalls();
+        ASSERT_EQ(Dispatch(19, MemoryAnswer(0x51, {0xF0, 0xFF, 0xFF, 0xFF, 0xEE})), 1);
+        EXPECT_EQ(tools.Calls(), c.calls);
+    }
+}
+
 TEST_F(ToolHandlersTest, MemoryAnswersThatCannotBeReadAreDropped)
 {
     struct Case {
