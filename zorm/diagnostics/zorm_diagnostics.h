@@ -14,6 +14,10 @@ public:
     bool IsSoftwareUploadOpen() override;
     // Posted to the open dialog; false when none is open.
     bool PostToSoftwareUpload(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    // The open hardware status view answers; false without one.
+    bool IsHardwareViewShowing(int console, int boardType) override;
+    // The connection display dialog while it runs; false when none does.
+    bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
 };
 
 // The timers the software uploads and the statistics period run on: the program's QTimers, unless

@@ -1,0 +1,117 @@
+#include "status_link_fixture.h"
+
+#include "testing/eventually.h"
+#include "zorm/diagnostics/zorm_diagnostics.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/controls/exc_msflexgrid.h"
+#include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/comm.h"
+#include "zorm/shell/core/download.h"
+#include "zorm/shell/core/status_monitors.h"
+#include "zorm/shell/core/zorm_settings_parser.h"
+
+#include <QApplication>
+#include <QLabel>
+
+void StatusLinkTest::SetUp()
+{
+    ResetTransferGlobals();
+    g_bZurReady = 0;
+    sZORMSettings = ZORMSettings{};
+    // The consoles' alarms stay silent.
+    sZORMSettings.alarmType = 0;
+    ASSERT_TRUE(peer.IsValid());
+    ASSERT_TRUE(peer.MapCom1());
+    doc = std::make_unique<CZORMWinDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    RegisterDiagnosticsViews();
+    RegisterDiagnosticsCommands();
+}
+
+void StatusLinkTest::TearDown()
+{
+    CloseAllMessageBoxes();
+    for (const QPointer<CChildFrame>& window : frame.ViewFrames())
+        if (window)
+            delete window.data();
+    Pump([] { return true; });
+    doc.reset();
+    ResetTransferGlobals();
+}
+
+void StatusLinkTest::LoadSystem(const Dbase& dbase)
+{
+    doc->SetAppDbase(dbase);
+    doc->m_nSysSchema = 9;
+    doc->ReallocSysDbase();
+    doc->SyncSysDbaseWithAppDbase();
+    doc->ReinitialiseState(false);
+}
+
+void StatusLinkTest::ConnectLink()
+{
+    frame.ConnectLink();
+    ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
+}
+
+bool StatusLinkTest::Pump(const std::function<bool()>& condition)
+{
+    return test_util::Eventually([&] {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Closed windows go at once, as they would back in the program's own loop.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return condition();
+    });
+}
+
+bool StatusLinkTest::Settle()
+{
+    const std::size_t before = peer.Received({64}).size();
+    NetworkStatus::RequestStatus();
+    return Pump([&] { return peer.Received({64}).size() > before; });
+}
+
+std::string RowText(const ExCMSFlexGrid& grid, int row)
+{
+    std::string text;
+    for (int column = 0; column < grid.Cols(); ++column)
+        text += (column ? "/" : "") + grid.TextMatrix(row, column).toStdString();
+    return text;
+}
+
+bool RowIs(const ExCMSFlexGrid& grid, int row, const QColor& color)
+{
+    for (int column = 0; column < grid.Cols(); ++column)
+        if (grid.CellForeColorAt(row, column) != color)
+            return false;
+    return true;
+}
+
+std::vector<std::uint8_t> NetworkFrame(const std::vector<std::uint8_t>& statuses)
+{
+    std::vector<std::uint8_t> frame{64, 0, static_cast<std::uint8_t>(statuses.size())};
+    frame.insert(frame.end(), statuses.begin(), statuses.end());
+    return frame;
+}
+
+std::vector<std::uint8_t> CircuitFrame(int console, int board, const std::vector<std::pair<int, int>>& results)
+{
+    std::vector<std::uint8_t> frame{80, 0, 0, static_cast<std::uint8_t>(console), static_cast<std::uint8_t>(board),
+                                    static_cast<std::uint8_t>(results.size())};
+    for (const auto& [circuit, status] : results)
+        frame.insert(frame.end(), {static_cast<std::uint8_t>(circuit << 4 | status), 56, 34, 12});
+    frame[2] = static_cast<std::uint8_t>(frame.size() - kZurFrameHeaderLength);
+    return frame;
+}
+
+BoxCloser::BoxCloser()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        MessageBoxDlg* box = GetTopMessageBox();
+        if (!box || !box->isVisible())
+            return;
+        boxes.push_back(box->Message().toStdString());
+        CloseAllMessageBoxes();
+    });
+    m_timer.start(0);
+}
