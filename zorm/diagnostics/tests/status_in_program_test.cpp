@@ -15,6 +15,7 @@
 #include "zorm/shell/zorm_dialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -62,6 +63,26 @@ TEST_F(StatusInProgram, TheHardwareCommandOpensTheViewThatFollowsTheReportsAndGo
     peer.Send(64, Bytes(36, 0x37));
     ASSERT_TRUE(Pump([&] { return RowText(view->ConsoleGrid(), 1) == "Csl2/Failed"; }));
     EXPECT_TRUE(RowIs(view->ConsoleGrid(), 1, kRed));
+
+    // The versions of the board the view shows reach its edits; those of another board do not.
+    const auto versions = [](const std::string& master, std::uint8_t console) {
+        Bytes payload(34, 0);
+        std::copy(master.begin(), master.end(), payload.begin());
+        payload[32] = console;
+        payload[33] = 5;
+        return payload;
+    };
+    QLineEdit& masterEdit = *FindControl<QLineEdit>(*view, FViewHardwareStatus::IDC_MASTER);
+    peer.Send(54, versions("ZUR 1.40", 1));
+    ASSERT_TRUE(Pump([&] { return masterEdit.text() == "ZUR 1.40"; }));
+    // A network report behind the other board's versions tells when they were handled.
+    peer.Send(54, versions("ZUR 1.38", 4));
+    Bytes report(36, 0x37);
+    report[4] = 0x27;
+    peer.Send(64, report);
+    ASSERT_TRUE(Pump([&] { return RowText(view->ConsoleGrid(), 2) == "Ops/Standalone"; }));
+    EXPECT_EQ(doc->GetHardwareStatus()->MasterText(), "ZUR 1.40");
+    EXPECT_EQ(masterEdit.text(), "ZUR 1.40");
 
     // The link drops.
     frame.Target().Post(WM_APP_COMM_DISCONNECT, 0, 0);
