@@ -10,18 +10,14 @@
 #include "zorm/diagnostics/status_view.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/message_box.h"
-#include "zorm/shell/core/bus_tables.h"
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
-#include "zorm/shell/help_info_dlg.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QWhatsThis>
 
 namespace {
 
@@ -65,29 +61,8 @@ DialogTemplate Dialog559()
 
 }  // namespace
 
-QSpinBox* MakeTimeslotEdit(QWidget* parent)
-{
-    auto* edit = new QSpinBox(parent);
-    edit->setRange(0, kMaxTimeslot);
-    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    return edit;
-}
-
-void FillBusList(QComboBox& list, int connectionType, int selectedBus)
-{
-    list.clear();
-    for (const int bus : OfferedBuses(connectionType))
-        list.addItem(QString::fromLatin1(kBusNames[static_cast<std::size_t>(bus)].data(),
-                                         static_cast<int>(kBusNames[static_cast<std::size_t>(bus)].size())),
-                     bus);
-    const int index = list.findData(selectedBus);
-    list.setCurrentIndex(index >= 0 ? index : 0);
-}
-
 DlgDisplayConn::DlgDisplayConn(UploadTimers& timers, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
-                          Qt::WindowCloseButtonHint),
-      m_timers(timers)
+    : ConnectionToolDialog(kHelpTool, parent), m_timers(timers)
 {
     const DialogUnits units = BuildDialog(*this, Dialog559());
     setFixedSize(units.Size(Dialog559().size));
@@ -147,7 +122,6 @@ DlgDisplayConn::~DlgDisplayConn()
 {
     if (m_waitTimer)
         m_timers.KillTimer(m_waitTimer);
-    delete m_help;
     if (g_pOpen == this)
         g_pOpen = nullptr;
 }
@@ -272,53 +246,10 @@ void DlgDisplayConn::OnDebugConnection()
         modify.exec();
 }
 
-void DlgDisplayConn::ShowHelp()
+bool DlgDisplayConn::OnPosted(const PostedMessageEvent& message)
 {
-    if (m_help) {
-        m_help->raise();
-        m_help->activateWindow();
-        return;
-    }
-    m_help = new HelpInfoDlg(kHelpTool, this, &m_target);
-    m_help->show();
-}
-
-bool DlgDisplayConn::event(QEvent* event)
-{
-    if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
-        if (message->Id() == WM_APP_CONNECTION) {
-            OnConnection(message->WParam(), message->LParam());
-            return true;
-        }
-        if (message->Id() == HelpInfoDlg::kDoneMessage) {
-            if (m_help)
-                m_help->deleteLater();
-            m_help = nullptr;
-            return true;
-        }
-    }
-    // The title bar's help button opens the help dialog instead of the pointer's help mode.
-    if (event->type() == QEvent::EnterWhatsThisMode) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelp();
-        return true;
-    }
-    return QDialog::event(event);
-}
-
-void DlgDisplayConn::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        ShowHelp();
-        return;
-    }
-    // Enter asks for the list, as the default button does.
-    QDialog::keyPressEvent(event);
-}
-
-void DlgDisplayConn::done(int result)
-{
-    delete m_help;
-    QDialog::done(result);
+    if (message.Id() != WM_APP_CONNECTION)
+        return false;
+    OnConnection(message.WParam(), message.LParam());
+    return true;
 }

@@ -4,13 +4,9 @@
 // WM_APP_CONNECTION messages posted to the dialog while it is open. User-interface thread only.
 #pragma once
 
-#include "support/widgets/qtmessagetarget.h"
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
-#include "zorm/shell/help_info_dlg.h"
-
-#include <QDialog>
-#include <QPointer>
+#include "zorm/diagnostics/connection_tool_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +18,7 @@ class QPushButton;
 class QSpinBox;
 class UploadTimers;
 
-class DlgDisplayConn : public QDialog {
+class DlgDisplayConn : public ConnectionToolDialog {
     Q_OBJECT
 
 public:
@@ -48,7 +44,6 @@ public:
 
     // The dialog while it is open, else null.
     static DlgDisplayConn* Current();
-    platform::MessageTarget& Target() { return m_target; }
 
     void OnGetList();
     void OnClearList();
@@ -56,9 +51,6 @@ public:
     // WM_APP_CONNECTION: one entry (0), a broken list (1) or the end of the list (2).
     void OnConnection(std::uintptr_t kind, std::intptr_t entry);
     bool IsWaiting() const { return m_bWaiting; }
-    // The help dialog it opened, null when none is open.
-    HelpInfoDlg* Help() const { return m_help; }
-    void ShowHelp();
 
     ExCMSFlexGrid& ListGrid() const;
 
@@ -66,12 +58,9 @@ public:
     std::function<void(QDialog&)> runModify;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
+    bool OnPosted(const PostedMessageEvent& message) override;
 
 private:
-    void FillBuses();
     void OnDirectionChanged();
     void EndWait();
     int SelectedBus() const;
@@ -81,8 +70,6 @@ private:
     unsigned m_waitTimer = 0;
     std::unique_ptr<DbRArray<DbConsole>> m_pConsoles;
     bool m_bWaiting = false;
-    QPointer<HelpInfoDlg> m_help;
-    QtMessageTarget m_target{this};
 
     SelectionGrid* m_grdConsoles = nullptr;
     SelectionGrid* m_grdList = nullptr;
@@ -97,7 +84,7 @@ private:
 
 // Dialog 560 "Modify Connection": one connect or disconnect order for the console, from the
 // values "Debug Connection..." gives it.
-class DlgModifyConn : public QDialog {
+class DlgModifyConn : public ConnectionToolDialog {
     Q_OBJECT
 
 public:
@@ -118,20 +105,11 @@ public:
     ~DlgModifyConn() override;
 
     void accept() override;
-    void ShowHelp();
-    HelpInfoDlg* Help() const { return m_help; }
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     void FillBuses(int sourceBus, int destinationBus);
 
     int m_nConsole;
-    QPointer<HelpInfoDlg> m_help;
-    QtMessageTarget m_target{this};
     QComboBox* m_cbOperation = nullptr;
     QComboBox* m_cbType = nullptr;
     QComboBox* m_cbSourceBus = nullptr;
@@ -141,8 +119,3 @@ private:
     QSpinBox* m_edDestinationTimeslot = nullptr;
 };
 
-// The connection tools' bus list: the buses the connection type offers, each with its code, the
-// bus given selected (else the first).
-void FillBusList(QComboBox& list, int connectionType, int selectedBus);
-// A timeslot edit: a number from 0 to 127.
-QSpinBox* MakeTimeslotEdit(QWidget* parent);

@@ -7,13 +7,10 @@
 #include "zorm/diagnostics/core/connection_rules.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/comm.h"
-#include "zorm/shell/help_info_dlg.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QWhatsThis>
 
 namespace {
 
@@ -70,9 +67,7 @@ int BusOf(const QComboBox& list)
 
 DlgModifyConn::DlgModifyConn(int console, int connectionType, int sourceBus, int sourceTimeslot, int destinationBus,
                              int destinationTimeslot, int gain, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
-                          Qt::WindowCloseButtonHint),
-      m_nConsole(console)
+    : ConnectionToolDialog(kHelpTool, parent), m_nConsole(console)
 {
     const DialogUnits units = BuildDialog(*this, Dialog560());
     setFixedSize(units.Size(Dialog560().size));
@@ -108,10 +103,7 @@ DlgModifyConn::DlgModifyConn(int console, int connectionType, int sourceBus, int
     connect(FindControl<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, [this] { reject(); });
 }
 
-DlgModifyConn::~DlgModifyConn()
-{
-    delete m_help;
-}
+DlgModifyConn::~DlgModifyConn() = default;
 
 void DlgModifyConn::FillBuses(int sourceBus, int destinationBus)
 {
@@ -142,49 +134,4 @@ void DlgModifyConn::accept()
                                                 : DisconnectOrderPayload(m_nConsole, connection, type);
     SendZurFrame(kConnectionOrderType, static_cast<int>(order.size()), order.data());
     QDialog::accept();
-}
-
-void DlgModifyConn::ShowHelp()
-{
-    if (m_help) {
-        m_help->raise();
-        m_help->activateWindow();
-        return;
-    }
-    m_help = new HelpInfoDlg(kHelpTool, this, &m_target);
-    m_help->show();
-}
-
-bool DlgModifyConn::event(QEvent* event)
-{
-    if (const PostedMessageEvent* message = PostedMessageEvent::From(event);
-        message && message->Id() == HelpInfoDlg::kDoneMessage) {
-        if (m_help)
-            m_help->deleteLater();
-        m_help = nullptr;
-        return true;
-    }
-    // The title bar's help button opens the help dialog instead of the pointer's help mode.
-    if (event->type() == QEvent::EnterWhatsThisMode) {
-        QWhatsThis::leaveWhatsThisMode();
-        ShowHelp();
-        return true;
-    }
-    return QDialog::event(event);
-}
-
-void DlgModifyConn::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        ShowHelp();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void DlgModifyConn::done(int result)
-{
-    delete m_help;
-    QDialog::done(result);
 }
