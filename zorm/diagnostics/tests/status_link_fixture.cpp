@@ -7,11 +7,22 @@
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/download.h"
-#include "zorm/shell/core/status_monitors.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 
 #include <QApplication>
 #include <QLabel>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The statistics request, which only the statistics timer sends.
+constexpr std::uint8_t kMarkerType = 65;
+
+}  // namespace
 
 void StatusLinkTest::SetUp()
 {
@@ -66,9 +77,17 @@ bool StatusLinkTest::Pump(const std::function<bool()>& condition)
 
 bool StatusLinkTest::Settle()
 {
-    const std::size_t before = peer.Received({64}).size();
-    NetworkStatus::RequestStatus();
-    return Pump([&] { return peer.Received({64}).size() > before; });
+    // A marker frame of a type these tests never send otherwise, tagged so that only this one
+    // counts: the link keeps the program's frames in order, so all before it have arrived.
+    static std::uint8_t tag = 0;
+    const std::uint8_t marker[] = {0xA5, ++tag};
+    SendZurFrame(kMarkerType, sizeof marker, marker);
+    const Bytes expected(std::begin(marker), std::end(marker));
+    return Pump([&] {
+        const std::vector<ZurPeer::Frame> markers = peer.Received({kMarkerType});
+        return std::any_of(markers.begin(), markers.end(),
+                           [&](const ZurPeer::Frame& frame) { return frame.payload == expected; });
+    });
 }
 
 std::string RowText(const ExCMSFlexGrid& grid, int row)

@@ -32,8 +32,8 @@ protected:
     // The link up to the peer.
     void ConnectLink();
     static bool Pump(const std::function<bool()>& condition);
-    // Every frame the program sent before now has reached the peer (a network status request
-    // sent behind them arrived).
+    // Every frame the program sent before now has reached the peer (a marker frame sent behind
+    // them arrived).
     bool Settle();
     // The payloads of the frames of a type the peer received.
     std::vector<std::vector<std::uint8_t>> Sent(std::uint8_t type) const { return Payloads(peer, type); }
