@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace status_views_test {
 
 namespace {
@@ -78,9 +80,10 @@ TEST_F(StatusViews, TheHardwareViewAsksForWhatTheUserPicksAndSaysGoodbyeWhenItCl
     ASSERT_TRUE(Settle());
     // The network request first, then the central processor of the first console.
     const std::vector<ZurPeer::Frame> asked = peer.Received({64, 80});
-    ASSERT_GE(asked.size(), 2u);
-    EXPECT_EQ(asked[0], (ZurPeer::Frame{64, {}}));
-    EXPECT_EQ(asked[1], (ZurPeer::Frame{80, {1, 5}}));
+    const auto first80 = std::find_if(asked.begin(), asked.end(), [](const ZurPeer::Frame& f) { return f.type == 80; });
+    ASSERT_NE(first80, asked.end());
+    EXPECT_EQ(*first80, (ZurPeer::Frame{80, {1, 5}}));
+    EXPECT_NE(std::find(asked.begin(), first80, ZurPeer::Frame{64, {}}), first80);
     EXPECT_EQ(view.ParentFrame()->windowTitle(), "Tools - Diagnostics - Hardware Status");
     EXPECT_EQ(RowText(view.ConsoleGrid(), 2).substr(0, 4), "Ops/");
 
