@@ -435,7 +435,7 @@ std::intptr_t ZormDiagnostics::SendToMemoryDisplay(std::uint32_t message, std::u
                              static_cast<platform::LPARAM>(lparam));
 }
 
-bool ZormDiagnostics::PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+bool PostToMemoryDialogInFront(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
     // The memory dialog in front: the dump or the display over the tool dialog, else the modal
     // window on top of the program.

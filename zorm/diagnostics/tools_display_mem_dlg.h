@@ -112,3 +112,6 @@ extern ToolsDisplayMemDlg* pToolsDisplayMemDlg_G;
 // Command 32838: the dialog runs modally over the window in front, registered as the program's
 // memory tool dialog while it is open, and is deleted after.
 void OpenToolsDisplayMemory();
+// A message for the memory dialog in front (the dump, the display, the tool dialog), else for the
+// modal window on top of the program; false when there is none.
+bool PostToMemoryDialogInFront(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);

@@ -1,6 +1,9 @@
 #include "zorm/diagnostics/zorm_diagnostics.h"
 
+#include "zorm/diagnostics/dlg_display_conn.h"
 #include "zorm/diagnostics/fview_call_event_logging.h"
+#include "zorm/diagnostics/fview_hardware_status.h"
+#include "zorm/diagnostics/fview_network_status.h"
 #include "zorm/diagnostics/stat_per_def_view.h"
 #include "zorm/diagnostics/statistics_dlg.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
@@ -9,6 +12,7 @@
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/status_monitors.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/view_registry.h"
@@ -36,7 +40,29 @@ void OpenSoftwareUpload()
     delete dialog;
 }
 
+void OpenConnectionDisplay()
+{
+    auto* dialog = new DlgDisplayConn(SoftwareUploadTimers(), GetDialogParent());
+    SetZormDialog(ZormDialog::ConnectionDisplay, dialog);
+    dialog->exec();
+    SetZormDialog(ZormDialog::ConnectionDisplay, nullptr);
+    delete dialog;
+}
+
 }  // namespace
+
+bool ZormDiagnostics::IsHardwareViewShowing(int console, int boardType)
+{
+    const FViewHardwareStatus* view = FViewHardwareStatus::Open();
+    return view && view->IsShowing(boardType, console);
+}
+
+bool ZormDiagnostics::PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    if (DlgDisplayConn* connections = DlgDisplayConn::Current())
+        return connections->Target().Post(message, wparam, lparam);
+    return PostToMemoryDialogInFront(message, wparam, lparam);
+}
 
 UploadTimers* ZormDiagnostics::StatisticsTimers()
 {
@@ -67,6 +93,7 @@ void RegisterDiagnosticsCommands()
 {
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
     SetCommandOpener(kCmdMemoryDisplay, [] { OpenToolsDisplayMemory(); });
+    SetCommandOpener(kCmdConnectionDisplay, [] { OpenConnectionDisplay(); });
     for (const StatsDialogSpec& spec : StatsDialogSpecs())
         SetCommandOpener(spec.command, [command = spec.command] { RunStatisticsDialog(command); });
 }
@@ -75,5 +102,7 @@ void RegisterDiagnosticsViews()
 {
     FViewCallEventLogging::LoadStrings();
     RegisterView("FViewCallEventLogging", [] { return new FViewCallEventLogging; });
+    RegisterView(kHardwareStatusView, [] { return new FViewHardwareStatus; });
+    RegisterView(kNetworkStatusView, [] { return new FViewNetworkStatus; });
     RegisterView("FViewStatPerDef", [] { return new FViewStatPerDef; });
 }

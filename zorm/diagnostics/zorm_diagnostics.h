@@ -1,6 +1,6 @@
 // The program's diagnostics services: the central processor's answers reach the diagnostics
-// windows that are open (here the software upload dialog), and the main frame's commands open
-// those windows. The program installs one ZormDiagnostics with SetDiagnosticsServices before its
+// windows that are open (the software upload dialog, the connection display, the hardware status
+// view), and the main frame's commands open those windows. The program installs one ZormDiagnostics with SetDiagnosticsServices before its
 // start and registers the commands. User-interface thread only.
 #pragma once
 
@@ -31,11 +31,15 @@ public:
     // gives its own (null puts the default back).
     void SetCallEventPrinter(std::shared_ptr<CallEventPrinter> printer);
 
-    // The memory tool dialog, and the memory dialog in front of it (tools_display_mem_dlg.cpp).
+    // The memory tool dialog and its dialogs (tools_display_mem_dlg.cpp).
     bool IsMemoryDisplayOpen() override;
     bool PostToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
     std::intptr_t SendToMemoryDisplay(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    // The connection display dialog while it runs, else the memory dialog in front.
     bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+    // The open hardware status view answers; false without one.
+    bool IsHardwareViewShowing(int console, int boardType) override;
 
 private:
     std::shared_ptr<CallEventPrinter> m_callEventPrinter;
@@ -50,7 +54,8 @@ void SetSoftwareUploadTimers(UploadTimers* timers);
 // The commands of the diagnostics windows. Software Upload: the live update mode of the moment is
 // remembered in the main frame's state, the dialog runs modally over the window in front
 // (registered as the program's software upload dialog while it is open) and is deleted after.
-// The statistics commands run their dialogs the same way.
+// The connection display (a command without a menu item) and the statistics dialogs run the same
+// way.
 void RegisterDiagnosticsCommands();
 
 // The diagnostics views the main frame opens by name; called once before the program starts.

@@ -74,6 +74,8 @@ public:
     bool PostToFirstView(const std::string& className, std::uint32_t message, std::uintptr_t wparam,
                          std::intptr_t lparam) override;
     bool IsViewOpen(const std::string& className) override;
+    // The diagnostics answer whether their hardware status view shows the board.
+    bool IsHardwareViewShowing(int console, int boardType) override;
     // The open console general view takes the new En/Dis Status (WM_APP_CONSOLE_ENABLE_STATUS).
     void NotifyConsoleEnabled(int console, bool enabled) override;
     void RefreshTitleAndMenus() override;

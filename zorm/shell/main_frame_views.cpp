@@ -10,6 +10,7 @@
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/controls/message_box.h"
+#include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/download.h"
 #include "zorm/shell/core/live_mode.h"
@@ -252,6 +253,11 @@ bool CMainFrame::IsViewOpen(const std::string& className)
         if (frame->View()->ClassName() == className)
             return true;
     return false;
+}
+
+bool CMainFrame::IsHardwareViewShowing(int console, int boardType)
+{
+    return Diagnostics().IsHardwareViewShowing(console, boardType);
 }
 
 void CMainFrame::OnToggleLiveUpdateMode()

@@ -10,6 +10,7 @@
 #include "support/widgets/windowmessage.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/diagnostics/display_memory_dlg.h"
+#include "zorm/editors/common/testing/combo_choice.h"
 #include "zorm/shell/controls/exc_edit_grid.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -26,14 +27,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<QString>;
-
-Texts Items(const QComboBox& combo)
-{
-    Texts items;
-    for (int i = 0; i < combo.count(); ++i)
-        items.push_back(combo.itemText(i));
-    return items;
-}
 
 void Choose(ExCComboBox& combo, const QString& text)
 {

@@ -94,6 +94,9 @@ public:
     {
         return 0;
     }
+    // Whether the hardware status view is open and shows that board (type 0 the audio box, 1 to 3
+    // a VIK slot, 5 the central processor) of that console.
+    virtual bool IsHardwareViewShowing(int /*console*/, int /*boardType*/) { return false; }
     // The main window's last active popup window: the memory tool or the connections tool while
     // one of them runs.
     virtual bool PostToLastActivePopup(std::uint32_t /*message*/, std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/)

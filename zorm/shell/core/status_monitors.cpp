@@ -328,6 +328,12 @@ void HardwareStatus::PostUpdate(int value)
                "pFVHardware->PostMessage(WM_APP_HARDWARE_STATUS_RECEIVED)");
 }
 
+void HardwareStatus::SetConsoleFlag(int console, int flag)
+{
+    if (console >= 0 && console < kConsoles)
+        m_consoleOk[static_cast<std::size_t>(console)] = flag;
+}
+
 const HardwareStatus::Slot& HardwareStatus::GetSlot(int console, int slot) const
 {
     static const Slot none;

@@ -98,6 +98,9 @@ public:
 
     const Slot& GetSlot(int console, int slot) const;
     int ConsoleFlag(int console) const { return m_consoleOk[static_cast<std::size_t>(console)]; }
+    // The hardware status view clears a console's flag when it leaves the network; a console
+    // outside 0 to 35 is ignored.
+    void SetConsoleFlag(int console, int flag);
     const std::string& MasterText() const { return m_master; }
     const std::string& SlaveText() const { return m_slave; }
     const std::string& ModelText() const { return m_model; }
