@@ -7,6 +7,7 @@
 #include "support/widgets/exccombobox.h"
 #include "support/widgets/flexgrid_rules.h"
 #include "zorm/diagnostics/core/statistics_diagnostics.h"
+#include "zorm/diagnostics/guarded_handler.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/diagnostics_services.h"
@@ -90,15 +91,10 @@ const SystemStatistics* DocumentStatistics()
     return services ? services->Statistics() : nullptr;
 }
 
-// A window handler's work; a failure is logged and goes no further.
 template <class Work>
 void Guarded(const char* what, Work work)
 {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        SYSERR_PRINT(4, "Exception caught in the statistics dialog's %s: %s", what, error.what());
-    }
+    RunGuarded("statistics dialog", what, work);
 }
 
 void SetStopFlag()

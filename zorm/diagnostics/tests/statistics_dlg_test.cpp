@@ -1,9 +1,10 @@
 // The statistics dialogs over day files written by the program's hourly writer: what a dialog
 // shows of the period, a read on its worker thread with its progress, unreadable days and grid,
 // Refresh on the console clock's date, and Stop and Escape while a read is held within a day.
+#include "upload_dialog_fixture.h"
+
 #include "support/widgets/controlid.h"
 #include "support/widgets/exccombobox.h"
-#include "testing/eventually.h"
 #include "testing/scoped_env.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/diagnostics/core/statistics_diagnostics.h"
@@ -152,18 +153,11 @@ protected:
         return {Button(StatisticsDlg::IDC_START).isEnabled(), Button(StatisticsDlg::IDC_STOP).isEnabled(),
                 Button(IDOK).isEnabled()};
     }
-    bool Pump(const std::function<bool()>& condition)
-    {
-        return test_util::Eventually([&] {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            return condition();
-        });
-    }
     // Start clicked (Done goes at once), and the read's completion waited for.
     bool StartAndComplete()
     {
         Button(StatisticsDlg::IDC_START).click();
-        return Pump([this] { return Button(IDOK).isEnabled(); });
+        return PumpUntil([this] { return Button(IDOK).isEnabled(); });
     }
 
     test_util::ScopedEnv zone{"TZ", std::string("UTC")};
@@ -193,7 +187,7 @@ TEST_F(StatisticsDlgTest, PhoneAnsweringReadsThePeriodAndListsTheMissingDay)
 
     Button(StatisticsDlg::IDC_START).click();
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false})) << "reading";
-    ASSERT_TRUE(Pump([&] { return Button(IDOK).isEnabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Button(IDOK).isEnabled(); }));
 
     EXPECT_EQ(Grid().Rows(), 2);
     EXPECT_EQ(Row(1), (Texts{"Lobby           ", "11", "1", "6", "35"}));
@@ -251,10 +245,10 @@ TEST_F(StatisticsDlgTest, StopKeepsTheRowsShownAndNoCompletionFollows)
     HeldRead held;
     StatisticsDlg::SetPeriodReader(held.Reader());
     Button(StatisticsDlg::IDC_START).click();
-    ASSERT_TRUE(Pump([&] { return held.entered && Item<QProgressBar>(StatisticsDlg::IDC_PROGRESS).value() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return held.entered && Item<QProgressBar>(StatisticsDlg::IDC_PROGRESS).value() == 1; }));
     Button(StatisticsDlg::IDC_STOP).click();
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, true}));
-    ASSERT_TRUE(Pump([&] { return held.returned.load(); }));
+    ASSERT_TRUE(PumpUntil([&] { return held.returned.load(); }));
     // A completion the worker might have posted just before the stop counts no more.
     dialog->Target().Post(WM_APP_STATS_READ_DONE, 0, 0);
     QApplication::processEvents();
@@ -272,7 +266,7 @@ TEST_F(StatisticsDlgTest, StartAfterStopWaitsForTheStoppedReadAndDropsWhatItRepo
     StatisticsDlg::SetPeriodReader(held.Reader({0}));
     Open<StatPhoCallAnsDlg>();
     Button(StatisticsDlg::IDC_START).click();
-    ASSERT_TRUE(Pump([&] { return held.entered.load(); }));
+    ASSERT_TRUE(PumpUntil([&] { return held.entered.load(); }));
     Button(StatisticsDlg::IDC_STOP).click();
     StatisticsDlg::SetPeriodReader({});
     ASSERT_TRUE(StartAndComplete());
@@ -287,7 +281,7 @@ TEST_F(StatisticsDlgTest, EscapeDuringAReadStopsItAndClosesWithNoThreadLeft)
     StatisticsDlg::SetPeriodReader(held.Reader());
     StatIncPhoCallDlg& incoming = Open<StatIncPhoCallDlg>();
     Button(StatisticsDlg::IDC_START).click();
-    ASSERT_TRUE(Pump([&] { return held.entered && Item<QProgressBar>(StatisticsDlg::IDC_PROGRESS).value() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return held.entered && Item<QProgressBar>(StatisticsDlg::IDC_PROGRESS).value() == 1; }));
     EXPECT_FALSE(Button(IDOK).isEnabled());
 
     QTest::keyClick(&incoming, Qt::Key_Escape);

@@ -5,7 +5,6 @@
 #include "upload_dialog_fixture.h"
 
 #include "support/widgets/controlid.h"
-#include "testing/eventually.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/widgets/screenshot.h"
@@ -44,14 +43,6 @@ namespace statistics_windows_in_program_test {
 namespace {
 
 constexpr auto At = LocalTimeAt;
-
-bool Pump(const std::function<bool()>& condition)
-{
-    return test_util::Eventually([&] {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
-    });
-}
 
 std::vector<std::uint8_t> ConsoleImage()
 {
@@ -120,15 +111,12 @@ protected:
 TEST_F(StatisticsWindowsInProgram, ThePeriodIsPickedAndTheIncomingPhoneCallsDialogReadsItsDayFiles)
 {
     peer.ServeImage(ConsoleImage());
-    frame.ConnectLink();
-    ASSERT_TRUE(Pump([&] { return frame.LinkPane()->text() == "   LINK UP"; }));
-    peer.SendVersionReport(9, true, true);
-    ASSERT_TRUE(Pump([&] { return doc->m_byVersionReported == 1; }));
+    ASSERT_TRUE(BringLinkUp(peer, frame, *doc));
     // The link status box closed by its OK button synchronises the system database.
     auto* linkStatus = frame.findChild<CommStatusDlg*>();
     ASSERT_NE(linkStatus, nullptr);
     QTest::mouseClick(FindControl<QPushButton>(*linkStatus, IDOK), Qt::LeftButton);
-    ASSERT_TRUE(Pump([&] { return doc->IsSysDbaseLoaded(); }));
+    ASSERT_TRUE(PumpUntil([&] { return doc->IsSysDbaseLoaded(); }));
     ZormFrame::State().m_pConsoleTime = At(2025, 3, 10, 9, 30);
 
     LineStats lobby;
@@ -153,7 +141,7 @@ TEST_F(StatisticsWindowsInProgram, ThePeriodIsPickedAndTheIncomingPhoneCallsDial
     ASSERT_TRUE(periodWindow);
     SaveScreenshot(frame, "statistics-period-definition-in-program");
     QTest::mouseClick(FindControl<QPushButton>(*view, IDOK), Qt::LeftButton);
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return periodWindow.isNull();
     }));
@@ -173,7 +161,7 @@ TEST_F(StatisticsWindowsInProgram, ThePeriodIsPickedAndTheIncomingPhoneCallsDial
         caption = dialog->windowTitle();
         QPushButton* done = FindControl<QPushButton>(*dialog, IDOK);
         QTest::mouseClick(FindControl<QPushButton>(*dialog, StatisticsDlg::IDC_START), Qt::LeftButton);
-        Pump([&] { return done->isEnabled(); });
+        PumpUntil([&] { return done->isEnabled(); });
         auto& grid = *FindControl<ExCMSFlexGrid>(*dialog, StatisticsDlg::IDC_GRID);
         rows = grid.Rows();
         for (int col = 0; col < grid.Cols(); ++col)
