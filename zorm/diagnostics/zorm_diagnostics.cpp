@@ -4,6 +4,8 @@
 #include "zorm/diagnostics/fview_call_event_logging.h"
 #include "zorm/diagnostics/fview_hardware_status.h"
 #include "zorm/diagnostics/fview_network_status.h"
+#include "zorm/diagnostics/stat_per_def_view.h"
+#include "zorm/diagnostics/statistics_dlg.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/diagnostics/tools_display_mem_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
@@ -92,6 +94,8 @@ void RegisterDiagnosticsCommands()
     SetCommandOpener(kCmdSoftwareUpload, [] { OpenSoftwareUpload(); });
     SetCommandOpener(kCmdMemoryDisplay, [] { OpenToolsDisplayMemory(); });
     SetCommandOpener(kCmdConnectionDisplay, [] { OpenConnectionDisplay(); });
+    for (const StatsDialogSpec& spec : StatsDialogSpecs())
+        SetCommandOpener(spec.command, [command = spec.command] { RunStatisticsDialog(command); });
 }
 
 void RegisterDiagnosticsViews()
@@ -100,4 +104,5 @@ void RegisterDiagnosticsViews()
     RegisterView("FViewCallEventLogging", [] { return new FViewCallEventLogging; });
     RegisterView(kHardwareStatusView, [] { return new FViewHardwareStatus; });
     RegisterView(kNetworkStatusView, [] { return new FViewNetworkStatus; });
+    RegisterView("FViewStatPerDef", [] { return new FViewStatPerDef; });
 }

@@ -54,7 +54,8 @@ void SetSoftwareUploadTimers(UploadTimers* timers);
 // The commands of the diagnostics windows. Software Upload: the live update mode of the moment is
 // remembered in the main frame's state, the dialog runs modally over the window in front
 // (registered as the program's software upload dialog while it is open) and is deleted after.
-// The connection display (a command without a menu item) runs the same way.
+// The connection display (a command without a menu item) and the statistics dialogs run the same
+// way.
 void RegisterDiagnosticsCommands();
 
 // The diagnostics views the main frame opens by name; called once before the program starts.
