@@ -125,16 +125,19 @@ bool ConfigurationManual::Generate()
         m_nPinOutPage = m_nTestsListPage = m_nPowerPage = m_nGlossaryPage = 0;
         if (m_pProgress)
             m_pProgress->PostMessage(WM_APP_REPORT_PAGES, static_cast<std::uintptr_t>((DefinedConsoles() + 2) * 5));
+        // The chapters in their order. A chapter whose page could not be written ends the manual
+        // after it (its later pages are still composed), so a report with a page missing is never
+        // finished as complete.
+        const auto written = [this](bool lastPageWritten) { return lastPageWritten && !m_bPageLost; };
+        m_bPageLost = false;
         result = WriteTableOfContents(false);
         if (result) {
             ComposeItemSummary();
-            result = WriteSystemSummary() && WriteSoftwareSummary() && WriteConsoleDefinitions();
+            result = written(WriteSystemSummary()) && written(WriteSoftwareSummary()) &&
+                     written(WriteConsoleDefinitions());
         }
-        // The console definitions come before the pin-out chapter, the power, glossary and tests
-        // list chapters after it. The pin-out chapter runs to its end even when one of its pages
-        // could not be written, and the manual then ends there; each later chapter goes on only
-        // when the one before it ended with its page written.
-        result = result && WriteConsolePinOut() && WritePowerRequirements() && WriteGlossary() && WriteTestsCheckList();
+        result = result && written(WriteConsolePinOut()) && written(WritePowerRequirements()) &&
+                 written(WriteGlossary()) && written(WriteTestsCheckList());
         result = result && WriteTableOfContents(true);
     }
     if (m_pProgress)
@@ -161,7 +164,10 @@ bool ConfigurationManual::FinishPage()
         return false;
     PostPageProgress();
     ++m_nPageCounter;
-    return m_page.WritePage();
+    const bool written = m_page.WritePage();
+    if (!written)
+        m_bPageLost = true;
+    return written;
 }
 
 void ConfigurationManual::PutCell(int column, int row, const String& cell)

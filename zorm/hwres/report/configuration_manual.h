@@ -94,8 +94,8 @@ public:
     // The CONSOLE PIN OUT chapter: every wired circuit of the system, conductor by conductor,
     // with the console, module, slot, connector and pin it lands on. The sections follow one
     // another with a blank row between them; a section that would run past the text area starts
-    // on a continuation page. The chapter always runs to its end; true when every one of its pages
-    // was written.
+    // on a continuation page. The chapter always runs to its end; true when its last page was
+    // written.
     bool WriteConsolePinOut();
 
     // The chapter's sections. Each starts at the current row and leaves it on the last row it
@@ -328,8 +328,8 @@ protected:
     ModulePower m_t3Power;
     ModulePower m_powerSupplyPower;
     ContinuedChapter m_eContinuedChapter = ContinuedChapter::PinOut;
-    // Whether every page of the pin-out chapter so far was written.
-    bool m_bPinOutWritten = true;
+    // A page of the manual could not be written.
+    bool m_bPageLost = false;
 
 private:
     // Whether there was a document and every copy could be had; the first that is missing is

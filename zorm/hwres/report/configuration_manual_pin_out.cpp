@@ -87,8 +87,8 @@ std::string Hex(const char* format, unsigned value)
 
 void ConfigurationManual::StartPinOutPage(bool continued)
 {
-    if (continued && !FinishPage())
-        m_bPinOutWritten = false;
+    if (continued)
+        FinishPage();
     StartPage(kTitle);
     if (continued) {
         m_page.PutText(2, 4, "PIN OUT by circuit   (continued)");
@@ -527,7 +527,6 @@ std::vector<bool> ConfigurationManual::ChannelAuxPoints() const
 bool ConfigurationManual::WriteConsolePinOut()
 {
     m_eContinuedChapter = ContinuedChapter::PinOut;
-    m_bPinOutWritten = true;
     m_pinOut.InitConnectorTable();
     StartPinOutPage(false);
 
@@ -648,7 +647,5 @@ bool ConfigurationManual::WriteConsolePinOut()
     if (m_pTables->statistic->m_nHostKind != 0)
         section(kEventLoggingBudget, [this] { WriteEventLoggingPortSection(); });
 
-    if (!FinishPage())
-        m_bPinOutWritten = false;
-    return m_bPinOutWritten;
+    return FinishPage();
 }

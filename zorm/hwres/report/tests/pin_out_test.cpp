@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -517,24 +518,87 @@ TEST_F(PinOutChapter, WithoutAnyYemNoHeadsetOrYemConnectorSectionAndNoPageIsSpen
     EXPECT_LT(lastPage, pagesWithYem) << "the chapter is one page";
 }
 
-TEST_F(PinOutChapter, APageOfTheChapterThatCannotBeWrittenEndsTheManualWithoutItsFinalContents)
+TEST_F(PinOutChapter, APageThatCannotBeWrittenEndsTheManualAfterItsChapter)
 {
-    // Where the chapter's second page starts in a whole report.
     int first = 0;
     const std::string whole = Generate(HarborControlSystem(), &first);
-    char anchor[32];
-    std::snprintf(anchor, sizeof anchor, "<a name=\"%.3d\">", first + 1);
-    const std::size_t secondPage = whole.find(anchor);
-    ASSERT_NE(secondPage, std::string::npos);
+    const auto headerOf = [&whole](int page) {
+        const std::vector<std::string> rows = ReportPageLines(whole, page);
+        return rows.empty() ? std::string() : rows[0];
+    };
+    auto lastPinOutPage = first;
+    while (headerOf(lastPinOutPage + 1).find("CONSOLE PIN OUT") != std::string::npos)
+        ++lastPinOutPage;
+    ASSERT_GT(lastPinOutPage, first + 1);
 
-    std::filesystem::remove(path);
-    ScriptedReportDialog dialog;
+    // A page lost in the middle of the pin-out chapter: the chapter runs to its end and nothing
+    // follows it. A page lost in the first console's module configuration (its continuation page,
+    // 8): the console chapters stop there. Either way the contents are not written again.
+    struct Case {
+        int lostPage;
+        int lastPage;
+    };
+    for (const Case& c : {Case{first + 1, lastPinOutPage}, Case{8, 8}}) {
+        SCOPED_TRACE(c.lostPage);
+        ASSERT_NE(headerOf(c.lostPage).find(c.lostPage == 8 ? "CONSOLE DEFINITION" : "CONSOLE PIN OUT"), std::string::npos);
+        char anchor[32];
+        std::snprintf(anchor, sizeof anchor, "<a name=\"%.3d\">", c.lostPage);
+        const std::size_t lostAt = whole.find(anchor);
+        ASSERT_NE(lostAt, std::string::npos);
+
+        std::filesystem::remove(path);
+        ScriptedReportDialog dialog;
+        bool generated = true;
+        {
+            ConfigurationManual manual(path, &dialog, ReportTablesOf(HarborControlSystem()));
+            // The contents, written again at the start of the file, would still fit.
+            const test_util::ScopedFileSizeLimit limit(lostAt);
+            ASSERT_TRUE(limit.Active());
+            generated = manual.Generate();
+        }
+        EXPECT_FALSE(generated);
+        std::vector<std::uintptr_t> pages;
+        for (const auto& [message, wparam] : dialog.PostedMessages())
+            if (message == WM_APP_REPORT_PAGE)
+                pages.push_back(wparam);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.back(), static_cast<std::uintptr_t>(c.lastPage));
+        EXPECT_EQ(pages.size(), static_cast<std::size_t>(c.lastPage));
+        EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, std::uintptr_t{0}));
+        const std::string file = read_file(path);
+        EXPECT_EQ(ReportPageLines(file, c.lostPage - 1).size(), 59u);
+        EXPECT_TRUE(ReportPageLines(file, c.lostPage + 1).empty());
+        EXPECT_EQ(Trimmed(ReportPageLines(file, 1), 17).substr(73), "000") << "the contents were not written again";
+    }
+}
+
+// A dialog that makes one page's write fail: when it hears of that page the file may not grow, and
+// when it hears of the next one the limit is gone again.
+class OnePageLost : public ScriptedReportDialog {
+public:
+    OnePageLost(std::string path, std::uintptr_t page) : m_path(std::move(path)), m_page(page) {}
+    bool PostMessage(std::uint32_t message, std::uintptr_t wparam) override
+    {
+        if (message == WM_APP_REPORT_PAGE && wparam == m_page)
+            m_limit.emplace(static_cast<std::size_t>(std::filesystem::file_size(m_path)));
+        else if (message == WM_APP_REPORT_PAGE)
+            m_limit.reset();
+        return ScriptedReportDialog::PostMessage(message, wparam);
+    }
+
+private:
+    std::string m_path;
+    std::uintptr_t m_page;
+    std::optional<test_util::ScopedFileSizeLimit> m_limit;
+};
+
+TEST_F(PinOutChapter, ALostPageInsideAChapterWhoseLastPageIsWrittenStillEndsTheManual)
+{
+    // The software summary's first page (3) is lost, its continuation (4) written.
+    OnePageLost dialog(path, 3);
     bool generated = true;
     {
         ConfigurationManual manual(path, &dialog, ReportTablesOf(HarborControlSystem()));
-        // The contents, written again at the start of the file, would still fit.
-        const test_util::ScopedFileSizeLimit limit(secondPage);
-        ASSERT_TRUE(limit.Active());
         generated = manual.Generate();
     }
     EXPECT_FALSE(generated);
@@ -542,18 +606,7 @@ TEST_F(PinOutChapter, APageOfTheChapterThatCannotBeWrittenEndsTheManualWithoutIt
     for (const auto& [message, wparam] : dialog.PostedMessages())
         if (message == WM_APP_REPORT_PAGE)
             pages.push_back(wparam);
-    // The chapter ran to its end, and nothing came after it.
-    auto lastPinOutPage = static_cast<std::uintptr_t>(first);
-    while (ReportPageLines(whole, static_cast<int>(lastPinOutPage) + 1).at(0).find("CONSOLE PIN OUT") != std::string::npos)
-        ++lastPinOutPage;
-    ASSERT_GT(lastPinOutPage, static_cast<std::uintptr_t>(first) + 1);
-    ASSERT_EQ(pages.size(), lastPinOutPage);
-    EXPECT_EQ(pages.back(), lastPinOutPage);
-    EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, std::uintptr_t{0}));
-    const std::string file = read_file(path);
-    EXPECT_EQ(ReportPageLines(file, first).size(), 59u);
-    EXPECT_EQ(ReportPageLines(file, first + 2).size(), 0u);
-    EXPECT_EQ(Trimmed(ReportPageLines(file, 1), 17).substr(73), "000") << "the contents were not written again";
+    EXPECT_EQ(pages, (std::vector<std::uintptr_t>{1, 2, 3, 4})) << "nothing after the software summary";
 }
 
 }  // namespace pin_out_test
