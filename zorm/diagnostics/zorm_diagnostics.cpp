@@ -2,6 +2,7 @@
 
 #include "zorm/diagnostics/dlg_display_conn.h"
 #include "zorm/diagnostics/fview_call_event_logging.h"
+#include "zorm/diagnostics/fview_configuration_view.h"
 #include "zorm/diagnostics/fview_hardware_status.h"
 #include "zorm/diagnostics/fview_network_status.h"
 #include "zorm/diagnostics/stat_per_def_view.h"
@@ -9,6 +10,7 @@
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/diagnostics/tools_display_mem_dlg.h"
 #include "zorm/diagnostics/upload_qtimers.h"
+#include "zorm/shell/child_frame.h"
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/live_mode.h"
@@ -57,6 +59,31 @@ bool ZormDiagnostics::IsHardwareViewShowing(int console, int boardType)
     return view && view->IsShowing(boardType, console);
 }
 
+namespace {
+
+// The document's configuration view, opened or brought forward; null without a main frame.
+FViewConfigurationView* OpenConfigurationView()
+{
+    auto* mainFrame = dynamic_cast<CMainFrame*>(&ZormFrame::Services());
+    CChildFrame* frame = mainFrame ? mainFrame->OpenView(FViewConfigurationView::kClassName) : nullptr;
+    return frame ? dynamic_cast<FViewConfigurationView*>(frame->View()) : nullptr;
+}
+
+}  // namespace
+
+void ZormDiagnostics::ShowConsoleOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console)
+{
+    if (FViewConfigurationView* view = OpenConfigurationView())
+        view->ShowConsoleOf(consoles, resources, console);
+}
+
+void ZormDiagnostics::ShowVikOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console,
+                                int slot)
+{
+    if (FViewConfigurationView* view = OpenConfigurationView())
+        view->ShowVikOf(consoles, resources, console, slot);
+}
+
 bool ZormDiagnostics::PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
     if (DlgDisplayConn* connections = DlgDisplayConn::Current())
@@ -103,6 +130,7 @@ void RegisterDiagnosticsViews()
     FViewCallEventLogging::LoadStrings();
     RegisterView("FViewCallEventLogging", [] { return new FViewCallEventLogging; });
     RegisterView(kHardwareStatusView, [] { return new FViewHardwareStatus; });
+    RegisterView(FViewConfigurationView::kClassName, [] { return new FViewConfigurationView; });
     RegisterView(kNetworkStatusView, [] { return new FViewNetworkStatus; });
     RegisterView("FViewStatPerDef", [] { return new FViewStatPerDef; });
 }

@@ -38,6 +38,10 @@ public:
     // The connection display dialog while it runs, else the memory dialog in front.
     bool PostToLastActivePopup(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
 
+    // The configuration view, opened or brought forward, shows the console editor's copies.
+    void ShowConsoleOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console) override;
+    void ShowVikOf(const DbRArray<DbConsole>& consoles, const ResourceModel& resources, int console, int slot) override;
+
     // The open hardware status view answers; false without one.
     bool IsHardwareViewShowing(int console, int boardType) override;
 

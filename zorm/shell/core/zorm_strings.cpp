@@ -8,8 +8,13 @@ void LoadZormStrings()
 {
     StringTable::Program().Set({
         {180, "OK"},
+        {170, "Not Present"},
         {184, "RECEIVER CELL"},
         {kHelpFileErrorId, "Error opening help file! Please contact your system administrator."},
+        {446, "System Name: %s"},
+        {447, "Console Name: %s"},
+        {448, "IO Module Address: %XH"},
+        {455, "Sel Act Relay"},
         {458, "All modifications will be lost! Are you sure you wish to close this window?"},
         {460, "Send Update"},
         {491, "The system database is about to be downloaded.\nAll affected windows will be closed."},
@@ -84,7 +89,9 @@ void LoadZormStrings()
         {651, "RX input"},
         {652, "Vote input"},
         {653, "Fail input"},
+        {594, "Csl AudioBox"},
         {659, " is configured"},
+        {668, "PTT relay"},
         {660, "Mobile Channel"},
         {661, "Pelmo Channel"},
         {662, "\n- An External Pager is configured"},

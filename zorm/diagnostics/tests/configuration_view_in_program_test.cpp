@@ -1,0 +1,86 @@
+// The configuration view reached as the user reaches it: the main frame's command opens it once per
+// document, the console editor's copies select their VIK in it, and Enter in a pane closes it.
+#include "status_link_fixture.h"
+#include "zorm/diagnostics/fview_configuration_view.h"
+#include "zorm/hwres/core/system_resources.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/core/diagnostics_services.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/controls/exctab_ctrl.h"
+#include "zorm/shell/view_registry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace configuration_view_in_program_test {
+
+namespace {
+
+class ConfigurationViewInProgram : public StatusLinkTest {
+protected:
+    void SetUp() override
+    {
+        StatusLinkTest::SetUp();
+        SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
+        Dbase dbase = DbaseOfConsoles({{0, "Csl1"}});
+        DbPeripheral& vik = dbase.m_CslsAr[0].m_PeripheralAr[3];
+        vik.m_nType = DbPeripheral::kTypeVik;
+        vik.m_bGen2 = 1;
+        vik.m_bDual = 1;
+        vik.m_nCircuit1 = vik.m_nCircuit2 = vik.m_nCircuit3 = vik.m_nCircuit4 = 1;
+        doc->SetAppDbase(dbase);
+        frame.LoginAsAdministrator();
+    }
+    void TearDown() override
+    {
+        SetResourceModelFactory(nullptr);
+        StatusLinkTest::TearDown();
+    }
+
+    FViewConfigurationView* View()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<FViewConfigurationView*>(widget))
+                return view;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ConfigurationViewInProgram, TheCommandOpensOneViewThatTheEditorsCopiesSteerAndAPaneCloses)
+{
+    frame.RunCommand(kCmdConfigurationView);
+    ASSERT_TRUE(frame.IsViewOpen(FViewConfigurationView::kClassName));
+    FViewConfigurationView* view = View();
+    ASSERT_TRUE(view);
+    CChildFrame* child = nullptr;
+    for (QWidget* widget = view->parentWidget(); widget && !child; widget = widget->parentWidget())
+        child = qobject_cast<CChildFrame*>(widget);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->windowTitle(), "Configuration View");
+    EXPECT_EQ(view->Tree()->currentItem(), view->Tree()->topLevelItem(0));
+
+    // The console editor's "View..." on slot 3: the same view shows its copies' VIK 3.
+    const auto consoles = doc->GetConsoles(1);
+    const auto resources = doc->GetResourceInfo();
+    ASSERT_TRUE(consoles && resources);
+    Diagnostics().ShowVikOf(*consoles, *resources, 0, 3);
+    EXPECT_EQ(View(), view) << "one view per document";
+    EXPECT_EQ(view->Tree()->currentItem()->text(0), "VIK 3");
+    EXPECT_EQ(view->Tabs()->GetCurSel(), FViewConfigurationView::kDualVikPage);
+
+    // A second command brings the same view forward without taking new copies.
+    frame.RunCommand(kCmdConfigurationView);
+    EXPECT_EQ(View(), view);
+    EXPECT_EQ(view->Tree()->currentItem()->text(0), "VIK 3");
+
+    // Enter in a pane closes the view.
+    QWidget* pane = view->Pane(FViewConfigurationView::kDualVikPage);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Return);
+    ASSERT_TRUE(Pump([&] { return !frame.IsViewOpen(FViewConfigurationView::kClassName); }));
+}
+
+}  // namespace configuration_view_in_program_test
