@@ -6,6 +6,8 @@
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/core/diagnostics_services.h"
 #include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/core/frame_services.h"
+#include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
 #include "zorm/shell/view_registry.h"
 
@@ -38,6 +40,14 @@ protected:
         StatusLinkTest::TearDown();
     }
 
+    static int ViewCount()
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            count += dynamic_cast<FViewConfigurationView*>(widget) != nullptr;
+        return count;
+    }
+
     FViewConfigurationView* View()
     {
         for (QWidget* widget : QApplication::allWidgets())
@@ -62,18 +72,24 @@ TEST_F(ConfigurationViewInProgram, TheCommandOpensOneViewThatTheEditorsCopiesSte
     EXPECT_EQ(child->windowTitle(), "Configuration View");
     EXPECT_EQ(view->Tree()->currentItem(), view->Tree()->topLevelItem(0));
 
-    // The console editor's "View..." on slot 3: the same view shows its copies' VIK 3.
+    // The console editor's "View..." on slot 3, as it does it: the command posted to the main
+    // window, then its copies handed over at once. The same view shows their VIK 3, and the posted
+    // command, handled later, changes nothing.
     const auto consoles = doc->GetConsoles(1);
     const auto resources = doc->GetResourceInfo();
     ASSERT_TRUE(consoles && resources);
+    ASSERT_TRUE(ZormFrame::Services().MainWindow());
+    ZormFrame::Services().MainWindow()->Post(WM_COMMAND, kCmdConfigurationView, 0);
     Diagnostics().ShowVikOf(*consoles, *resources, 0, 3);
-    EXPECT_EQ(View(), view) << "one view per document";
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(ViewCount(), 1) << "one view per document";
     EXPECT_EQ(view->Tree()->currentItem()->text(0), "VIK 3");
     EXPECT_EQ(view->Tabs()->GetCurSel(), FViewConfigurationView::kDualVikPage);
 
     // A second command brings the same view forward without taking new copies.
     frame.RunCommand(kCmdConfigurationView);
-    EXPECT_EQ(View(), view);
+    EXPECT_EQ(ViewCount(), 1);
     EXPECT_EQ(view->Tree()->currentItem()->text(0), "VIK 3");
 
     // Enter in a pane closes the view.
