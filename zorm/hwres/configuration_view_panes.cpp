@@ -1,6 +1,7 @@
 #include "zorm/hwres/configuration_view_panes.h"
 
 #include "zorm/hwres/core/resource_lookups.h"
+#include "zorm/hwres/report/configuration_manual.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/core/zorm_strings.h"
 
@@ -20,12 +21,6 @@ constexpr int kCentralPosition = kShelfCentralPosition;
 constexpr int kYemPosition = 0;
 constexpr int kRowHeight = 16;
 constexpr int kHeaderHeight = 22;
-
-std::string Trimmed(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 std::string Text(unsigned id)
 {
@@ -123,7 +118,7 @@ void ConfigurationPane::Fill(ExCMSFlexGrid& grid, const std::vector<Entry>& entr
         if (row >= grid.Rows())
             break;
         grid.SetTextMatrix(row, 0, QString::number(entry.number));
-        grid.SetTextMatrix(row, 1, QString::fromStdString(Trimmed(entry.text)));
+        grid.SetTextMatrix(row, 1, QString::fromStdString(TrimRightCopy(entry.text)));
         ++row;
     }
 }
@@ -337,7 +332,7 @@ void DlgConfigurationViewConsole::ShowConsole(int console)
                     break;
                 }
             }
-            m_phone->SetTextMatrix(port + 1, 1, QString::fromStdString(Trimmed(name)));
+            m_phone->SetTextMatrix(port + 1, 1, QString::fromStdString(TrimRightCopy(name)));
         }
     }
 
@@ -356,7 +351,7 @@ void DlgConfigurationViewConsole::ShowConsole(int console)
                     name = speaker.m_strName.GetCString();
             }
         }
-        m_audio->SetTextMatrix(port + 1, 1, QString::fromStdString(Trimmed(name)));
+        m_audio->SetTextMatrix(port + 1, 1, QString::fromStdString(TrimRightCopy(name)));
     }
 }
 

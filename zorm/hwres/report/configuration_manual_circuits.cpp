@@ -3,6 +3,8 @@
 // that show a relay or an opto wherever it is.
 #include "zorm/hwres/report/configuration_manual.h"
 
+#include "zorm/hwres/report/pin_out_texts.h"
+
 #include "support/syserrx.h"
 #include "zorm/shell/core/zorm_strings.h"
 
@@ -10,6 +12,8 @@
 #include <span>
 
 namespace {
+
+using namespace pin_out_texts;
 
 constexpr int kSignalColumn = 4;
 constexpr int kConsoleColumn = 21;
@@ -23,7 +27,6 @@ constexpr int kLabelledPinColumn = 57;
 constexpr int kYemPinColumn = 56;
 constexpr int kCommentColumn = 60;
 
-constexpr std::string_view kHeaderH1 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR  PIN  COMMENT";
 constexpr std::string_view kZurModule = "ZUR II    4";
 constexpr std::string_view kYemModule = "YEM II    -   Relay/Opto";
 constexpr std::uint8_t kZurOwnRelay = 5;
@@ -36,13 +39,6 @@ constexpr int kVexaInterface = 6;
 constexpr int kGeStar = 1;
 constexpr int kRemoteRepeater = 2;
 constexpr int kSignalOnly = 1;
-
-std::string Format(const char* format, unsigned value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 constexpr ConfigurationManual::FixedRow kDb25Models0And3[] = {
     {"GND", "KTX       -   DB 25        02,11,12"},  {"MIC", "KTX       -   DB 25        03"},
@@ -90,7 +86,7 @@ void ConfigurationManual::PutIoModulePlace(int row, int console, std::uint8_t ad
 {
     m_page.PutText(kConsoleColumn, row, ConsoleNameCell(console));
     m_page.PutText(kModuleColumn, row, GetIoModuleText(console, address));
-    m_page.PutText(kAddressColumn, row, Format("%.2X", address));
+    m_page.PutText(kAddressColumn, row, FormatNumber("%.2X", address));
 }
 
 void ConfigurationManual::PutIoConnector(int row, std::uint8_t address, int pin, int pinColumn)
@@ -316,7 +312,7 @@ void ConfigurationManual::WriteAuxIOSection(std::uint16_t index, int channel, bo
             PutModuleOptoRow(opto);
         } else if (opto.location == kYem && ConsoleHasYem(opto.console)) {
             const int row = ++m_nCurrentRow;
-            m_page.PutText(kSignalColumn, row, Format("OPTO %d Detect", opto.number + 1u));
+            m_page.PutText(kSignalColumn, row, FormatNumber("OPTO %d Detect", opto.number + 1u));
             m_page.PutText(kConsoleColumn, row, ConsoleNameCell(opto.console));
             m_page.PutText(kModuleColumn, row, kYemModule);
             m_page.PutNumber(2, kYemPinColumn, row, opto.number + 22, false);
@@ -535,7 +531,7 @@ void ConfigurationManual::WriteReceiverSection(int channel, bool main)
     PutCircuitHeading(main ? "MAIN RECEIVER" : "STANDBY RECEIVER", false, channel);
     if (record.m_eMode == 2) {
         m_page.PutText(29, m_nCurrentRow, "Transmits on frequency XX of: ");
-        m_page.PutText(52, m_nCurrentRow, Format("%.2d", record.m_byTxIndirectFreq));
+        m_page.PutText(52, m_nCurrentRow, FormatNumber("%.2d", record.m_byTxIndirectFreq));
         if (record.m_byTxIndirectChn < Channels().GetNumOfObjs())
             m_page.PutText(59, m_nCurrentRow, Channels()[record.m_byTxIndirectChn].m_strName.ImageBytes());
     }

@@ -2,6 +2,8 @@
 // its legend, and the module configuration with the jumpers and switch positions of every board.
 #include "zorm/hwres/report/configuration_manual.h"
 
+#include "zorm/hwres/report/pin_out_texts.h"
+
 #include "zorm/hwres/report/marketing_utility.h"
 #include "zorm/hwres/report/part_numbers.h"
 
@@ -11,6 +13,8 @@
 
 namespace {
 
+using namespace pin_out_texts;
+
 constexpr std::string_view kTitle = "CONSOLE DEFINITION";
 constexpr int kSystem = -1;
 constexpr int kFirstConfigurationRow = 8;
@@ -19,13 +23,6 @@ constexpr int kPartNumberColumn = 68;
 constexpr int kLegendColumn = 9;
 constexpr int kLegendNumberColumn = 38;
 constexpr int kDrawingColumn = 24;
-
-std::string Format(const char* format, unsigned value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // The part list entry of an iButton of a radio model; none for a model without one.
 std::optional<int> IButtonItem(int model)
@@ -192,7 +189,7 @@ bool ConfigurationManual::WriteShelfLayout(int console)
         ++r;
     };
     for (int k = 1; k <= 3; ++k) {
-        m_page.PutText(6, r, Format("%u)", static_cast<unsigned>(k)));
+        m_page.PutText(6, r, FormatNumber("%u)", static_cast<unsigned>(k)));
         const int start = r;
         const DbPeripheral& slot = record.m_PeripheralAr[static_cast<std::uint32_t>(k)];
         const bool dc = counts.GetNumOfDcOptionBoards(console, k) > 0;
@@ -262,7 +259,7 @@ bool ConfigurationManual::WritePeripheralConfiguration(int console)
         const int r = m_nCurrentRow;
         const unsigned address = 0x30u + static_cast<unsigned>(index);
         title("I/O BOX                    ID: xxH", PartNumbers::kItemIOBox);
-        m_page.PutText(33, r, Format("%X", address));
+        m_page.PutText(33, r, FormatNumber("%X", address));
         m_page.DrawBox(r + 9, r + 1, 2, 75);
         m_page.DrawLine(2, r + 3, 75, r + 3);
         m_page.DrawLine(2, r + 6, 75, r + 6);
@@ -286,8 +283,8 @@ bool ConfigurationManual::WritePeripheralConfiguration(int console)
         const int r = m_nCurrentRow;
         const unsigned first = 0x30u + static_cast<unsigned>(index);
         title("I/O SHELF                    ID: xxH-xxH", PartNumbers::kItemIOShelf);
-        m_page.PutText(35, r, Format("%X", first));
-        m_page.PutText(39, r, Format("%X", first + 3));
+        m_page.PutText(35, r, FormatNumber("%X", first));
+        m_page.PutText(39, r, FormatNumber("%X", first + 3));
         m_page.DrawBox(r + 9, r + 1, 2, 75);
         m_page.DrawLine(2, r + 6, 75, r + 6);
         m_page.PutText(4, r + 2, "Slots:      **Slot1  *Slot2  *Slot3  *Slot4");

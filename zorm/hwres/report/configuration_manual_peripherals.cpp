@@ -3,22 +3,20 @@
 // optos, the logging recorders, the external clock and the event logging data port.
 #include "zorm/hwres/report/configuration_manual.h"
 
+#include "zorm/hwres/report/pin_out_texts.h"
+
 #include <cstdio>
 #include <span>
 
 namespace {
+
+using namespace pin_out_texts;
 
 constexpr int kRuleEnd = 75;
 constexpr int kSignalColumn = 4;
 constexpr int kConsoleColumn = 21;
 constexpr int kTextColumn = 30;
 
-constexpr std::string_view kHeaderH1 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR  PIN  COMMENT";
-constexpr std::string_view kHeaderH3 = "SIGNALS          MODULE    CONNECTOR     PIN  COMMENT";
-constexpr std::string_view kHeaderH4 = "SIGNALS          CONSOLE  MODULE  SLOT      CONNECTOR   PIN  COMMENT";
-constexpr std::string_view kHeaderH5 = "SIGNALS          CONSOLE  MODULE    CONNECTOR  PIN  COMMENT";
-constexpr std::string_view kHeaderH6 = "SIGNALS          CONSOLE  MODULE      CONNECTOR    PIN  COMMENT";
-constexpr std::string_view kHeaderH9 = "SIGNALS          MODULE  SLOT  CONNECTOR  PIN  COMMENT";
 
 constexpr std::uint8_t kYemPosition = 5;
 constexpr int kNetClock2 = 0;

@@ -3,6 +3,8 @@
 // control relays, receiver cells and fire amplifiers.
 #include "zorm/hwres/report/configuration_manual.h"
 
+#include "zorm/hwres/report/pin_out_texts.h"
+
 #include "zorm/hwres/report/marketing_utility.h"
 #include "zorm/shell/core/zorm_strings.h"
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using namespace pin_out_texts;
 
 constexpr std::string_view kTitle = "CONSOLE PIN OUT";
 constexpr int kSystem = -1;
@@ -28,8 +32,6 @@ constexpr int kRelayNumberColumn = 49;
 constexpr int kPinColumn = 55;
 constexpr int kCommentColumn = 60;
 
-constexpr std::string_view kHeaderH1 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR  PIN  COMMENT";
-constexpr std::string_view kHeaderH2 = "SIGNALS          CONSOLE  MODULE  SLOT  CONNECTOR   PIN  COMMENT";
 
 // Row budgets of the sections.
 constexpr int kInterfaceBudget = 32;
@@ -75,13 +77,6 @@ constexpr ConfigurationManual::FixedRow kOperatorHeadset[] = {
     {"OPER-MICN", "YEM II  Operator Headset   7"},   {"+12 V", "YEM II  Operator Headset  11"},
     {"GND", "YEM II  Operator Headset 8,10,12,15"},
 };
-
-std::string Hex(const char* format, unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -290,7 +285,7 @@ void ConfigurationManual::WriteSteeringControlPinOut(int channel)
             continue;
         ++m_nCurrentRow;
         const std::string module = GetIoModuleText(console, relay.m_byPosition);
-        const std::string slot = Hex("%.2X", relay.m_byPosition);
+        const std::string slot = FormatNumber("%.2X", relay.m_byPosition);
         std::string labels[3];
         const char* contacts[] = {" NC", " CM", " NO"};
         for (int c = 0; c < 3; ++c) {
@@ -366,7 +361,7 @@ void ConfigurationManual::WriteReceiverCellPinOut(int cell)
     const bool shelf = IsIoShelfModule(console, address);
     const std::string consoleName = ConsoleNameCell(console);
     const std::string module = GetIoModuleText(console, address);
-    const std::string slot = Hex("%X", address);
+    const std::string slot = FormatNumber("%X", address);
     const int connector = PinOutModule::GetIoConnector(address);
     const auto putPlace = [&](int row) {
         m_page.PutText(kConsoleColumn, row, consoleName);

@@ -2,12 +2,14 @@
 // system, only the console-scope line says which consoles they apply to.
 #include "zorm/hwres/report/configuration_manual.h"
 
+#include "zorm/hwres/report/pin_out_texts.h"
+
 #include <span>
 
 namespace {
 
-constexpr std::string_view kHeaderH3 = "SIGNALS          MODULE    CONNECTOR     PIN  COMMENT";
-constexpr std::string_view kHeaderH8 = "SIGNALS          MODULE  SLOT   CONNECTOR    PIN  COMMENT";
+using namespace pin_out_texts;
+
 
 using YemRow = ConfigurationManual::FixedRow;
 
