@@ -1,7 +1,6 @@
 // Paging as the console program has it: the real paging service that the program installs in the
-// console's services at start-up. It makes the manual paging dialog, hidden, and the page history
-// window for the main frame's "Page History" pane; the other paging dialogs join them as they
-// come.
+// console's services at start-up. It makes the manual paging, speed-dial and page list dialogs,
+// hidden, and the page history window for the main frame's "Page History" pane.
 #pragma once
 
 #include "console/paging/page_hist_writer.h"
