@@ -1,8 +1,8 @@
 // Caller ID and the activity log as the console program has them: the real caller-ID service
 // that the program installs in the console's services at start-up. It keeps the caller-ID
-// directory (pCallerIDDB_G), converts and checks the trunked radios' private IDs and builds the
-// texts of a caller's report, makes the activity log window for the main frame's "Activity Log Window"
-// pane, and opens the caller-ID dialog.
+// directory (pCallerIDDB_G), converts and checks the trunked radios' private IDs, builds the
+// texts of a caller's report, makes the activity log window for the main frame's "Activity Log
+// Window" pane and opens the caller-ID dialog.
 #pragma once
 
 #include "console/services/caller_id_service.h"
