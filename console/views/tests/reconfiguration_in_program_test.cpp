@@ -42,9 +42,15 @@ Bytes Join(Bytes head, const std::string& text, const Bytes& tail = {})
     return head;
 }
 
-class ReconfigurationInProgramTest : public ProgramViewsTest<> {
+template <bool kSimulator> class ReconfigurationTest : public ProgramViewsTest<kSimulator> {
 protected:
-    ReconfigurationInProgramTest()
+    using Base = ProgramViewsTest<kSimulator>;
+    using Base::document;
+    using Base::frame;
+    using Base::shell;
+    using Base::LinesFile;
+
+    ReconfigurationTest()
     {
         FireAmpEnabled_G = true;
         CMiscVariables::m_iConsoleId = 0;
@@ -134,6 +140,9 @@ protected:
     }
 };
 
+using ReconfigurationInProgramTest = ReconfigurationTest<false>;
+using ReconfigurationOnTheSimulatorPipeTest = ReconfigurationTest<true>;
+
 TEST_F(ReconfigurationInProgramTest, TheBeginMessageAndALineDigitsMessageLeaveTheLinesViewOnTheNewRecord)
 {
     ResourcePageService* north = ReadNorth({"[DB_PHONE_LINE_0 - 175]", "4 10 10"});
@@ -147,6 +156,28 @@ TEST_F(ReconfigurationInProgramTest, TheBeginMessageAndALineDigitsMessageLeaveTh
     ASSERT_EQ(north->PageObjects().size(), 1u);
     ExpectBoundToTheDatabase(*north);
     EXPECT_FALSE(SysResDb_G.FindRecord(KIND_TELEPHONE, 4)->IsDefined()) << "a default record until configured";
+}
+
+// The same two frames from the electronics' end of the simulator's pipe, through the link.
+TEST_F(ReconfigurationOnTheSimulatorPipeTest, TheTwoFramesThroughTheLinkLeaveTheViewOnTheNewRecord)
+{
+    ResourcePageService* north = ReadNorth({"[DB_PHONE_LINE_0 - 175]", "4 10 10"});
+    ASSERT_NE(north, nullptr);
+    auto* line = dynamic_cast<TelephoneObjectView*>(north->PageObjects().at(0));
+    ASSERT_NE(line, nullptr);
+    PeerEndpoint peer;
+    ASSERT_TRUE(ConnectedTo(peer));
+    ASSERT_TRUE(peer.Send(0x16, {0x00}));
+    ASSERT_TRUE(peer.Send(0x5B, {0x04, '7'}));
+    ASSERT_TRUE(test_util::Eventually([&] {
+        Pump();
+        const auto* record = static_cast<TelephoneObjectDbase*>(SysResDb_G.FindRecord(KIND_TELEPHONE, 4));
+        return record && record->m_dialledDigits == "7";
+    }));
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 1);
+    ASSERT_EQ(north->PageObjects().size(), 1u);
+    ExpectBoundToTheDatabase(*north);
+    peer.Disconnect();
 }
 
 TEST_F(ReconfigurationInProgramTest, EveryKindOfViewAndItsPopupsOutliveTheRecordsTheyWereMadeFor)
