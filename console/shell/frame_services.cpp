@@ -82,6 +82,9 @@ void FrameShellService::RemoveDisabledRecordViews()
 void FrameShellService::ReleaseRecordViews(const PageObjectDbase* record)
 {
     ::ReleaseRecordViews(Pages(), record);
+    // The resources dialog's lists hold the records themselves.
+    if (pDlg_CResourcesManagement_G != nullptr)
+        pDlg_CResourcesManagement_G->ForgetRecords();
 }
 
 void FrameShellService::BindRecordViewsAgain()

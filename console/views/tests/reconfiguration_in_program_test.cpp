@@ -14,7 +14,9 @@
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/misc_variables.h"
+#include "console/code/resources_model.h"
 #include "console/shell/metafile_button.h"
+#include "console/shell/resources_dlg.h"
 #include "console/views/summary_list_ctrl.h"
 #include "console/views/summary_list_object_view.h"
 #include "console/views/telephone_object_view.h"
@@ -270,6 +272,27 @@ TEST_F(ReconfigurationInProgramTest, EveryKindOfViewAndItsPopupsOutliveTheRecord
     EXPECT_EQ(list->FeaturesDialog(), nullptr);
     EXPECT_EQ(line->Keypad(), nullptr);
     ExpectBoundToTheDatabase(*north);
+}
+
+TEST_F(ReconfigurationInProgramTest, TheResourcesDialogClosesBeforeTheRecordsItListsGo)
+{
+    ResourcePageService* north = ReadNorth({"[DB_ALERT_0 - 275]", "0 10 10"});
+    ASSERT_NE(north, nullptr);
+    LayoutReconfigMode_G = true;
+    CResourcesManagement resources(&frame);
+    bool applied = false;
+    resources.onApply = [&applied](const ResourcesModel&) { applied = true; };
+    resources.show();
+    ASSERT_GT(resources.Model().CategoryTabCount(), 0u);
+    ASSERT_TRUE(resources.Model().CanApply());
+
+    Frame(22, {});
+    EXPECT_FALSE(resources.isVisible());
+    EXPECT_EQ(resources.result(), QDialog::Rejected);
+    EXPECT_EQ(resources.Model().CategoryTabCount(), 0u) << "nothing of the old records is kept";
+    resources.accept();
+    EXPECT_FALSE(applied);
+    LayoutReconfigMode_G = false;
 }
 
 TEST_F(ReconfigurationInProgramTest, ViewsWhoseRecordsAreDeletedLeaveTheirPages)
