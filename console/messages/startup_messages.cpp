@@ -132,6 +132,9 @@ void ZurPcEndConfig::Process()
         return;
     }
     CMiscVariables::m_iConfigPhase = PHASE_DOWNLOADED;
+    // Views still on the pages from before a configuration begun again were bound to the new
+    // records when it began, and show what the download put in them now.
+    ConsoleServices::Shell().RefreshAllPageObjects();
     LoginDialogService* login = ConsoleServices::Shell().LoginDialog();
     if (!login)
         return;

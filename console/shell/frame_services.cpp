@@ -79,6 +79,24 @@ void FrameShellService::RemoveDisabledRecordViews()
     ::RemoveDisabledRecordViews(Pages(), ArrangeBar);
 }
 
+void FrameShellService::ReleaseRecordViews(const PageObjectDbase* record)
+{
+    ::ReleaseRecordViews(Pages(), record);
+    // The resources dialog's lists hold the records themselves.
+    if (pDlg_CResourcesManagement_G != nullptr)
+        pDlg_CResourcesManagement_G->ForgetRecords();
+}
+
+void FrameShellService::BindRecordViewsAgain()
+{
+    ::BindRecordViewsAgain(Pages(), ArrangeBar);
+}
+
+void FrameShellService::RefreshAllPageObjects()
+{
+    ::RefreshAllPageObjects(Pages());
+}
+
 void FrameShellService::ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep)
 {
     CallDetectStart(channel, text, secondText, keep);

@@ -56,6 +56,9 @@ public:
     void RepaintPageObjects(int index, int kindCode) override;
     void RemovePageObjects(int index, int kindCode) override;
     void RemoveDisabledRecordViews() override;
+    void ReleaseRecordViews(const PageObjectDbase* record) override;
+    void BindRecordViewsAgain() override;
+    void RefreshAllPageObjects() override;
     // A channel's call and its caller's ID on its display.
     void ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep) override;
     void ClearCallOnChannel(int channel) override;

@@ -501,4 +501,60 @@ TEST_F(CircuitChapter, AChannelsAuxiliaryPointIsListedWithTheChannelOnly)
     EXPECT_NE(file.find("AUXILIARY IO GND REFERENCE"), std::string::npos);
 }
 
+TEST_F(CircuitChapter, NamesFromTheDatabaseReadBackLiterallyAndBringNoMarkup)
+{
+    Dbase dbase = HarborWithIoModules();
+    dbase.m_SysFeature.m_strSystemName = "R&D <b>NORTH</b>";
+    DbConsole first = dbase.m_CslsAr[0];
+    first.m_strName = "A&nbsp;B";
+    dbase.m_CslsAr.SetAt(0, first);
+    DbConsole second = dbase.m_CslsAr[1];
+    second.m_strName = "C\n</tt>";
+    dbase.m_CslsAr.SetAt(1, second);
+    DbChannel tow = TowThree();
+    tow.m_strName = "Tow <i>3\n</body>";
+    dbase.m_ChnsAr[3] = tow;
+
+    ScriptedReportDialog dialog;
+    {
+        ConfigurationManual manual(path, &dialog, ReportTablesOf(dbase));
+        ASSERT_TRUE(manual.Generate());
+    }
+    const std::string file = test_util::read_file(path);
+
+    // Every page reads back as 59 rows of 77 characters under the system's name as it is.
+    std::string text;
+    int pages = 0;
+    for (int number = 1; number < 200; ++number) {
+        const std::vector<std::string> page = ReportPageLines(file, number);
+        if (page.empty())
+            continue;
+        ++pages;
+        ASSERT_EQ(page.size(), 59u) << "page " << number;
+        for (const std::string& line : page) {
+            EXPECT_EQ(line.size(), 77u) << "page " << number << ": " << line;
+            text += line + "\n";
+        }
+        EXPECT_EQ(page[0].substr(0, 24), "System: R&D <b>NORTH</b>") << "page " << number;
+    }
+    ASSERT_GT(pages, 5);
+    EXPECT_NE(text.find("A&nbsp;B"), std::string::npos);
+    EXPECT_NE(text.find("C </tt>"), std::string::npos) << "the line feed is a blank";
+    EXPECT_NE(text.find("Name: Tow <i>3 </body>"), std::string::npos);
+
+    // The file's markup is its own: no tag of a name, one body and one closing text.
+    for (const char* tag : {"<b>", "</b>", "<i>"})
+        EXPECT_EQ(file.find(tag), std::string::npos) << tag;
+    const auto count = [&file](std::string_view what) {
+        std::size_t found = 0;
+        for (std::size_t at = file.find(what); at != std::string::npos; at = file.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("</body>"), 1u);
+    EXPECT_EQ(count("<tt>"), count("</tt>"));
+    EXPECT_EQ(count("A&nbsp;B"), 0u) << "the name's reference is written as text";
+    EXPECT_GT(count("A&amp;nbsp;B"), 0u);
+}
+
 }  // namespace circuit_pin_out_test
