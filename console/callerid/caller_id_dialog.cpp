@@ -109,7 +109,7 @@ protected:
             PostHelpTopic(kHelpTopic);
             return;
         }
-        if (m_dialog.OnListKeyDown(*event))
+        if (m_dialog.OnListKeyDown(*event) || m_dialog.OnListTyped(*event))
             return;
         CMSFlexGrid::keyPressEvent(event);
         m_dialog.CommitRow(false, false);

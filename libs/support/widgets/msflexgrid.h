@@ -175,6 +175,10 @@ protected:
 
     // Rows and selection of a row, as the selection moves by keys and clicks.
     void MoveCurrentCell(int row, int col, bool extend);
+    // A click on a row's header (its fixed cell on the left) selects the whole row, its first cell
+    // current; with Shift it extends the selection to that row. Only while big selections are
+    // allowed.
+    void SelectRowFromHeader(int row, bool extend);
     // The cells that cell properties change now.
     std::vector<std::pair<int, int>> FilledCells() const;
 
