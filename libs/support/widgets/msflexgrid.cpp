@@ -899,7 +899,8 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || row < m_fixedRows || col < 0)
         return;
     if (col < m_fixedCols) {
-        SelectRowFromHeader(row, event->modifiers() & Qt::ShiftModifier);
+        if (m_rowHeaderSelects)
+            SelectRowFromHeader(row, event->modifiers() & Qt::ShiftModifier);
         return;
     }
     MoveCurrentCell(row, col, event->modifiers() & Qt::ShiftModifier);
@@ -907,7 +908,7 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event)
 
 void CMSFlexGrid::SelectRowFromHeader(int row, bool extend)
 {
-    if (!m_allowBigSelection || rowCount() <= m_fixedRows || columnCount() <= m_fixedCols)
+    if (rowCount() <= m_fixedRows || columnCount() <= m_fixedCols)
         return;
     if (extend) {
         MoveCurrentCell(row, columnCount() - 1, true);

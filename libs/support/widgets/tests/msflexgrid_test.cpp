@@ -53,6 +53,7 @@ TEST(FlexGridClicks, AClickOnARowsHeaderSelectsThatRowAndShiftExtendsToIt)
     grid.SetRows(6);
     grid.SetCols(4);
     grid.resize(400, 300);
+    grid.SetRowHeaderSelects(true);
     grid.show();
     QCoreApplication::processEvents();
     grid.SetRow(1);
@@ -78,9 +79,9 @@ TEST(FlexGridClicks, AClickOnARowsHeaderSelectsThatRowAndShiftExtendsToIt)
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_EQ(grid.RowSel(), 5);
 
-    grid.SetAllowBigSelection(false);
+    grid.SetRowHeaderSelects(false);
     click(2, 0);
-    EXPECT_EQ(grid.Row(), 3) << "without big selections a header click does nothing";
+    EXPECT_EQ(grid.Row(), 3) << "unless row headers select, a header click does nothing";
 }
 
 }  // namespace
