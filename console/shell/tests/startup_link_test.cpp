@@ -106,19 +106,23 @@ TEST_F(ShellTest, TheHandshakeGoesOnWhileABoxIsOpenAndTheBoxStays)
     ConsoleServices::SetCallerId(&callerId);
     CConsoleApp program({"QVS9700", "-simulator"});
     bool answered = false;
-    callerId.whileOpen = [&] {
-        EXPECT_TRUE(test_util::Eventually([] {
-            Pump();
-            return !OpenMessageBoxes_G.empty() && OpenMessageBoxes_G.front()->isVisible();
-        }));
+    // Runs once the box shows, in its own loop (looked for again until then: the box may run
+    // events of its own before it shows).
+    std::function<void()> drive = [&] {
+        if (OpenMessageBoxes_G.empty() || !OpenMessageBoxes_G.front()->isVisible()) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
         EXPECT_EQ(pDlg_LoginDialog_G, nullptr) << "the login dialog waits for the box";
         EXPECT_TRUE(peer.StartLink(Pump)) << "193 is answered by 74";
         EXPECT_TRUE(peer.Send(87, {0x01, 0x60}));
         EXPECT_EQ(peer.Next(Pump), (Bytes{0x19, 0x00})) << "87 is answered by 25 with the box open";
         EXPECT_FALSE(OpenMessageBoxes_G.empty()) << "the box stays";
+        EXPECT_TRUE(OpenMessageBoxes_G.front()->isVisible());
         answered = true;
         CancelAllMessageBoxes();
     };
+    callerId.whileOpen = drive;
     CMainFrame::SetLoginShownHook([&] {
         ASSERT_NE(pDlg_LoginDialog_G, nullptr);
         pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
