@@ -128,7 +128,11 @@ TEST_F(ShellTest, TheHandshakeGoesOnWhileABoxIsOpenAndTheBoxStays)
         pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
     });
     ASSERT_TRUE(program.InitInstance());
-    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    // A guard of this test alone (a repeated test must not meet an earlier run's guard).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(120000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
     EXPECT_TRUE(answered);
     program.ExitInstance();
