@@ -166,6 +166,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -174,6 +175,11 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    // The check marks of View > Toolbar and View > Status Bar follow their bars from now on.
+    void FollowBars();
+    void UpdateBarToggles();
+    // Shows the bar of the command when it is hidden, else hides it.
+    void ToggleBar(int command);
     // The recent-file items of the File menu, from the document's list; greyed in live update mode.
     void FillRecentFiles();
     QAction* MakeAction(int command);
