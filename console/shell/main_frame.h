@@ -147,6 +147,8 @@ public:
     void CreateDockToolBar();
     LinkStartup& Startup() { return m_startup; }
     bool IsSimulator() const { return m_simulator; }
+    // Whether the orderly close has begun.
+    bool IsClosing() const { return m_closing; }
     // The window's normal rectangle when it was last minimized (the boxes centre on it).
     QRect LastNormalRect() const { return m_normalRect; }
 

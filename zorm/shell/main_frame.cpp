@@ -2,6 +2,7 @@
 
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/end_signals.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
@@ -670,7 +671,16 @@ void CMainFrame::EndWithoutQuestions()
 {
     m_endingWithoutQuestions = true;
     CloseAllMessageBoxes();
+    RejectModalDialogs();
     close();
+}
+
+void CMainFrame::EndAtRequest()
+{
+    // First the loops: a modal window that a closing box or dialog opens returns at once, so no
+    // question stands in the way.
+    QCoreApplication::exit(0);
+    EndWithoutQuestions();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -678,6 +688,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_endingWithoutQuestions) {
         if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->OnCloseDocument();
+        m_closed = true;
         event->accept();
         return;
     }
@@ -701,6 +712,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     if (doc)
         doc->OnCloseDocument();
+    m_closed = true;
     event->accept();
 }
 

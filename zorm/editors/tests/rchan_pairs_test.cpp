@@ -2,7 +2,8 @@
 // reached from the program's commands: the grids' channels and disabled cells, the frequency pair
 // dialog from a cell, Clear All, the regions of live changes (pairs, the attenuation alone, the
 // whole table), how long large updates wait for their answer, a failed answer followed by a second
-// Send Update, random pair tables, and the views' pictures.
+// Send Update, random pair tables, an end of the program asked for while the pair dialog is open,
+// and the views' pictures.
 #include "consoles_fixture.h"
 
 #include "support/widgets/controlid.h"
@@ -20,6 +21,8 @@
 #include "zorm/shell/core/testing/manual_window_timers.h"
 #include "zorm/shell/core/window_messages.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +427,45 @@ TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
     QPointer<CChildFrame> busies = ViewFrame("FViewRChanXBusies");
     ASSERT_FALSE(busies.isNull());
     EXPECT_EQ(busies->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Busies"));
+}
+
+// Asked to end while the frequency pair dialog of a cell is open, the program's event loop ends
+// with 0: the dialog ends as cancelled and the frame closes without its questions.
+TEST_F(PairsInProgram, AnEndRequestedWhileThePairDialogIsOpenEndsTheProgram)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
+    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
+    doc->SetAppDbase(dbase);
+    frame.RunCommand(kCmdChannelCrossBusies);
+    Pump();
+    QPointer<CChildFrame> child = ViewFrame("FViewRChanXBusies");
+    ASSERT_FALSE(child.isNull());
+    auto* view = dynamic_cast<FViewRChanXBusies*>(child->View());
+    ASSERT_NE(view, nullptr);
+
+    bool dialogSeen = false;
+    QTimer click;
+    click.setSingleShot(true);
+    QObject::connect(&click, &QTimer::timeout, [&] { ClickCell(*view->Grid(), 0, 1); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (DlgRChanFreq::Current() && !dialogSeen) {
+            dialogSeen = true;
+            frame.EndAtRequest();
+        }
+    });
+    // Only limits a hang.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    click.start(0);
+    watch.start(5);
+    limit.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(DlgRChanFreq::Current(), nullptr);
+    EXPECT_TRUE(frame.IsClosed());
 }
 
 }  // namespace
