@@ -392,21 +392,31 @@ TEST_F(XBusyTest, RandomPairTablesBuildShowStoreAndSendCleanly)
     }
 }
 
-class PairsInProgram : public EditorInProgramTest {};
+class PairsInProgram : public EditorInProgramTest {
+protected:
+    // "Fire" (0) and "EMS" (5) of two frequencies each, and the view that the command opens, in
+    // `child`; null when it did not open.
+    template <class View>
+    View* OpenByCommand(int command, const char* className)
+    {
+        Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+        dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
+        dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
+        doc->SetAppDbase(dbase);
+        frame.RunCommand(command);
+        Pump();
+        child = ViewFrame(className);
+        return child ? dynamic_cast<View*>(child->View()) : nullptr;
+    }
+
+    QPointer<CChildFrame> child;
+};
 
 TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
 {
-    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
-    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
-    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
-    doc->SetAppDbase(dbase);
-    frame.RunCommand(kCmdChannelCrossMuting);
-    Pump();
-    QPointer<CChildFrame> child = ViewFrame("FViewRChanXMute");
-    ASSERT_FALSE(child.isNull());
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Muting"));
-    auto* view = dynamic_cast<FViewRChanXMute*>(child->View());
+    auto* view = OpenByCommand<FViewRChanXMute>(kCmdChannelCrossMuting, "FViewRChanXMute");
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Muting"));
     ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Radio Frequency Configuration - Cross Muting - Channel EMS vs Fire"));
         EXPECT_EQ(dialog.Columns(), 2);
@@ -433,15 +443,7 @@ TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
 // with 0: the dialog ends as cancelled and the frame closes without its questions.
 TEST_F(PairsInProgram, AnEndRequestedWhileThePairDialogIsOpenEndsTheProgram)
 {
-    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
-    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
-    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
-    doc->SetAppDbase(dbase);
-    frame.RunCommand(kCmdChannelCrossBusies);
-    Pump();
-    QPointer<CChildFrame> child = ViewFrame("FViewRChanXBusies");
-    ASSERT_FALSE(child.isNull());
-    auto* view = dynamic_cast<FViewRChanXBusies*>(child->View());
+    auto* view = OpenByCommand<FViewRChanXBusies>(kCmdChannelCrossBusies, "FViewRChanXBusies");
     ASSERT_NE(view, nullptr);
 
     bool dialogSeen = false;
