@@ -102,6 +102,12 @@ void CConsoleDoc::OnExit()
     ConsoleShellService& shell = ConsoleServices::Shell();
     if (shell.IsProgramDialogOpen(ProgramDialog::LogoutDialog) || !shell.RunLogoutDialog(true))
         return;
+    ExitProgram();
+}
+
+void CConsoleDoc::ExitProgram()
+{
+    ConsoleShellService& shell = ConsoleServices::Shell();
     CMiscVariables::m_iConfigPhase = 2;
     shell.HideMainWindow();
     if (platform::MessageTarget* window = shell.MainWindow())

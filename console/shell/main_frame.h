@@ -152,6 +152,8 @@ public:
     void ApplyPlacement(const QRect& restored, bool maximized);
     // Any open menu, of the menu bar or a popup, closes as a click outside it would close it.
     static void CloseOpenMenus();
+    // Whether the orderly close has begun.
+    bool IsClosing() const { return m_closing; }
     // The window's normal rectangle when it was last minimized (the boxes centre on it).
     QRect LastNormalRect() const { return m_normalRect; }
 

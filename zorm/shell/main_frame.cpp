@@ -2,6 +2,7 @@
 
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/end_signals.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
@@ -43,6 +44,7 @@
 #include <QUrl>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWhatsThis>
 
 namespace {
 
@@ -115,6 +117,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
         tree->expandAll();
     m_treePane->hide();
     BuildMenus();
+    FollowBars();
     // The splash's end makes the first connection of the link.
     SplashWnd::SetOnClosed([this] { ConnectLink(); });
     SplashWnd::ShowSplashScreen(this);
@@ -138,9 +141,11 @@ CMainFrame::~CMainFrame()
 {
     SplashWnd::SetOnClosed({});
     SetDialogParentFunction({});
-    // The panes hide as the window goes; the frame no longer follows them.
+    // The panes and bars hide as the window goes; the frame no longer follows them.
     m_treePane->disconnect(this);
     m_logsPane->disconnect(this);
+    m_toolBar->removeEventFilter(this);
+    statusBar()->removeEventFilter(this);
     for (auto& [id, timer] : m_timers)
         timer->stop();
     if (m_transferDlg)
@@ -293,6 +298,42 @@ void CMainFrame::UpdateCommands()
         if (!look->text.empty())
             SetCommandText(*action, look->text);
     }
+    UpdateBarToggles();
+}
+
+void CMainFrame::FollowBars()
+{
+    // The bars may also go by the tool bar's own menu or a workspace opened: the check marks
+    // follow the bars, not the commands.
+    m_toolBar->installEventFilter(this);
+    statusBar()->installEventFilter(this);
+    UpdateBarToggles();
+}
+
+void CMainFrame::UpdateBarToggles()
+{
+    const std::pair<int, const QWidget*> toggles[] = {{kCmdToolBar, m_toolBar}, {kCmdStatusBar, statusBar()}};
+    for (const auto& [command, bar] : toggles) {
+        QAction* action = MakeAction(command);
+        action->setEnabled(true);
+        action->setCheckable(true);
+        action->setChecked(!bar->isHidden());
+    }
+}
+
+void CMainFrame::ToggleBar(int command)
+{
+    QWidget* bar = command == kCmdToolBar ? static_cast<QWidget*>(m_toolBar) : statusBar();
+    bar->setVisible(bar->isHidden());
+    UpdateBarToggles();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool bar = watched == m_toolBar || qobject_cast<QStatusBar*>(watched);
+    if (bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        UpdateBarToggles();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RefreshTitleAndMenus()
@@ -555,6 +596,13 @@ void CMainFrame::RunCommand(int command)
     case kCmdConfigurationView:
         OpenView("FViewConfigurationView");
         return;
+    case kCmdToolBar:
+    case kCmdStatusBar:
+        ToggleBar(command);
+        return;
+    case kCmdWhatsThis:
+        QWhatsThis::enterWhatsThisMode();
+        return;
     case kCmdHelpTopics: {
         const int id = GetActiveHelpId(m_mdi);
         m_help.WinHelp(id, HelpWindowsOf(id));
@@ -623,7 +671,16 @@ void CMainFrame::EndWithoutQuestions()
 {
     m_endingWithoutQuestions = true;
     CloseAllMessageBoxes();
+    RejectModalDialogs();
     close();
+}
+
+void CMainFrame::EndAtRequest()
+{
+    // First the loops: a modal window that a closing box or dialog opens returns at once, so no
+    // question stands in the way.
+    QCoreApplication::exit(0);
+    EndWithoutQuestions();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -631,6 +688,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_endingWithoutQuestions) {
         if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->OnCloseDocument();
+        m_closed = true;
         event->accept();
         return;
     }
@@ -654,6 +712,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     if (doc)
         doc->OnCloseDocument();
+    m_closed = true;
     event->accept();
 }
 

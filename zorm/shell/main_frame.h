@@ -145,9 +145,16 @@ public:
     std::optional<std::string> PromptSaveFileName(const std::string& proposed) override;
     void ActivateFirstView() override;
 
-    // Asked to end by the system: every open box ends by its automatic result and the frame closes
-    // without its questions.
+    // Every open box ends by its automatic result, every modal dialog as cancelled and a login
+    // stops asking; the frame closes without its questions.
     void EndWithoutQuestions();
+    // Asked to end from outside (a signal, the session's end): the program's event loops end, the
+    // modal ones with them, and any modal window opened from then on returns at once; then
+    // EndWithoutQuestions. For the program, whose event loop runs or has yet to start.
+    void EndAtRequest();
+    bool IsEndingWithoutQuestions() const { return m_endingWithoutQuestions; }
+    // Whether the frame closed (by Exit, or asked to end).
+    bool IsClosed() const { return m_closed; }
 
     // The link pane from the link state.
     void ShowLinkState();
@@ -166,6 +173,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -174,6 +182,11 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    // The check marks of View > Toolbar and View > Status Bar follow their bars from now on.
+    void FollowBars();
+    void UpdateBarToggles();
+    // Shows the bar of the command when it is hidden, else hides it.
+    void ToggleBar(int command);
     // The recent-file items of the File menu, from the document's list; greyed in live update mode.
     void FillRecentFiles();
     QAction* MakeAction(int command);
@@ -245,4 +258,5 @@ private:
     WorkspaceSnapshot m_snapshot;
     ZormHelp m_help;
     bool m_endingWithoutQuestions = false;
+    bool m_closed = false;
 };

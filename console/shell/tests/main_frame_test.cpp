@@ -19,6 +19,7 @@
 #include "console/shell/pane_tab_icons.h"
 #include "testing/widgets/screenshot.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/console_app.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QtTest/QTest>
+#include <QDialog>
 #include <QDockWidget>
 #include <QMenu>
 #include <QTabBar>
@@ -126,6 +128,28 @@ TEST_F(MainFrameTest, EndOfTheSessionOffersToSaveAChangedConfiguration)
     frame.OnQueryEndSession(true);
     Pump();
     EXPECT_TRUE(answerer.texts.empty()) << "a critical end asks nothing";
+}
+
+// Asked to end from outside while an operator works, the program ends as Exit does after its
+// confirmation, without asking: the open dialog ends, this position leaves (configuration phase
+// 2, the leave messages) and the orderly close runs.
+TEST_F(MainFrameTest, AnEndRequestedFromOutsideEndsAsExitDoesWithoutItsDialog)
+{
+    CMiscVariables::m_iConfigPhase = 3;
+    frame.show();
+    QDialog preferences(&frame);
+    bool cancelled = false;
+    QObject::connect(&preferences, &QDialog::rejected, [&] { cancelled = true; });
+    preferences.open();
+    EXPECT_FALSE(IsConsoleClosingByItself());
+
+    EndProgramAtSignal();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 2);
+    EXPECT_FALSE(frame.isVisible());
+    Pump();
+    EXPECT_TRUE(frame.IsClosing());
+    EXPECT_TRUE(IsConsoleClosingByItself()) << "its own quit goes on";
 }
 
 TEST_F(MainFrameTest, UserWhoLostBothRolesIsNotLetInAgain)
