@@ -74,7 +74,7 @@ TEST_F(CircuitSections, AnAuxiliaryPointListsItsOutputsAndInputsWhereverTheyAre)
     EXPECT_EQ(manual.Line(30), "");
 }
 
-TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnUndefinedConsoleIsLogged)
+TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnOutputOnNoDefinedConsoleIsLeftOut)
 {
     Dbase dbase = HarborWithIoModules();
     DbOutput output;
