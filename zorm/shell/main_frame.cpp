@@ -38,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -104,6 +105,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setObjectName("ZORMWinMainFrame");
     setWindowTitle(QStringLiteral("ZORM"));
     m_mdi = new QMdiArea(this);
+    // A view keeps the size of its form: a form larger than the space left by the bars and panes
+    // is scrolled to.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     setAcceptDrops(true);
     BuildToolBar();
@@ -129,6 +134,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_treePane), static_cast<QDockWidget*>(m_logsPane)})
         connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommands);
     SetDialogParentFunction([this] { return GetDialogParent(); });
+    m_commandUpdate = new QTimer(this);
+    m_commandUpdate->setSingleShot(true);
+    m_commandUpdate->setInterval(0);
+    connect(m_commandUpdate, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    qApp->installEventFilter(this);
     // The clock pane follows the clock each second.
     SetFrameClockFromPc();
     SetTimer(kClockTimer, kClockTickMs);
@@ -139,6 +149,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    qApp->removeEventFilter(this);
     SplashWnd::SetOnClosed({});
     SetDialogParentFunction({});
     // The panes and bars hide as the window goes; the frame no longer follows them.
@@ -336,6 +347,39 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void CMainFrame::RequestCommandUpdate()
+{
+    if (!m_commandUpdate->isActive())
+        m_commandUpdate->start();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the user does anywhere in the program (a key, a click, a shortcut), what reaches a
+    // window as a posted message, and the bars and panes of the frame shown or hidden may change
+    // what the commands follow: they are looked at again once the event is handled.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Close:
+        RequestCommandUpdate();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->parent() == this)
+            RequestCommandUpdate();
+        break;
+    default:
+        if (PostedMessageEvent::From(event))
+            RequestCommandUpdate();
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::RefreshTitleAndMenus()
 {
     // The menu bar is the logged-in menu while a user is logged in, else the logged-out one.
@@ -354,6 +398,11 @@ void CMainFrame::ShowAlarmState(int state)
 {
     if (const std::optional<PaneLook> look = AlarmPaneLook(state))
         ApplyPaneLook(*m_alarmPane, *look);
+}
+
+void CMainFrame::SetMessageText(const std::string& text)
+{
+    statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void CMainFrame::ShowLinkState()
@@ -382,6 +431,7 @@ void CMainFrame::KillTimer(int id)
 
 void CMainFrame::OnTimer(int id)
 {
+    const auto refresh = qScopeGuard([this] { UpdateCommands(); });
     switch (id) {
     case kClockTimer:
         OnClockTick();
@@ -420,6 +470,8 @@ void CMainFrame::OnClockTick()
 bool CMainFrame::event(QEvent* event)
 {
     if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
+        // The link's news, commands and boxes change what the commands follow.
+        const auto refresh = qScopeGuard([this] { UpdateCommands(); });
         switch (message->Id()) {
         case WM_APP_COMM_CONNECT:
             OnCommConnect();
@@ -534,6 +586,8 @@ int CMainFrame::ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoR
 
 void CMainFrame::RunCommand(int command)
 {
+    // Whatever the command changed (the mode, the document, a pane) shows at once.
+    const auto refresh = qScopeGuard([this] { UpdateCommands(); });
     CZORMWinDoc* doc = ZormFrame::Doc();
     const std::optional<CommandLook> look = CommandLookOf(
         command, CurrentCommandState(!m_treePane->isHidden(), !m_logsPane->isHidden()));

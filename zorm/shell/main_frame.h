@@ -79,7 +79,9 @@ public:
     // The open console general view takes the new En/Dis Status (WM_APP_CONSOLE_ENABLE_STATUS).
     void NotifyConsoleEnabled(int console, bool enabled) override;
     void RefreshTitleAndMenus() override;
+    void UpdateCommandStates() override { UpdateCommands(); }
     void ShowAlarmState(int state) override;
+    void SetMessageText(const std::string& text) override;
     int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
                        int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
@@ -160,8 +162,13 @@ public:
     void ShowLinkState();
     // Runs a command as its menu item, button or accelerator does.
     void RunCommand(int command);
-    // The enabled, checked and text of every command, from the frame's state now.
+    // The enabled, checked and text of every command, from the frame's state now. The frame runs
+    // it after each of its commands, posted messages and timers, and soon after every key, click,
+    // posted message of a view and showing or hiding of its bars and panes anywhere in the
+    // program, so that the menu items and tool bar buttons follow the state at once.
     void UpdateCommands();
+    // UpdateCommands as soon as the event being handled is done (several requests run it once).
+    void RequestCommandUpdate();
 
     // The panes, for the tests.
     QLabel* ClockPane() const { return m_clockPane; }
@@ -241,6 +248,8 @@ private:
     std::vector<QAction*> m_recentActions;
     std::function<void(const std::string&)> m_dropOpener;
     std::map<int, QTimer*> m_timers;
+    // Runs UpdateCommands once the events that asked for it are handled.
+    QTimer* m_commandUpdate = nullptr;
     QLabel* m_clockPane = nullptr;
     QLabel* m_alarmPane = nullptr;
     QLabel* m_linkPane = nullptr;

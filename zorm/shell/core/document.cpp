@@ -416,6 +416,14 @@ void CZORMWinDoc::ReallocSysDbase()
     m_pSysDbase = std::make_unique<Dbase>();
 }
 
+void CZORMWinDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    ZormFrame::Services().UpdateCommandStates();
+}
+
 bool CZORMWinDoc::IsSysDbaseLoaded() const
 {
     return m_pSysDbase && m_pSysDbase->m_CslsAr.GetNumDefined() > 0;

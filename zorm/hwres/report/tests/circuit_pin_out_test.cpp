@@ -74,7 +74,7 @@ TEST_F(CircuitSections, AnAuxiliaryPointListsItsOutputsAndInputsWhereverTheyAre)
     EXPECT_EQ(manual.Line(30), "");
 }
 
-TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnUndefinedConsoleIsLogged)
+TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnOutputOnNoDefinedConsoleIsLeftOut)
 {
     Dbase dbase = HarborWithIoModules();
     DbOutput output;
@@ -126,18 +126,23 @@ TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnUndefinedConso
                                        "",
                                    }));
 
-    // An output on a console that is not defined is logged and listed all the same.
-    dbase.m_OutputAr[0].m_byConsole = 3;
-    dbase.m_OutputAr[0].m_byType = 9;
-    dbase.m_CslsAr[3].m_strName = "Old";
-    PinOutProbe undefined(dbase);
-    test_util::LogCapture log;
-    undefined.At(6);
-    undefined.WriteAuxIOSection(3, -1, false, -1);
-    EXPECT_TRUE(log.contains("Assertion failure: (*m_pCslsArDb)[iConsoleIndex].m_bIsDefined"));
-    EXPECT_EQ(undefined.Line(10), PageRow({{4, "RELAY 3 NO"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 NO"}}));
-    EXPECT_EQ(undefined.Line(12), PageRow({{4, "RELAY 3 CM"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 CM"}, {60, "E/D Output"}}));
-    EXPECT_EQ(undefined.Line(11), PageRow({{4, "RELAY 3 NC"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 NC"}, {60, "E/D Output"}}));
+    // An output on a console that the database does not define, or on no console, has no pins in
+    // the manual: its rows are left out, quietly, and the inputs follow the rule.
+    for (const std::uint8_t console : {std::uint8_t{3}, std::uint8_t{255}}) {
+        dbase.m_OutputAr[0].m_byConsole = console;
+        dbase.m_OutputAr[0].m_byType = 9;
+        dbase.m_CslsAr[3].m_strName = "Old";
+        PinOutProbe undefined(dbase);
+        test_util::LogCapture log;
+        undefined.At(6);
+        undefined.WriteAuxIOSection(3, -1, false, -1);
+        EXPECT_FALSE(log.contains("Assertion failure")) << int{console};
+        EXPECT_EQ(undefined.Line(10), shelf("OPTO_IN8", "47", "RX input")) << int{console};
+        EXPECT_EQ(undefined.Lines(11, 12),
+                  (std::vector<std::string>{
+                      OnModule({{4, "OPTO 2 Detect"}, {44, "REL/OPT/REC  18"}, {60, "Vote input"}}, "ZUR II    4"), ""}))
+            << int{console};
+    }
 }
 
 TEST_F(CircuitSections, TheAuxiliaryGroundReferenceNamesEachKindOfInputOnce)
