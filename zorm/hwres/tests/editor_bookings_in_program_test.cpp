@@ -1,0 +1,568 @@
+// Every editor that books hardware, reached as a user reaches it on the program's document with
+// the program's resource tree: the main frame with the program's editors, an administrator logged
+// in, a database of two consoles with VIKs of each circuit kind and an I/O module. Each editor
+// adds a user of its kind, changes it and deletes it, each time confirmed with OK; after each OK
+// the document's tree books exactly what a tree built from the database, as saved, books.
+#include "program_fixture.h"
+#include "resources_fixture.h"
+
+#include "support/widgets/controlid.h"
+#include "support/widgets/exccombobox.h"
+#include "support/widgets/excedit.h"
+#include "zorm/dbase/buffer.h"
+#include "zorm/editors/common/entry_list.h"
+#include "zorm/editors/common/installation_variant.h"
+#include "zorm/editors/common/testing/combo_choice.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal.h"
+#include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
+#include "zorm/editors/channel/dlg_rchan_gen_txrx.h"
+#include "zorm/editors/channel/dlg_select_audio_port.h"
+#include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/editors/channel/rchan_page.h"
+#include "zorm/editors/channel/signal_rules.h"
+#include "zorm/editors/channel/txrx_rules.h"
+#include "zorm/editors/cons_peri_rules.h"
+#include "zorm/editors/dlg_prphrl_vik_circuits.h"
+#include "zorm/editors/dlg_yem_relay_config.h"
+#include "zorm/editors/fview_aux_io.h"
+#include "zorm/editors/fview_cons_peri.h"
+#include "zorm/editors/fview_cons_yem.h"
+#include "zorm/editors/fview_fire_amplifier.h"
+#include "zorm/editors/fview_monitor_speaker.h"
+#include "zorm/editors/fview_pa.h"
+#include "zorm/editors/fview_receiver_cell.h"
+#include "zorm/hwres/core/system_resources.h"
+#include "zorm/shell/child_frame.h"
+#include "zorm/shell/controls/exc_msflexgrid.h"
+#include "zorm/shell/controls/exc_msflexgrid_shelf.h"
+#include "zorm/shell/controls/exctab_ctrl.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/frame_commands.h"
+#include "zorm/shell/main_frame.h"
+#include "zorm/shell/zorm_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor_bookings_in_program_test {
+
+namespace {
+
+using namespace ResourceManagement;
+
+// Every port, circuit, relay and opto of the tree with the kind of user that holds it (0 free),
+// the shape of each VIK, and the free I/O address count.
+using Bookings = std::map<std::string, std::uint32_t>;
+
+template <class Nodes>
+void PutNodes(Bookings& bookings, const std::string& place, const char* what, const Nodes& nodes)
+{
+    for (const auto& node : nodes)
+        bookings[place + " " + what + " " + std::to_string(node.m_byNumber)] = node.m_dwUserKind;
+}
+
+Bookings BookingsOf(const ResourceModel& model)
+{
+    const auto* tree = dynamic_cast<const SystemResources*>(&model);
+    if (!tree)
+        return {{"not the program's tree", 1}};
+    Bookings bookings;
+    for (const Console& console : tree->Consoles()) {
+        const std::string csl = "console " + std::to_string(console.m_byNumber);
+        for (const VIK& vik : console.m_Viks) {
+            const std::string place = csl + " VIK " + std::to_string(vik.m_byPosition);
+            std::uint32_t shape = vik.m_byType;
+            for (const std::uint8_t kind : vik.m_abyCircuitKind)
+                shape = shape << 8 | kind;
+            bookings[place + " shape"] = shape;
+            PutNodes(bookings, place, "audio port", vik.m_AudioPorts);
+            PutNodes(bookings, place, "radio circuit", vik.m_RadioCircuits);
+            PutNodes(bookings, place, "relay", vik.m_Relays);
+            PutNodes(bookings, place, "opto", vik.m_Optos);
+        }
+        for (const IOModule& module : console.m_IOModules) {
+            const std::string place = csl + " I/O module " + std::to_string(module.m_byPosition);
+            PutNodes(bookings, place, "relay", module.m_Relays);
+            PutNodes(bookings, place, "opto", module.m_Optos);
+        }
+        PutNodes(bookings, csl + " ZUR", "relay", console.m_ZurRelays);
+        PutNodes(bookings, csl + " ZUR", "opto", console.m_ZurOptos);
+        PutNodes(bookings, csl + " YEM", "relay", console.m_Yem.m_Relays);
+        PutNodes(bookings, csl + " YEM", "opto", console.m_Yem.m_Optos);
+    }
+    bookings["free I/O addresses"] = static_cast<std::uint32_t>(tree->GetFreeIOAddressCount());
+    return bookings;
+}
+
+// The tree of the database as a saved file holds it: written in the current schema, read back
+// and built as the document builds it after opening the file.
+Bookings SavedBookings(const Dbase& dbase)
+{
+    Dbase copy = dbase;
+    Buffer buffer;
+    buffer.SetDbSchema(9);
+    buffer.StoreDbase(copy);
+    Dbase saved;
+    buffer.LoadDbase(saved);
+    return BookingsOf(hwres_test::Built(saved));
+}
+
+// Where the two disagree: "place: first kind / second kind", a missing place as "none".
+std::vector<std::string> Differences(const Bookings& tree, const Bookings& saved)
+{
+    std::map<std::string, std::pair<std::string, std::string>> both;
+    for (const auto& [place, user] : tree)
+        both[place].first = std::to_string(user);
+    for (const auto& [place, user] : saved)
+        both[place].second = std::to_string(user);
+    std::vector<std::string> differences;
+    for (const auto& [place, users] : both)
+        if (users.first != users.second)
+            differences.push_back(place + ": " + (users.first.empty() ? "none" : users.first) + " / " +
+                                  (users.second.empty() ? "none" : users.second));
+    return differences;
+}
+
+// The places a kind of user holds.
+std::vector<std::string> HeldBy(const Bookings& bookings, int kind)
+{
+    std::vector<std::string> places;
+    for (const auto& [place, user] : bookings)
+        if (user == static_cast<std::uint32_t>(kind) && place.find("shape") == std::string::npos &&
+            place != "free I/O addresses")
+            places.push_back(place);
+    return places;
+}
+
+// Console 0: in slot 1 a single VIK of kinds (1, 5), in slot 2 a dual Gen II VIK of kind 1, in
+// slot 3 a single VIK of kinds (5, 5), and the I/O module 31H; console 1 with nothing fitted.
+// Nothing uses any of it.
+Dbase TwoConsoles()
+{
+    Dbase dbase = hwres_test::WithConsoles({0, 1});
+    hwres_test::PutVik(dbase, 0, 1, 0, {1, 5, 255, 255});
+    hwres_test::PutVik(dbase, 0, 2, 1, {1, 1, 1, 1}, 0, 3, 1);
+    hwres_test::PutVik(dbase, 0, 3, 0, {5, 5, 255, 255});
+    hwres_test::PutIOModule(dbase, 0, 0, 0x31);
+    return dbase;
+}
+
+class EditorBookings : public ResourcesProgramTest {
+protected:
+    void SetUp() override
+    {
+        ResourcesProgramTest::SetUp();
+        doc->SetAppDbase(TwoConsoles());
+    }
+
+    // The editor its command opens.
+    template <class View>
+    View& Open(int command)
+    {
+        frame.RunCommand(command);
+        Pump();
+        for (CChildFrame* child : frame.ViewFrames())
+            if (auto* view = dynamic_cast<View*>(child->View())) {
+                window = child;
+                return *view;
+            }
+        ADD_FAILURE() << "no view opened for command " << command;
+        throw std::runtime_error("no view");
+    }
+    // A click on the button with that id, which must be enabled.
+    static void Click(QWidget& view, int id)
+    {
+        Pump();
+        auto* button = FindControl<QPushButton>(view, id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+    }
+    // A click on the grid's row.
+    static void ClickRow(ExCMSFlexGrid& grid, int row)
+    {
+        const QRect cell = grid.CellRect(row, 0).translated(-grid.viewport()->geometry().topLeft());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        Pump();
+    }
+    // A click on the grid's row that holds the entry (its row data).
+    static void ClickEntry(ExCMSFlexGrid& grid, int entry)
+    {
+        const int row = grid.FindRowByData(entry);
+        ASSERT_GE(row, grid.FixedRows()) << entry;
+        ClickRow(grid, row);
+    }
+    static void Toggle(QCheckBox& box)
+    {
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box.height() / 2));
+        Pump();
+    }
+    // The modal dialog that the action opens, acted on by `inDialog` once it shows.
+    template <class Dialog>
+    static void InDialog(ZormDialog kind, const std::function<void()>& open, const std::function<void(Dialog&)>& inDialog)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<Dialog*>(GetZormDialog(kind));
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            inDialog(*dialog);
+            if (dialog->isVisible())
+                dialog->done(-99);
+        });
+        open();
+        Pump();
+        EXPECT_TRUE(ran) << "the dialog ran";
+    }
+    // OK pressed: the window closes and the document's tree books what the saved database does.
+    void Ok(QWidget& view, int line = __builtin_LINE())
+    {
+        SCOPED_TRACE(testing::Message() << "OK at line " << line);
+        Click(view, IDOK);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "OK closed the window";
+        EXPECT_EQ(Differences(BookingsOf(*doc->GetResourceInfo()), SavedBookings(*doc->GetAppDbase())),
+                  std::vector<std::string>{})
+            << "the document's tree / the tree of the saved database";
+    }
+    std::vector<std::string> Held(int kind) const { return HeldBy(BookingsOf(*doc->GetResourceInfo()), kind); }
+
+    QPointer<CChildFrame> window;
+};
+
+using Places = std::vector<std::string>;
+
+TEST_F(EditorBookings, PublicAddress)
+{
+    {
+        auto& view = Open<FViewPA>(kCmdPa);
+        Click(view, FViewPA::IDC_ADD);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 0"}));
+    {
+        auto& view = Open<FViewPA>(kCmdPa);
+        Choose(*FindControl<ExCComboBox>(view, FViewPA::IDC_AUDIO_PORT), 2);
+        Choose(*FindControl<ExCComboBox>(view, FViewPA::IDC_RELAY_PERIPHERAL), FViewPA::kRelayZur);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 2", "console 0 ZUR relay 0"}));
+    {
+        auto& view = Open<FViewPA>(kCmdPa);
+        Click(view, FViewPA::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourcePA), Places{});
+}
+
+TEST_F(EditorBookings, AuxiliaryIO)
+{
+    {
+        auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
+        Click(view, FViewAuxIO::IDC_ADD);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 ZUR relay 0"}));
+    {
+        // Type C: the relay moved to the I/O module, and an opto.
+        auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
+        Choose(view.TypeList(), 2);
+        Choose(*view.Relay(0).peripheral, DbOutputAddr::kPeriphIOModule);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 I/O module 49 relay 0", "console 0 ZUR opto 2"}));
+    {
+        auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
+        Click(view, FViewAuxIO::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceAuxIO), Places{});
+}
+
+TEST_F(EditorBookings, ReceiverCell)
+{
+    {
+        auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
+        Click(view, FViewReceiverCell::IDC_ADD);
+        Ok(view);
+    }
+    const Places added = Held(kResourceReceiverCell);
+    EXPECT_EQ(added.size(), 5u) << "two relays and three optos";
+    {
+        auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
+        Choose(*FindControl<ExCComboBox>(view, FViewReceiverCell::kRelayPortIds[0]), 5);
+        Ok(view);
+    }
+    EXPECT_NE(Held(kResourceReceiverCell), added);
+    {
+        auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
+        Click(view, FViewReceiverCell::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceReceiverCell), Places{});
+}
+
+TEST_F(EditorBookings, FireAmplifier)
+{
+    {
+        auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
+        Click(view, FViewFireAmplifier::IDC_ADD);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 0"}));
+    {
+        auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
+        Choose(*FindControl<ExCComboBox>(view, FViewFireAmplifier::IDC_CIRCUIT), 4);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 4"}));
+    {
+        auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
+        Click(view, FViewFireAmplifier::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceFireAmplifier), Places{});
+}
+
+TEST_F(EditorBookings, MonitorSpeaker)
+{
+    const auto place = [&](FViewMonitorSpeaker& view, int port) {
+        InDialog<DlgSelectAudioPort>(
+            ZormDialog::SelectAudioPort, [&] { ClickRow(view.Locations(), view.Locations().FixedRows()); },
+            [port](DlgSelectAudioPort& dialog) {
+                Choose(dialog.PeripheralList(), DlgSelectAudioPort::kPeripheralVik);
+                dialog.Shelf().SelectSlot(3, true);  // the VIK in slot 1
+                Choose(dialog.PortList(), port);
+                QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
+            });
+    };
+    {
+        auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
+        Click(view, FViewMonitorSpeaker::IDC_ADD);
+        place(view, 1);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 1"}));
+    {
+        auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
+        place(view, 2);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 2"}));
+    {
+        auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
+        Click(view, FViewMonitorSpeaker::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), Places{});
+}
+
+TEST_F(EditorBookings, AudioBox)
+{
+    // The installation that offers the Sel Activity relay.
+    SetInstallationVariant(1);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { SetInstallationVariant(0); });
+    const auto relay = [&](QPushButton& button, int port, bool remove) {
+        InDialog<DlgYEMLocalPttRelayConfig>(
+            ZormDialog::YemRelay, [&] { QTest::mouseClick(&button, Qt::LeftButton); },
+            [port, remove](DlgYEMLocalPttRelayConfig& dialog) {
+                if (remove)
+                    QTest::mouseClick(&dialog.DeleteButton(), Qt::LeftButton);
+                else
+                    Choose(dialog.PortList(), port);
+                dialog.accept();
+            });
+    };
+    {
+        // Console 1: a local PTT relay and a Sel Activity relay; console 0 without its audio box.
+        auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        relay(view.LocalPttButton(), 1, false);
+        relay(view.SelActivityButton(), 2, false);
+        ClickEntry(view.ConsoleList(), 0);
+        Toggle(view.NoAudioBox());
+        ASSERT_TRUE(view.NoAudioBox().isChecked());
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 1", "console 1 YEM relay 2"}));
+    EXPECT_EQ(Held(kResourceNoYem).size(), 8u) << "console 0's four relays and four optos";
+    {
+        auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        relay(view.LocalPttButton(), 3, false);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 2", "console 1 YEM relay 3"}));
+    {
+        auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        relay(view.LocalPttButton(), 0, true);
+        relay(view.SelActivityButton(), 0, true);
+        ClickEntry(view.ConsoleList(), 0);
+        Toggle(view.NoAudioBox());
+        ASSERT_FALSE(view.NoAudioBox().isChecked());
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceYemFunction), Places{});
+    EXPECT_EQ(Held(kResourceNoYem), Places{});
+}
+
+TEST_F(EditorBookings, Peripherals)
+{
+    // Shelf row 1 is peripheral slot 3, row 3 slot 1.
+    const auto command = [&](FViewConsPeri& view, int row, int id, const std::function<void(DlgPrphrlVIKCircuits&)>& inDialog) {
+        ExCMSFlexGridShelf& shelf = view.Shelf();
+        const QRect cell = shelf.CellRect(row, 0).translated(-shelf.viewport()->geometry().topLeft());
+        QTest::mouseClick(shelf.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        Pump();
+        QMenu* menu = view.ShelfMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* action = nullptr;
+        for (QAction* item : menu->actions())
+            if (item->data().toInt() == id)
+                action = item;
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        menu->close();
+        if (!inDialog) {
+            action->trigger();
+            Pump();
+            return;
+        }
+        InDialog<DlgPrphrlVIKCircuits>(ZormDialog::VikCircuits, [action] { action->trigger(); },
+                                       [&inDialog](DlgPrphrlVIKCircuits& dialog) {
+                                           inDialog(dialog);
+                                           QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
+                                       });
+    };
+    const auto vikOn = [&](int console) {
+        std::vector<std::string> places;
+        for (const auto& [place, user] : BookingsOf(*doc->GetResourceInfo()))
+            if (place.rfind("console " + std::to_string(console) + " ", 0) == 0 &&
+                (place.find("VIK") != std::string::npos || place.find("I/O module") != std::string::npos))
+                places.push_back(place);
+        return places;
+    };
+    {
+        // Console 1 gets a VIK Gen II in slot 1 and the I/O module 32H (its box 2).
+        auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        command(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits&) {});
+        Toggle(view.IoBox(2, kIoBox));
+        ASSERT_TRUE(view.IoBox(2, kIoBox).isChecked());
+        Ok(view);
+    }
+    const std::vector<std::string> added = vikOn(1);
+    EXPECT_FALSE(added.empty());
+    {
+        // Its first circuit becomes of kind 1: audio ports, a relay and an opto.
+        auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        command(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits& dialog) {
+            Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_1), 1);
+        });
+        Ok(view);
+    }
+    EXPECT_NE(vikOn(1), added);
+    {
+        auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
+        ClickEntry(view.ConsoleList(), 1);
+        command(view, 3, FViewConsPeri::ID_SLOT_NONE, {});
+        Toggle(view.IoBox(2, kIoBox));
+        Ok(view);
+    }
+    EXPECT_EQ(vikOn(1), std::vector<std::string>{});
+}
+
+TEST_F(EditorBookings, RadioChannel)
+{
+    // The channel's page of that role, its tab clicked.
+    const auto page = [](FViewRChanGen& view, RChanPageRole role, const QString& tab) -> RChanPage* {
+        QTabBar* bar = view.Tabs().TabBar();
+        for (int t = 0; t < bar->count(); ++t)
+            if (bar->tabText(t) == tab)
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(t).center());
+        Pump();
+        return view.Page(role);
+    };
+    {
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        Click(view, FViewRChanGen::IDC_ADD_MAIN);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 1 radio circuit 3"}));
+    {
+        // Configuration: the first circuit of the VIK in slot 3.
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        ClickRow(view.ChannelList(), 1);
+        auto* config = dynamic_cast<DlgRChanGenConfig*>(page(view, RChanPageRole::Config, QStringLiteral("Configuration")));
+        ASSERT_NE(config, nullptr);
+        config->Shelf().SelectSlot(1, true);
+        Choose(config->CircuitList(), 0);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0"}));
+    {
+        // Signaling: a remote repeater disabled by the console's own relay.
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        ClickRow(view.ChannelList(), 1);
+        auto* signal = dynamic_cast<DlgRChanGenSignal*>(page(view, RChanPageRole::Signal, QStringLiteral("Signaling")));
+        ASSERT_NE(signal, nullptr);
+        Choose(signal->Repeaters(), kRepeaterRemote);
+        Choose(signal->RemoteDisable(), kRepeatDisableRelayOnly);
+        InDialog<DlgRChanGenSignalRepeat>(
+            ZormDialog::SignalRepeat, [signal] { QTest::mouseClick(&signal->RelayButton(), Qt::LeftButton); },
+            [](DlgRChanGenSignalRepeat& dialog) {
+                Choose(dialog.Peripherals(), DlgRChanGenSignalRepeat::kZur);
+                dialog.accept();
+            });
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0", "console 0 ZUR relay 0"}));
+    {
+        // TX/RX: receive only, on an audio port.
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        ClickRow(view.ChannelList(), 1);
+        auto* txrx = dynamic_cast<DlgRChanGenTXRX*>(page(view, RChanPageRole::TxRx, QStringLiteral("TX/RX")));
+        ASSERT_NE(txrx, nullptr);
+        Choose(txrx->Mode(), kChannelModeRx);
+        Ok(view);
+    }
+    const Places rx = Held(kResourceRadioChannel);
+    EXPECT_EQ(std::count_if(rx.begin(), rx.end(), [](const std::string& place) {
+                  return place.find("audio port") != std::string::npos;
+              }),
+              1);
+    EXPECT_EQ(std::count_if(rx.begin(), rx.end(), [](const std::string& place) {
+                  return place.find("radio circuit") != std::string::npos;
+              }),
+              0);
+    {
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        ClickRow(view.ChannelList(), 1);
+        Click(view, FViewRChanGen::IDC_DELETE);
+        Ok(view);
+    }
+    EXPECT_EQ(Held(kResourceRadioChannel), Places{});
+}
+
+}  // namespace
+
+}  // namespace editor_bookings_in_program_test
