@@ -14,6 +14,8 @@
 #include "zorm/editors/common/installation_variant.h"
 #include "zorm/editors/common/testing/combo_choice.h"
 #include "zorm/editors/channel/dlg_rchan_gen_config.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_encrypt.h"
+#include "zorm/editors/channel/dlg_rchan_gen_config_add_relay.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal.h"
 #include "zorm/editors/channel/dlg_rchan_gen_signal_repeat.h"
 #include "zorm/editors/channel/dlg_rchan_gen_txrx.h"
@@ -26,6 +28,7 @@
 #include "zorm/editors/dlg_prphrl_vik_circuits.h"
 #include "zorm/editors/dlg_yem_relay_config.h"
 #include "zorm/editors/fview_aux_io.h"
+#include "zorm/editors/fview_cons_gen.h"
 #include "zorm/editors/fview_cons_peri.h"
 #include "zorm/editors/fview_cons_yem.h"
 #include "zorm/editors/fview_fire_amplifier.h"
@@ -34,9 +37,11 @@
 #include "zorm/editors/fview_receiver_cell.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/shell/child_frame.h"
+#include "support/widgets/messageboxdlg.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
+#include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/main_frame.h"
@@ -54,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -151,7 +157,7 @@ std::vector<std::string> HeldBy(const Bookings& bookings, int kind)
 }
 
 // Console 0: in slot 1 a single VIK of kinds (1, 5), in slot 2 a dual Gen II VIK of kind 1, in
-// slot 3 a single VIK of kinds (5, 5), and the I/O module 31H; console 1 with nothing fitted.
+// slot 3 a single VIK of kinds (5, 5), and the I/O module 31H; console 1 with the I/O module 32H.
 // Nothing uses any of it.
 Dbase TwoConsoles()
 {
@@ -160,6 +166,7 @@ Dbase TwoConsoles()
     hwres_test::PutVik(dbase, 0, 2, 1, {1, 1, 1, 1}, 0, 3, 1);
     hwres_test::PutVik(dbase, 0, 3, 0, {5, 5, 255, 255});
     hwres_test::PutIOModule(dbase, 0, 0, 0x31);
+    hwres_test::PutIOModule(dbase, 1, 0, 0x32);
     return dbase;
 }
 
@@ -209,6 +216,15 @@ protected:
         ASSERT_GE(row, grid.FixedRows()) << entry;
         ClickRow(grid, row);
     }
+    // The list opened, which fills it afresh, and the item with that key picked.
+    static void Pick(ExCComboBox& list, int key)
+    {
+        list.showPopup();
+        Pump();
+        list.hidePopup();
+        Choose(list, key);
+        Pump();
+    }
     static void Toggle(QCheckBox& box)
     {
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box.height() / 2));
@@ -242,108 +258,135 @@ protected:
                   std::vector<std::string>{})
             << "the document's tree / the tree of the saved database";
     }
+    // Cancel pressed, the question of lost changes answered Yes: the window closes and the
+    // document's tree books what it did before.
+    void Cancel(QWidget& view, int line = __builtin_LINE())
+    {
+        SCOPED_TRACE(testing::Message() << "Cancel at line " << line);
+        const Bookings before = SavedBookings(*doc->GetAppDbase());
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (MessageBoxDlg* box = GetTopMessageBox())
+                box->done(IDYES);
+        });
+        answer.start(1);
+        Click(view, IDCANCEL);
+        Pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "Cancel closed the window";
+        EXPECT_EQ(Differences(BookingsOf(*doc->GetResourceInfo()), before), std::vector<std::string>{})
+            << "the document's tree / the tree of the saved database";
+    }
     std::vector<std::string> Held(int kind) const { return HeldBy(BookingsOf(*doc->GetResourceInfo()), kind); }
 
-    QPointer<CChildFrame> window;
-};
+    // The steps of the editors: each opens its editor by its command, acts as the user does and
+    // ends with OK (or Cancel), whose check it runs.
 
-using Places = std::vector<std::string>;
-
-TEST_F(EditorBookings, PublicAddress)
-{
+    void AddPa(bool cancel = false)
     {
         auto& view = Open<FViewPA>(kCmdPa);
         Click(view, FViewPA::IDC_ADD);
-        Ok(view);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 0"}));
+    // The PA on the third port, keying the console's own relay.
+    void MovePa()
     {
         auto& view = Open<FViewPA>(kCmdPa);
         Choose(*FindControl<ExCComboBox>(view, FViewPA::IDC_AUDIO_PORT), 2);
         Choose(*FindControl<ExCComboBox>(view, FViewPA::IDC_RELAY_PERIPHERAL), FViewPA::kRelayZur);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 2", "console 0 ZUR relay 0"}));
+    void MovePaRelay()
+    {
+        auto& view = Open<FViewPA>(kCmdPa);
+        Choose(*FindControl<ExCComboBox>(view, FViewPA::IDC_RELAY_PERIPHERAL), FViewPA::kRelayIOModule);
+        Ok(view);
+    }
+    void DeletePa()
     {
         auto& view = Open<FViewPA>(kCmdPa);
         Click(view, FViewPA::IDC_DELETE);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourcePA), Places{});
-}
 
-TEST_F(EditorBookings, AuxiliaryIO)
-{
+    void AddAux(bool cancel = false)
     {
         auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
         Click(view, FViewAuxIO::IDC_ADD);
-        Ok(view);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 ZUR relay 0"}));
+    // Type C: the relay moved to the I/O module, and an opto.
+    void AuxTypeC()
     {
-        // Type C: the relay moved to the I/O module, and an opto.
         auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
         Choose(view.TypeList(), 2);
         Choose(*view.Relay(0).peripheral, DbOutputAddr::kPeriphIOModule);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 I/O module 49 relay 0", "console 0 ZUR opto 2"}));
+    // The opto and the first relay on the audio box, a second relay on the console's own.
+    void AuxOnAudioBox()
+    {
+        auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
+        Pick(*view.Opto(0).peripheral, DbOutputAddr::kPeriphYEM);
+        Pick(*view.Relay(0).peripheral, DbOutputAddr::kPeriphYEM);
+        Pick(*view.Relay(1).console, 0);
+        Ok(view);
+    }
+    void DeleteAux()
     {
         auto& view = Open<FViewAuxIO>(kCmdAuxIoGeneral);
         Click(view, FViewAuxIO::IDC_DELETE);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceAuxIO), Places{});
-}
 
-TEST_F(EditorBookings, ReceiverCell)
-{
+    void AddCell(bool cancel = false)
     {
         auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
         Click(view, FViewReceiverCell::IDC_ADD);
-        Ok(view);
+        cancel ? Cancel(view) : Ok(view);
     }
-    const Places added = Held(kResourceReceiverCell);
-    EXPECT_EQ(added.size(), 5u) << "two relays and three optos";
+    void MoveCellRelay()
     {
         auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
         Choose(*FindControl<ExCComboBox>(view, FViewReceiverCell::kRelayPortIds[0]), 5);
         Ok(view);
     }
-    EXPECT_NE(Held(kResourceReceiverCell), added);
+    // To the I/O module of the other console.
+    void MoveCellConsole()
+    {
+        auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
+        Choose(*FindControl<ExCComboBox>(view, FViewReceiverCell::IDC_CONSOLE), 1);
+        Ok(view);
+    }
+    void DeleteCell()
     {
         auto& view = Open<FViewReceiverCell>(kCmdReceiverCell);
         Click(view, FViewReceiverCell::IDC_DELETE);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceReceiverCell), Places{});
-}
 
-TEST_F(EditorBookings, FireAmplifier)
-{
+    void AddAmp(bool cancel = false)
     {
         auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
         Click(view, FViewFireAmplifier::IDC_ADD);
-        Ok(view);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 0"}));
+    void MoveAmp()
     {
         auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
         Choose(*FindControl<ExCComboBox>(view, FViewFireAmplifier::IDC_CIRCUIT), 4);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 4"}));
+    void DeleteAmp()
     {
         auto& view = Open<FViewFireAmplifier>(FViewFireAmplifier::kCommand);
         Click(view, FViewFireAmplifier::IDC_DELETE);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceFireAmplifier), Places{});
-}
 
-TEST_F(EditorBookings, MonitorSpeaker)
-{
-    const auto place = [&](FViewMonitorSpeaker& view, int port) {
+    // The speaker's location on the first console: a port of its VIK in slot 1.
+    void PlaceSpeaker(FViewMonitorSpeaker& view, int port)
+    {
         InDialog<DlgSelectAudioPort>(
             ZormDialog::SelectAudioPort, [&] { ClickRow(view.Locations(), view.Locations().FixedRows()); },
             [port](DlgSelectAudioPort& dialog) {
@@ -352,34 +395,30 @@ TEST_F(EditorBookings, MonitorSpeaker)
                 Choose(dialog.PortList(), port);
                 QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
             });
-    };
+    }
+    void AddSpeaker(int port, bool cancel = false)
     {
         auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
         Click(view, FViewMonitorSpeaker::IDC_ADD);
-        place(view, 1);
-        Ok(view);
+        PlaceSpeaker(view, port);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 1"}));
+    void MoveSpeaker(int port)
     {
         auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
-        place(view, 2);
+        PlaceSpeaker(view, port);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 2"}));
+    void DeleteSpeaker()
     {
         auto& view = Open<FViewMonitorSpeaker>(kCmdMonitorSpeaker);
         Click(view, FViewMonitorSpeaker::IDC_DELETE);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceMonitorSpeaker), Places{});
-}
 
-TEST_F(EditorBookings, AudioBox)
-{
-    // The installation that offers the Sel Activity relay.
-    SetInstallationVariant(1);
-    const std::shared_ptr<void> restore(nullptr, [](void*) { SetInstallationVariant(0); });
-    const auto relay = [&](QPushButton& button, int port, bool remove) {
+    // The relay dialog of the button: the port chosen, or the relay deleted.
+    void YemRelay(QPushButton& button, int port, bool remove)
+    {
         InDialog<DlgYEMLocalPttRelayConfig>(
             ZormDialog::YemRelay, [&] { QTest::mouseClick(&button, Qt::LeftButton); },
             [port, remove](DlgYEMLocalPttRelayConfig& dialog) {
@@ -389,45 +428,42 @@ TEST_F(EditorBookings, AudioBox)
                     Choose(dialog.PortList(), port);
                 dialog.accept();
             });
-    };
+    }
+    // Console 1: a local PTT relay and a Sel Activity relay; console 0 without its audio box.
+    void AddYem()
     {
-        // Console 1: a local PTT relay and a Sel Activity relay; console 0 without its audio box.
         auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        relay(view.LocalPttButton(), 1, false);
-        relay(view.SelActivityButton(), 2, false);
+        YemRelay(view.LocalPttButton(), 1, false);
+        YemRelay(view.SelActivityButton(), 2, false);
         ClickEntry(view.ConsoleList(), 0);
         Toggle(view.NoAudioBox());
         ASSERT_TRUE(view.NoAudioBox().isChecked());
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 1", "console 1 YEM relay 2"}));
-    EXPECT_EQ(Held(kResourceNoYem).size(), 8u) << "console 0's four relays and four optos";
+    void MoveYem(int port, bool cancel = false)
     {
         auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        relay(view.LocalPttButton(), 3, false);
-        Ok(view);
+        YemRelay(view.LocalPttButton(), port, false);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 2", "console 1 YEM relay 3"}));
+    void ClearYem()
     {
         auto& view = Open<FViewConsYEM>(FViewConsYEM::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        relay(view.LocalPttButton(), 0, true);
-        relay(view.SelActivityButton(), 0, true);
+        YemRelay(view.LocalPttButton(), 0, true);
+        YemRelay(view.SelActivityButton(), 0, true);
         ClickEntry(view.ConsoleList(), 0);
         Toggle(view.NoAudioBox());
         ASSERT_FALSE(view.NoAudioBox().isChecked());
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceYemFunction), Places{});
-    EXPECT_EQ(Held(kResourceNoYem), Places{});
-}
 
-TEST_F(EditorBookings, Peripherals)
-{
-    // Shelf row 1 is peripheral slot 3, row 3 slot 1.
-    const auto command = [&](FViewConsPeri& view, int row, int id, const std::function<void(DlgPrphrlVIKCircuits&)>& inDialog) {
+    // The command of the shelf row's menu; `inDialog` acts on the VIK dialog it opens, which
+    // then ends with OK. Shelf row 1 is peripheral slot 3, row 3 slot 1.
+    void ShelfCommand(FViewConsPeri& view, int row, int id, const std::function<void(DlgPrphrlVIKCircuits&)>& inDialog)
+    {
         ExCMSFlexGridShelf& shelf = view.Shelf();
         const QRect cell = shelf.CellRect(row, 0).translated(-shelf.viewport()->geometry().topLeft());
         QTest::mouseClick(shelf.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -451,79 +487,92 @@ TEST_F(EditorBookings, Peripherals)
                                            inDialog(dialog);
                                            QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
                                        });
-    };
-    const auto vikOn = [&](int console) {
-        std::vector<std::string> places;
-        for (const auto& [place, user] : BookingsOf(*doc->GetResourceInfo()))
-            if (place.rfind("console " + std::to_string(console) + " ", 0) == 0 &&
-                (place.find("VIK") != std::string::npos || place.find("I/O module") != std::string::npos))
-                places.push_back(place);
-        return places;
-    };
+    }
+    // Console 1 gets a VIK Gen II in slot 1 and the I/O module 33H (its box 3).
+    void AddPeripherals()
     {
-        // Console 1 gets a VIK Gen II in slot 1 and the I/O module 32H (its box 2).
         auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        command(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits&) {});
-        Toggle(view.IoBox(2, kIoBox));
-        ASSERT_TRUE(view.IoBox(2, kIoBox).isChecked());
+        ShelfCommand(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits&) {});
+        Toggle(view.IoBox(3, kIoBox));
+        ASSERT_TRUE(view.IoBox(3, kIoBox).isChecked());
         Ok(view);
     }
-    const std::vector<std::string> added = vikOn(1);
-    EXPECT_FALSE(added.empty());
+    // Its first circuit becomes of kind 1: audio ports, a relay and an opto.
+    void ChangePeripherals()
     {
-        // Its first circuit becomes of kind 1: audio ports, a relay and an opto.
         auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        command(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits& dialog) {
+        ShelfCommand(view, 3, FViewConsPeri::ID_SLOT_VIK_GEN_II, [](DlgPrphrlVIKCircuits& dialog) {
             Choose(dialog.Combo(DlgPrphrlVIKCircuits::IDC_CIRCUIT_1), 1);
         });
         Ok(view);
     }
-    EXPECT_NE(vikOn(1), added);
+    void RemovePeripherals()
     {
         auto& view = Open<FViewConsPeri>(FViewConsPeri::kCommand);
         ClickEntry(view.ConsoleList(), 1);
-        command(view, 3, FViewConsPeri::ID_SLOT_NONE, {});
-        Toggle(view.IoBox(2, kIoBox));
+        ShelfCommand(view, 3, FViewConsPeri::ID_SLOT_NONE, {});
+        Toggle(view.IoBox(3, kIoBox));
+        ASSERT_FALSE(view.IoBox(3, kIoBox).isChecked());
         Ok(view);
     }
-    EXPECT_EQ(vikOn(1), std::vector<std::string>{});
-}
+    // The places of console 1's VIKs and of its I/O module 33H.
+    std::vector<std::string> ConsoleOnePeripherals() const
+    {
+        std::vector<std::string> places;
+        for (const auto& [place, user] : BookingsOf(*doc->GetResourceInfo()))
+            if (place.rfind("console 1 VIK", 0) == 0 || place.rfind("console 1 I/O module 51 ", 0) == 0)
+                places.push_back(place);
+        return places;
+    }
 
-TEST_F(EditorBookings, RadioChannel)
-{
-    // The channel's page of that role, its tab clicked.
-    const auto page = [](FViewRChanGen& view, RChanPageRole role, const QString& tab) -> RChanPage* {
+    // The radio channel editor on the first row (or the row given), its page of that role shown
+    // by a click on its tab.
+    FViewRChanGen& OpenChannel(int row = 1)
+    {
+        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
+        ClickRow(view.ChannelList(), row);
+        return view;
+    }
+    template <class Page>
+    static Page* ShowPage(FViewRChanGen& view, RChanPageRole role, const QString& tab)
+    {
         QTabBar* bar = view.Tabs().TabBar();
         for (int t = 0; t < bar->count(); ++t)
             if (bar->tabText(t) == tab)
                 QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(t).center());
         Pump();
-        return view.Page(role);
-    };
+        auto* page = dynamic_cast<Page*>(view.Page(role));
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    static DlgRChanGenConfig* Configuration(FViewRChanGen& view)
+    {
+        return ShowPage<DlgRChanGenConfig>(view, RChanPageRole::Config, QStringLiteral("Configuration"));
+    }
+    void AddChannel(bool cancel = false)
     {
         auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
         Click(view, FViewRChanGen::IDC_ADD_MAIN);
-        Ok(view);
+        cancel ? Cancel(view) : Ok(view);
     }
-    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 1 radio circuit 3"}));
+    // Configuration: the circuit (or port) of the VIK shown in that shelf row, of the main
+    // interface or, with a row of 2, of the alternate.
+    void MoveChannel(int shelfRow, int circuit, int row = 1)
     {
-        // Configuration: the first circuit of the VIK in slot 3.
-        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
-        ClickRow(view.ChannelList(), 1);
-        auto* config = dynamic_cast<DlgRChanGenConfig*>(page(view, RChanPageRole::Config, QStringLiteral("Configuration")));
+        auto& view = OpenChannel(row);
+        DlgRChanGenConfig* config = Configuration(view);
         ASSERT_NE(config, nullptr);
-        config->Shelf().SelectSlot(1, true);
-        Choose(config->CircuitList(), 0);
+        config->Shelf().SelectSlot(shelfRow, true);
+        Choose(config->CircuitList(), circuit);
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0"}));
+    // Signaling: a remote repeater disabled by the console's own relay.
+    void SignalChannel()
     {
-        // Signaling: a remote repeater disabled by the console's own relay.
-        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
-        ClickRow(view.ChannelList(), 1);
-        auto* signal = dynamic_cast<DlgRChanGenSignal*>(page(view, RChanPageRole::Signal, QStringLiteral("Signaling")));
+        auto& view = OpenChannel();
+        auto* signal = ShowPage<DlgRChanGenSignal>(view, RChanPageRole::Signal, QStringLiteral("Signaling"));
         ASSERT_NE(signal, nullptr);
         Choose(signal->Repeaters(), kRepeaterRemote);
         Choose(signal->RemoteDisable(), kRepeatDisableRelayOnly);
@@ -535,32 +584,259 @@ TEST_F(EditorBookings, RadioChannel)
             });
         Ok(view);
     }
-    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0", "console 0 ZUR relay 0"}));
+    // An alternate interface on the second circuit of the VIK in slot 3.
+    void PairChannel()
     {
-        // TX/RX: receive only, on an audio port.
-        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
-        ClickRow(view.ChannelList(), 1);
-        auto* txrx = dynamic_cast<DlgRChanGenTXRX*>(page(view, RChanPageRole::TxRx, QStringLiteral("TX/RX")));
+        auto& view = OpenChannel();
+        Click(view, FViewRChanGen::IDC_ADD_ALTERNATE);
+        DlgRChanGenConfig* config = Configuration(view);
+        ASSERT_NE(config, nullptr);
+        config->Shelf().SelectSlot(1, true);
+        Choose(config->CircuitList(), 3);
+        Ok(view);
+    }
+    // Configuration: voice encryption I/O as first offered, and main/standby relays steered by
+    // control.
+    void ChannelIO()
+    {
+        auto& view = OpenChannel();
+        DlgRChanGenConfig* config = Configuration(view);
+        ASSERT_NE(config, nullptr);
+        ASSERT_TRUE(config->VoiceEncryptionButton().isEnabled());
+        InDialog<DlgRChanGenConfigAddEncrypt>(
+            ZormDialog::AddEncryption, [config] { QTest::mouseClick(&config->VoiceEncryptionButton(), Qt::LeftButton); },
+            [](DlgRChanGenConfigAddEncrypt& dialog) {
+                QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
+            });
+        ASSERT_TRUE(config->MainStandbyButton().isEnabled());
+        InDialog<DlgRChanGenConfigAddRelay>(
+            ZormDialog::AddRelay, [config] { QTest::mouseClick(&config->MainStandbyButton(), Qt::LeftButton); },
+            [](DlgRChanGenConfigAddRelay& dialog) {
+                dialog.ControlButton().click();
+                QTest::mouseClick(FindControl<QPushButton>(dialog, IDOK), Qt::LeftButton);
+            });
+        Ok(view);
+    }
+    // TX/RX: receive only, on an audio port.
+    void ReceiveOnly()
+    {
+        auto& view = OpenChannel();
+        auto* txrx = ShowPage<DlgRChanGenTXRX>(view, RChanPageRole::TxRx, QStringLiteral("TX/RX"));
         ASSERT_NE(txrx, nullptr);
         Choose(txrx->Mode(), kChannelModeRx);
         Ok(view);
     }
-    const Places rx = Held(kResourceRadioChannel);
-    EXPECT_EQ(std::count_if(rx.begin(), rx.end(), [](const std::string& place) {
-                  return place.find("audio port") != std::string::npos;
-              }),
-              1);
-    EXPECT_EQ(std::count_if(rx.begin(), rx.end(), [](const std::string& place) {
-                  return place.find("radio circuit") != std::string::npos;
-              }),
-              0);
+    void DeleteChannel(int row = 1)
     {
-        auto& view = Open<FViewRChanGen>(kCmdChannelGeneral);
-        ClickRow(view.ChannelList(), 1);
+        auto& view = OpenChannel(row);
         Click(view, FViewRChanGen::IDC_DELETE);
         Ok(view);
     }
+
+    void AddConsole()
+    {
+        auto& view = Open<FViewConsGen>(kCmdConsoleGeneral);
+        Click(view, FViewConsGen::IDC_ADD);
+        Ok(view);
+    }
+    void DeleteConsole(int console)
+    {
+        auto& view = Open<FViewConsGen>(kCmdConsoleGeneral);
+        ClickEntry(view.ConsoleList(), console);
+        Click(view, FViewConsGen::IDC_DELETE);
+        Ok(view);
+    }
+    std::vector<std::string> ConsolePlaces(int console) const
+    {
+        std::vector<std::string> places;
+        for (const auto& [place, user] : BookingsOf(*doc->GetResourceInfo()))
+            if (place.rfind("console " + std::to_string(console) + " ", 0) == 0)
+                places.push_back(place);
+        return places;
+    }
+
+    QPointer<CChildFrame> window;
+};
+
+using Places = std::vector<std::string>;
+
+bool Has(const Places& places, const std::string& place)
+{
+    return std::find(places.begin(), places.end(), place) != places.end();
+}
+
+int CountOf(const Places& places, const std::string& what)
+{
+    return static_cast<int>(std::count_if(places.begin(), places.end(), [&what](const std::string& place) {
+        return place.find(what) != std::string::npos;
+    }));
+}
+
+TEST_F(EditorBookings, PublicAddress)
+{
+    AddPa();
+    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 0"}));
+    AddPa(true);
+    MovePa();
+    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 VIK 1 audio port 2", "console 0 ZUR relay 0"}));
+    MovePaRelay();
+    EXPECT_EQ(Held(kResourcePA), (Places{"console 0 I/O module 49 relay 0", "console 0 VIK 1 audio port 2"}));
+    DeletePa();
+    EXPECT_EQ(Held(kResourcePA), Places{});
+}
+
+TEST_F(EditorBookings, AuxiliaryIO)
+{
+    AddAux();
+    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 ZUR relay 0"}));
+    AddAux(true);
+    AuxTypeC();
+    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 I/O module 49 relay 0", "console 0 ZUR opto 2"}));
+    AuxOnAudioBox();
+    EXPECT_EQ(Held(kResourceAuxIO), (Places{"console 0 YEM opto 0", "console 0 YEM relay 0", "console 0 ZUR relay 0"}));
+    DeleteAux();
+    EXPECT_EQ(Held(kResourceAuxIO), Places{});
+}
+
+TEST_F(EditorBookings, ReceiverCell)
+{
+    AddCell();
+    const Places added = Held(kResourceReceiverCell);
+    EXPECT_EQ(added.size(), 5u) << "two relays and three optos";
+    AddCell(true);
+    MoveCellRelay();
+    EXPECT_TRUE(Has(Held(kResourceReceiverCell), "console 0 I/O module 49 relay 5"));
+    MoveCellConsole();
+    const Places other = Held(kResourceReceiverCell);
+    EXPECT_EQ(other.size(), 5u);
+    EXPECT_EQ(CountOf(other, "console 1 I/O module 50 "), 5);
+    DeleteCell();
+    EXPECT_EQ(Held(kResourceReceiverCell), Places{});
+}
+
+TEST_F(EditorBookings, FireAmplifier)
+{
+    AddAmp();
+    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 0"}));
+    AddAmp(true);
+    MoveAmp();
+    EXPECT_EQ(Held(kResourceFireAmplifier), (Places{"console 0 VIK 2 audio port 4"}));
+    DeleteAmp();
+    EXPECT_EQ(Held(kResourceFireAmplifier), Places{});
+}
+
+TEST_F(EditorBookings, MonitorSpeaker)
+{
+    AddSpeaker(1);
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 1"}));
+    AddSpeaker(0, true);
+    MoveSpeaker(2);
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), (Places{"console 0 VIK 1 audio port 2"}));
+    DeleteSpeaker();
+    EXPECT_EQ(Held(kResourceMonitorSpeaker), Places{});
+}
+
+TEST_F(EditorBookings, AudioBox)
+{
+    // The installation that offers the Sel Activity relay.
+    SetInstallationVariant(1);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { SetInstallationVariant(0); });
+    AddYem();
+    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 1", "console 1 YEM relay 2"}));
+    EXPECT_EQ(Held(kResourceNoYem).size(), 8u) << "console 0's four relays and four optos";
+    MoveYem(0, true);
+    MoveYem(3);
+    EXPECT_EQ(Held(kResourceYemFunction), (Places{"console 1 YEM relay 2", "console 1 YEM relay 3"}));
+    ClearYem();
+    EXPECT_EQ(Held(kResourceYemFunction), Places{});
+    EXPECT_EQ(Held(kResourceNoYem), Places{});
+}
+
+TEST_F(EditorBookings, Peripherals)
+{
+    AddPeripherals();
+    const Places single = ConsoleOnePeripherals();
+    EXPECT_FALSE(single.empty());
+    ChangePeripherals();
+    EXPECT_NE(ConsoleOnePeripherals(), single);
+    RemovePeripherals();
+    EXPECT_EQ(ConsoleOnePeripherals(), Places{});
+}
+
+TEST_F(EditorBookings, RadioChannel)
+{
+    // Tone plan 1 supports voice encryption.
+    Dbase dbase = TwoConsoles();
+    dbase.m_TonePlanAr[0].m_bIsDefined = 1;
+    dbase.m_TonePlanAr[0].m_bEncryptionSupported = 1;
+    doc->SetAppDbase(dbase);
+
+    AddChannel();
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 1 radio circuit 3"}));
+    AddChannel(true);
+    MoveChannel(1, 0);
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0"}));
+    SignalChannel();
+    EXPECT_EQ(Held(kResourceRadioChannel), (Places{"console 0 VIK 3 radio circuit 0", "console 0 ZUR relay 0"}));
+    PairChannel();
+    EXPECT_TRUE(Has(Held(kResourceRadioChannel), "console 0 VIK 3 radio circuit 3"));
+    DeleteChannel(2);
+    EXPECT_FALSE(Has(Held(kResourceRadioChannel), "console 0 VIK 3 radio circuit 3")) << "the alternate went";
+    ChannelIO();
+    EXPECT_EQ(Held(kResourceRadioChannel).size(), 6u)
+        << "the circuit, the repeat-disable relay, an encryption relay and opto, two main/standby relays";
+    ReceiveOnly();
+    const Places rx = Held(kResourceRadioChannel);
+    EXPECT_EQ(CountOf(rx, "audio port"), 1);
+    EXPECT_EQ(CountOf(rx, "radio circuit"), 0);
+    // The second port of the VIK in slot 1, a circuit whose opto the channel's interface names.
+    MoveChannel(3, 1);
+    EXPECT_TRUE(Has(Held(kResourceRadioChannel), "console 0 VIK 1 audio port 1"));
+    EXPECT_TRUE(Has(Held(kResourceRadioChannel), "console 0 VIK 1 opto 1"));
+    DeleteChannel();
     EXPECT_EQ(Held(kResourceRadioChannel), Places{});
+}
+
+TEST_F(EditorBookings, ConsoleGeneral)
+{
+    AddConsole();
+    EXPECT_EQ(ConsolePlaces(2).size(), 11u) << "the new console's own relay and optos and its audio box";
+    DeleteConsole(2);
+    EXPECT_EQ(ConsolePlaces(2), Places{});
+}
+
+// The editors' users side by side on one document: each editor's booking survives the others'
+// OKs, and the tree matches the saved database after every step.
+TEST_F(EditorBookings, AllEditorsOnOneDocument)
+{
+    SetInstallationVariant(1);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { SetInstallationVariant(0); });
+    AddPeripherals();
+    AddChannel();
+    AddPa();
+    AddSpeaker(1);
+    AddAmp();
+    AddCell();
+    AddAux();
+    AddYem();
+    for (const int kind : {kResourcePA, kResourceMonitorSpeaker, kResourceAuxIO, kResourceRadioChannel,
+                           kResourceYemFunction, kResourceReceiverCell, kResourceFireAmplifier, kResourceNoYem})
+        EXPECT_FALSE(Held(kind).empty()) << kind;
+    MoveChannel(1, 0);
+    MovePaRelay();
+    AuxTypeC();
+    MoveCellConsole();
+    ClearYem();
+    DeleteAux();
+    DeleteCell();
+    DeleteAmp();
+    DeleteSpeaker();
+    DeletePa();
+    DeleteChannel();
+    RemovePeripherals();
+    for (const int kind : {kResourcePA, kResourceMonitorSpeaker, kResourceAuxIO, kResourceRadioChannel,
+                           kResourceYemFunction, kResourceReceiverCell, kResourceFireAmplifier, kResourceNoYem})
+        EXPECT_EQ(Held(kind), Places{}) << kind;
 }
 
 }  // namespace
