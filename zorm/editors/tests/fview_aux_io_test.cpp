@@ -566,6 +566,8 @@ TEST_F(AuxIOLinkTest, ARenameWithoutACompleteRelayRowReachesTheRegionTheCentralP
     view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
     Pump();
     EXPECT_TRUE(Logged("The Send Update operation has succeeded."));
+    EXPECT_EQ(view->List().TextMatrix(1, 0), QStringLiteral("Gate2"));
+    SaveScreenshot(*child, "aux_io_renamed_live");
     const Dbase saved = Saved();
     EXPECT_EQ(saved.m_OutputAr[3].m_strOutputName.GetCString(), std::string("Gate2   "));
     EXPECT_EQ(saved.m_AuxIOAr[0].m_strName, "Gate2");
