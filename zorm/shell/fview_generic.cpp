@@ -333,7 +333,13 @@ void FViewGeneric::OnTimer(int id)
 {
     if (id != kLiveUpdateTimer || !g_bLiveUpdatePending)
         return;
-    // No answer: the application database is as it was before the Send Update.
+    // No answer.
+    FailLiveUpdate();
+}
+
+void FViewGeneric::FailLiveUpdate()
+{
+    // The application database is as it was before the Send Update.
     if (CZORMWinDoc* doc = ZormFrame::Doc())
         if (const Dbase* snapshot = g_DbLiveUpdate.GetSnapshotDbase())
             doc->SetAppDbase(*snapshot);

@@ -71,6 +71,9 @@ public:
     void DiscardChanges(bool reload);
     // A Send Update begins (pending) or ends with the text of the string id, which is logged.
     void SetLiveUpdateState(bool pending, unsigned textId);
+    // A Send Update that cannot go through ends as failed at once: the application database as
+    // before it, the edits kept, the failure logged and shown.
+    void FailLiveUpdate();
     // The buttons as the mode, the view and the link allow.
     void UpdateButtons();
 

@@ -628,6 +628,10 @@ std::unique_ptr<ResourceModel> CZORMWinDoc::GetResourceInfo() const
 void CZORMWinDoc::SetResourceInfo(const ResourceModel& resources)
 {
     m_pResources = resources.Clone();
+    // The editors book what they place; a channel's circuit-bound relays and optos are nobody's
+    // booking, so the tree takes them from the tables the editor has just written back.
+    if (m_pAppDbase)
+        m_pResources->FindCircuitIOUsers(*m_pAppDbase);
 }
 
 void CZORMWinDoc::RefreshStatisticsConsoles(bool rebuild)
