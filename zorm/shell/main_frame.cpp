@@ -339,14 +339,6 @@ void CMainFrame::ToggleBar(int command)
     UpdateBarToggles();
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool bar = watched == m_toolBar || qobject_cast<QStatusBar*>(watched);
-    if (bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        UpdateBarToggles();
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void CMainFrame::RequestCommandUpdate()
 {
     if (!m_commandUpdate->isActive())
@@ -357,7 +349,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // What the user does anywhere in the program (a key, a click, a shortcut), what reaches a
     // window as a posted message, and the bars and panes of the frame shown or hidden may change
-    // what the commands follow: they are looked at again once the event is handled.
+    // what the commands follow: they are looked at again once the event is handled. The bar
+    // toggles follow their bars at once.
+    const bool bar = watched == m_toolBar || qobject_cast<QStatusBar*>(watched);
+    if (bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        UpdateBarToggles();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
