@@ -154,8 +154,10 @@ PAM
   say "installed PAM service $pam_file"
 fi
 
-# The password check helper, built from the tree and installed setuid root where the programs
-# look for it; replaced only when the build differs from what is there.
+# The password check helper, built from the tree and installed setuid root at the one path the
+# programs are built to run (kPasswordHelperPath in libs/support/password_helper.h); replaced
+# only when the build differs from what is there. The folder of its machine-wide lock
+# (/run/qvs9700) is the helper's to make: /run is emptied at every start of the machine.
 helper="$prefix/usr/local/libexec/qvs9700/qvs9700-checkpass"
 build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT

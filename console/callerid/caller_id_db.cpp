@@ -61,6 +61,27 @@ std::string CurrentTypeText(const std::string& type)
     return {};
 }
 
+// The local file's name as the settings give it, when it names a file in the configuration
+// folder. The settings file is shared by every user of the position, so a name that reaches
+// elsewhere ("../", a folder) would have the console of the next user rename or write that
+// user's files: the default serves instead. An empty name stays, for the box that tells the
+// operator the name is invalid. Only the local kind, which uses the name, reports it.
+std::string LocalFileNameOf(const ConsoleSettings& settings, bool report)
+{
+    const std::string& name = settings.GetLocalFileName();
+    if (name.empty()) {
+        if (report)
+            SYSERR_PRINT(4, "The caller ID local file name of the settings is empty");
+        return name;
+    }
+    if (is_plain_file_name(name))
+        return name;
+    if (report)
+        SYSERR_PRINT(4, "The caller ID local file name [%s] of the settings is not a plain file name; [%s] is used",
+                     name.c_str(), ConsoleSettings::kDefaultLocalFileName);
+    return ConsoleSettings::kDefaultLocalFileName;
+}
+
 std::string Trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
@@ -86,7 +107,7 @@ void CallerIDDB::LoadSettings()
 {
     const ConsoleSettings& settings = sConsoleSettings;
     m_caller_id_db_type = settings.GetCallerIdDatabaseType();
-    m_localFileName = settings.GetLocalFileName();
+    m_localFileName = LocalFileNameOf(settings, m_caller_id_db_type == Local_DBType);
     m_localFolder = GetConsoleDataFolder(kConfigFolder);
     m_localPath = append_sub_dir(m_localFolder, m_localFileName);
     m_qel_backup_filename = append_sub_dir(GetConsoleDataFolder(kBackupFolder), "callerIdServerBackup.xml");

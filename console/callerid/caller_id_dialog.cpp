@@ -109,7 +109,7 @@ protected:
             PostHelpTopic(kHelpTopic);
             return;
         }
-        if (m_dialog.OnListKeyDown(*event))
+        if (m_dialog.OnListKeyDown(*event) || m_dialog.OnListTyped(*event))
             return;
         CMSFlexGrid::keyPressEvent(event);
         m_dialog.CommitRow(false, false);
@@ -241,6 +241,8 @@ void CallerIDDialog::BuildList()
         m_grid->SetColAlignment(col, CMSFlexGrid::kAlignLeftCenter);
     }
     m_grid->SetRowHeightMin(kRowHeightTwips);
+    // A click on a row's marker selects that row, the rows a Delete then removes.
+    m_grid->SetRowHeaderSelects(true);
     m_grid->SetRowData(1, kCallerIdNewEntryRow);
     m_grid->SetRow(1);
     m_grid->SetCol(1);

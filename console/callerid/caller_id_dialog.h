@@ -106,6 +106,9 @@ public:
     void OnListScroll();
     void OnListMouseDown();
     bool OnListKeyDown(QKeyEvent& event);
+    // A character typed in the list while no editor is open starts editing the current cell, as
+    // for any cell, and goes into its editor; false when the list keeps the key.
+    bool OnListTyped(QKeyEvent& event);
     // Where an editor goes over the current cell, in the dialog.
     QRect GetCellRect(bool editEditor) const;
     CallerIDEditControl* EditEditor() const;

@@ -13,6 +13,7 @@
 #include "support/widgets/flexgrid_rules.h"
 #include "support/widgets/msflexgrid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -351,6 +352,25 @@ bool CallerIDDialog::OnListKeyDown(QKeyEvent& event)
         return true;
     }
     return false;
+}
+
+bool CallerIDDialog::OnListTyped(QKeyEvent& event)
+{
+    const QString text = event.text();
+    const Qt::KeyboardModifiers held = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (m_editEditor || m_comboEditor || held != Qt::NoModifier || text.isEmpty() || !text.front().isPrint())
+        return false;
+    // The typing starts in the current cell: a selection of several cells (as New leaves it)
+    // gives way to that one cell.
+    m_grid->SetRowSel(m_grid->Row());
+    m_grid->SetColSel(m_grid->Col());
+    BeginCellEdit();
+    QWidget* editor = m_editEditor ? static_cast<QWidget*>(m_editEditor.data()) : m_comboEditor.data();
+    if (!editor)
+        return false;
+    QKeyEvent typed(event.type(), event.key(), event.modifiers(), text, event.isAutoRepeat(), event.count());
+    QApplication::sendEvent(editor, &typed);
+    return true;
 }
 
 bool CallerIDDialog::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/document/chan_alias_edit_manager.h"
+#include "console/resources/record_ref.h"
 #include "console/shell/property_sheet.h"
 #include "support/widgets/qtmessagetarget.h"
 
@@ -19,7 +20,7 @@ class QTreeWidget;
 
 // One row of the sheets' channel lists: a channel's site.
 struct ChannelListRow {
-    ChannelObjectDbase* channel = nullptr;
+    RecordRef<ChannelObjectDbase> channel;
     int site = 0;
     QString name;
     QString signalling;

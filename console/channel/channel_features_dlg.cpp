@@ -137,6 +137,11 @@ bool ChannelFeaturesDlg::Create(int templateId, QWidget* owner)
     return true;
 }
 
+ChannelObjectDbase* ChannelFeaturesDlg::Channel() const
+{
+    return m_pChanObjDbase;
+}
+
 int ChannelFeaturesDlg::GetChannelIndex() const
 {
     return m_pChanObjDbase ? m_pChanObjDbase->GetIndex() : -1;

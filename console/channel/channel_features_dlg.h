@@ -7,6 +7,7 @@
 
 #include "console/channel/channel_feature_table.h"
 #include "console/channel/popup_frame.h"
+#include "console/resources/record_ref.h"
 
 #include <QPoint>
 #include <QRect>
@@ -72,7 +73,7 @@ public:
     void RefreshSoftKeys();
     // The channel's index, -1 without a channel.
     int GetChannelIndex() const;
-    ChannelObjectDbase* Channel() const { return m_pChanObjDbase; }
+    ChannelObjectDbase* Channel() const;
 
     // A caption as a row shows it: literally, no "&" taken for a mnemonic.
     static QString LiteralCaption(const QString& caption);
@@ -184,7 +185,7 @@ private:
     friend class channel_features_lists_test::FeatureListsTest;
     void PaintSeparators(QPainter& painter);
 
-    ChannelObjectDbase* m_pChanObjDbase;
+    RecordRef<ChannelObjectDbase> m_pChanObjDbase;
     ChannelPopupFrame m_frame;
 
     QLabel* m_title = nullptr;

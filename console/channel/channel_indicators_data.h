@@ -4,6 +4,8 @@
 // changed ones back to their channel records on OK.
 #pragma once
 
+#include "console/resources/record_ref.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,7 +26,7 @@ struct ChannelIndicatorsData {
     static ChannelIndicatorsData FromSite(ChannelObjectDbase& channel, int site);
 
     std::uint8_t m_siteIndex = kNone;
-    ChannelObjectDbase* m_pChannel = nullptr;  // not owned
+    RecordRef<ChannelObjectDbase> m_pChannel;
     int m_initialSize = 2;                     // 0 small (row 1), 1 medium (rows 1 and 2), 2 full
     int m_titleBarOption = 0;                  // 0 or 1
     // The indicator shown at each place.

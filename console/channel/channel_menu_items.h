@@ -5,6 +5,8 @@
 // configuration sheet's working copy, so alias edits not yet applied show here too.
 #pragma once
 
+#include "console/resources/record_ref.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ struct ChannelMenuItemData {
     static ChannelMenuItemData FromSite(ChannelObjectDbase& channel, int site);
 
     std::uint8_t m_siteIndex = kNoSite;
-    ChannelObjectDbase* m_pChannel = nullptr; // not owned
+    RecordRef<ChannelObjectDbase> m_pChannel;
     int m_upDownMode = 0;
     int m_commandMask = 0;
     int m_interfaceType = 0;

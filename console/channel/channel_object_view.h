@@ -141,6 +141,8 @@ public:
     static std::array<COLORREF, 4> ButtonColors();
 
 protected:
+    // The channel's features window and keypad close; they are not opened again.
+    void OnReleasingRecord() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

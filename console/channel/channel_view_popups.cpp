@@ -96,6 +96,12 @@ void ChannelObjectView::OnPopupClosed(int flags, int left, int top)
         setFocus(Qt::OtherFocusReason);
 }
 
+void ChannelObjectView::OnReleasingRecord()
+{
+    m_bReopenRequest = false;
+    PostCloseToPopups(m_pFeatures, m_pKeypad);
+}
+
 void ChannelObjectView::ClosePopups()
 {
     if (!m_pFeatures && !m_pKeypad)

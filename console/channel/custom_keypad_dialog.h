@@ -7,6 +7,7 @@
 #include "console/channel/custom_keypad_ctrl.h"
 #include "console/channel/custom_keypad_layouts.h"
 #include "console/channel/popup_frame.h"
+#include "console/resources/record_ref.h"
 #include "console/services/caller_id_service.h"
 #include "support/widgets/dialogtemplate.h"
 
@@ -126,7 +127,7 @@ private:
     // Hears the keys of every child for the keypads.
     void WatchChildren();
 
-    PageObjectDbase* m_record;
+    RecordRef<PageObjectDbase> m_record;
     int m_keypadId;
     bool m_hasSwitchButton;
     bool m_animateOnShow;

@@ -63,24 +63,13 @@ std::optional<bool> others_may_read(const std::string& path)
     return (facts.st_mode & (S_IRGRP | S_IROTH)) != 0;
 }
 
-// A file of another version may give its keys other meanings, so none of them is taken.
-bool has_known_version(const ConfigParser& parser, const std::string& path)
+// Whether [FileInfo] version is 1. Files without it, or of another version, are still read key by
+// key, since every key this console reads keeps its meaning; the answer only makes the reader's
+// result false, and nothing is logged for it.
+bool has_known_version(const ConfigParser& parser)
 {
-    std::string text;
-    if (!parser.get(kFileInfo, "version", text)) {
-        SYSERR_PRINT(3, "The QVS 9700 settings file [%s] has no [FileInfo] version; every setting keeps its default",
-                     path.c_str());
-        return false;
-    }
     std::uint32_t version = 0;
-    if (!parser.get(kFileInfo, "version", version) || version != kFileVersion) {
-        SYSERR_PRINT(3,
-                     "The QVS 9700 settings file [%s] has version %s where 1 is expected; every setting keeps its "
-                     "default",
-                     path.c_str(), text.c_str());
-        return false;
-    }
-    return true;
+    return parser.get(kFileInfo, "version", version) && version == kFileVersion;
 }
 
 bool read_texts(const ConfigParser& parser, ConsoleSettings& settings)
@@ -186,10 +175,9 @@ bool read_console_settings(const std::string& path, ConsoleSettings& settings)
                          path.c_str());
             return false;
         }
-        if (!has_known_version(parser, path))
-            return false;
+        const bool knownVersion = has_known_version(parser);
 
-        bool valid = read_texts(parser, settings);
+        bool valid = read_texts(parser, settings) && knownVersion;
         // Files written before the key existed lack it: its absence leaves the file valid.
         if (std::string credentialsFile; parser.get(kCallerId, "CredentialsFile", credentialsFile))
             settings.SetCredentialsFile(credentialsFile);

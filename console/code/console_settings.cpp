@@ -11,7 +11,7 @@ void ConsoleSettings::SetDefaults()
 {
     m_qelServer.clear();
     m_dbmsTcpPort = "52444";
-    m_localFileName = "callerIdLocal.xml";
+    m_localFileName = kDefaultLocalFileName;
     m_password.clear();
     m_userId = "QelDefaultDbUser";
     m_authentication = kAuthenticationDbms;

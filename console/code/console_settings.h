@@ -16,6 +16,8 @@ public:
     static constexpr std::int32_t kCallerIdDatabaseNone = 0;
     static constexpr std::int32_t kCallerIdDatabaseLocal = 1;
     static constexpr std::int32_t kCallerIdDatabaseServer = 2;
+    // The local caller-ID file's name when the file names none, or none that may be used.
+    static constexpr const char* kDefaultLocalFileName = "callerIdLocal.xml";
     // The locale of the language built into the program (English, United States).
     static constexpr std::uint32_t kBuiltInLanguageLocale = 1033;
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kUnbound = 255;
+constexpr int kUpdateAll = 255;
 constexpr int kListMembership = 3;
 constexpr int kCategoryCount = 8;
 
@@ -129,4 +130,42 @@ void RemoveDisabledRecordViews(const BroadcastPages& pages, void (*arrangeBar)()
             }
         }
     }
+}
+
+void ReleaseRecordViews(const BroadcastPages& pages, const PageObjectDbase* record)
+{
+    const auto release = [&](ResourcePageService& page) {
+        for (PageObjectView* view : page.PageObjects())
+            view->ReleaseRecord(record);
+    };
+    ForEachDocumentPage(pages, release);
+    if (pages.docked)
+        release(*pages.docked);
+}
+
+void BindRecordViewsAgain(const BroadcastPages& pages, void (*arrangeBar)())
+{
+    // True when a view had to go.
+    const auto bind = [](ResourcePageService& page) {
+        bool removed = false;
+        for (PageObjectView* view : page.PageObjects()) {
+            if (!view->BindRecordAgain())
+                removed = page.RemovePageObjectFromList(view) != nullptr || removed;
+        }
+        return removed;
+    };
+    ForEachDocumentPage(pages, [&](ResourcePageService& page) { bind(page); });
+    if (pages.docked && bind(*pages.docked) && arrangeBar)
+        arrangeBar();
+}
+
+void RefreshAllPageObjects(const BroadcastPages& pages)
+{
+    const auto refresh = [](ResourcePageService& page) {
+        for (PageObjectView* view : page.PageObjects())
+            view->Update(kUpdateAll, -1);
+    };
+    ForEachDocumentPage(pages, refresh);
+    if (pages.docked)
+        refresh(*pages.docked);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 class CMultiplePageDoc;
+class PageObjectDbase;
 class ResourcePageService;
 
 // What the broadcast walks: the document's pages (none without a document) and the docked bar's
@@ -28,3 +29,11 @@ void RemoveChannelFromLists(const BroadcastPages& pages, int channel);
 // After a configuration was read: the views of every disabled record go; a disabled channel
 // without views leaves the lists.
 void RemoveDisabledRecordViews(const BroadcastPages& pages, void (*arrangeBar)());
+// Before records are deleted (every record when `record` is null): every view bound to one lets
+// go of it.
+void ReleaseRecordViews(const BroadcastPages& pages, const PageObjectDbase* record);
+// After the records changed: every view that let go binds to the record of its kind and index;
+// those whose record is gone are destroyed (the bar then arranges its views again).
+void BindRecordViewsAgain(const BroadcastPages& pages, void (*arrangeBar)());
+// Every view shows its record anew (a whole refresh).
+void RefreshAllPageObjects(const BroadcastPages& pages);

@@ -87,9 +87,11 @@ public:
     // the session (the console electronics' values too with a full reset) and, with a restart,
     // brings the login back. Nothing while a logout runs or without the main frame.
     void Logout(bool askToSave, bool fullReset, bool restart);
-    // The menu's "Exit": after the exit dialog's OK, closes the main window and tells the console
-    // electronics that this position leaves.
+    // The menu's "Exit": after the exit dialog's OK, ExitProgram.
     void OnExit();
+    // Closes the main window and tells the console electronics that this position leaves; also
+    // when the program is asked to end from outside.
+    void ExitProgram();
     void SendLeaveMessages();
     // The placement bit sets again (after pages changed), the latched releases first.
     void SendConfigurationBitsets() const;

@@ -2,6 +2,7 @@
 // that tell the console electronics this position leaves, and the dialogs closed on the way.
 #include "console/document/console_doc.h"
 #include "console/link/msg.h"
+#include "console/messages/dispatcher.h"
 #include "console/messages/paging_messages.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/record_classes.h"
@@ -18,6 +19,8 @@ constexpr unsigned kBlank = 151;
 constexpr std::uint8_t kLeaveAudioBox = 193;
 constexpr std::uint8_t kLeaveCentralProcessor = 27;
 constexpr int kSupervisoryLogout = 2;
+// How long the exit waits for the leave notices to get through.
+constexpr std::int32_t kLeaveNoticesTimeoutMs = 2000;
 
 void ClearEmergencyRecords()
 {
@@ -41,6 +44,8 @@ void CConsoleDoc::Logout(bool askToSave, bool fullReset, bool restart)
         return;
     m_bLoggingOut = true;
     shell.SetLogoutMark(true);
+    // What the console electronics send meanwhile is for the next session (dispatcher.h).
+    HoldReceivedMessages();
 
     shell.CancelAllMessageBoxes();
     CloseAllDialogs();
@@ -83,6 +88,7 @@ void CConsoleDoc::Logout(bool askToSave, bool fullReset, bool restart)
     m_configurationPath.clear();
     m_bConfigurationLoaded = false;
     shell.ResetDockingPanes();
+    ReleaseReceivedMessages();
     if (restart) {
         if (platform::MessageTarget* window = shell.MainWindow())
             window->Post(WM_USER_STARTUP_DONE, 0, 0);
@@ -96,6 +102,12 @@ void CConsoleDoc::OnExit()
     ConsoleShellService& shell = ConsoleServices::Shell();
     if (shell.IsProgramDialogOpen(ProgramDialog::LogoutDialog) || !shell.RunLogoutDialog(true))
         return;
+    ExitProgram();
+}
+
+void CConsoleDoc::ExitProgram()
+{
+    ConsoleShellService& shell = ConsoleServices::Shell();
     CMiscVariables::m_iConfigPhase = 2;
     shell.HideMainWindow();
     if (platform::MessageTarget* window = shell.MainWindow())
@@ -107,6 +119,9 @@ void CConsoleDoc::SendLeaveMessages()
 {
     Msg(kLeaveAudioBox, {}).Send();
     Msg(kLeaveCentralProcessor, {}).Send();
+    // The link closes right after these: they must be through it first, but a peer that is gone
+    // must not hold up the exit (a link that is down took nothing and ends the wait at once).
+    Msg::WaitUntilSent(kLeaveNoticesTimeoutMs);
 }
 
 void CConsoleDoc::CloseAllDialogs()

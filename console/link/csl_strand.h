@@ -36,6 +36,9 @@ public:
     // Frames one outgoing message within the negotiated size of its peer and queues it: 0 when
     // it was queued or the link is down (the message is dropped), the write's code otherwise.
     std::int32_t SendMsgToCOM(const Msg& message) override;
+    // The frames queued so far have reached the peer's protocol and been acknowledged by it;
+    // false when the link is down or the time ran out first.
+    bool WaitUntilSent(std::int32_t timeoutMs) override { return Strand::WaitUntilSent(timeoutMs); }
     // The user-interface half of reception: the frame of WM_USER_RECEIVE_DATA, whose heap buffer
     // this frees, becomes a Msg that is dispatched.
     void OnReceivedFrame(std::int32_t length, std::uint8_t* buffer);

@@ -67,6 +67,12 @@ std::int32_t Msg::Send() const
     return link ? link->SendMsgToCOM(*this) : 0;
 }
 
+bool Msg::WaitUntilSent(std::int32_t timeoutMs)
+{
+    MsgLink* link = CallersLink();
+    return link && link->WaitUntilSent(timeoutMs);
+}
+
 std::uint8_t Msg::ZurFrameLimit()
 {
     MsgLink* link = CallersLink();

@@ -29,6 +29,9 @@ public:
 
     // Frames the message and queues it on the link (see MsgLink); 0 when nothing was sent.
     std::int32_t Send() const;
+    // Waits, at most the time given, until the messages sent so far are through the link (see
+    // MsgLink::WaitUntilSent); false without a link.
+    static bool WaitUntilSent(std::int32_t timeoutMs);
     // The frame limit of messages to the central processor on the link that Send uses; the
     // initial limit while there is none.
     static std::uint8_t ZurFrameLimit();
@@ -77,6 +80,10 @@ public:
     virtual std::int32_t SendMsgToCOM(const Msg& message) = 0;
     // The frame limit of messages to the central processor (see FrameSizes::Zur).
     virtual std::uint8_t GetZurMaxFrameSize() const = 0;
+    // Waits, at most the time given, until every message queued so far has reached the peer;
+    // false when the link is down or the time ran out first. A link that hands messages over at
+    // once has nothing to wait for.
+    virtual bool WaitUntilSent(std::int32_t /*timeoutMs*/) { return true; }
 };
 
 // The link that Msg::Send uses, and the thread that may send through it (the one that calls

@@ -23,6 +23,7 @@ using Interface = ChannelObjectDbase::Interface;
 constexpr int kUpdateReceiverList = 3;
 constexpr unsigned kNoKeyText = 640;  // "NONE"
 constexpr int kConfigFileLoaded = 3;
+constexpr int kMostCallerIdTimeoutMs = 60000;
 
 enum SubType : int {
     SUB_CONFIGURATION = 0,
@@ -686,9 +687,10 @@ void ZurPcChannelMessage::ConfigureSite(ChannelObjectDbase& channel)
         if (Data(13))
             data->m_encryptionMode = kStateNotReported;
         data->m_unitIdFormat = Data(17);
-        const int ownUnitId = Data(19) << 8 | Data(20);
-        if ((Data(17) == 2 || Data(17) == 5) && ownUnitId <= 60000)
-            data->m_ownUnitId = static_cast<std::uint16_t>(ownUnitId);
+        // Formats 2 and 5 carry the interface's caller-ID time-out, in milliseconds.
+        const int callerIdTimeout = Data(19) << 8 | Data(20);
+        if ((Data(17) == 2 || Data(17) == 5) && callerIdTimeout <= kMostCallerIdTimeoutMs)
+            data->m_callerIdTimeout = static_cast<std::uint16_t>(callerIdTimeout);
     }
     // 9. Site names; custom names stay when only the count changed.
     if (layoutChanged)

@@ -11,10 +11,14 @@
 #include "console/messages/paging_messages.h"
 #include "console/messages/startup_messages.h"
 #include "console/services/console_services.h"
+#include "console/messages/link_startup.h"
 #include "console/services/misc_variables.h"
+#include "support/syserrx.h"
 
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,8 +153,73 @@ const Table& TheTable()
 
 }  // namespace
 
+namespace {
+
+// A whole configuration announces at most 65535 messages; more than that while held means the
+// hold has outlasted any download, and what was kept is dropped (the configuration is then asked
+// for again).
+constexpr std::size_t kMostHeldMessages = 70000;
+
+struct HeldMessages {
+    bool holding = false;
+    std::vector<Msg> messages;
+};
+
+HeldMessages& Held()
+{
+    static HeldMessages held;
+    return held;
+}
+
+// The link's start-up goes on while a session ends.
+bool PassesWhileHeld(std::uint8_t code)
+{
+    return code == 87 || code == 192 || code == 193 || code == 194;
+}
+
+}  // namespace
+
+void HoldReceivedMessages()
+{
+    Held().holding = true;
+}
+
+bool IsHoldingReceivedMessages()
+{
+    return Held().holding;
+}
+
+void DropHeldMessages()
+{
+    Held().messages.clear();
+}
+
+void ReleaseReceivedMessages()
+{
+    HeldMessages& held = Held();
+    held.holding = false;
+    const std::vector<Msg> kept = std::exchange(held.messages, {});
+    for (const Msg& message : kept)
+        DispatchMessage(message);
+}
+
 void DispatchMessage(const Msg& message)
 {
+    HeldMessages& held = Held();
+    if (held.holding && !PassesWhileHeld(message.GetCode())) {
+        if (held.messages.size() >= kMostHeldMessages) {
+            SYSERR_PRINT(3, "%zu messages arrived while the session ended; they are dropped and the configuration "
+                            "is asked for again.",
+                         held.messages.size());
+            held.messages.clear();
+            if (LinkStartup* startup = LinkStartup::Current())
+                startup->ForgetConfigurationRequest();
+            return;
+        }
+        held.messages.push_back(message);
+        return;
+    }
+
     MsgRecord record;
     const bool copied = message.CopyPayload(record);
     const Entry& entry = TheTable().entries[message.GetCode()];
@@ -181,6 +250,8 @@ void DispatchMessage(const Msg& message)
         object.reset();
     }
     if (step) {
+        if (LinkStartup* startup = LinkStartup::Current())
+            startup->OnConfigurationMessageApplied();
         if (LoginDialogService* login = ConsoleServices::Shell().LoginDialog())
             login->StepProgress();
     }

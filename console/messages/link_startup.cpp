@@ -2,11 +2,14 @@
 
 #include "console/link/link_control.h"
 #include "console/link/msg.h"
+#include "console/messages/dispatcher.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
 #include "platform/message_target.h"
 #include "support/string_table.h"
+
+#include <utility>
 
 namespace {
 
@@ -76,8 +79,28 @@ void LinkStartup::OnLinkConnect()
     ShowStatus(STATUS_CONNECTING);
 }
 
+void LinkStartup::OnDownloadBegins()
+{
+    m_announcedMessages = -1;
+    m_appliedMessages = 0;
+    m_unseenEnd.reset();
+}
+
+std::optional<LinkStartup::DownloadEnd> LinkStartup::TakeUnseenDownloadEnd()
+{
+    return std::exchange(m_unseenEnd, std::nullopt);
+}
+
+void LinkStartup::ForgetDownload()
+{
+    OnDownloadBegins();
+    // What arrived of the lost link's configuration while a session ended is of no use now.
+    DropHeldMessages();
+}
+
 void LinkStartup::OnLinkDisconnect()
 {
+    ForgetDownload();
     CMiscVariables::m_iLinkState = LINK_NONE;
     CMiscVariables::m_bLinkConnected = false;
     m_link.Negotiation().ResetCapabilityRetries();
@@ -90,6 +113,7 @@ void LinkStartup::OnLinkDisconnect()
 
 void LinkStartup::OnZurLinkDown()
 {
+    ForgetDownload();
     CMiscVariables::m_iLinkState = LINK_NONE;
     m_link.Negotiation().ResetCapabilityRetries();
     ConsoleServices::Shell().KillTimer(kHandshakeTimer);
@@ -163,13 +187,13 @@ void LinkStartup::OnStartupDone()
 
 void LinkStartup::RequestConfiguration()
 {
-    if (CMiscVariables::m_iLinkState == LINK_CAPABILITY_RECEIVED && !m_bConfigRequested &&
-        ConsoleServices::Shell().LoginDialog())
+    if (CMiscVariables::m_iLinkState == LINK_CAPABILITY_RECEIVED && !m_bConfigRequested)
         SendConfigurationRequest();
 }
 
 void LinkStartup::RetryConfigurationRequest()
 {
+    OnDownloadBegins();
     if (LoginDialogService* login = ConsoleServices::Shell().LoginDialog())
         login->RestartConfiguration();
     m_bConfigRequested = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class ConsoleLinkControl;
 
@@ -41,12 +42,32 @@ public:
     // The central processor's link is down (message 194).
     void OnZurLinkDown();
 
-    // Sends the configuration request once per link session, when the capability answer came
-    // and the login dialog shows.
+    // Sends the configuration request once per link session, as soon as the capability answer
+    // came: neither a box nor a dialog that is open, nor a session that is ending, holds it back
+    // (what the download brings while a session ends waits for its end, see dispatcher.h).
     void RequestConfiguration();
     // The central processor was busy: the login dialog starts again and the request is resent.
     void RetryConfigurationRequest();
     bool IsConfigRequested() const { return m_bConfigRequested; }
+    // The configuration is to be asked for again (what it brought was lost).
+    void ForgetConfigurationRequest() { m_bConfigRequested = false; }
+
+    // The download as a login dialog that opens later must see it: the announced number of
+    // messages (-1 before the announcement) and how many were applied, and how the download
+    // ended while no login dialog was open (1 complete, 0 the central processor's software does
+    // not suit this console) with the auto-login flag.
+    struct DownloadEnd {
+        int complete = 0;
+        bool autoLogin = false;
+    };
+    void OnDownloadBegins();
+    void OnMessageCountAnnounced(int count) { m_announcedMessages = count; }
+    void OnConfigurationMessageApplied() { ++m_appliedMessages; }
+    void OnDownloadEndedUnseen(const DownloadEnd& end) { m_unseenEnd = end; }
+    int AnnouncedMessages() const { return m_announcedMessages; }
+    int AppliedMessages() const { return m_appliedMessages; }
+    // The end no dialog has seen yet; taken once.
+    std::optional<DownloadEnd> TakeUnseenDownloadEnd();
 
 private:
     void SendCapabilityRequest();
@@ -56,6 +77,12 @@ private:
     // posted; the event goes to the console event log with this console's name.
     void EndSessionAfterLoss(unsigned eventStringId);
 
+    // What a loss of the link or of the central processor's link voids.
+    void ForgetDownload();
+
     ConsoleLinkControl& m_link;
     bool m_bConfigRequested = false;
+    int m_announcedMessages = -1;
+    int m_appliedMessages = 0;
+    std::optional<DownloadEnd> m_unseenEnd;
 };

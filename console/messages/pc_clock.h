@@ -13,11 +13,20 @@ public:
     virtual void Set(const platform::LocalTime& time) = 0;
 };
 
-// The system clock: set only when the process may (CAP_SYS_TIME).
+// The system clock: set only when the process may (CAP_SYS_TIME). A process that may not is told
+// so once in the log, not at every time message; a later success lets the next refusal be told.
 class SystemPcClock : public PcClock {
 public:
+    // How the clock is set: the platform's setter, or a test's.
+    using Setter = int (*)(const platform::LocalTime&);
+    explicit SystemPcClock(Setter set = &platform::SetLocalTime) : m_set(set) {}
+
     bool Read(platform::LocalTime& time) override;
     void Set(const platform::LocalTime& time) override;
+
+private:
+    Setter m_set;
+    bool m_refusalLogged = false;
 };
 
 // The clock in use: the system clock unless one was installed (null puts it back).

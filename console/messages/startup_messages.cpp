@@ -112,6 +112,8 @@ void ZurPcCommCapability::Process()
 
 void ZurPcBeginConfig::Process()
 {
+    if (LinkStartup* startup = LinkStartup::Current())
+        startup->OnDownloadBegins();
     SysResDb_G.BuildDefaultRecords();
     CMiscVariables::m_iConfigPhase = PHASE_DOWNLOADING;
 }
@@ -132,9 +134,16 @@ void ZurPcEndConfig::Process()
         return;
     }
     CMiscVariables::m_iConfigPhase = PHASE_DOWNLOADED;
+    // Views still on the pages from before a configuration begun again were bound to the new
+    // records when it began, and show what the download put in them now.
+    ConsoleServices::Shell().RefreshAllPageObjects();
     LoginDialogService* login = ConsoleServices::Shell().LoginDialog();
-    if (!login)
+    if (!login) {
+        // The login dialog that opens next takes it (a box or the end of a session held it back).
+        if (LinkStartup* startup = LinkStartup::Current())
+            startup->OnDownloadEndedUnseen({Size() >= 3 ? 1 : 0, Size() >= 3 && Byte(2) != 0});
         return;
+    }
     // Without the auto-login byte the central processor's software does not suit this console.
     if (Size() < 3) {
         login->SetConfigurationComplete(0);
@@ -151,6 +160,8 @@ void ZurPcNumOfConfigMsg::Process()
 {
     if (Size() != 2)
         return;
+    if (LinkStartup* startup = LinkStartup::Current())
+        startup->OnMessageCountAnnounced(Byte(0) | Byte(1) << 8);
     if (LoginDialogService* login = ConsoleServices::Shell().LoginDialog())
         login->SetConfigMessageCount(Byte(0) | Byte(1) << 8);
 }

@@ -91,9 +91,14 @@ std::uint32_t LeadingNumber(const std::string& text)
 
 // The quoted fields of an entry or member line: the opening quote is dropped, each field is the
 // text up to the next quote, and the field's closing quote and the next opening quote follow it.
+// Only quotes are passed over: where one is missing the field reads on to the next quote, so a
+// character after it (an accented letter is more than one byte here) is neither lost nor cut.
 class QuotedFields {
 public:
-    explicit QuotedFields(const std::string& line) : m_rest(line.size() > 1 ? line.substr(1) : std::string()) {}
+    explicit QuotedFields(const std::string& line) : m_rest(line.size() > 1 ? line : std::string())
+    {
+        SkipQuote();
+    }
 
     // False when the line has ended.
     bool Next(std::string& field)
@@ -102,11 +107,18 @@ public:
             return false;
         const auto quote = m_rest.find('"');
         field = m_rest.substr(0, quote);
-        m_rest.erase(0, quote == std::string::npos ? m_rest.size() : std::min(m_rest.size(), quote + 2));
+        m_rest.erase(0, quote == std::string::npos ? m_rest.size() : quote + 1);
+        SkipQuote();
         return true;
     }
 
 private:
+    void SkipQuote()
+    {
+        if (!m_rest.empty() && m_rest.front() == '"')
+            m_rest.erase(0, 1);
+    }
+
     std::string m_rest;
 };
 

@@ -255,5 +255,11 @@ bool XMLSpeedDialList::SaveList(const std::string& path)
     root.root().print(out, "", pugi::format_raw, pugi::encoding_utf8);
     if (!out.good())
         return false;
-    return write_file_atomically(path, out.view());
+    // A reader turns a carriage return in a text into a line feed; as its character reference it
+    // comes back as it was. The raw form writes no line breaks of its own, so every CR is a text's.
+    std::string text;
+    text.reserve(out.view().size());
+    for (const char c : out.view())
+        text += c == '\r' ? std::string_view("&#13;") : std::string_view(&c, 1);
+    return write_file_atomically(path, text);
 }

@@ -488,7 +488,7 @@ void ChannelObjectDbase::ResetSiteStatus(int site)
     data->m_keyMask = 0;
     data->m_takeover = kStateNone;
     data->m_encryptionMode = kStateNone;
-    data->m_ownUnitId = 0xFFFF;
+    data->m_callerIdTimeout = 0xFFFF;
     data->m_unitIdFormat = 0;
     data->m_talkgroupCount = 0;
     data->m_talkgroup = kStateNone;

@@ -76,7 +76,8 @@ public:
         std::int32_t m_wildcard1 = kStateNone;
         std::int32_t m_wildcard2 = kStateNone;
         std::int32_t m_wildcardCount = 0;  // 0 to 2
-        // 6 and 7 select the two unit ID forms of a trunked interface; 2 and 5 come with an own unit ID.
+        // 6 and 7 select the two unit ID forms of a trunked interface; 2 and 5 come with a caller-ID
+        // time-out (m_callerIdTimeout).
         std::int32_t m_unitIdFormat = 0;
         std::int32_t m_interfaceType = INTERFACE_NONE;
         std::int32_t m_radioModel = 0;  // 0 to 4, for a mobile radio
@@ -94,7 +95,6 @@ public:
         std::uint8_t m_encryptionModeMask = 0;     // bit 0 analog, 1 clear, 2 coded
         std::int32_t m_indicatorOption = 0;
         std::int32_t m_menuItemMask = 0;
-        std::uint16_t m_ownUnitId = 0;
         std::int32_t m_interfaceReady = 0;
         std::int32_t m_radioLinkState = 0;
         std::int32_t m_radioServiceState = 1;
@@ -120,7 +120,8 @@ public:
         std::int32_t m_privateCallState = kStateNone;  // the call alert status, 0 to 10
         std::string m_privateCallId;
         std::int32_t m_markerToneAvailable = 1;
-        // How long the activity log waits for a caller's report around a call, in ms; 0 and
+        // How long the activity log waits for a caller's report around a call, in ms: the channel
+        // configuration gives it with unit-ID formats 2 and 5 (only values up to 60000); 0 and
         // 0xFFFF mean it does not wait.
         std::uint16_t m_callerIdTimeout = 0;
     };
@@ -253,7 +254,7 @@ public:
     void SetSiteMenuItemMask(int site, int value) { SetSiteValue(site, &Interface::m_menuItemMask, value); }
     int GetSiteUpDownMode(int site) const { return SiteValue(site, &Interface::m_upDownMode); }
     void SetSiteUpDownMode(int site, int value) { SetSiteValue(site, &Interface::m_upDownMode, value); }
-    void SetSiteOwnUnitId(int site, int value) { SetSiteValue(site, &Interface::m_ownUnitId, value); }
+    void SetSiteCallerIdTimeout(int site, int value) { SetSiteValue(site, &Interface::m_callerIdTimeout, value); }
     void SetSiteReady(int site, int value);
     void SetSiteRadioLinkState(int site, int value);
     void SetSiteServiceState(int site, int value) { SetSiteValue(site, &Interface::m_radioServiceState, value); }

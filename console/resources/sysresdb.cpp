@@ -125,7 +125,8 @@ std::unique_ptr<PageObjectDbase> MakeRecord(int index, const std::string& name, 
 
 Sysresdb::~Sysresdb()
 {
-    RemoveAllRecords();
+    // The program ends: its windows, and the views with them, are gone already.
+    DeleteAllRecords();
 }
 
 Sysresdb::List* Sysresdb::ListOfKind(int kindCode) const
@@ -239,7 +240,16 @@ void Sysresdb::CreateRecord(int index, const std::string& name, int kindCode, in
 
 void Sysresdb::BuildDefaultRecords()
 {
-    RemoveAllRecords();
+    // The views let go of the old records and take the new ones of their kind and index.
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    shell.ReleaseRecordViews(nullptr);
+    DeleteAllRecords();
+    CreateDefaultRecords();
+    shell.BindRecordViewsAgain();
+}
+
+void Sysresdb::CreateDefaultRecords()
+{
     for (int i = 0; i < 128; ++i)
         CreateDefault(KIND_CHANNEL, i, CATEGORY_CHANNEL, i + 1);
     for (int i = 0; i < 72; ++i)
@@ -298,6 +308,15 @@ void Sysresdb::ClearList(List& list)
 }
 
 void Sysresdb::RemoveAllRecords()
+{
+    ConsoleShellService& shell = ConsoleServices::Shell();
+    shell.ReleaseRecordViews(nullptr);
+    DeleteAllRecords();
+    // Whatever view was left finds no record and goes.
+    shell.BindRecordViewsAgain();
+}
+
+void Sysresdb::DeleteAllRecords()
 {
     // The channels go before the lists: a receiver list then finds no channel to unregister from.
     for (int category : {CATEGORY_CHANNEL, CATEGORY_LINE, CATEGORY_FUNCTION, CATEGORY_GENERAL_IO, CATEGORY_PAGING,
@@ -454,9 +473,14 @@ void Sysresdb::RemoveFrom(List& list, int kindCode, int index)
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!SameIndex(**it, index) || (*it)->GetKindCode() != kindCode)
             continue;
-        ConsoleServices::Shell().RemovePageObjects(index, kindCode);
+        ConsoleShellService& shell = ConsoleServices::Shell();
+        shell.RemovePageObjects(index, kindCode);
+        // A second view of the record on one page outlives that removal.
+        shell.ReleaseRecordViews(it->get());
         std::unique_ptr<PageObjectDbase> record = std::move(*it);
         Forget(list, *record, list.erase(it));
+        record.reset();
+        shell.BindRecordViewsAgain();
         return;
     }
 }

@@ -46,9 +46,11 @@ public:
     // Creates one record of the kind's class and appends it to its category's list, unless a
     // defined record of that kind and index exists.
     void CreateRecord(int index, const std::string& name, int kindCode, int category);
-    // Deletes every record and creates the default ones.
+    // Deletes every record and creates the default ones; the views on the pages let go of the
+    // old records first and are bound to the new ones of their kind and index after.
     void BuildDefaultRecords();
-    // Deletes every record; default line pools; every count 0.
+    // Deletes every record; default line pools; every count 0. Views still on the pages let go
+    // of their records first and then leave their pages.
     void RemoveAllRecords();
     // Forgets every record's run-time state and the line pool names (at logout).
     void ResetAllRecords();
@@ -91,6 +93,9 @@ private:
     List* ListOfCategory(int category) const;
     int* DefinedCountOf(int kindCode);
     void ResetLinePools();
+    // Deletes every record, with no word to the views (see RemoveAllRecords).
+    void DeleteAllRecords();
+    void CreateDefaultRecords();
     void ClearList(List& list);
     void RemoveFrom(List& list, int kindCode, int index);
     // Appends the record to the list and, when it is the first of its kind and index in the list

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CStdioFileEx;
+class PageObjectDbase;
 class ResourcePageService;
 
 namespace platform {
@@ -40,6 +41,13 @@ public:
     virtual void GetPosition(int& x, int& y) const { x = y = 0; }
     // The name of the record the view shows; false (label untouched) when it shows none.
     virtual bool GetLabel(std::string& /*label*/) const { return false; }
+    // The record (every record when null) is about to be deleted: a view bound to it lets go of
+    // it, keeping its kind and index, and closes what it opened for it; true when it did.
+    virtual bool ReleaseRecord(const PageObjectDbase* /*record*/) { return false; }
+    // A view that let go of its record binds to the record of the same kind and index, counts
+    // itself on it and shows it; false when no such record exists any more (the view must go).
+    // Every other view answers true.
+    virtual bool BindRecordAgain() { return true; }
 };
 
 // The sample function button of the zoom preferences: drawn at the zoom it is given.

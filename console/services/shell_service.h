@@ -15,6 +15,7 @@
 #include <vector>
 
 class CStdioFileEx;
+class PageObjectDbase;
 struct CallerIdDetectRecord;
 struct CredentialBuffer;
 
@@ -155,6 +156,13 @@ public:
     virtual void RemovePageObjects(int /*index*/, int /*kindCode*/) {}
     virtual void RepaintPageObjects(int /*index*/, int /*kindCode*/) {}
     virtual void RemoveDisabledRecordViews() {}
+    // Before records are deleted (every record when null): the views of the pages and the docked
+    // bar let go of them. Then, once the database holds its new records, each view that let go
+    // binds to the record of its kind and index, and those whose record is gone leave their page.
+    virtual void ReleaseRecordViews(const PageObjectDbase* /*record*/) {}
+    virtual void BindRecordViewsAgain() {}
+    // Every view of the pages and the docked bar shows its record anew.
+    virtual void RefreshAllPageObjects() {}
     virtual void UpdatePaneTabIcons() {}
     virtual void SyncPanesWithPages() {}
     virtual void ResetDockingPanes() {}

@@ -10,6 +10,7 @@
 #include "console/shell/csle_log.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/language_library.h"
+#include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/shortcut_table.h"
@@ -25,7 +26,6 @@
 #include "support/widgets/messageboxdlg.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 
 
@@ -270,22 +270,32 @@ void CConsoleApp::SetCallerIDStatusId(bool connected, unsigned stringId)
 
 void EndProgramAtSignal()
 {
+    if (pMainFrame_G && pMainFrame_G->IsClosing())
+        return;
+    const bool loginOpen = pDlg_LoginDialog_G != nullptr;
     CancelAllMessageBoxes();
-    // Every open modal dialog ends as if cancelled; the login dialog's end closes the program.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog && dialog->isVisible() && dialog->isModal())
-            dialog->reject();
+    // Every open modal dialog ends as if cancelled; the login dialog's end closes the program and
+    // tells the electronics that this position leaves.
+    RejectModalDialogs();
+    if (!pMainFrame_G || !pDocument_G) {
+        // Not the toolkit's quit, which would come back here as the session's.
+        QCoreApplication::exit(0);
+        return;
     }
-    if (pMainFrame_G)
+    if (loginOpen)
         pMainFrame_G->Target().Post(WM_CLOSE, 0, 0);
     else
-        QCoreApplication::quit();
+        pDocument_G->ExitProgram();
+}
+
+bool IsConsoleClosingByItself()
+{
+    return pMainFrame_G && pMainFrame_G->IsClosing();
 }
 
 int RunConsoleProgram(QApplication& application)
 {
-    EndSignalWatcher endSignals(EndProgramAtSignal);
+    EndSignalWatcher endSignals(EndProgramAtSignal, IsConsoleClosingByItself);
     CConsoleApp program(application.arguments());
     if (!program.InitInstance())
         return 1;

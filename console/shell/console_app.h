@@ -108,10 +108,13 @@ private:
     std::unique_ptr<Services> m_services;
 };
 
-// Ends the program as at the end of a session that the system ends: boxes and dialogs ended,
-// then the orderly close. For the signals that ask the program to end.
+// Ends the program as Exit does after its confirmation: boxes and dialogs ended, this position's
+// leave told to the electronics, then the orderly close. For the requests from outside to end
+// the program (signals, the end of the desktop session); nothing once the close has begun.
 void EndProgramAtSignal();
+// Whether the orderly close has begun, so that its own quit goes on.
+bool IsConsoleClosingByItself();
 
-// The whole program: the application object, start-up, the event loop, exit. SIGTERM and SIGHUP
-// end it in order with 0.
+// The whole program: the application object, start-up, the event loop, exit. SIGTERM, SIGINT,
+// SIGHUP and the session's end end it in order with 0.
 int RunConsoleProgram(QApplication& application);

@@ -1,6 +1,7 @@
 #include "console/shell/frame_services.h"
 
 #include "console/code/caller_id_display.h"
+#include "console/code/console_settings.h"
 #include "console/code/view_broadcast.h"
 #include "console/document/console_doc.h"
 #include "console/services/console_services.h"
@@ -77,6 +78,24 @@ void FrameShellService::RemovePageObjects(int index, int kindCode)
 void FrameShellService::RemoveDisabledRecordViews()
 {
     ::RemoveDisabledRecordViews(Pages(), ArrangeBar);
+}
+
+void FrameShellService::ReleaseRecordViews(const PageObjectDbase* record)
+{
+    ::ReleaseRecordViews(Pages(), record);
+    // The resources dialog's lists hold the records themselves.
+    if (pDlg_CResourcesManagement_G != nullptr)
+        pDlg_CResourcesManagement_G->ForgetRecords();
+}
+
+void FrameShellService::BindRecordViewsAgain()
+{
+    ::BindRecordViewsAgain(Pages(), ArrangeBar);
+}
+
+void FrameShellService::RefreshAllPageObjects()
+{
+    ::RefreshAllPageObjects(Pages());
 }
 
 void FrameShellService::ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep)
@@ -223,6 +242,16 @@ void FrameShellService::KillTimer(unsigned id)
     m_frame.KillTimer(id);
 }
 
+void FrameShellService::EndMenu()
+{
+    CMainFrame::CloseOpenMenus();
+}
+
+bool FrameShellService::UpdateDateAndTimeBios() const
+{
+    return sConsoleSettings.GetUpdateDateAndTimeBios();
+}
+
 void FrameShellService::ShowStatusMessage(const std::string& text, bool beep)
 {
     m_frame.ShowStatusMessage(QString::fromStdString(text), beep);
@@ -306,6 +335,20 @@ std::optional<MainWindowPlacement> FrameShellService::GetMainWindowPlacement() c
     placement.restored = ToScreenRect(m_frame.normalGeometry().isValid() ? m_frame.normalGeometry() : m_frame.geometry());
     placement.maximized = m_frame.isMaximized();
     return placement;
+}
+
+void FrameShellService::SetMainWindowPlacement(const MainWindowPlacement& placement)
+{
+    const ScreenRect& r = placement.restored;
+    m_frame.ApplyPlacement(QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top)), placement.maximized);
+}
+
+void FrameShellService::MoveMainWindow(const ScreenRect& rect)
+{
+    // A maximized window is on its screen already; the placement that follows decides.
+    if (m_frame.isMaximized() || m_frame.isFullScreen())
+        return;
+    m_frame.setGeometry(QRect(QPoint(rect.left, rect.top), QSize(rect.right - rect.left, rect.bottom - rect.top)));
 }
 
 std::optional<ScreenRect> FrameShellService::GetDesktopWorkArea() const

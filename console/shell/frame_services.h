@@ -18,6 +18,10 @@ public:
     bool IsSimulator() const override;
     bool SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override;
+    // The open menu of the menu bar or a popup menu closes.
+    void EndMenu() override;
+    // The console setting "Update Date And Time Bios".
+    bool UpdateDateAndTimeBios() const override;
     void ShowStatusMessage(const std::string& text, bool beep) override;
     void SetMessageText(const std::string& text) override;
     void SetLevelSegments(int count) override;
@@ -46,7 +50,10 @@ public:
     void WriteEvent(const std::string& event, const std::string& detail) override;
     void SetTitle(const std::string& title) override;
     void HideMainWindow() override;
+    // The main frame's own place: its rectangle when restored and whether it is maximized.
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override;
+    void SetMainWindowPlacement(const MainWindowPlacement& placement) override;
+    void MoveMainWindow(const ScreenRect& rect) override;
     std::optional<ScreenRect> GetDesktopWorkArea() const override;
     std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& rect) const override;
 
@@ -56,6 +63,9 @@ public:
     void RepaintPageObjects(int index, int kindCode) override;
     void RemovePageObjects(int index, int kindCode) override;
     void RemoveDisabledRecordViews() override;
+    void ReleaseRecordViews(const PageObjectDbase* record) override;
+    void BindRecordViewsAgain() override;
+    void RefreshAllPageObjects() override;
     // A channel's call and its caller's ID on its display.
     void ShowCallOnChannel(int channel, const std::string& text, const std::string& secondText, bool keep) override;
     void ClearCallOnChannel(int channel) override;

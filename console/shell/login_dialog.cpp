@@ -4,6 +4,7 @@
 #include "console/link/msg.h"
 #include "console/messages/demo_simulator.h"
 #include "console/messages/enable_disable_data.h"
+#include "console/messages/link_startup.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 LoginDialog* pDlg_LoginDialog_G = nullptr;
 
@@ -147,14 +149,32 @@ void LoginDialog::ForgetWhileOpen()
 void LoginDialog::OnInitDialog()
 {
     CentreOnOwner(*this);
+    ShowLinkErrors(CMiscVariables::m_iNetworkErrorCode, CMiscVariables::m_iInterfaceErrorCode);
+    // The download may have run, or be running, since before the dialog opened (a box or the end
+    // of a session was open meanwhile): the dialog takes up where it stands.
+    LinkStartup* startup = LinkStartup::Current();
+    const std::optional<LinkStartup::DownloadEnd> ended = startup ? startup->TakeUnseenDownloadEnd() : std::nullopt;
+    if (ended)
+        m_loginAllowed = ended->complete;
     UpdateStatus();
+    if (startup && CMiscVariables::m_iConfigPhase == 1 && startup->AnnouncedMessages() >= 0) {
+        SetConfigMessageCount(startup->AnnouncedMessages());
+        m_progress->setValue(std::min(startup->AppliedMessages(), m_progress->maximum()));
+    }
+    // A download that ended unseen logs in as its end said; otherwise a console whose
+    // configuration stayed (a logout while the link stayed up) logs in again at once.
+    const auto logsIn = [this](bool autoLogin) {
+        const LoginStatusInputs inputs = CurrentLoginStatusInputs(m_loginAllowed != 0);
+        return autoLogin ? LogsInAtOnce(inputs) && m_loginAllowed != 0 : false;
+    };
+    const bool autoLogin = ended ? ended->complete != 0 && ended->autoLogin : true;
     // The login ends the dialog, which only works once the dialog runs: it comes next from the
     // dialog's own event loop, as long as the console still may log in then.
-    if (LogsInAtOnce(CurrentLoginStatusInputs(m_loginAllowed != 0))) {
+    if (logsIn(autoLogin)) {
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (LogsInAtOnce(CurrentLoginStatusInputs(m_loginAllowed != 0)))
+            [this, logsIn, autoLogin] {
+                if (logsIn(autoLogin))
                     Login(true, false);
             },
             Qt::QueuedConnection);

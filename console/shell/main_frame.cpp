@@ -435,6 +435,11 @@ void CMainFrame::KeepLockedGeometry()
     }
     if (geometry() == m_lockedGeometry && windowState() == m_lockedState)
         return;
+    // A maximized window takes whatever rectangle the window system gives its screen.
+    if ((m_lockedState & Qt::WindowMaximized) && isMaximized()) {
+        m_lockedGeometry = geometry();
+        return;
+    }
     // The window system moved, sized or maximized the window while the layout is locked: put
     // it back.
     m_restoringGeometry = true;
@@ -443,6 +448,29 @@ void CMainFrame::KeepLockedGeometry()
         setGeometry(m_lockedGeometry);
     m_restoringGeometry = false;
     SetMessageText(Text(kLayoutLocked));
+}
+
+void CMainFrame::CloseOpenMenus()
+{
+    // A menu and its open submenus are popups, each on top of the one it came from.
+    for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+}
+
+void CMainFrame::ApplyPlacement(const QRect& restored, bool maximized)
+{
+    m_restoringGeometry = true;
+    // The restored rectangle is the window's while it is normal: a maximized window leaves that
+    // state for a moment, so that the rectangle is the one it comes back to.
+    const Qt::WindowStates others = windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+    if (windowState() != others)
+        setWindowState(others);
+    setGeometry(restored);
+    if (maximized)
+        setWindowState(others | Qt::WindowMaximized);
+    m_restoringGeometry = false;
+    m_lockedGeometry = geometry();
+    m_lockedState = windowState();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
@@ -472,9 +500,7 @@ void CMainFrame::changeEvent(QEvent* event)
     if (isMinimized()) {
         // The message boxes centre on the normal rectangle while the window is iconic.
         m_normalRect = normalGeometry();
-        // Open popups close, as any click outside them would close them.
-        for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
-            QApplication::activePopupWidget()->close();
+        CloseOpenMenus();
         return;
     }
     KeepLockedGeometry();

@@ -147,6 +147,13 @@ public:
     void CreateDockToolBar();
     LinkStartup& Startup() { return m_startup; }
     bool IsSimulator() const { return m_simulator; }
+    // The window's place from the configuration: its rectangle when restored, and maximized or
+    // not. A locked layout keeps the window there from now on.
+    void ApplyPlacement(const QRect& restored, bool maximized);
+    // Any open menu, of the menu bar or a popup, closes as a click outside it would close it.
+    static void CloseOpenMenus();
+    // Whether the orderly close has begun.
+    bool IsClosing() const { return m_closing; }
     // The window's normal rectangle when it was last minimized (the boxes centre on it).
     QRect LastNormalRect() const { return m_normalRect; }
 

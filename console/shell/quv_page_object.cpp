@@ -145,6 +145,33 @@ bool QuvPageObject::GetDbName(std::string& name) const
     return true;
 }
 
+bool QuvPageObject::ReleaseRecord(const PageObjectDbase* record)
+{
+    if (!m_pDbase || (record && record != m_pDbase))
+        return false;
+    OnReleasingRecord();
+    m_iReleasedKind = m_pDbase->GetKindCode();
+    m_iReleasedIndex = m_pDbase->GetIndex();
+    m_bReleased = true;
+    m_pDbase->RemoveView();
+    m_pDbase = nullptr;
+    return true;
+}
+
+bool QuvPageObject::BindRecordAgain()
+{
+    if (!m_bReleased)
+        return true;
+    m_bReleased = false;
+    // Defined or not: the configuration that follows describes it.
+    m_pDbase = SysResDb_G.FindRecord(m_iReleasedKind, m_iReleasedIndex);
+    if (!m_pDbase)
+        return false;
+    m_pDbase->AddView();
+    OnRecordBoundAgain();
+    return true;
+}
+
 void QuvPageObject::SetPageName(const std::string& page)
 {
     m_csPageName = QString::fromStdString(page);

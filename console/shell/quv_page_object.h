@@ -57,6 +57,15 @@ public:
     // The tag line, then index, x and y in decimal.
     void WriteToConfig(CStdioFileEx& file) override;
 
+    // The record (every record when null) is about to be deleted: lets go of it, keeping its
+    // kind and index, after OnReleasingRecord; true when the view was bound to it.
+    bool ReleaseRecord(const PageObjectDbase* record) override;
+    // After letting go: binds to the record of the same kind and index, counts the view on it and
+    // shows it through OnRecordBoundAgain; false when no such record exists.
+    bool BindRecordAgain() override;
+    // Whether the view let go of its record and waits to be bound again.
+    bool IsReleased() const { return m_bReleased; }
+
     // Refreshes the view for the kind of change; 255 is all of it. The base repaints.
     virtual void Update(int updateKind);
     void Update(int updateKind, int /*extra*/) override { Update(updateKind); }
@@ -129,6 +138,12 @@ protected:
     // The tag line from its format and code ("[DB_FIRE_AMP_0 - %i]\n", 1100), and the kind the
     // view shows.
     void SetKindAndTag(int kindCode, const char* tagFormat, int tagCode);
+    // The view's record is still there and about to go: close what was opened for it. The base
+    // has nothing open.
+    virtual void OnReleasingRecord() {}
+    // The view is bound again, to a record in its new state: the base shows all of it.
+    virtual void OnRecordBoundAgain() { Update(255); }
+
     // Whether the view reads the record line of this tag code; the base accepts its own code.
     virtual bool AcceptsTagCode(int code) const { return code == m_iTagCode; }
 
@@ -163,4 +178,8 @@ private:
 
     int m_iTagCode = -1;
     bool m_bSpaceDown = false;
+    // The kind and index of the record let go of.
+    bool m_bReleased = false;
+    int m_iReleasedKind = 255;
+    int m_iReleasedIndex = 0;
 };

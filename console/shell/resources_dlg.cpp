@@ -206,6 +206,12 @@ void CResourcesManagement::accept()
     HelpDialog::accept();
 }
 
+void CResourcesManagement::ForgetRecords()
+{
+    m_model = std::make_unique<ResourcesModel>();
+    reject();
+}
+
 void CResourcesManagement::showEvent(QShowEvent* event)
 {
     HelpDialog::showEvent(event);

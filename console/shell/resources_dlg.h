@@ -74,6 +74,9 @@ public:
     // A live update of a kind that concerns the dialog: one box at a time tells the user the
     // dialog must close; with changes pending it asks whether to keep them (Yes applies them).
     void OnLiveUpdate(int liveUpdateKind);
+    // The records the lists name are about to be deleted: the dialog lets go of them and closes
+    // as Cancel does, so nothing it held is applied.
+    void ForgetRecords();
 
 protected:
     bool event(QEvent* event) override;

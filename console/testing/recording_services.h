@@ -121,7 +121,13 @@ public:
     platform::MessageTarget* ProgramDialogTarget(ProgramDialog which) override { m_log.Record("ProgramDialogTarget", which); return programDialogTargetAnswer; }
     bool IsProgramDialogOpen(ProgramDialog which) const override { m_log.Record("IsProgramDialogOpen", which); return isProgramDialogOpenAnswer; }
     std::optional<ProgramDialog> GetTopProgramDialog() const override { m_log.Record("GetTopProgramDialog"); return getTopProgramDialogAnswer; }
-    bool RunLogoutDialog(bool configurationChanged) override { m_log.Record("RunLogoutDialog", configurationChanged); return runLogoutDialogAnswer; }
+    bool RunLogoutDialog(bool configurationChanged) override
+    {
+        m_log.Record("RunLogoutDialog", configurationChanged);
+        if (whileLogoutDialogRuns)
+            whileLogoutDialogRuns();
+        return runLogoutDialogAnswer;
+    }
     std::optional<FileDialogChoice> RunFileDialog(const std::string& folder, const std::string& extension, const std::string& fileName, bool load) override { m_log.Record("RunFileDialog", folder, extension, fileName, load); return runFileDialogAnswer; }
     // Answers with the next of `messageBoxAnswers`, IDOK when none is left.
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
@@ -187,6 +193,8 @@ public:
     bool isProgramDialogOpenAnswer = false;
     std::optional<ProgramDialog> getTopProgramDialogAnswer = std::nullopt;
     bool runLogoutDialogAnswer = false;
+    // Runs while the exit dialog would be open (what arrives meanwhile).
+    std::function<void()> whileLogoutDialogRuns;
     std::optional<FileDialogChoice> runFileDialogAnswer = std::nullopt;
     std::deque<int> messageBoxAnswers;
     // What the credential prompt answers, one attempt each: result, user, domain, password.

@@ -85,6 +85,8 @@ public:
     bool IsOutputHeld() const { return m_bOutputHeld; }
 
 protected:
+    // Laid out again for the point's type, then shown whole.
+    void OnRecordBoundAgain() override { Update(kUpdateType); }
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -337,19 +337,24 @@ void SummaryListObjectView::OnPopupClosed(std::uint32_t wparam, std::uint32_t lp
 {
     const int channel = static_cast<int>(wparam & 0xFFFF);
     auto* record = dynamic_cast<ChannelObjectDbase*>(FindResourceRecord(KIND_CHANNEL, channel));
-    if (!record)
-        return;
     const int flags = static_cast<int>(wparam);
+    // The popup goes even when its channel is no longer defined (a configuration begun again).
     if (m_pFeaturesDlg) {
         delete m_pFeaturesDlg.data();
         m_pFeaturesDlg = nullptr;
         ListCtrl()->MarkPopupRow(channel, false);
-        AfterFeaturesClosed(*record, flags);
+        if (record)
+            AfterFeaturesClosed(*record, flags);
     } else if (m_pKeypadDlg) {
         delete m_pKeypadDlg.data();
         m_pKeypadDlg = nullptr;
         ListCtrl()->MarkPopupRow(channel, false);
-        AfterKeypadClosed(*record, flags);
+        if (record)
+            AfterKeypadClosed(*record, flags);
+    }
+    if (!record) {
+        m_bReopenPopup = false;
+        return;
     }
     const QPoint closedAt(Signed16(lparam), Signed16(lparam >> 16));
     if (CMiscVariables::m_bUniqueChanDlgLocation) {

@@ -74,6 +74,8 @@ protected:
     void FillList() override;
     void DrawLabel(QPainter& painter) override;
     bool event(QEvent* event) override;
+    // The open popups close and are not opened again.
+    void OnReleasingRecord() override { ClosePopups(false); }
 
 private:
     void Construct(bool layoutAllowed);

@@ -1,5 +1,6 @@
 #include "console/views/telephone_object_view.h"
 
+#include "console/channel/channel_popups.h"
 #include "console/channel/custom_keypad_dialog.h"
 #include "console/channel/popup_frame.h"
 #include "console/link/msg.h"
@@ -270,6 +271,12 @@ void TelephoneObjectView::OnObjectClicked()
             delete keypad;
     }
     m_bOpenKeypadPending = false;
+}
+
+void TelephoneObjectView::OnReleasingRecord()
+{
+    m_bOpenKeypadPending = false;
+    channel_popups::PostCloseToPopups(nullptr, m_pKeypad);
 }
 
 void TelephoneObjectView::OnPopupClosed(platform::LPARAM lparam)

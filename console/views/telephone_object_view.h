@@ -56,6 +56,8 @@ public:
     bool IsKeypadPending() const { return m_bOpenKeypadPending; }
 
 protected:
+    // The open keypad closes, and a pending one is not opened.
+    void OnReleasingRecord() override;
     QString SecondLineText() const override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;

@@ -43,6 +43,10 @@ public:
     // on the comm-link thread right after Poll.
     static constexpr std::int32_t kWaitsForPeer = -1;
     virtual std::int32_t PendingWaitMs() { return 0; }
+    // True while a segment handed to the protocol has not gone out, or, for a protocol whose peer
+    // acknowledges, has not been acknowledged yet. Asked from any thread; a protocol without
+    // acknowledgement and without a queue of its own has nothing undelivered.
+    virtual bool HasUndelivered() { return false; }
 
     // A frame that the medium did not take whole (Poll reports it, error kErrorFrameNotWritten
     // with the medium's answer as the value, once until a frame goes out again).

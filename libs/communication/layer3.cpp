@@ -27,12 +27,18 @@ CGenLayer3::CGenLayer3(Strand* owner, std::int32_t maxMessageSize)
 
 std::int32_t CGenLayer3::QueueTx(const std::uint8_t* data, std::int32_t length)
 {
-    return m_sendList.Append(data, length) ? 1 : 0;
+    // Counted before it can be taken, so that the count never runs behind the list.
+    ++m_unsent;
+    if (m_sendList.Append(data, length))
+        return 1;
+    --m_unsent;
+    return 0;
 }
 
 void CGenLayer3::Flush()
 {
     m_sendList.Clear();
+    m_unsent = 0;
     m_receiveList.Clear();
     {
         std::lock_guard lock(m_layer3Lock);
@@ -147,6 +153,7 @@ void CGenLayer3::TransmitPending()
                 if (!Offer(m_current.data() + m_sendOffset, remainder, SegmentLast))
                     return;
                 ClearSend();
+                --m_unsent;
                 m_owner->OnSent(length);
             }
             continue;
@@ -156,14 +163,19 @@ void CGenLayer3::TransmitPending()
             return;
         const std::int32_t length = static_cast<std::int32_t>(message->size());
         if (length > m_segmentSize) {
-            if (!Offer(message->data(), m_segmentSize, SegmentFirst))
+            if (!Offer(message->data(), m_segmentSize, SegmentFirst)) {
+                --m_unsent;  // dropped
                 return;
+            }
             m_current = std::move(*message);
             m_sendOffset = m_segmentSize;
             m_sendInProgress = true;
         } else {
-            if (!Offer(message->data(), length, SegmentWhole))
+            if (!Offer(message->data(), length, SegmentWhole)) {
+                --m_unsent;  // dropped
                 return;
+            }
+            --m_unsent;
             m_owner->OnSent(length);
         }
     }

@@ -6,6 +6,7 @@
 #include "communication/msglist.h"
 #include "communication/strand_queue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,8 @@ public:
     std::int32_t QueueTx(const std::uint8_t* data, std::int32_t length);
     // Forgets every message, the partial received message and the message being cut.
     void Flush();
+    // True while a queued message has not been handed to the protocol whole (any thread).
+    bool HasUnsent() const { return m_unsent.load() > 0; }
     // Takes the protocol (and its segment size) on Connect; Detach lets it go on Disconnect.
     void Attach(CLayer2* protocol);
     void Detach() { m_protocol = nullptr; }
@@ -92,6 +95,8 @@ private:
     std::int32_t m_segmentSize = 10;
 
     std::mutex m_layer3Lock;
+    // Messages queued and not yet handed to the protocol whole, or dropped.
+    std::atomic<std::int32_t> m_unsent{0};
     std::int32_t m_receiveCount = 0;  // complete messages not yet announced with OnReceive
 
     CMsgList m_sendList;

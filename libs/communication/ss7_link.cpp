@@ -64,6 +64,7 @@ bool CSS7LinkLayer2<Record>::Send(const std::uint8_t* data, std::int32_t length,
         return false;
     m_sendQueue.Put(record);
     ++m_queuedCount;
+    m_undelivered = true;
     return true;
 }
 
@@ -110,6 +111,7 @@ void CSS7LinkLayer2<Record>::Poll(bool& received, bool& pending)
     std::lock_guard lock(m_lock);
     SendStep();
     pending = !m_sendQueue.IsEmpty();
+    m_undelivered = m_queuedCount > 0 || m_oldestUnacked != Next(m_lastFsnAssigned);
     // Queued segments wait while the window is full (for the peer's acknowledgement) or while the
     // spacing of the next frame runs.
     const Ss7Timer* gate = NextSendGate();

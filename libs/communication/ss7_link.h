@@ -55,6 +55,8 @@ public:
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kSs7MaxSegment; }
     std::int32_t PendingWaitMs() override;
+    // Segments queued, or sent and not yet acknowledged by the peer.
+    bool HasUndelivered() override { return m_undelivered.load(); }
 
     // The alignment state, for diagnostics.
     std::int32_t GetLinkState() const { return m_linkState; }
@@ -119,6 +121,8 @@ private:
     std::int64_t m_lastUpdate = 0;
     bool m_timersStarted = false;
     std::int32_t m_pendingWaitMs = 0;  // after a poll, for the comm-link thread
+    // Set by Send, worked out again at the end of every poll.
+    std::atomic<bool> m_undelivered{false};
 
     Ss7FrameParser m_parser{kHeader};
     Ss7ReceiveRing<Record> m_received;

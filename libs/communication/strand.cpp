@@ -295,6 +295,34 @@ bool Strand::IsConnected()
     return m_layer2 && m_layer2->IsLinkUp();
 }
 
+bool Strand::WaitUntilSent(std::int32_t timeoutMs)
+{
+    // The comm-link thread's polls bring the acknowledgements; each one wakes the look.
+    constexpr std::int32_t kLookMs = 20;
+    // The bound is real time, whatever clock the protocol's timers read.
+    platform::Clock& clock = platform::DefaultClock();
+    const std::int64_t deadline = clock.NowMs() + std::max<std::int32_t>(timeoutMs, 0);
+    ++m_sentWaiters;
+    bool sent = false;
+    for (;;) {
+        {
+            std::lock_guard layers(m_layersLock);
+            if (!m_layer3 || !m_layer2 || !m_layer2->IsLinkUp())
+                break;
+            if (!m_layer3->HasUnsent() && !m_layer2->HasUndelivered()) {
+                sent = true;
+                break;
+            }
+        }
+        const std::int64_t left = deadline - clock.NowMs();
+        if (left <= 0)
+            break;
+        m_polled.Wait(static_cast<int>(std::min<std::int64_t>(left, kLookMs)));
+    }
+    --m_sentWaiters;
+    return sent;
+}
+
 void Strand::SetSessionThreadPriority(int priority)
 {
     if (const int tid = m_sessionTid)

@@ -87,6 +87,12 @@ public:
     std::int32_t Read(void* buffer, std::int32_t size, std::int32_t& length);
     // True when a protocol exists and reports the link up.
     bool IsConnected();
+    // Waits until every message written so far has gone out whole and, where the protocol's peer
+    // acknowledges, has been acknowledged: true then. False at once while the link is down, and
+    // as soon as it goes down or when the time (real time) runs out first. For a
+    // user that must not close the link before its last messages are through, and must not wait
+    // long for a peer that is gone. Not from the endpoint's own threads.
+    bool WaitUntilSent(std::int32_t timeoutMs);
     // The layer-1 type of the last Connect (-1 before the first).
     std::int32_t GetLayer1Type() const { return m_layer1Type; }
     // Windows-style priorities (THREAD_PRIORITY_* in communication/thread_priority.h), given to the
@@ -155,6 +161,8 @@ private:
     platform::WakeFd m_commLinkWake;                  // cuts the comm-link thread's waits short
     platform::Event m_commLinkDone{true, false};      // set when the comm-link thread ends
     platform::Event m_sessionDone{true, false};       // set when the session thread ends
+    platform::Event m_polled;                         // set after each poll while someone waits
+    std::atomic<int> m_sentWaiters{0};
     std::atomic<int> m_sessionTid{0};   // 0 while the thread does not run
     std::atomic<int> m_commLinkTid{0};
     std::atomic<std::int32_t> m_layer1Type{-1};

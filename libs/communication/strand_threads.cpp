@@ -133,6 +133,8 @@ void Strand::CommLinkThread()
                 }
                 if (received)
                     m_event.Set();
+                if (m_sentWaiters > 0)
+                    m_polled.Set();
                 if (m_layer1->GetRxPending() != 0)
                     continue;
                 if (pending && pendingWait == 0 && !writeRefused && m_layer2->IsLinkUp())

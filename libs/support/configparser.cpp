@@ -199,6 +199,13 @@ bool ConfigParser::read(const std::string& filename)
     }
 }
 
+bool ConfigParser::read(int fd, const std::string& filename)
+{
+    if (m_file_name.empty())
+        m_file_name = filename;
+    return parse_file(fd, filename);
+}
+
 // Reads the file line by line as the text-mode stream of the original files did: a line ends at a
 // line feed, and a carriage return just before it is part of the line end. Lines are
 // Windows-1252; a NUL byte means the file is not text at all.

@@ -40,6 +40,8 @@ public:
     // The first existing file read becomes the parser's own file name.
     bool read(const char* filename);
     bool read(const std::string& filename);
+    // The same from a file the caller opened (and checked) itself; `filename` names it in records.
+    bool read(int fd, const std::string& filename);
 
     // False (and the value untouched) when the section or key is missing.
     bool get(const std::string& section, const std::string& key, std::string& value) const;

@@ -9,17 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
-
-std::string helper_path()
-{
-    const char* named = std::getenv("QVS_PASSWORD_HELPER");
-    return named && *named ? std::string(named) : std::string(kPasswordHelperPath);
-}
 
 // Writes the request whole. A helper that refuses before it reads (its caller is in no role
 // group) closes the pipe: the write then fails with EPIPE instead of ending the program.
@@ -51,6 +45,10 @@ bool write_request(int fd, const char* bytes, std::size_t length)
 
 }  // namespace
 
+HelperAuthenticator::HelperAuthenticator() : m_helper(kPasswordHelperPath) {}
+
+HelperAuthenticator::HelperAuthenticator(std::string helper) : m_helper(std::move(helper)) {}
+
 bool HelperAuthenticator::Authenticate(const char* user, const char* password)
 {
     if (!user || !*user || !password)
@@ -65,7 +63,7 @@ bool HelperAuthenticator::Authenticate(const char* user, const char* password)
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "Unable to make the pipe to the password check helper");
         return false;
     }
-    const std::string helper = helper_path();
+    const std::string& helper = m_helper;
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);

@@ -11,6 +11,11 @@
 // field missing or too long, a user name with a blank, control or path character, an empty
 // password), an account that belongs to none of the role groups, and a password PAM does not
 // take. After a refusal the helper waits before it answers, as PAM's own helper does.
+//
+// One check runs at a time on the whole machine: the helper holds a lock in a folder of its
+// own owner's (root's, for the installed helper) from the moment it has the request until its
+// answer, the wait after a refusal included. Guesses from any number of processes therefore come
+// no faster than one per wait; a helper that cannot have the lock within its time refuses.
 #pragma once
 
 #include <sys/types.h>
@@ -27,6 +32,11 @@ inline constexpr std::size_t kHelperMaxPassword = 512;
 inline constexpr const char* kPasswordHelperPath = "/usr/local/libexec/qvs9700/qvs9700-checkpass";
 // The seconds the helper waits after a refusal.
 inline constexpr unsigned kHelperRefusalWaitSeconds = 2;
+// The lock that makes the checks of the whole machine take their turns. Its folder is made by
+// the helper at its first check ("/run" is emptied at every start of the machine).
+inline constexpr const char* kHelperLockPath = "/run/qvs9700/checkpass.lock";
+// The most a helper waits for its turn before it refuses.
+inline constexpr int kHelperLockWaitMs = 10000;
 
 // The groups whose members may use the helper and whose accounts it checks.
 const std::vector<std::string>& password_helper_role_groups();
@@ -38,6 +48,8 @@ struct PasswordCheckSettings {
     const char* pamConfDir = nullptr;        // a PAM configuration folder of its own; null: the system's
     int readTimeoutMs = 10000;               // the most the request may take to come
     std::function<void()> waitAfterRefusal;  // the pause before a refusal is answered
+    std::string lockPath = kHelperLockPath;  // the machine-wide lock of the checks
+    int lockWaitMs = kHelperLockWaitMs;      // the most the turn may take to come
 };
 
 // Reads one request from `input` and decides it; true when the password is the account's.

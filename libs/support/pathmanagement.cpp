@@ -58,6 +58,12 @@ std::string file_name_from_path(std::string_view path)
     return std::string(last.base(), path.end());
 }
 
+bool is_plain_file_name(std::string_view name)
+{
+    return !name.empty() && std::none_of(name.begin(), name.end(), is_separator) &&
+           name.find("..") == std::string_view::npos && name != ".";
+}
+
 bool create_folders(const std::string& path, unsigned mode, std::error_code& error)
 {
     error.clear();

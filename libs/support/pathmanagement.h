@@ -13,6 +13,10 @@ std::string append_sub_dir(std::string path, std::string_view sub_path);
 // The part after the last separator, or the whole path when there is none.
 std::string file_name_from_path(std::string_view path);
 
+// Whether `name` names a file inside whatever folder it is joined to: not empty, no separator,
+// not "." and no "..". A file name that comes from a file others may write must be one.
+bool is_plain_file_name(std::string_view name);
+
 // Creates the missing folders of `path`, each with exactly `mode` whatever the umask, so that a
 // folder the program makes is never left open to more users than meant; a folder that exists is
 // left as it is. True when the last folder of the path was made here. On failure the result is

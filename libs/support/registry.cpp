@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 // Layout of a store file: one section per key, named by the key's path; one entry per value,
@@ -179,39 +181,80 @@ std::optional<std::string> stored_data(const ConfigParser& parser, const std::st
     return parser.sections().at(section).entries.at(*name).value;
 }
 
-enum class Load { Missing, Loaded, Failed };
+enum class Load { Missing, Loaded, Failed, Untrusted };
+
+// Why a machine-wide store may not be believed, or null when it may. That store names the role
+// groups and where the links go, so it counts only when root alone can have written it.
+const char* distrust(const struct stat& facts)
+{
+    if (!S_ISREG(facts.st_mode))
+        return "is not a plain file";
+    if (facts.st_uid != 0)
+        return "is not owned by root";
+    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "may be changed by others than root";
+    return nullptr;
+}
+
+// One record for each file met that is not believed, not one for each value read from it.
+// Called under the store lock.
+void report_distrust(const std::string& path, const struct stat& facts, const char* reason)
+{
+    static auto* reported = new std::set<std::string>;
+    const std::string identity = path + '\n' + std::to_string(facts.st_dev) + ':' + std::to_string(facts.st_ino) +
+                                 ':' + std::to_string(facts.st_uid) + ':' + std::to_string(facts.st_mode);
+    if (reported->insert(identity).second)
+        SYSERR_PRINT(4, "The machine-wide registry store [%s] %s: none of its values is used", path.c_str(), reason);
+}
 
 // Reads a store file. A missing or empty file is an empty store; a file that cannot be read
-// whole is Failed, with what could be read left in the parser for readers.
-Load load(const std::string& path, ConfigParser& parser)
+// whole is Failed, with what could be read left in the parser for readers; a machine-wide store
+// that is not believed is Untrusted and nothing of it is read. The file is looked at and read
+// through one descriptor, so the file checked is the file read.
+Load load(RegistryRoot root, const std::string& path, ConfigParser& parser)
 {
     if (path.empty()) {
         SYSERR_PRINT(3, "No home folder for the registry store");
         return Load::Failed;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    // Without waiting: a pipe in the store's place cannot hold the program up.
+    ScopedHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat facts {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &facts) != 0) {
         if (errno == ENOENT)
             return Load::Missing;
         SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(errno), "Unable to reach registry store [%s]", path.c_str());
         return Load::Failed;
     }
-    if (S_ISREG(st.st_mode) && st.st_size == 0)
+    if (root == RegistryRoot::LocalMachine) {
+        if (const char* reason = distrust(facts)) {
+            report_distrust(path, facts, reason);
+            return Load::Untrusted;
+        }
+    }
+    if (S_ISREG(facts.st_mode) && facts.st_size == 0)
         return Load::Missing;
-    if (!parser.read(path)) {
+    if (!S_ISREG(facts.st_mode) || !parser.read(file.Get(), path)) {
         SYSERR_PRINT(3, "Registry store [%s] could not be read", path.c_str());
         return Load::Failed;
     }
     return Load::Loaded;
 }
 
+// Whether the parser holds what a reader may be answered from: a damaged store still answers
+// what it holds.
+bool answers(Load loaded)
+{
+    return loaded == Load::Loaded || loaded == Load::Failed;
+}
+
 std::optional<std::string> read_data(RegistryRoot root, const std::string& key, const std::string& value)
 {
     std::lock_guard lock(store_lock());
     ConfigParser parser;
-    if (load(Registry::StorePath(root), parser) == Load::Missing)
+    if (!answers(load(root, Registry::StorePath(root), parser)))
         return std::nullopt;
-    return stored_data(parser, key, value);  // a damaged store still answers what it holds
+    return stored_data(parser, key, value);
 }
 
 // Applies a change to a store and writes it back. The change answers false when there is
@@ -243,7 +286,10 @@ bool change_store(RegistryRoot root, const std::function<bool(ConfigParser&, boo
     // write would let anyone retune the links).
     parser.set_file_mode(kStoreMode);
     // A store that could not be read whole is left alone: writing it back would drop the rest.
-    if (load(path, parser) == Load::Failed)
+    // A machine-wide store that is not believed is left alone too: rewritten by root, its
+    // values would be believed from then on.
+    const Load loaded = load(root, path, parser);
+    if (loaded == Load::Failed || loaded == Load::Untrusted)
         return false;
     bool result = false;
     if (!change(parser, result))
@@ -375,7 +421,7 @@ bool Registry::KeyExists(RegistryRoot root, const std::string& key)
         return true;
     std::lock_guard lock(store_lock());
     ConfigParser parser;
-    if (load(StorePath(root), parser) == Load::Missing)
+    if (!answers(load(root, StorePath(root), parser)))
         return false;
     return key_exists(parser, path);
 }

@@ -5,7 +5,10 @@
 //   LocalMachine  /etc/qvs9700/registry.ini
 //   CurrentUser   $XDG_CONFIG_HOME/qvs9700/registry.ini (else ~/.config/...)
 // QVS_REGISTRY_ROOT, when set, names a folder that holds both files instead, HKLM.ini and
-// HKCU.ini (for tests). Every change is written at once and atomically, so a crash never leaves
+// HKCU.ini (for tests). Wherever it lies, the LocalMachine file counts only when root owns it and
+// nobody else may write it: it names the role groups and where the links go. Any other file
+// reads as an empty store (every value keeps its default), refuses changes, and one record in
+// the error log says why. Every change is written at once and atomically, so a crash never leaves
 // half a store; a store that cannot be read whole is answered from what could be read and is
 // not changed. Missing folders are made on the first write (0755 for LocalMachine, 0700 for
 // CurrentUser) and every write leaves the file 0644, whatever the umask. Within a process the

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +42,7 @@ struct LogState {
     Syslog* sender = nullptr;
     syserr_detail::KeptRecord kept[syserr_detail::kKeptRecords] = {};
     bool exitRegistered = false;
+    bool fileSkipReported = false;  // standard error was told why the log file is skipped
 };
 
 LogState& state()
@@ -146,6 +148,52 @@ void syserr_init()
     }
 }
 
+// Says once on standard error why the log file gets no records: the log cannot carry it itself.
+void report_skipped_file(const std::string& path, const std::string& reason)
+{
+    LogState& s = state();
+    if (s.fileSkipReported)
+        return;
+    s.fileSkipReported = true;
+    std::fprintf(stderr, "syserrlog: no records are written to %s: %s\n", path.c_str(), reason.c_str());
+    std::fflush(stderr);
+}
+
+// The log file, for appending, or -1 when it is not to be written. It is the writer's own: made
+// owner-only, and left alone when it is no plain file of the user who runs the program, since a
+// file that another user made beforehand would let that user read the records and forge them. No
+// link is followed, and a pipe in its place cannot hold the writer up.
+int open_log_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A pipe without a reader, or a folder, fails the open itself.
+        const int error = errno;
+        struct stat facts {};
+        if (error == ELOOP)
+            report_skipped_file(path, "it is a symbolic link");
+        else if (::lstat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode))
+            report_skipped_file(path, "it is not a plain file");
+        else
+            report_skipped_file(path, system_error_text(error));
+        return -1;
+    }
+    struct stat facts {};
+    std::string reason;
+    if (::fstat(fd, &facts) != 0)
+        reason = system_error_text(errno);
+    else if (!S_ISREG(facts.st_mode))
+        reason = "it is not a plain file";
+    else if (facts.st_uid != ::geteuid())
+        reason = "it belongs to another user";
+    if (!reason.empty()) {
+        report_skipped_file(path, reason);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 void syserr_append_file(const char* line, bool inverted)
 {
     char folder[4096];
@@ -165,12 +213,9 @@ void syserr_append_file(const char* line, bool inverted)
             bytes += *p;
         }
     }
-    // No link is followed: a link planted under the log's name cannot redirect the records.
-    // The umask and the folder's default access entries decide who else may add to the log: the
-    // users of one machine share it.
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open_log_file(path);
     if (fd < 0)
-        return;  // the line is lost without notice
+        return;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -383,6 +428,7 @@ void reset()
     delete state().sender;
     state().sender = nullptr;
     state().flags = 0;
+    state().fileSkipReported = false;
     state().initialised.store(false);
 }
 

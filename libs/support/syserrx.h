@@ -6,7 +6,9 @@
 //   SYSERRLOG        flags: 1 console line, 2 line appended to syserrlog.txt in the temporary
 //                    folder, 4 (with 2) that line with every byte inverted, 8 syslog datagram
 //   SYSERRLOG_SYSLOG host:port of the syslog receiver (localhost and 514 when left out)
-// Without SYSERRLOG records are still numbered and the first sixteen kept in memory.
+// Without SYSERRLOG records are still numbered and the first sixteen kept in memory. The file is
+// made owner-only; one that is no plain file of the user who runs the program gets no records
+// (the other outputs go on, and standard error is told once why).
 #pragma once
 
 #include "platform/datagram_sender.h"

@@ -1,6 +1,8 @@
 #include "support/user_config_login_manager.h"
 
+#include "support/pathmanagement.h"
 #include "support/registry.h"
+#include "support/syserrx.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ bool UserConfigLoginManager::LoadConfigFile(std::string& path, bool demo)
     const auto value = support::Registry::ReadString(support::RegistryRoot::CurrentUser, key_for(demo), kValueName);
     if (!value || value->empty())
         return false;
+    // A name that reaches out of the configuration folder it is joined with is not followed.
+    if (!is_plain_file_name(*value)) {
+        SYSERR_PRINT(4, "The last configuration file name [%s] is not a plain file name; it is not used",
+                     value->c_str());
+        return false;
+    }
     path = *value;
     return true;
 }

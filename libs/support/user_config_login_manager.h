@@ -9,8 +9,9 @@ class UserConfigLoginManager {
 public:
     virtual ~UserConfigLoginManager() = default;
 
-    // Stores the configuration file name; true when it was written.
+    // Stores the configuration file name (without its folder); true when it was written.
     bool SaveConfigFile(const std::string& path, bool demo);
-    // True when a name was stored and is not empty; the path is then set to it, else untouched.
+    // True when a name was stored and is a plain file name (not empty, no folder, no ".."; any
+    // other is logged); the path is then set to it, else untouched.
     bool LoadConfigFile(std::string& path, bool demo);
 };

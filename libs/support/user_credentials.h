@@ -71,11 +71,18 @@ private:
 
 // The check through the password check helper (support/password_helper.h), for a program that
 // does not run as root: PAM's modules let an ordinary user check no password but his own. The
-// helper is the installed one, or the program that QVS_PASSWORD_HELPER names (tests). The request
-// goes to the helper on a pipe; a helper that cannot be started is logged and refuses.
+// helper is the installed one, whose path is fixed when the programs are built: nothing in the
+// environment or in a file chooses another, since the helper's answer decides a right. Only code
+// names another program (tests' stand-ins). The request goes to the helper on a pipe; a helper
+// that cannot be started is logged and refuses.
 class HelperAuthenticator : public Authenticator {
 public:
+    HelperAuthenticator();
+    explicit HelperAuthenticator(std::string helper);
     bool Authenticate(const char* user, const char* password) override;
+
+private:
+    std::string m_helper;
 };
 
 // The process-wide authenticator: PAM itself for a program run as root, else the helper.

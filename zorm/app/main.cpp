@@ -4,7 +4,6 @@
 #include "zorm/editors/editor_registry.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/hwres/zorm_report.h"
-#include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/zorm_app.h"
@@ -14,15 +13,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    // Asked to end by the system, the program ends without its questions; a box of a start-up
+    // Asked to end from outside, the program ends without its questions; a box of a start-up
     // that cannot go on ends by its answer.
-    CZORMWinApp* running = nullptr;
-    EndSignalWatcher endSignals([&running] {
-        if (running && running->MainFrame())
-            running->MainFrame()->EndWithoutQuestions();
-        else
-            CloseAllMessageBoxes();
-    });
+    EndSignalWatcher endSignals(EndZormAtRequest, IsZormClosingByItself);
     InitDataFolders();
     ZormDiagnostics diagnostics;
     SetDiagnosticsServices(&diagnostics);
@@ -30,7 +23,6 @@ int main(int argc, char** argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     CZORMWinApp app(arguments);
-    running = &app;
     // The configuration commands open the editors from the first window on, the diagnostics
     // commands their windows, the report command its dialog; the central processor's answers
     // reach those windows.
@@ -42,7 +34,8 @@ int main(int argc, char** argv)
     SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
     if (!app.InitInstance())
         return 1;
-    const int result = application.exec();
+    // Asked to end while it started, the program goes no further.
+    const int result = app.MainFrame()->IsEndingWithoutQuestions() ? 0 : application.exec();
     // A report still being written stops between pages.
     StopReports();
     return result;

@@ -42,13 +42,13 @@ FViewConfigurationView::FViewConfigurationView() : StatusViewBase(kClassName)
     m_tree->setGeometry(8, 8, 200, 330);
     m_systemName = new QLabel("System Name: WWWWWWWWWWWWWWWWWWWWWWWW", this);
     m_systemName->setObjectName("1282");
-    m_systemName->setGeometry(220, 8, 300, 18);
+    m_systemName->setGeometry(220, 8, 520, 18);
     m_consoleName = new QLabel("Console Name: 12345678", this);
     m_consoleName->setObjectName("1280");
-    m_consoleName->setGeometry(220, 28, 300, 18);
+    m_consoleName->setGeometry(220, 28, 520, 18);
     m_moduleAddress = new QLabel("IO Module Address: XXH", this);
     m_moduleAddress->setObjectName("1281");
-    m_moduleAddress->setGeometry(220, 48, 300, 18);
+    m_moduleAddress->setGeometry(220, 48, 520, 18);
     m_tabs = new ExCTabCtrl(this);
     m_tabs->setObjectName("1283");
     m_tabs->setGeometry(216, 70, 420, 268);
@@ -66,7 +66,8 @@ FViewConfigurationView::FViewConfigurationView() : StatusViewBase(kClassName)
     connect(done, &QPushButton::clicked, this, [this] { CloseFrame(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChangedTree(current); });
-    resize(752, 346);
+    // The child window takes the form's size from it.
+    setFixedSize(752, 346);
 }
 
 FViewConfigurationView::~FViewConfigurationView() = default;

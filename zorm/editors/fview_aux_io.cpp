@@ -31,6 +31,8 @@ constexpr int kOutputs = static_cast<int>(MAX_NUM_AUX_OUTPUTS);
 constexpr int kInputs = static_cast<int>(MAX_NUM_AUX_INPUTS);
 constexpr int kConsoles = 36;
 constexpr int kChannels = 128;
+// The auxiliary I/O index of a record that names none.
+constexpr std::uint16_t kNoAuxIndex = 0xFFFF;
 // The program's message box: one OK button and the warning icon.
 constexpr unsigned kWarningBox = 2;
 
@@ -503,6 +505,29 @@ void FViewAuxIO::CommitCurrentEntry()
         CommitRelayRow(r);
     for (int r = 0; r < kOptoRows; ++r)
         CommitOptoRow(r);
+    StampRecords(SelectedEntry(), *entry);
+}
+
+void FViewAuxIO::StampRecords(int index, const AuxIOInfo& entry)
+{
+    // The entry itself is never stored: a load rebuilds it from its output and inputs. So they
+    // carry its index, name and type whatever their rows hold, or a rename of an output without
+    // a complete relay row would be shown, logged and sent, and lost with the next load. A
+    // record that names another entry is left to that entry.
+    const auto ours = [index](std::uint16_t aux) { return aux == index || aux == kNoAuxIndex; };
+    if (DbOutput* output = OutputOf(entry); output && output->m_bIsDefined && ours(output->m_wAuxIndex)) {
+        output->m_wAuxIndex = static_cast<std::uint16_t>(index);
+        output->m_strOutputName = entry.m_strName;
+        output->m_byType = entry.m_byType;
+    }
+    for (int r = 0; r < kOptoRows; ++r) {
+        DbInput* input = InputOf(entry, r);
+        if (!input || !input->m_bIsDefined || !ours(input->m_wAuxIndex))
+            continue;
+        input->m_wAuxIndex = static_cast<std::uint16_t>(index);
+        input->m_strName = entry.m_strName;
+        input->m_byType = entry.m_byType;
+    }
 }
 
 void FViewAuxIO::SaveData()

@@ -177,6 +177,8 @@ private:
     DbInput* InputOf(const AuxIOInfo& entry, int row) const;
     std::int32_t& InputSlot(AuxIOInfo& entry, int row) const;
     int FindChannelUser(const AuxIOInfo& entry) const;
+    // Writes the entry's index, name and type into its defined output and inputs.
+    void StampRecords(int index, const AuxIOInfo& entry);
     void ReleaseHardware(AuxIOInfo& entry);
     void RemoveRecords(AuxIOInfo& entry);
     void MarkEntryModified();

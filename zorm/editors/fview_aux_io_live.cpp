@@ -234,8 +234,12 @@ void FViewAuxIO::SendLiveUpdate()
     }
     m_actions = {};
     SaveData();
-    if (queued)
+    if (queued) {
         RebuildAndSend();
-    else
-        doc->EndTransfer(true);
+        return;
+    }
+    // A change with no record to carry it (an entry without output and inputs) cannot be
+    // stored; it fails now rather than when the answer it never gets is overdue.
+    doc->EndTransfer(true);
+    FailLiveUpdate();
 }

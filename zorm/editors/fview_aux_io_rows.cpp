@@ -61,6 +61,16 @@ void SelectOrInsert(ExCComboBox& list, const QString& text, int key)
     list.SelectItem(data, true);
 }
 
+// A position or port: none (255) leaves the list without a selection.
+void ShowUnlessNone(ExCComboBox& list, const QString& text, int key)
+{
+    if (key == static_cast<int>(FViewAuxIO::kNoneKey)) {
+        list.setCurrentIndex(-1);
+        return;
+    }
+    SelectOrInsert(list, text, key);
+}
+
 void Empty(ExCComboBox& list)
 {
     list.clear();
@@ -304,16 +314,20 @@ void FViewAuxIO::FillOptoConsoles(int row)
 
 void FViewAuxIO::ShowPlace(const PlaceLists& lists, int console, int peripheral, int position, int port)
 {
-    SelectOrInsert(*lists.console, QString::fromStdString(ConsoleName(console)), console);
+    // A place that is none (255) shows as "None" for the console and empty for the rest.
+    SelectOrInsert(*lists.console,
+                   QString::fromStdString(console == static_cast<int>(kNoneKey) ? ZormString(kNoneTextId)
+                                                                                 : ConsoleName(console)),
+                   console);
     SelectOrInsert(*lists.peripheral, PeripheralText(peripheral), peripheral);
     if (peripheral == kModule) {
         lists.position->setEnabled(true);
-        SelectOrInsert(*lists.position, PositionText(position), position);
+        ShowUnlessNone(*lists.position, PositionText(position), position);
     } else {
         Empty(*lists.position);
         lists.position->setEnabled(false);
     }
-    SelectOrInsert(*lists.port, PortText(port), port);
+    ShowUnlessNone(*lists.port, PortText(port), port);
 }
 
 FViewAuxIO::PlaceLists FViewAuxIO::RelayPlace(int row) const

@@ -38,6 +38,8 @@ constexpr int kMaxSpeakers = static_cast<int>(MAX_NUM_SPEAKERS);
 constexpr int kVikPositions = 3;
 constexpr int kMaxVikUsers = 4;
 constexpr int kMaxPorts = 12;
+// The value of a position or port that is none.
+constexpr std::uint8_t kNoPlace = 255;
 constexpr std::uint32_t kSpeakerBlockLength = 301;
 
 // The location grid: a click on a data row as a call, after the grid moved to it.
@@ -256,9 +258,13 @@ void FViewMonitorSpeaker::ShowLocation(int row, const DbSpkrUser* user)
         return;
     }
     const bool zur = user->m_byPosition == kZurPosition;
+    // A position or port that is none (255) shows empty.
+    const auto number = [](std::uint8_t value, int shift) {
+        return value == kNoPlace ? QString() : QString::number(value + shift);
+    };
     grid.SetTextMatrix(row, 1, QString::fromStdString(Text(zur ? kZurTextId : kVikTextId)));
-    grid.SetTextMatrix(row, 2, zur ? QStringLiteral(" ") : QString::number(user->m_byPosition));
-    grid.SetTextMatrix(row, 3, QString::number(user->m_byPort + 1));
+    grid.SetTextMatrix(row, 2, zur ? QStringLiteral(" ") : number(user->m_byPosition, 0));
+    grid.SetTextMatrix(row, 3, number(user->m_byPort, 1));
 }
 
 void FViewMonitorSpeaker::ShowEntry(int index, bool isNew)

@@ -294,7 +294,9 @@ void FViewPA::ShowEntry(int index, bool isNew)
     const int console = Selected(*m_cbAudioConsole);
 
     if (existing) {
-        m_cbAudioPosition->InsertSorted(QString::number(entry->m_byAudioPosition), entry->m_byAudioPosition);
+        // An entry placed at no position shows none; the shelf picker gives it one.
+        if (entry->m_byAudioPosition >= 1 && entry->m_byAudioPosition <= kVikPositions)
+            m_cbAudioPosition->InsertSorted(QString::number(entry->m_byAudioPosition), entry->m_byAudioPosition);
     } else {
         for (int position = 1; position <= kVikPositions; ++position)
             if (m_tree.HasFreePort(console, position))

@@ -3,8 +3,10 @@
 #include "support/message_box_codes.h"
 #include "support/widgets/help_browser.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "zorm/dbase/dbase_prompt.h"
 #include "zorm/hwres/report/configuration_manual.h"
 #include "zorm/hwres/report/report_worker.h"
+#include "zorm/shell/controls/message_box.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -80,6 +82,18 @@ void ReportDialogChannel::ShowDialog(bool show)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// The report in the browser; what went wrong on the way is told, with the report's own path.
+void ShowReport(const ReportCopy& copy)
+{
+    const std::string problem = ReportShowingProblem(copy, OpenHelpPage(copy.path));
+    if (!problem.empty())
+        ShowMessageBox(QString::fromStdString(problem), MB_OK | MB_ICONEXCLAMATION, IDOK);
+}
+
+}  // namespace
+
 ReportRunner::ReportRunner() : m_opener(std::make_unique<QObject>()) {}
 
 ReportRunner::~ReportRunner()
@@ -95,9 +109,9 @@ void ReportRunner::Start(ReportWorkerJob job, std::shared_ptr<ReportDialogChanne
     job.dialog = channel.get();
     job.stop = &m_stop;
     QObject* opener = m_opener.get();
-    job.open = [opener](const std::string& path) {
+    job.open = [opener](const ReportCopy& copy) {
         // Shown on the user-interface thread; dropped when the runner has gone.
-        QMetaObject::invokeMethod(opener, [path] { OpenHelpPage(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(opener, [copy] { ShowReport(copy); }, Qt::QueuedConnection);
     };
     m_running = true;
     m_thread = std::thread([this, job = std::move(job), channel]() mutable {

@@ -144,6 +144,12 @@ void CChildFrame::keyPressEvent(QKeyEvent* event)
     QMdiSubWindow::keyPressEvent(event);
     if (event->isAccepted())
         return;
+    // Ctrl+F4 closes the window as its system menu's Close does, when the view has not taken it.
+    if (event->key() == Qt::Key_F4 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        event->accept();
+        close();
+        return;
+    }
     if (event->modifiers() != Qt::NoModifier)
         return;
     if (event->key() == Qt::Key_F1) {

@@ -11,6 +11,7 @@
 #include "zorm/shell/core/log_error.h"
 #include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/window_timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,8 +81,7 @@ FViewGeneric::FViewGeneric(std::string className, int formId, QWidget* parent)
     connect(m_btnOK, &QPushButton::clicked, this, &FViewGeneric::OnOK);
     connect(m_btnCancel, &QPushButton::clicked, this, &FViewGeneric::OnCancel);
 
-    m_liveUpdateTimer.setObjectName(QStringLiteral("liveUpdateTimer"));
-    connect(&m_liveUpdateTimer, &QTimer::timeout, this, [this] { OnTimer(kLiveUpdateTimer); });
+    m_liveUpdateTimer = MakeWindowTimer([this] { OnTimer(kLiveUpdateTimer); });
 
     UpdateButtons();
 }
@@ -210,12 +210,12 @@ void FViewGeneric::SetLiveUpdateState(bool pending, unsigned textId)
     g_bLiveUpdatePending = pending ? 1 : 0;
     LogText(ZormString(textId));
     if (pending) {
-        m_liveUpdateTimer.start(m_state.GetLiveUpdateTimeout());
+        m_liveUpdateTimer->Start(m_state.GetLiveUpdateTimeout());
         UpdateButtons();
         EnableDetails(false, false);
         return;
     }
-    m_liveUpdateTimer.stop();
+    m_liveUpdateTimer->Stop();
     if (textId == kSendUpdateFailedId) {
         // The edits stay: the user may send again or discard them.
         EnableDetails(g_bLiveUpdateMode ? !m_state.IsDeleting() : true, false);
@@ -302,6 +302,10 @@ void FViewGeneric::OnOK()
     case SendDecision::Send:
         SetLiveUpdateState(true, kSendingUpdateId);
         SendLiveUpdate();
+        // A large update gets its longer time-out while the view prepares it: the answer is
+        // awaited that long from the moment the update went.
+        if (g_bLiveUpdatePending && m_liveUpdateTimer->IsActive())
+            m_liveUpdateTimer->Start(m_state.GetLiveUpdateTimeout());
         break;
     case SendDecision::Ignore:
         break;
@@ -329,7 +333,13 @@ void FViewGeneric::OnTimer(int id)
 {
     if (id != kLiveUpdateTimer || !g_bLiveUpdatePending)
         return;
-    // No answer: the application database is as it was before the Send Update.
+    // No answer.
+    FailLiveUpdate();
+}
+
+void FViewGeneric::FailLiveUpdate()
+{
+    // The application database is as it was before the Send Update.
     if (CZORMWinDoc* doc = ZormFrame::Doc())
         if (const Dbase* snapshot = g_DbLiveUpdate.GetSnapshotDbase())
             doc->SetAppDbase(*snapshot);

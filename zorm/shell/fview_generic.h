@@ -11,11 +11,12 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/core/generic_view_state.h"
+#include "zorm/shell/core/window_timers.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CChildFrame;
@@ -60,15 +61,19 @@ public:
     void SetAdding(bool adding);
     void SetCurrentIndex(std::int16_t index) { m_state.SetCurrentIndex(index); }
     std::int16_t GetCurrentIndex() const { return m_state.GetCurrentIndex(); }
-    // The answer time-out of the next Send Updates of this view.
+    // The answer time-out of this view's Send Updates from the next one on; a view may set it while
+    // it prepares an update (LogChanges, SendLiveUpdate), and that update already waits so long.
     void SetLiveUpdateTimeout(int ms) { m_state.SetLiveUpdateTimeout(ms); }
     int GetLiveUpdateTimeout() const { return m_state.GetLiveUpdateTimeout(); }
     // Timer 4: runs while this view's Send Update waits for its answer.
-    const QTimer& LiveUpdateTimer() const { return m_liveUpdateTimer; }
+    const WindowTimer& LiveUpdateTimer() const { return *m_liveUpdateTimer; }
     // The modification cleared, then the data shown again (re-read from the database on reload).
     void DiscardChanges(bool reload);
     // A Send Update begins (pending) or ends with the text of the string id, which is logged.
     void SetLiveUpdateState(bool pending, unsigned textId);
+    // A Send Update that cannot go through ends as failed at once: the application database as
+    // before it, the edits kept, the failure logged and shown.
+    void FailLiveUpdate();
     // The buttons as the mode, the view and the link allow.
     void UpdateButtons();
 
@@ -142,6 +147,6 @@ private:
     QPushButton* m_btnOK = nullptr;
     QPushButton* m_btnCancel = nullptr;
     QPushButton* m_btnDiscard = nullptr;
-    QTimer m_liveUpdateTimer;
+    std::unique_ptr<WindowTimer> m_liveUpdateTimer;
     QtMessageTarget m_target{this};
 };

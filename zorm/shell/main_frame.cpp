@@ -2,6 +2,7 @@
 
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/end_signals.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
@@ -37,12 +38,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWhatsThis>
 
 namespace {
 
@@ -102,6 +105,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setObjectName("ZORMWinMainFrame");
     setWindowTitle(QStringLiteral("ZORM"));
     m_mdi = new QMdiArea(this);
+    // A view keeps the size of its form: a form larger than the space left by the bars and panes
+    // is scrolled to.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     setAcceptDrops(true);
     BuildToolBar();
@@ -115,6 +122,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
         tree->expandAll();
     m_treePane->hide();
     BuildMenus();
+    FollowBars();
     // The splash's end makes the first connection of the link.
     SplashWnd::SetOnClosed([this] { ConnectLink(); });
     SplashWnd::ShowSplashScreen(this);
@@ -126,6 +134,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_treePane), static_cast<QDockWidget*>(m_logsPane)})
         connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommands);
     SetDialogParentFunction([this] { return GetDialogParent(); });
+    m_commandUpdate = new QTimer(this);
+    m_commandUpdate->setSingleShot(true);
+    m_commandUpdate->setInterval(0);
+    connect(m_commandUpdate, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    qApp->installEventFilter(this);
     // The clock pane follows the clock each second.
     SetFrameClockFromPc();
     SetTimer(kClockTimer, kClockTickMs);
@@ -136,11 +149,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    qApp->removeEventFilter(this);
     SplashWnd::SetOnClosed({});
     SetDialogParentFunction({});
-    // The panes hide as the window goes; the frame no longer follows them.
+    // The panes and bars hide as the window goes; the frame no longer follows them.
     m_treePane->disconnect(this);
     m_logsPane->disconnect(this);
+    m_toolBar->removeEventFilter(this);
+    statusBar()->removeEventFilter(this);
     for (auto& [id, timer] : m_timers)
         timer->stop();
     if (m_transferDlg)
@@ -293,6 +309,71 @@ void CMainFrame::UpdateCommands()
         if (!look->text.empty())
             SetCommandText(*action, look->text);
     }
+    UpdateBarToggles();
+}
+
+void CMainFrame::FollowBars()
+{
+    // The bars may also go by the tool bar's own menu or a workspace opened: the check marks
+    // follow the bars, not the commands.
+    m_toolBar->installEventFilter(this);
+    statusBar()->installEventFilter(this);
+    UpdateBarToggles();
+}
+
+void CMainFrame::UpdateBarToggles()
+{
+    const std::pair<int, const QWidget*> toggles[] = {{kCmdToolBar, m_toolBar}, {kCmdStatusBar, statusBar()}};
+    for (const auto& [command, bar] : toggles) {
+        QAction* action = MakeAction(command);
+        action->setEnabled(true);
+        action->setCheckable(true);
+        action->setChecked(!bar->isHidden());
+    }
+}
+
+void CMainFrame::ToggleBar(int command)
+{
+    QWidget* bar = command == kCmdToolBar ? static_cast<QWidget*>(m_toolBar) : statusBar();
+    bar->setVisible(bar->isHidden());
+    UpdateBarToggles();
+}
+
+void CMainFrame::RequestCommandUpdate()
+{
+    if (!m_commandUpdate->isActive())
+        m_commandUpdate->start();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the user does anywhere in the program (a key, a click, a shortcut), what reaches a
+    // window as a posted message, and the bars and panes of the frame shown or hidden may change
+    // what the commands follow: they are looked at again once the event is handled. The bar
+    // toggles follow their bars at once.
+    const bool bar = watched == m_toolBar || qobject_cast<QStatusBar*>(watched);
+    if (bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        UpdateBarToggles();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Close:
+        RequestCommandUpdate();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->parent() == this)
+            RequestCommandUpdate();
+        break;
+    default:
+        if (PostedMessageEvent::From(event))
+            RequestCommandUpdate();
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RefreshTitleAndMenus()
@@ -313,6 +394,11 @@ void CMainFrame::ShowAlarmState(int state)
 {
     if (const std::optional<PaneLook> look = AlarmPaneLook(state))
         ApplyPaneLook(*m_alarmPane, *look);
+}
+
+void CMainFrame::SetMessageText(const std::string& text)
+{
+    statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void CMainFrame::ShowLinkState()
@@ -341,6 +427,7 @@ void CMainFrame::KillTimer(int id)
 
 void CMainFrame::OnTimer(int id)
 {
+    const auto refresh = qScopeGuard([this] { UpdateCommands(); });
     switch (id) {
     case kClockTimer:
         OnClockTick();
@@ -379,6 +466,8 @@ void CMainFrame::OnClockTick()
 bool CMainFrame::event(QEvent* event)
 {
     if (const PostedMessageEvent* message = PostedMessageEvent::From(event)) {
+        // The link's news, commands and boxes change what the commands follow.
+        const auto refresh = qScopeGuard([this] { UpdateCommands(); });
         switch (message->Id()) {
         case WM_APP_COMM_CONNECT:
             OnCommConnect();
@@ -493,6 +582,8 @@ int CMainFrame::ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoR
 
 void CMainFrame::RunCommand(int command)
 {
+    // Whatever the command changed (the mode, the document, a pane) shows at once.
+    const auto refresh = qScopeGuard([this] { UpdateCommands(); });
     CZORMWinDoc* doc = ZormFrame::Doc();
     const std::optional<CommandLook> look = CommandLookOf(
         command, CurrentCommandState(!m_treePane->isHidden(), !m_logsPane->isHidden()));
@@ -554,6 +645,13 @@ void CMainFrame::RunCommand(int command)
         return;
     case kCmdConfigurationView:
         OpenView("FViewConfigurationView");
+        return;
+    case kCmdToolBar:
+    case kCmdStatusBar:
+        ToggleBar(command);
+        return;
+    case kCmdWhatsThis:
+        QWhatsThis::enterWhatsThisMode();
         return;
     case kCmdHelpTopics: {
         const int id = GetActiveHelpId(m_mdi);
@@ -623,7 +721,16 @@ void CMainFrame::EndWithoutQuestions()
 {
     m_endingWithoutQuestions = true;
     CloseAllMessageBoxes();
+    RejectModalDialogs();
     close();
+}
+
+void CMainFrame::EndAtRequest()
+{
+    // First the loops: a modal window that a closing box or dialog opens returns at once, so no
+    // question stands in the way.
+    QCoreApplication::exit(0);
+    EndWithoutQuestions();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -631,6 +738,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_endingWithoutQuestions) {
         if (CZORMWinDoc* doc = ZormFrame::Doc())
             doc->OnCloseDocument();
+        m_closed = true;
         event->accept();
         return;
     }
@@ -654,6 +762,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     if (doc)
         doc->OnCloseDocument();
+    m_closed = true;
     event->accept();
 }
 

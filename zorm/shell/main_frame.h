@@ -79,7 +79,9 @@ public:
     // The open console general view takes the new En/Dis Status (WM_APP_CONSOLE_ENABLE_STATUS).
     void NotifyConsoleEnabled(int console, bool enabled) override;
     void RefreshTitleAndMenus() override;
+    void UpdateCommandStates() override { UpdateCommands(); }
     void ShowAlarmState(int state) override;
+    void SetMessageText(const std::string& text) override;
     int ShowMessageBox(const std::string& text, unsigned type, int autoResult, const char* caption,
                        int timeoutSeconds) override;
     int ShowMessageBoxFromId(unsigned stringId, unsigned type, int autoResult, int timeoutSeconds) override;
@@ -145,16 +147,28 @@ public:
     std::optional<std::string> PromptSaveFileName(const std::string& proposed) override;
     void ActivateFirstView() override;
 
-    // Asked to end by the system: every open box ends by its automatic result and the frame closes
-    // without its questions.
+    // Every open box ends by its automatic result, every modal dialog as cancelled and a login
+    // stops asking; the frame closes without its questions.
     void EndWithoutQuestions();
+    // Asked to end from outside (a signal, the session's end): the program's event loops end, the
+    // modal ones with them, and any modal window opened from then on returns at once; then
+    // EndWithoutQuestions. For the program, whose event loop runs or has yet to start.
+    void EndAtRequest();
+    bool IsEndingWithoutQuestions() const { return m_endingWithoutQuestions; }
+    // Whether the frame closed (by Exit, or asked to end).
+    bool IsClosed() const { return m_closed; }
 
     // The link pane from the link state.
     void ShowLinkState();
     // Runs a command as its menu item, button or accelerator does.
     void RunCommand(int command);
-    // The enabled, checked and text of every command, from the frame's state now.
+    // The enabled, checked and text of every command, from the frame's state now. The frame runs
+    // it after each of its commands, posted messages and timers, and soon after every key, click,
+    // posted message of a view and showing or hiding of its bars and panes anywhere in the
+    // program, so that the menu items and tool bar buttons follow the state at once.
     void UpdateCommands();
+    // UpdateCommands as soon as the event being handled is done (several requests run it once).
+    void RequestCommandUpdate();
 
     // The panes, for the tests.
     QLabel* ClockPane() const { return m_clockPane; }
@@ -166,6 +180,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -174,6 +189,11 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    // The check marks of View > Toolbar and View > Status Bar follow their bars from now on.
+    void FollowBars();
+    void UpdateBarToggles();
+    // Shows the bar of the command when it is hidden, else hides it.
+    void ToggleBar(int command);
     // The recent-file items of the File menu, from the document's list; greyed in live update mode.
     void FillRecentFiles();
     QAction* MakeAction(int command);
@@ -228,6 +248,8 @@ private:
     std::vector<QAction*> m_recentActions;
     std::function<void(const std::string&)> m_dropOpener;
     std::map<int, QTimer*> m_timers;
+    // Runs UpdateCommands once the events that asked for it are handled.
+    QTimer* m_commandUpdate = nullptr;
     QLabel* m_clockPane = nullptr;
     QLabel* m_alarmPane = nullptr;
     QLabel* m_linkPane = nullptr;
@@ -245,4 +267,5 @@ private:
     WorkspaceSnapshot m_snapshot;
     ZormHelp m_help;
     bool m_endingWithoutQuestions = false;
+    bool m_closed = false;
 };

@@ -58,6 +58,9 @@ bool CMainFrame::Login()
     bool loggedIn = false;
     while (!loggedIn) {
         credentials.Clear();
+        // Asked to end, the program asks no more: neither after a refusal nor after an error.
+        if (m_endingWithoutQuestions)
+            return false;
         const int answer = services.AskCredential(credentials.user, credentials.domain, credentials.password,
                                                   kLoginPrompt, kLoginCaption, this);
         if (answer != 0) {

@@ -199,3 +199,19 @@ void CZORMWinApp::OnFileSaveAs()
     }
     m_frame->RefreshTitleAndMenus();
 }
+
+void EndZormAtRequest()
+{
+    const CZORMWinApp* app = CZORMWinApp::Instance();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+        frame->EndAtRequest();
+    else
+        CloseAllMessageBoxes();
+}
+
+bool IsZormClosingByItself()
+{
+    const CZORMWinApp* app = CZORMWinApp::Instance();
+    const CMainFrame* frame = app ? app->MainFrame() : nullptr;
+    return frame && frame->IsClosed();
+}

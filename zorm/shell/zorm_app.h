@@ -69,3 +69,10 @@ private:
     std::unique_ptr<MSDITemplate> m_pTemplate;
     std::unique_ptr<CDocManagerEx> m_docManager;
 };
+
+// A request from outside to end the program (a signal, the end of the desktop session): the main
+// frame closes without its questions whatever box, dialog or login is open; before the main frame
+// exists, the start-up's box ends by its answer.
+void EndZormAtRequest();
+// Whether the program is closing by itself already (its main frame closed).
+bool IsZormClosingByItself();

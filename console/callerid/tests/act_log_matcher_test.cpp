@@ -5,6 +5,8 @@
 #include "console/callerid/act_log_rules.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/code/caller_id_display.h"
+#include "console/link/msg.h"
+#include "console/messages/dispatcher.h"
 #include "console/messages/enable_disable_data.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/sysresdb.h"
@@ -316,6 +318,45 @@ TEST_F(ActLogMatcherTest, ACallOnWithinTheCallerIdTimeoutContinuesThePreviousCal
     EXPECT_EQ(matcher.Pending().size(), 2u);
     EXPECT_EQ(matcher.Pending().back().m_closed, 1);
     EXPECT_EQ(TimerCalls(), (std::vector<std::string>{"KillTimer(1009)"}));
+}
+
+// The central processor's configuration of a channel (message 25, sub-type 0) whose unit-ID
+// format is 2 and whose bytes 19-20 hold the time-out.
+void ConfigureChannel(int channel, std::uint16_t timeout)
+{
+    std::vector<std::uint8_t> payload = {0, static_cast<std::uint8_t>(channel)};
+    const std::vector<std::uint8_t> data = {0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0xFF, 0x01, 0x04, 0x00,
+                                            0x00, 0x04, 0x02, 0x01, 0x00, 0x01, 0x02, 0x02, 0x00,
+                                            static_cast<std::uint8_t>(timeout >> 8), static_cast<std::uint8_t>(timeout),
+                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    payload.insert(payload.end(), data.begin(), data.end());
+    Msg(25, payload).Dispatch();
+}
+
+TEST_F(ActLogMatcherTest, TheChannelConfigurationsTimeoutDecidesWhetherACallOnContinuesThePreviousCall)
+{
+    InstallMessageDispatcher();
+    ConfigureChannel(kChannel + 1, 60001);
+    const auto* other = static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, kChannel + 1));
+    ASSERT_NE(other, nullptr);
+    const unsigned none = other->CurrentInterface().m_callerIdTimeout;
+    EXPECT_TRUE(none == 0 || none == 0xFFFF) << "above 60000: no time-out, " << none;
+    ConfigureChannel(kChannel, 5000);
+    SetMsgDispatcher({});
+    ASSERT_EQ(Channel().CurrentInterface().m_callerIdTimeout, 5000);
+    Channel().SetDefined(true);
+    Channel().SetName("Harbor");
+    services.log.Clear();
+
+    CallOn(At(10, 0, 0));
+    CallOff(At(10, 0, 20));
+    EXPECT_EQ(TimerCalls(), (std::vector<std::string>{"KillTimer(1009)", "SetTimer(1009, 6500)"}))
+        << "the trailing timer: time-out + 1500 ms";
+    CallOn(At(10, 0, 23));
+    EXPECT_EQ(matcher.Pending().size(), 1u) << "3 s after the time off: the same call";
+    CallOff(At(10, 0, 30));
+    CallOn(At(10, 0, 36));
+    EXPECT_EQ(matcher.Pending().size(), 2u) << "6 s after the time off: a new call";
 }
 
 TEST_F(ActLogMatcherTest, TheGapIsElapsedOnlyStrictlyAfterTheTimeout)

@@ -22,7 +22,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace caller_id_db_test {
 
@@ -151,6 +153,57 @@ TEST_F(CallerIdDirectoryTest, TheLocalFileIsFoundUnderItsOlderNameAndNeverMadeWh
             EXPECT_EQ(read_file(Folder() + "/" + c.files.front()), before);
         }
     }
+}
+
+// Every file and folder below `folder`, with the contents of the files.
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        tree[entry.path().string()] = entry.is_regular_file() ? read_file(entry.path()) : "(folder)";
+    return tree;
+}
+
+// The settings file is shared by the position's users, so a local file name from it that would
+// reach out of the configuration folder is not used: the default name serves, one record says
+// why, and nothing anywhere is renamed or written. An empty name keeps its box.
+TEST_F(CallerIdDirectoryTest, ALocalFileNameThatLeavesTheFolderGivesWayToTheDefault)
+{
+    // What the names would reach through the older-name rename: a private file beside the
+    // folder ("../notes.xml") and one in a folder below it ("a/b.xml").
+    const std::filesystem::path above = std::filesystem::path(Folder()).parent_path();
+    test_util::write_file(above / "notes", "a supervisor's notes");
+    std::filesystem::create_directories(Folder() + "/a");
+    test_util::write_file(Folder() + "/a/b", "kept");
+    Write(kGateAndTower, ConsoleSettings::kDefaultLocalFileName);
+    const auto before = Tree(root.path());
+    const auto records = [](const test_util::LogCapture& log, const std::string& fragment) {
+        const Texts texts = log.texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& text) { return text.find(fragment) != std::string::npos; });
+    };
+
+    for (const std::string name : {"../notes.xml", "a/b.xml", "a\\b.xml", "..", "../notes", "/srv/notes.xml"}) {
+        SCOPED_TRACE(name);
+        sConsoleSettings.SetLocalFileName(name);
+        test_util::LogCapture log;
+        auto directory = Opened();
+        EXPECT_EQ(directory->IsAvailable(), 1);
+        EXPECT_EQ(Alias(*directory, "Zef Unit", "00A1", 3), "Gate") << "the default file's entries";
+        EXPECT_EQ(Boxes(), Texts{});
+        EXPECT_EQ(records(log, "The caller ID local file name [" + name +
+                                   "] of the settings is not a plain file name; [callerIdLocal.xml] is used"),
+                  1);
+        EXPECT_EQ(Tree(root.path()), before);
+    }
+
+    sConsoleSettings.SetLocalFileName("");
+    test_util::LogCapture log;
+    auto directory = Opened();
+    EXPECT_EQ(directory->IsAvailable(), 0);
+    EXPECT_EQ(Boxes(), Texts{Box(callerid_strings::kInvalidLocalFileName, 0x101)});
+    EXPECT_EQ(records(log, "The caller ID local file name of the settings is empty"), 1);
+    EXPECT_EQ(Tree(root.path()), before);
 }
 
 TEST_F(CallerIdDirectoryTest, AnOlderFileIsUpgradedForASupervisorAndOthersAreAsked)

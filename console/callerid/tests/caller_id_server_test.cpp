@@ -10,6 +10,7 @@
 #include "console/callerid/caller_id_check.h"
 #include "console/callerid/caller_id_db.h"
 #include "console/callerid/caller_id_dialog.h"
+#include "console/callerid/caller_id_list_editors.h"
 #include "console/callerid/callerid_strings.h"
 #include "console/code/console_settings.h"
 #include "console/testing/console_folders.h"
@@ -23,7 +24,9 @@
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -597,6 +600,60 @@ TEST_F(CallerIdServerDirectoryTest, TheDialogRefusesToDeleteMoreThanTwoHundredSe
         << "no question asked";
     EXPECT_EQ(grid.Rows(), 252);
     EXPECT_FALSE(dialog->IsBusy());
+    dialog.reset();
+    pCallerIDDB_G = nullptr;
+}
+
+TEST_F(CallerIdServerDirectoryTest, TheDialogDeletesTheRowWhoseHeaderWasClickedAndTypingAfterNewFillsTheNewRow)
+{
+    auto other = ConnectedClient();
+    const std::vector<std::string> aliases = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+    for (std::size_t i = 0; i < aliases.size(); ++i) {
+        CallerIDRecord record = Record(aliases[i], "Mobile", "100" + std::to_string(i + 1), 3);
+        ASSERT_TRUE(other->InsertCallerID(record));
+    }
+    PollWatch watch;
+    auto directory = Opened(watch);
+    ASSERT_TRUE(watch.WaitForStatuses(1));
+    ASSERT_EQ(directory->IsAvailable(), 1);
+    pCallerIDDB_G = directory.get();
+    auto dialog = std::make_unique<CallerIDDialog>(nullptr, 1033);
+    dialog->show();
+    CMSFlexGrid& grid = *dialog->Grid();
+    FindControl<QPushButton>(*dialog, CallerIDDialog::IDC_LIST_ALL)->click();
+    ASSERT_EQ(grid.Rows(), 7);
+    ASSERT_EQ(grid.TextMatrix(3, CallerIDDialog::kAliasColumn), "Charlie");
+    ASSERT_EQ(grid.Row(), 1) << "the first row is current after List All";
+
+    // A click on the third row's header makes it the current and selected row.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(3, 0).center());
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_FALSE(grid.CellPictureAt(3, CallerIDDialog::kMarkerColumn).isNull()) << "the arrow shows it";
+    EXPECT_TRUE(grid.CellPictureAt(1, CallerIDDialog::kMarkerColumn).isNull());
+    QPushButton* del = FindControl<QPushButton>(*dialog, CallerIDDialog::IDC_DELETE);
+    ASSERT_TRUE(del->isEnabled());
+    services.shell.messageBoxAnswers = {IDYES};
+    del->click();
+    EXPECT_EQ(grid.Rows(), 6);
+
+    std::vector<CallerIDRecord> left;
+    ASSERT_TRUE(other->ReadRecords("SELECT RecordId, Alias, Type, ID, Channel FROM CallerID ORDER BY ID", {}, left));
+    std::vector<std::string> leftAliases;
+    for (const CallerIDRecord& record : left)
+        leftAliases.push_back(trim_right(record.alias));
+    EXPECT_EQ(leftAliases, (std::vector<std::string>{"Alpha", "Bravo", "Delta", "Echo"}))
+        << "only the clicked row's entry is gone from the server";
+
+    // New, then typing: the characters go into the new-entry row's Alias cell.
+    FindControl<QPushButton>(*dialog, CallerIDDialog::IDC_NEW)->click();
+    const int newRow = grid.Rows() - 1;
+    QTest::keyClick(&grid, 'M');
+    ASSERT_TRUE(dialog->EditEditor()) << "the first character opened the cell's editor";
+    EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(dialog->EditEditor())) << "the next characters go there";
+    QTest::keyClicks(dialog->EditEditor(), "edic 12");
+    QTest::keyClick(dialog->EditEditor(), Qt::Key_Tab);
+    EXPECT_EQ(grid.TextMatrix(newRow, CallerIDDialog::kAliasColumn), "Medic 12");
     dialog.reset();
     pCallerIDDB_G = nullptr;
 }

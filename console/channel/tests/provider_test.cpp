@@ -16,6 +16,7 @@
 #include <QPicture>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,8 @@ TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersAtStartAndRemovesThemAtExit)
     std::filesystem::create_directories(root / "registry");
     test_util::write_file(root / "registry/HKLM.ini", std::string("[Software\\VRN\\QVS9700]\nSupervisorsGroup=") +
                                                           own->gr_name + "\nOperatorsGroup=" + own->gr_name + "\n");
+    // Believed only when nobody but its owner, root, may change it.
+    ASSERT_EQ(::chmod((root / "registry/HKLM.ini").c_str(), 0644), 0);
     const pid_t child = test_util::StartOffscreenProgram(QVS9700_PROGRAM, "-simulator");
     ASSERT_GE(child, 0);
     const bool drawn = test_util::Eventually([] { return NumberPictures() == 255; }, std::chrono::seconds(60));

@@ -95,6 +95,23 @@ void ExpectDefaults(const ConsoleSettings& s)
     EXPECT_TRUE(s.GetUpdateDateAndTimeBios());
 }
 
+// The values of FullFile() but the server's name.
+void ExpectFullFileValues(const ConsoleSettings& settings)
+{
+    EXPECT_EQ(settings.GetDbmsTcpPort(), "3050");
+    EXPECT_EQ(settings.GetLocalFileName(), "directory.xml");
+    EXPECT_EQ(settings.GetUserId(), "dispatch");
+    EXPECT_EQ(settings.GetPassword(), "Pw-7731");
+    EXPECT_EQ(settings.GetAuthentication(), ConsoleSettings::kAuthenticationWindows);
+    EXPECT_EQ(settings.GetCredentialsFile(), "/etc/qvs/login");
+    EXPECT_EQ(settings.GetCallerIdDatabaseType(), ConsoleSettings::kCallerIdDatabaseServer);
+    EXPECT_FALSE(settings.GetConsoleEventLog());
+    EXPECT_FALSE(settings.GetSaveActLogToFile());
+    EXPECT_FALSE(settings.GetSavePageHistToFile());
+    EXPECT_FALSE(settings.GetUpdateDateAndTimeBios());
+    EXPECT_EQ(settings.GetLanguageLocale(), 1036u);
+}
+
 // A record that holds no default anywhere, to show that a read starts from the defaults.
 ConsoleSettings Stale()
 {
@@ -174,18 +191,7 @@ TEST_F(ConsoleSettingsFile, EveryKeyOfACompleteFileIsReadAndNothingLogged)
     Write(With(FullFile(), "QEL Server", "cid-host  "));
     EXPECT_TRUE(Read());
     EXPECT_EQ(settings.GetQelServer(), "cid-host  ");  // trailing blanks belong to the value
-    EXPECT_EQ(settings.GetDbmsTcpPort(), "3050");
-    EXPECT_EQ(settings.GetLocalFileName(), "directory.xml");
-    EXPECT_EQ(settings.GetUserId(), "dispatch");
-    EXPECT_EQ(settings.GetPassword(), "Pw-7731");
-    EXPECT_EQ(settings.GetAuthentication(), ConsoleSettings::kAuthenticationWindows);
-    EXPECT_EQ(settings.GetCredentialsFile(), "/etc/qvs/login");
-    EXPECT_EQ(settings.GetCallerIdDatabaseType(), ConsoleSettings::kCallerIdDatabaseServer);
-    EXPECT_FALSE(settings.GetConsoleEventLog());
-    EXPECT_FALSE(settings.GetSaveActLogToFile());
-    EXPECT_FALSE(settings.GetSavePageHistToFile());
-    EXPECT_FALSE(settings.GetUpdateDateAndTimeBios());
-    EXPECT_EQ(settings.GetLanguageLocale(), 1036u);
+    ExpectFullFileValues(settings);
     EXPECT_EQ(AllLogged(), 0u);
 }
 
@@ -369,9 +375,6 @@ TEST_F(ConsoleSettingsFile, AMissingOrBadFileIsLoggedOnceAndLeavesEveryDefault)
              test_util::write_file(p, "[FileInfo]\r\nversion = 1\r\n[FileInfo]\r\nversion = 1\r\n");
          },
          "INI file"},
-        {"no version", write(Without(FullFile(), "version")), "no [FileInfo] version"},
-        {"version 2", write(With(FullFile(), "version", "2")), "version 2 where 1"},
-        {"version not a number", write(With(FullFile(), "version", "one")), "version one where 1"},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,6 +386,27 @@ TEST_F(ConsoleSettingsFile, AMissingOrBadFileIsLoggedOnceAndLeavesEveryDefault)
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(path), std::string::npos);
         EXPECT_NE(logged[0].find(c.why), std::string::npos) << logged[0];
+        settings = Stale();
+    }
+}
+
+TEST_F(ConsoleSettingsFile, AFileWithoutTheVersionOneIsStillReadKeyByKeyButFailsTheReadSilently)
+{
+    std::vector<Line> noFileInfo = FullFile();
+    std::erase_if(noFileInfo, [](const Line& line) { return line.section == "FileInfo"; });
+    const std::vector<std::pair<std::string, std::vector<Line>>> cases = {
+        {"no [FileInfo]", noFileInfo},
+        {"no version", Without(FullFile(), "version")},
+        {"version 2", With(FullFile(), "version", "2")},
+        {"version not a number", With(FullFile(), "version", "one")},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        Write(lines);
+        EXPECT_FALSE(Read());
+        EXPECT_EQ(settings.GetQelServer(), "cid-host");
+        ExpectFullFileValues(settings);
+        EXPECT_EQ(AllLogged(), 0u) << "not reported";
         settings = Stale();
     }
 }

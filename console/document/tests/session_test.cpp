@@ -2,6 +2,9 @@
 // dragged between the pages and the docked object bar.
 #include "document_fixture.h"
 
+#include "console/link/msg.h"
+#include "console/messages/dispatcher.h"
+#include "console/messages/link_startup.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
@@ -112,6 +115,59 @@ TEST_F(SessionTest, FullLogoutWithRestartEndsEverythingInOrder)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].id, WM_USER_STARTUP_DONE);
     SysResDb_G.BuildDefaultRecords();
+}
+
+TEST_F(SessionTest, TheHandshakeGoesOnWhileTheLogoutAsksToSaveAndTheDownloadAppliesAfterIt)
+{
+    LayoutReconfigMode_G = true;
+    document.CreatePage("Main", 100);
+    CMiscVariables::m_iConfigPhase = 3;
+    document.SetConfigurationModified(true);
+    CMiscVariables::m_iConsoleId = 5;
+    Channel(3).m_volume = 3;
+    RecordingLinkControl linkControl{services.log};
+    LinkStartup startup{linkControl};
+    CMiscVariables::m_iLinkState = 1;  // the link is back and the capability was asked for
+    InstallMessageDispatcher();
+    link.Take();
+    bool asked = false;
+    services.shell.whileLogoutDialogRuns = [&] {
+        asked = true;
+        Msg(87, std::vector<std::uint8_t>{0x01, 0x60}).Dispatch();
+        EXPECT_EQ(Sent(), (Texts{"25"})) << "the capability answer is answered while the question is open";
+        Msg(22, std::vector<std::uint8_t>{}).Dispatch();
+        Msg(28, std::vector<std::uint8_t>{7, 1}).Dispatch();
+        Msg(24, std::vector<std::uint8_t>{0, 0, 1}).Dispatch();
+        EXPECT_EQ(CMiscVariables::m_iConsoleId, 5) << "the session being saved is left alone";
+        EXPECT_EQ(Channel(3).m_volume, 3);
+        EXPECT_EQ(CMiscVariables::m_iConfigPhase, 3);
+    };
+
+    document.Logout(true, true, true);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(IsHoldingReceivedMessages());
+    EXPECT_EQ(CMiscVariables::m_iConsoleId, 7) << "applied after the resets";
+    EXPECT_TRUE(CMiscVariables::m_bMasterConsole);
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 2);
+    EXPECT_NE(SysResDb_G.FindRecord(KIND_CHANNEL, 3), nullptr) << "the new configuration's records";
+    const std::optional<LinkStartup::DownloadEnd> ended = startup.TakeUnseenDownloadEnd();
+    ASSERT_TRUE(ended) << "kept for the login dialog";
+    EXPECT_EQ(ended->complete, 1);
+    EXPECT_TRUE(ended->autoLogin);
+    EXPECT_TRUE(Sent().empty()) << "asked once";
+
+    // A loss of the link while the question is open drops what the lost link brought.
+    LayoutReconfigMode_G = true;
+    document.CreatePage("Main", 100);
+    CMiscVariables::m_iConfigPhase = 3;
+    document.SetConfigurationModified(true);
+    services.shell.whileLogoutDialogRuns = [&] {
+        Msg(28, std::vector<std::uint8_t>{9, 0}).Dispatch();
+        startup.OnLinkDisconnect();
+    };
+    document.Logout(true, false, true);
+    EXPECT_NE(CMiscVariables::m_iConsoleId, 9);
+    SetMsgDispatcher({});
 }
 
 TEST_F(SessionTest, SessionLogoutKeepsTheConsolesValuesAndRecords)

@@ -56,7 +56,7 @@ TEST_F(ChannelMessageTest, AConfigurationDefinesTheChannelAndAnnouncesItsFeature
     EXPECT_EQ(data.m_muteR2, kStateNotReported);
     EXPECT_EQ(data.m_encryptionMode, kStateNotReported);
     EXPECT_EQ(data.m_unitIdFormat, 2);
-    EXPECT_EQ(data.m_ownUnitId, 4660);
+    EXPECT_EQ(data.m_callerIdTimeout, 4660);
     EXPECT_EQ(channel.m_aux1State, kStateNotReported);
     EXPECT_EQ(channel.m_aux1Kind, 4);
     EXPECT_EQ(channel.m_aux2State, kStateNone);

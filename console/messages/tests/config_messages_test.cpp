@@ -4,6 +4,10 @@
 #include "console/resources/record_classes.h"
 #include "console/services/misc_variables.h"
 #include "messages_fixture.h"
+#include "console/messages/pc_clock.h"
+#include "testing/log_capture.h"
+
+#include <cerrno>
 
 namespace config_messages_test {
 
@@ -150,6 +154,34 @@ TEST_F(ConfigMessagesTest, TheTimeSetsThePcClockAndTheClockFormat)
     Receive(15, {0x01, 0x0F, 0x06, 0xDD, 0x07, 0x08, 0x00, 0x00, 0x00});
     ASSERT_EQ(clock.sets.size(), 2u);
     EXPECT_EQ(clock.sets[1].year, 2013);
+}
+
+// What the fake setter of the system clock answers.
+int g_clockSetAnswer = -EPERM;
+
+int FakeClockSetter(const platform::LocalTime&)
+{
+    return g_clockSetAnswer;
+}
+
+TEST(SystemPcClockTest, AClockThatMayNotBeSetIsLoggedOnceUntilASetSucceeds)
+{
+    SystemPcClock clock(&FakeClockSetter);
+    const platform::LocalTime time{2013, 6, 15, 8, 0, 0, 0};
+    test_util::LogCapture log;
+    g_clockSetAnswer = -EPERM;
+    for (int message = 0; message < 5; ++message)
+        clock.Set(time);
+    ASSERT_EQ(log.texts().size(), 1u) << "one record, not one a message";
+    EXPECT_NE(log.texts()[0].find("may not set it"), std::string::npos) << log.texts()[0];
+
+    g_clockSetAnswer = 0;
+    clock.Set(time);
+    EXPECT_EQ(log.texts().size(), 1u);
+    g_clockSetAnswer = -EPERM;
+    clock.Set(time);
+    clock.Set(time);
+    EXPECT_EQ(log.texts().size(), 2u) << "refused again after a success: told once more";
 }
 
 TEST_F(ConfigMessagesTest, GeneralOptionsSwitchTheCallDirectorAndTheFireAmplifierButtons)

@@ -103,8 +103,7 @@ TEST_F(StartupTest, TheCapabilityAnswerRequestsTheConfigurationOnce)
     EXPECT_EQ(CMiscVariables::m_iLinkState, 3);
     EXPECT_EQ(control.negotiation.Sizes().StoredZur(), 150);
     EXPECT_EQ(link.Take(), (Frames{Frame(25, {})}));
-    EXPECT_EQ(services.log.Take(),
-              (Calls{"KillTimer(21)", "LoginDialog()", "SetStatusText(772)", "LoginDialog()"}));
+    EXPECT_EQ(services.log.Take(), (Calls{"KillTimer(21)", "LoginDialog()", "SetStatusText(772)"}));
     EXPECT_TRUE(startup.IsConfigRequested());
     Receive(87, {0x01, 0x96});
     EXPECT_TRUE(link.Take().empty()) << "once per link session";
@@ -118,17 +117,32 @@ TEST_F(StartupTest, TheCapabilityAnswerRequestsTheConfigurationOnce)
     EXPECT_TRUE(link.Take().empty());
 }
 
-TEST_F(StartupTest, WithoutTheLoginDialogTheRequestWaitsForIt)
+TEST_F(StartupTest, WithoutTheLoginDialogTheConfigurationIsAskedForAtOnceAndItsEndKeptForTheDialog)
 {
+    // A box is open and the login dialog not yet: the handshake goes on all the same.
     Receive(87, {0x01, 0x60});
-    EXPECT_TRUE(link.Take().empty());
-    EXPECT_FALSE(startup.IsConfigRequested());
-    startup.OnStartupDone();
     EXPECT_EQ(link.Take(), (Frames{Frame(25, {})}));
+    EXPECT_TRUE(startup.IsConfigRequested());
     startup.OnStartupDone();
     OpenLoginDialog();
     startup.RequestConfiguration();
-    EXPECT_TRUE(link.Take().empty());
+    EXPECT_TRUE(link.Take().empty()) << "once per link session";
+
+    services.shell.loginDialogAnswer = nullptr;
+    Receive(22, {});
+    Receive(31, {0x10, 0x02});
+    EXPECT_EQ(startup.AnnouncedMessages(), 528);
+    Receive(24, {0x00, 0x00, 0x01});
+    const std::optional<LinkStartup::DownloadEnd> ended = startup.TakeUnseenDownloadEnd();
+    ASSERT_TRUE(ended) << "for the login dialog that opens next";
+    EXPECT_EQ(ended->complete, 1);
+    EXPECT_TRUE(ended->autoLogin);
+    EXPECT_FALSE(startup.TakeUnseenDownloadEnd()) << "taken once";
+    Receive(24, {0x00, 0x00});
+    EXPECT_EQ(startup.TakeUnseenDownloadEnd()->complete, 0) << "no auto-login byte: not suited";
+    Receive(24, {0x00, 0x00});
+    startup.OnLinkDisconnect();
+    EXPECT_FALSE(startup.TakeUnseenDownloadEnd()) << "a lost link voids it";
 }
 
 TEST_F(StartupTest, ABusyCentralProcessorIsAskedAgainAtOnce)
@@ -139,7 +153,7 @@ TEST_F(StartupTest, ABusyCentralProcessorIsAskedAgainAtOnce)
     link.Take();
     services.log.Clear();
     Receive(24, {0x00, 0x05});
-    EXPECT_EQ(services.log.Take(), (Calls{"LoginDialog()", "RestartConfiguration()", "LoginDialog()"}));
+    EXPECT_EQ(services.log.Take(), (Calls{"LoginDialog()", "RestartConfiguration()"}));
     EXPECT_EQ(link.Take(), (Frames{Frame(25, {})}));
 }
 

@@ -296,6 +296,54 @@ TEST_F(PageListFileTest, PageButtonsAreTakenInOrderAndReleased)
     list.ReleaseAllPageButtons();
 }
 
+// Entry lines whose fields lack a quote, in an 8-bit file (the code "é9" as Windows-1252) and in
+// the program's UTF-16: every character is kept whole, and what was read is written and read back
+// the same.
+TEST_F(PageListFileTest, AFieldWithoutItsQuoteLosesNoCharacterInEitherEncoding)
+{
+    const std::string head = "[PAGE_LIST_BEGIN_TAB_3 - 2803]\nNorth\n4\n";
+    // The code field's opening quote is missing; then a name with a stray quote before an accented
+    // letter; then the first field's opening quote.
+    const std::string lines[] = {"\"7\"\"Fire1\"\"3\"\xE9" "9\"\"4\"\"0\"\"2\"\"1\"",
+                                 "\"8\"\"Fire\"\xE9\"\"3\"\"12\"\"4\"\"0\"\"3\"\"0\"",
+                                 "9\"\"Gate\"\"3\"\"\xE9\"\"4\"\"0\"\"65535\"\"0\""};
+    std::string eightBit = head;
+    for (const std::string& line : lines)
+        eightBit += line + "\n";
+    eightBit += "[END TAB]\n";
+    const QString utf8 = QString::fromLatin1(QByteArray::fromStdString(eightBit));
+    for (const bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16 ? "UTF-16" : "8-bit");
+        WriteFile(utf16 ? Utf16File(utf8.toStdString()) : eightBit);
+        PageListModel read;
+        ASSERT_TRUE(read.ReadFile(Path()).opened);
+        ASSERT_EQ(read.Tabs().size(), 1u);
+        const auto& entries = read.Tabs()[0]->m_PageList;
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0]->m_iPageID, 7);
+        EXPECT_EQ(entries[0]->m_csPageCode, "\xC3\xA9" "9") << "read up to the field's end";
+        EXPECT_EQ(entries[0]->m_byChannel, 4);
+        EXPECT_EQ(entries[0]->m_wPageButton, 2);
+        EXPECT_EQ(entries[0]->m_bSafetyButton, 1);
+        EXPECT_EQ(entries[1]->m_csPageName, "Fire");
+        EXPECT_EQ(entries[1]->m_csPageCode, "3") << "the stray quote shifts the fields, losing nothing";
+        EXPECT_EQ(entries[2]->m_iPageID, 9);
+        EXPECT_EQ(entries[2]->m_csPageCode, "\xC3\xA9");
+        for (const auto& entry : entries)
+            for (const std::string& text : {entry->m_csPageName, entry->m_csPageCode})
+                EXPECT_TRUE(QString::fromUtf8(text).toUtf8().toStdString() == text) << "valid text: " << text;
+
+        // Written as the program writes it and read again: the same list.
+        const std::string written = read.FormatFile();
+        WriteFile(Utf16File(written));
+        PageListModel again;
+        ASSERT_TRUE(again.ReadFile(Path()).opened);
+        EXPECT_EQ(again.FormatFile(), written);
+        read.ReleaseAllPageButtons();
+        again.ReleaseAllPageButtons();
+    }
+}
+
 // Random changes to a file the program wrote, read as 8-bit text and as UTF-16: the reader never
 // fails, and the page button records always follow the slots the entries hold.
 TEST_F(PageListFileTest, RandomFilesAreReadSafelyInBothEncodings)

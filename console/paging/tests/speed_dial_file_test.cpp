@@ -102,6 +102,31 @@ TEST(SpeedDialFile, WritesTheDocumentAndReadsItBack)
     EXPECT_EQ(reader.ButtonCount(), 1);
 }
 
+TEST(SpeedDialFile, CarriageReturnsInTextsComeBackFromAWriteAndARead)
+{
+    const std::string file =
+        List("<TAB>Dock&#13;Side<SPD_ENTRY name=\"Gate&#13;1\"><SPD_ALIAS btn=\"4\">G&#13;1</SPD_ALIAS>"
+             "<SPD_NUMBER>5551234</SPD_NUMBER><SPD_ADDRESS>Pier 4&#13;&#13;&#10;Lock&#13;</SPD_ADDRESS>"
+             "<SPD_CIRCUIT type=\"0\">255</SPD_CIRCUIT></SPD_ENTRY></TAB>");
+    ASSERT_EQ(LoadText(file).parse, 0);
+    const SpeedDialEntry first = Slot(0, 0);
+    const std::string tab = SpeedDialTable_G.tabs[0].name;
+    EXPECT_EQ(tab, "Dock\rSide");
+    EXPECT_EQ(first.name, "Gate\r1");
+    EXPECT_EQ(first.alias, "G\r1");
+    EXPECT_EQ(first.address, "Pier 4\r\r\nLock\r");
+
+    test_util::ScratchFolder folder("spddial");
+    const std::string path = folder / kSpeedDialFileName;
+    WriteOne(path, tab, first);
+    const std::string written = test_util::read_file(path);
+    EXPECT_EQ(written.find('\r'), std::string::npos) << written;
+    EXPECT_NE(written.find("<SPD_ADDRESS>Pier 4&#13;&#13;\nLock&#13;</SPD_ADDRESS>"), std::string::npos) << written;
+    ASSERT_EQ(LoadText(written).parse, 0);
+    EXPECT_EQ(SpeedDialTable_G.tabs[0].name, tab);
+    EXPECT_EQ(Slot(0, 0), first);
+}
+
 TEST(SpeedDialFile, AnEntryWithoutAButtonHasNoAliasElement)
 {
     test_util::ScratchFolder folder("spddial");

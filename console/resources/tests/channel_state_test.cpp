@@ -102,8 +102,8 @@ TEST_F(ChannelStateTest, SettersStoreWhatTheirMessagesGive)
     EXPECT_EQ(channel.GetSiteEncryptionModeMask(0), 5);
     channel.SetSiteTalkgroupCount(0, 300);
     EXPECT_EQ(channel.GetSiteTalkgroupCount(0), 44);
-    channel.SetSiteOwnUnitId(0, 0x12345);
-    EXPECT_EQ(channel.CurrentInterface().m_ownUnitId, 0x2345);
+    channel.SetSiteCallerIdTimeout(0, 0x12345);
+    EXPECT_EQ(channel.CurrentInterface().m_callerIdTimeout, 0x2345);
     channel.SetSiteWildcard(0, 1, 3);
     channel.SetSiteWildcard(0, 2, 4);
     channel.SetSiteWildcard(0, 0, 5);
@@ -191,7 +191,7 @@ TEST_F(ChannelStateTest, ResettingASiteForgetsWhatItReported)
         data.m_unitIdFormat = 6;
         data.m_talkgroup = 2;
         data.m_talkgroupFlag = 1;
-        data.m_ownUnitId = 17;
+        data.m_callerIdTimeout = 17;
         data.m_interfaceType = INTERFACE_TRUNKED_DIGITAL;
         data.m_callState = 1;
     }
@@ -212,7 +212,7 @@ TEST_F(ChannelStateTest, ResettingASiteForgetsWhatItReported)
         EXPECT_EQ(data.m_unitIdFormat, 0);
         EXPECT_EQ(data.m_talkgroup, kStateNone);
         EXPECT_EQ(data.m_talkgroupFlag, 0);
-        EXPECT_EQ(data.m_ownUnitId, 0xFFFF);
+        EXPECT_EQ(data.m_callerIdTimeout, 0xFFFF);
         EXPECT_EQ(data.m_interfaceType, INTERFACE_TRUNKED_DIGITAL) << "the configuration stays";
         EXPECT_EQ(data.m_callState, 1);
     }

@@ -13,6 +13,7 @@
 
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 namespace {
 
 // The data folders, registry store and run-time folder of the runs, with the user who runs the
-// benchmark in both role groups.
+// benchmark in both role groups (as root: the machine-wide store counts only when root owns it).
 class Folders {
 public:
     Folders()
@@ -38,6 +39,8 @@ public:
         const std::string name = own ? own->gr_name : "";
         std::ofstream(m_root / "registry/HKLM.ini")
             << "[Software\\VRN\\QVS9700]\nSupervisorsGroup=" << name << "\nOperatorsGroup=" << name << "\n";
+        // Believed only when nobody but its owner, root, may change it.
+        ::chmod((m_root / "registry/HKLM.ini").c_str(), 0644);
         ::setenv("ALLUSERSPROFILE", data.c_str(), 1);
         ::setenv("QVS_REGISTRY_ROOT", (m_root / "registry").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);

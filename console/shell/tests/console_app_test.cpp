@@ -6,18 +6,24 @@
 #include "console/shell/console_app.h"
 #include "console/shell/main_frame.h"
 #include "support/configparser.h"
+#include "support/registry.h"
 #include "support/single_application_instance.h"
 #include "support/user_credentials.h"
 #include "testing/log_capture.h"
 
 #include <QCoreApplication>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace console_app_test {
 
@@ -96,6 +102,47 @@ TEST_F(StartupChecksTest, UserInNeitherGroupIsRefusedBeforeTheFolders)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Current user does not have permission to use the QVS 9700 Dispatch Console");
     EXPECT_EQ(boxes[0].second, 0x200u);
+}
+
+// The store that names the role groups counts only when root alone may have written it: a store
+// of another user's (or one anyone may write) that makes the operators' group the supervisors'
+// leaves the default groups in force, with one record; root's own store is followed.
+TEST_F(StartupChecksTest, RoleGroupsComeOnlyFromAMachineStoreRootAloneMayWrite)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root to hand the store to another user";
+    const std::string store = support::Registry::StorePath(support::RegistryRoot::LocalMachine);
+    const std::string folder = std::filesystem::path(store).parent_path().string();
+    const std::vector<std::pair<const char*, std::function<void()>>> arrangements = {
+        {"a store and folder of another user",
+         [&] {
+             ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+             ASSERT_EQ(::chown(store.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+         }},
+        {"a store anyone may write", [&] { ASSERT_EQ(::chmod(store.c_str(), 0666), 0); }},
+    };
+    for (const auto& [what, arrange] : arrangements) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(folder);
+        SetRoleGroups("QVS_9700_Operators", OwnGroup());
+        Start();
+        EXPECT_EQ(supervisor_group_name(), "QVS_9700_Operators") << "root's store is followed";
+        EXPECT_EQ(operator_group_name(), OwnGroup());
+
+        arrange();
+        test_util::LogCapture log;
+        Start();
+        EXPECT_EQ(supervisor_group_name(), "QVS_9700_Supervisors");
+        EXPECT_EQ(operator_group_name(), "QVS_9700_Operators");
+        const std::vector<std::string> records = log.texts();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                [](const std::string& text) {
+                                    return text.find("The machine-wide registry store [") != std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(records);
+    }
 }
 
 TEST_F(StartupChecksTest, UnwritableOutputFolderIsNamed)

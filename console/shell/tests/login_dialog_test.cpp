@@ -16,6 +16,8 @@
 #include "console/testing/recording_services.h"
 #include "platform/message_target.h"
 #include "shell_fixture.h"
+
+#include "console/messages/link_startup.h"
 #include "support/registry.h"
 #include "support/stdiofileex.h"
 #include "support/user_config_login_manager.h"
@@ -372,6 +374,51 @@ TEST_F(LoginDialogTest, WithoutAnAutomaticLoginTheDialogWaits)
     EXPECT_TRUE(login.isVisible());
     EXPECT_TRUE(link.Take().empty());
     EXPECT_EQ(CMiscVariables::m_iConfigPhase, 2);
+}
+
+TEST_F(LoginDialogTest, ADownloadThatEndedBeforeTheDialogOpenedIsTakenUpAsItsEndSaid)
+{
+    RecordingLinkControl control{services.log};
+    LinkStartup startup{control};
+    // Ended without the auto-login byte while a box held the dialog back: not suited, no login.
+    ReadyToLogIn();
+    startup.OnDownloadEndedUnseen({0, false});
+    {
+        LoginDialog login;
+        login.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Display(login), "status: ZUR version is incompatible.");
+        EXPECT_TRUE(login.isVisible());
+    }
+    // Ended with auto-login 0: login allowed, the dialog waits.
+    startup.OnDownloadEndedUnseen({1, false});
+    {
+        LoginDialog login;
+        login.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Display(login), "status: Login allowed");
+        EXPECT_TRUE(login.isVisible());
+    }
+    EXPECT_TRUE(link.Take().empty()) << "no login name sent";
+    // Ended with auto-login 1: the dialog logs in.
+    startup.OnDownloadEndedUnseen({1, true});
+    LoginDialog login;
+    EXPECT_EQ(RunModal(login), QDialog::Accepted);
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 3);
+    EXPECT_FALSE(startup.TakeUnseenDownloadEnd()) << "taken by the dialog";
+
+    // Opened in the middle of a download, the bar shows how far it went.
+    SysResDb_G.BuildDefaultRecords();
+    DefineConsole(7);
+    CMiscVariables::m_iConfigPhase = 1;
+    startup.OnDownloadBegins();
+    startup.OnMessageCountAnnounced(40);
+    for (int i = 0; i < 10; ++i)
+        startup.OnConfigurationMessageApplied();
+    LoginDialog& running = Open();
+    const auto* bar = FindControl<QProgressBar>(running, LoginDialog::IDC_LOGIN_PROGRESS);
+    EXPECT_EQ(bar->maximum(), 40);
+    EXPECT_EQ(bar->value(), 10);
 }
 
 TEST_F(LoginDialogTest, AFileThatDoesNotLoadGivesTheDefaultConfiguration)

@@ -2,7 +2,10 @@
 // session and the role decided again at each login.
 #include "shell_fixture.h"
 
+#include "console/code/console_settings.h"
 #include "console/document/console_doc.h"
+#include "console/link/msg.h"
+#include "console/messages/pc_clock.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
@@ -16,6 +19,7 @@
 #include "console/shell/pane_tab_icons.h"
 #include "testing/widgets/screenshot.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/console_app.h"
 #include "console/shell/console_status_bar.h"
 #include "console/shell/dock_page.h"
 #include "console/shell/docking_pane_manager.h"
@@ -36,7 +40,9 @@
 
 #include <QApplication>
 #include <QtTest/QTest>
+#include <QDialog>
 #include <QDockWidget>
+#include <QMenu>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -122,6 +128,28 @@ TEST_F(MainFrameTest, EndOfTheSessionOffersToSaveAChangedConfiguration)
     frame.OnQueryEndSession(true);
     Pump();
     EXPECT_TRUE(answerer.texts.empty()) << "a critical end asks nothing";
+}
+
+// Asked to end from outside while an operator works, the program ends as Exit does after its
+// confirmation, without asking: the open dialog ends, this position leaves (configuration phase
+// 2, the leave messages) and the orderly close runs.
+TEST_F(MainFrameTest, AnEndRequestedFromOutsideEndsAsExitDoesWithoutItsDialog)
+{
+    CMiscVariables::m_iConfigPhase = 3;
+    frame.show();
+    QDialog preferences(&frame);
+    bool cancelled = false;
+    QObject::connect(&preferences, &QDialog::rejected, [&] { cancelled = true; });
+    preferences.open();
+    EXPECT_FALSE(IsConsoleClosingByItself());
+
+    EndProgramAtSignal();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(CMiscVariables::m_iConfigPhase, 2);
+    EXPECT_FALSE(frame.isVisible());
+    Pump();
+    EXPECT_TRUE(frame.IsClosing());
+    EXPECT_TRUE(IsConsoleClosingByItself()) << "its own quit goes on";
 }
 
 TEST_F(MainFrameTest, UserWhoLostBothRolesIsNotLetInAgain)
@@ -231,6 +259,62 @@ TEST_F(MainFrameTest, OutOfResourcesAsksOnceThenRemindsUnlessTheExitDialogIsOpen
     EXPECT_EQ(answerer.texts.size(), 2u) << "the reminder waits for the exit dialog";
     EXPECT_TRUE(frame.IsTimerRunning(10));
     OutOfResources_G = 0;
+}
+
+// A PC clock that reads a fixed time and keeps what it is set to.
+class FakePcClock : public PcClock {
+public:
+    bool Read(platform::LocalTime& time) override
+    {
+        time = {2020, 1, 1, 12, 0, 0, 250};
+        return true;
+    }
+    void Set(const platform::LocalTime& time) override { sets.push_back(time); }
+    std::vector<platform::LocalTime> sets;
+};
+
+TEST_F(MainFrameTest, TheTimeMessageSetsThePcClockOnlyWhenTheConsoleSettingSaysSo)
+{
+    FakePcClock clock;
+    SetPcClock(&clock);
+    const std::vector<std::uint8_t> june15 = {0x01, 0x0F, 0x06, 0xDD, 0x07, 0x08, 0x00, 0x00};
+    const auto timeMessage = [&](std::uint8_t format) {
+        std::vector<std::uint8_t> payload = june15;
+        payload.push_back(format);
+        Msg(15, payload).Dispatch();
+    };
+    CMiscVariables::m_iTimeFormat = 0;
+    sConsoleSettings.SetUpdateDateAndTimeBios(false);
+    timeMessage(1);
+    EXPECT_TRUE(clock.sets.empty()) << "the clock is left alone";
+    EXPECT_EQ(CMiscVariables::m_iTimeFormat, 1) << "the time format still switches";
+
+    sConsoleSettings.SetUpdateDateAndTimeBios(true);
+    timeMessage(0);
+    ASSERT_EQ(clock.sets.size(), 1u);
+    EXPECT_EQ(clock.sets[0].year, 2013);
+    EXPECT_EQ(clock.sets[0].month, 6);
+    EXPECT_EQ(clock.sets[0].day, 15);
+    EXPECT_EQ(clock.sets[0].hour, 8);
+    EXPECT_EQ(CMiscVariables::m_iTimeFormat, 0);
+    SetPcClock(nullptr);
+    sConsoleSettings.SetDefaults();
+}
+
+TEST_F(MainFrameTest, EndMenuClosesTheOpenMenu)
+{
+    frame.show();
+    Pump();
+    QMenu* menu = frame.FrameMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+    Pump();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    shell.EndMenu();
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    shell.EndMenu();  // with no menu open: nothing
 }
 
 TEST_F(MainFrameTest, LockedLayoutPutsTheWindowBack)

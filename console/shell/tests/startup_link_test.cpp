@@ -10,6 +10,7 @@
 #include "console/testing/peer_endpoint.h"
 #include "console/testing/recording_services.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/messageboxdlg.h"
 #include "testing/eventually.h"
 #include "testing/scratch_folder.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace startup_link_test {
 
@@ -75,6 +77,67 @@ TEST_F(ShellTest, LoginDialogFollowsTheLinkToTheConfigurationRequest)
     const auto& calls = log.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenDirectory(1)"), calls.end());
     EXPECT_EQ(calls.back(), "CloseDirectory()");
+}
+
+// A caller-ID directory whose opening shows a box, as a directory that cannot be read does: the
+// box stays open while the program's start-up goes on under it.
+class BoxAtOpening : public RecordingCallerId {
+public:
+    using RecordingCallerId::RecordingCallerId;
+    void OpenDirectory(int kind) override
+    {
+        RecordingCallerId::OpenDirectory(kind);
+        // Runs in the box's own loop, while the box is open.
+        QTimer::singleShot(0, whileOpen);
+        ConsoleServices::Shell().MessageBox("The caller-ID directory cannot be read.", {}, MBD_OK | MBD_ICONWARNING);
+    }
+    std::function<void()> whileOpen;
+};
+
+TEST_F(ShellTest, TheHandshakeGoesOnWhileABoxIsOpenAndTheBoxStays)
+{
+    PeerEndpoint peer;
+    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
+              STRAND_OK);
+    test_util::write_file(ConfigurationFolder() + "/QVS9700Settings.INI",
+                          "[FileInfo]\r\nversion = 1\r\n[CallerID]\r\nCallerIDDatabaseType = Local\r\n");
+    CallLog log;
+    BoxAtOpening callerId(log);
+    ConsoleServices::SetCallerId(&callerId);
+    CConsoleApp program({"QVS9700", "-simulator"});
+    bool answered = false;
+    // Runs once the box shows, in its own loop (looked for again until then: the box may run
+    // events of its own before it shows).
+    std::function<void()> drive = [&] {
+        if (OpenMessageBoxes_G.empty() || !OpenMessageBoxes_G.front()->isVisible()) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
+        EXPECT_EQ(pDlg_LoginDialog_G, nullptr) << "the login dialog waits for the box";
+        EXPECT_TRUE(peer.StartLink(Pump)) << "193 is answered by 74";
+        EXPECT_TRUE(peer.Send(87, {0x01, 0x60}));
+        EXPECT_EQ(peer.Next(Pump), (Bytes{0x19, 0x00})) << "87 is answered by 25 with the box open";
+        EXPECT_FALSE(OpenMessageBoxes_G.empty()) << "the box stays";
+        EXPECT_TRUE(OpenMessageBoxes_G.front()->isVisible());
+        answered = true;
+        CancelAllMessageBoxes();
+    };
+    callerId.whileOpen = drive;
+    CMainFrame::SetLoginShownHook([&] {
+        ASSERT_NE(pDlg_LoginDialog_G, nullptr);
+        pDlg_LoginDialog_G->reject();  // "&Exit": the program closes
+    });
+    ASSERT_TRUE(program.InitInstance());
+    // A guard of this test alone (a repeated test must not meet an earlier run's guard).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(120000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
+    EXPECT_TRUE(answered);
+    program.ExitInstance();
+    CMainFrame::SetLoginShownHook({});
+    ConsoleServices::SetCallerId(nullptr);
 }
 
 }  // namespace

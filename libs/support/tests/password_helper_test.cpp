@@ -4,6 +4,7 @@
 #include "support/password_helper.h"
 #include "support/user_credentials.h"
 
+#include "testing/eventually.h"
 #include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -12,10 +13,22 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +64,7 @@ protected:
         settings.service = "qvs-permit";
         settings.pamConfDir = pamConfDir.c_str();
         settings.waitAfterRefusal = [this] { ++waits; };
+        settings.lockPath = lockFolder / "checkpass.lock";
     }
 
     // Runs the rules on the bytes sent down a pipe whose writer is then closed.
@@ -66,6 +80,7 @@ protected:
     }
 
     test_util::ScratchFolder pamFolder{"pam"};
+    test_util::ScratchFolder lockFolder{"checkpass-lock"};
     std::string pamConfDir = pamFolder.path().string();
     PasswordCheckSettings settings;
     int waits = 0;
@@ -139,6 +154,226 @@ TEST_F(PasswordHelperTest, ARequestThatIsNotOnAPipeOrDoesNotComeIsRefused)
     EXPECT_EQ(waits, 2);
 }
 
+// Runs `body` in a child process as the unprivileged account "nobody"; its exit status, or -1
+// when the account could not be taken.
+int AsNobody(const std::function<int()>& body)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return -1;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
+
+// One check at a time on the whole machine. The PAM service of these tests runs a script that
+// notes each check in the journal ("check" and the process) and takes only the password "right";
+// the wait after a refusal notes its start and end there too.
+class CheckTurnTest : public PasswordHelperTest {
+protected:
+    CheckTurnTest()
+    {
+        const std::string script = pamFolder / "guess.sh";
+        test_util::write_file(script, "#!/bin/sh\necho \"check $PPID\" >> '" + journal +
+                                          "'\n[ \"$(tr -d '\\000')\" = right ]\n");
+        ::chmod(script.c_str(), 0700);
+        test_util::write_file(pamFolder / "qvs-guess",
+                              "auth required pam_exec.so expose_authtok quiet " + script + "\naccount required pam_permit.so\n");
+        settings.service = "qvs-guess";
+        settings.waitAfterRefusal = [this] {
+            Note("wait");
+            ::usleep(20000);  // room for another check to overlap, were the turns not kept
+            Note("done");
+        };
+    }
+
+    // One line, written whole by one call.
+    void Note(const std::string& what) const
+    {
+        const std::string line = what + " " + std::to_string(::getpid()) + "\n";
+        const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ::close(fd);
+    }
+
+    std::vector<std::string> Journal() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(test_util::read_file(journal));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    test_util::ScratchFolder journalFolder{"checkpass-journal"};
+    std::string journal = journalFolder / "journal";
+};
+
+// Ten processes guess at once: the checks and their waits come one after another, never
+// overlapping, so the ten take at least ten waits in all; the right password is taken after them.
+TEST_F(CheckTurnTest, ParallelGuessesTakeTheirTurnsThroughCheckAndWait)
+{
+    constexpr int kGuesses = 10;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kGuesses; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go;
+            // All begin together once the test closes its end.
+            if (::read(start[0], &go, 1) != 0)
+                ::_exit(2);
+            ::_exit(Check(me + "\0wrong\0"s) ? 1 : 0);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a wrong guess was taken or failed: " << status;
+    }
+
+    const std::vector<std::string> lines = Journal();
+    ASSERT_EQ(lines.size(), 3u * kGuesses) << ::testing::PrintToString(lines);
+    std::set<std::string> guessers;
+    for (std::size_t i = 0; i < lines.size(); i += 3) {
+        const std::string who = lines[i].substr(lines[i].find(' '));
+        EXPECT_EQ(lines[i], "check" + who) << "turn " << i / 3 << ":\n" << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[i + 1], "wait" + who) << "turn " << i / 3 << ":\n" << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[i + 2], "done" + who) << "turn " << i / 3 << ":\n" << ::testing::PrintToString(lines);
+        guessers.insert(who);
+    }
+    EXPECT_EQ(guessers.size(), static_cast<std::size_t>(kGuesses));
+
+    EXPECT_TRUE(Check(me + "\0right\0"s));
+}
+
+// A check that cannot have its turn within its time is refused without trying the password;
+// once the turn is free the same request is taken.
+TEST_F(CheckTurnTest, ACheckThatWaitsTooLongForItsTurnIsRefused)
+{
+    const int held = ::open(settings.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    settings.lockWaitMs = 50;
+    EXPECT_FALSE(Check(me + "\0right\0"s));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"wait " + std::to_string(::getpid()), "done " + std::to_string(::getpid())}))
+        << "no check ran, and the refusal waited";
+    ::close(held);
+    EXPECT_TRUE(Check(me + "\0right\0"s));
+}
+
+// The lock counts only in a folder that no one but its owner (root, for the installed helper)
+// may change, and as a plain file of that owner: anyone else could hold it, or take it away.
+TEST_F(CheckTurnTest, TheLockIsTakenOnlyInAPlaceOthersCannotChange)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root to hand files to another user";
+    const std::string folder = lockFolder / "place";
+    const std::string lock = folder + "/checkpass.lock";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"a folder others may write", [&] { ::chmod(folder.c_str(), 0777); }},
+        {"a folder its group may write", [&] { ::chmod(folder.c_str(), 0775); }},
+        {"a folder of another user", [&] { ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, 0), 0); }},
+        {"a lock another user made",
+         [&] {
+             test_util::write_file(lock, "");
+             ASSERT_EQ(::chown(lock.c_str(), nobody->pw_uid, 0), 0);
+         }},
+        {"a link in the lock's place", [&] { std::filesystem::create_symlink(lockFolder / "elsewhere", lock); }},
+        {"a folder in the lock's place", [&] { std::filesystem::create_directory(lock); }},
+    };
+    settings.lockPath = lock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        c.arrange();
+        EXPECT_FALSE(Check(me + "\0right\0"s));
+        EXPECT_FALSE(std::filesystem::exists(lockFolder / "elsewhere"));
+    }
+    // The place as the helper makes it: a folder of its owner's, and the lock in it.
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(Check(me + "\0right\0"s));
+    EXPECT_EQ(test_util::file_mode(folder) & 022, 0);
+    EXPECT_EQ(test_util::file_mode(lock), 0600);
+}
+
+// The installed helper, once started, is out of its caller's reach: a caller who could end it
+// after seeing that the answer is late (a refusal) would give the turn to the next guess at once.
+// The helper built from the tree, made setuid root in a scratch folder, is started as "nobody",
+// who then cannot signal it; its refusal comes after its full wait.
+TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root to install a setuid helper";
+    test_util::ScratchFolder folder{"checkpass-setuid"};
+    struct statvfs mount {};
+    ASSERT_EQ(::statvfs(folder.path().c_str(), &mount), 0);
+    if (mount.f_flag & ST_NOSUID)
+        GTEST_SKIP() << "the scratch folder's file system ignores setuid";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    const std::string helper = folder / "qvs9700-checkpass";
+    std::filesystem::copy_file(QVS_CHECKPASS_PROGRAM, helper);
+    ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
+
+    const int outcome = AsNobody([&helper] {
+        int request[2];
+        if (::pipe(request) != 0)
+            return 10;
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return 11;
+        if (pid == 0) {
+            ::dup2(request[0], STDIN_FILENO);
+            ::execl(helper.c_str(), helper.c_str(), static_cast<char*>(nullptr));
+            ::_exit(12);
+        }
+        ::close(request[0]);
+        // Once the helper is root in full, nobody's signals no longer reach it.
+        const std::string status = "/proc/" + std::to_string(pid) + "/status";
+        const bool rootInFull = test_util::Eventually([&status] {
+            std::ifstream in(status);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("Uid:", 0) == 0)
+                    return line == "Uid:\t0\t0\t0\t0";
+            return false;
+        });
+        const bool killed = ::kill(pid, SIGKILL) == 0;
+        int ended = 0;
+        ::waitpid(pid, &ended, 0);
+        if (!rootInFull)
+            return 3;
+        if (killed)
+            return 4;
+        return WIFEXITED(ended) && WEXITSTATUS(ended) == 1 ? 0 : 5;
+    });
+    EXPECT_EQ(outcome, 0) << "3: the helper kept its caller's user; 4: the caller ended it; 5: it did not refuse";
+}
+
 // The program's side: the request goes to the helper on its standard input, the helper's exit
 // status is the answer, and a helper that cannot be started refuses.
 TEST(HelperAuthenticator, SendsTheRequestOnAPipeAndTakesTheExitStatus)
@@ -150,19 +385,41 @@ TEST(HelperAuthenticator, SendsTheRequestOnAPipeAndTakesTheExitStatus)
     // The stand-in helper answers yes to exactly the expected bytes, and keeps no copy of them.
     test_util::write_file(helper, "#!/bin/sh\nexec cmp -s - '" + expected + "'\n");
     ASSERT_EQ(::chmod(helper.c_str(), 0755), 0);
-    test_util::ScopedEnv named("QVS_PASSWORD_HELPER", helper);
 
-    HelperAuthenticator authenticator;
+    HelperAuthenticator authenticator(helper);
     test_util::LogCapture log;
     EXPECT_TRUE(authenticator.Authenticate("alice", "s3cret"));
     EXPECT_FALSE(authenticator.Authenticate("alice", "wrong"));
     EXPECT_FALSE(authenticator.Authenticate("alice", std::string(kHelperMaxPassword + 1, 'p').c_str()));
     EXPECT_TRUE(log.texts().empty());
 
-    test_util::ScopedEnv missing("QVS_PASSWORD_HELPER", folder / "missing");
-    EXPECT_FALSE(authenticator.Authenticate("alice", "s3cret"));
+    HelperAuthenticator missing(folder / "missing");
+    EXPECT_FALSE(missing.Authenticate("alice", "s3cret"));
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(log.texts()[0].find("s3cret"), std::string::npos);
+}
+
+// An environment variable that names a helper which says yes to everything changes nothing: the
+// log-on of an ordinary user goes to the helper the programs were built with, and a wrong
+// password is refused. Shown as "nobody" when the test runs as root (root itself asks PAM).
+TEST(HelperAuthenticator, NoEnvironmentVariableChoosesTheHelper)
+{
+    const auto wrongPasswordRefused = [] {
+        const test_util::ScopedEnv named("QVS_PASSWORD_HELPER", "/bin/true");
+        const struct passwd* root = ::getpwuid(0);
+        const struct group* rootGroup = root ? ::getgrgid(root->pw_gid) : nullptr;
+        if (!rootGroup)
+            return 2;
+        CredentialBuffer user, domain, password;
+        set_credential_buffer(user, root->pw_name);
+        set_credential_buffer(password, "certainly not the password");
+        return logon_and_impersonate(user, domain, password, rootGroup->gr_name) ? 1 : 0;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(wrongPasswordRefused(), 0);
+        return;
+    }
+    EXPECT_EQ(AsNobody(wrongPasswordRefused), 0) << "1: the wrong password passed; -1: nobody could not be taken";
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -220,11 +223,74 @@ TEST_F(RegistryTest, FoldersAndStoreFilesGetTheirModesWhateverTheUmask)
         EXPECT_EQ(mode_of(folder / "cu/deeper"), 0700u) << "umask " << mask;
         EXPECT_EQ(mode_of(folder / "cu/deeper/HKCU.ini"), 0644u) << "umask " << mask;
     }
-    // A store that an earlier write left open to every user is closed again by the next one.
-    ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 1));
-    ASSERT_EQ(::chmod(file(LM).c_str(), 0666), 0);
-    ASSERT_TRUE(Registry::WriteDword(LM, "K", "v", 2));
-    EXPECT_EQ(mode_of(file(LM)), 0644u);
+    // A per-user store that an earlier write left open to every user is closed again by the
+    // next one. (A machine-wide store in that state is not believed at all: see below.)
+    ASSERT_TRUE(Registry::WriteDword(CU, "K", "v", 1));
+    ASSERT_EQ(::chmod(file(CU).c_str(), 0666), 0);
+    ASSERT_TRUE(Registry::WriteDword(CU, "K", "v", 2));
+    EXPECT_EQ(mode_of(file(CU)), 0644u);
+}
+
+// The machine-wide store names the role groups and where the links go, so only a file that root
+// alone can have written counts, wherever the store is moved: any other reads as empty (the
+// defaults hold), takes no change (rewritten by root it would be believed from then on) and is
+// reported once. The per-user store stays the user's own.
+TEST_F(RegistryTest, OnlyAMachineWideStoreThatRootAloneMayWriteIsBelieved)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root to hand the store to another user";
+    const uid_t other = nobody->pw_uid;
+    const std::string key = "Software\\VRN\\QVS9700";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a store and its folder of another user",
+         [&] {
+             ASSERT_EQ(::chown(root().c_str(), other, 0), 0);
+             ASSERT_EQ(::chown(file(LM).c_str(), other, 0), 0);
+         },
+         "is not owned by root"},
+        {"a store others may write", [&] { ASSERT_EQ(::chmod(file(LM).c_str(), 0646), 0); },
+         "may be changed by others than root"},
+        {"a store its group may write", [&] { ASSERT_EQ(::chmod(file(LM).c_str(), 0664), 0); },
+         "may be changed by others than root"},
+        {"a folder in the store's place",
+         [&] {
+             std::filesystem::remove(file(LM));
+             std::filesystem::create_directory(file(LM));
+         },
+         "is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root());
+        ASSERT_TRUE(Registry::WriteString(LM, key, "SupervisorsGroup", "QVS_9700_Operators"));
+        ASSERT_EQ(Registry::ReadString(LM, key, "SupervisorsGroup"), "QVS_9700_Operators") << "root's own store counts";
+        c.arrange();
+        const auto contents = [this] {
+            return std::filesystem::is_regular_file(file(LM)) ? read_file(file(LM)) : std::string("(folder)");
+        };
+        const std::string before = contents();
+
+        LogCapture log;
+        EXPECT_FALSE(Registry::ReadString(LM, key, "SupervisorsGroup").has_value());
+        EXPECT_FALSE(Registry::ReadString(LM, key, "OperatorsGroup").has_value());
+        EXPECT_FALSE(Registry::KeyExists(LM, key));
+        EXPECT_FALSE(Registry::WriteString(LM, key, "SupervisorsGroup", "QVS_9700_Supervisors"));
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(log.texts(), std::vector<std::string>{"The machine-wide registry store [" + file(LM) + "] " +
+                                                        c.reason + ": none of its values is used"});
+    }
+
+    // The per-user store is read whoever owns it: it only ever speaks for its user.
+    ASSERT_TRUE(Registry::WriteString(CU, key, "Mine", "kept"));
+    ASSERT_EQ(::chown(file(CU).c_str(), other, 0), 0);
+    ASSERT_EQ(::chmod(file(CU).c_str(), 0666), 0);
+    EXPECT_EQ(Registry::ReadString(CU, key, "Mine"), "kept");
 }
 
 TEST(RegistryPaths, StoreFilesWithoutTheTestRoot)

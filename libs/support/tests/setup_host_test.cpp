@@ -4,6 +4,7 @@
 // nothing to change; and a file the programs write in a shared folder may be written by every
 // member of the folder's role groups.
 #include "support/configparser.h"
+#include "support/password_helper.h"
 
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -127,7 +128,8 @@ TEST_F(SetupHostTest, TheFirstRunMakesEverythingOnceAndTheSecondChangesNothing)
                    "QVS_9700_ZORM_Supervisors read and write access to " + data + "/Output/ZORM/Logs"),
               1);
     EXPECT_EQ(told("installed PAM service " + root.string() + "/etc/pam.d/qvs9700"), 1);
-    const std::string helper = root.string() + "/usr/local/libexec/qvs9700/qvs9700-checkpass";
+    // Where the programs were built to find it.
+    const std::string helper = root.string() + kPasswordHelperPath;
     EXPECT_EQ(told("installed the password check helper " + helper), 1);
     EXPECT_NE(test_util::read_file(root.string() + "/etc/pam.d/qvs9700").find("auth     required  pam_unix.so"),
               std::string::npos);

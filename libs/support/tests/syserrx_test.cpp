@@ -4,8 +4,12 @@
 #include "testing/scratch_folder.h"
 #include "testing/udp_receiver.h"
 
+#include "scoped_umask.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -162,6 +167,68 @@ TEST_F(SysErrLog, FileIsNotFollowedThroughALink)
     std::ifstream in(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
     EXPECT_EQ(syserr_detail::sequence_number(), 1u) << "the record is still counted";
+}
+
+// The log file is the writer's own: a new one is made owner-only whatever the umask; one that
+// another user made beforehand (open to all, to read and forge the records) or that is no plain
+// file is left as it is, the other outputs go on, and standard error is told once why.
+TEST_F(SysErrLog, TheFileIsOwnerOnlyAndAFileNotOwnedOrNotPlainIsLeftAlone)
+{
+    ::setenv("SYSERRLOG", "3", 1);
+    const fs::path file = m_dir / "syserrlog.txt";
+    {
+        const ScopedUmask open(0);
+        testing::internal::CaptureStderr();
+        syserr_print("x.cpp", 1, 4, "first");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(test_util::file_mode(file), 0600);
+        EXPECT_NE(LogFile().find("\tfirst\t"), std::string::npos);
+    }
+
+    const struct passwd* nobody = ::getpwnam("nobody");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }, "it is not a plain file"},
+        {"a folder", [&] { fs::create_directory(file); }, "it is not a plain file"},
+    };
+    if (::geteuid() == 0 && nobody)
+        cases.insert(cases.begin(), Case{"a file another user made, open to all",
+                                         [&] {
+                                             test_util::write_file(file, "theirs\n");
+                                             ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+                                             ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+                                         },
+                                         "it belongs to another user"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        syserr_detail::reset();
+        c.arrange();
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        const std::string contents = fs::is_regular_file(file) ? LogFile() : std::string();
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        syserr_print("x.cpp", 2, 4, "second");
+        syserr_print("x.cpp", 3, 4, "third");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string console = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(errors, "syserrlog: no records are written to " + file.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(Split(console, '\n').size(), 2u) << "the console lines go on";
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (fs::is_regular_file(file))
+            EXPECT_EQ(LogFile(), contents);
+    }
 }
 
 TEST_F(SysErrLog, SyslogDatagramsCarryPriorityAndTheTimeOnlyInTheFirst)

@@ -2,6 +2,7 @@
 
 #include "support/registry.h"
 
+#include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace user_config_login_manager_test {
 
@@ -51,6 +53,22 @@ TEST_F(UserConfigLogin, NormalAndDemoModesKeepTheirOwnLastConfiguration)
     EXPECT_EQ(Registry::ReadString(RegistryRoot::CurrentUser, "SOFTWARE\\VRN\\QVS9700Demo", "ConfigFile"),
               std::optional<std::string>("Demo ü.cfg"));
     EXPECT_EQ(Registry::ReadString(RegistryRoot::LocalMachine, "SOFTWARE\\VRN\\QVS9700", "ConfigFile"), std::nullopt);
+}
+
+// The name is joined with the configuration folder: one that would reach out of it is not used.
+TEST_F(UserConfigLogin, ANameThatLeavesTheFolderCountsAsNone)
+{
+    for (const char* name : {"../North sector.cfg", "sub/North sector.cfg", "sub\\North sector.cfg", "..",
+                             "/srv/North sector.cfg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_manager.SaveConfigFile(name, false));
+        test_util::LogCapture log;
+        std::string path = "before";
+        EXPECT_FALSE(m_manager.LoadConfigFile(path, false));
+        EXPECT_EQ(path, "before");
+        EXPECT_EQ(log.texts(), std::vector<std::string>{"The last configuration file name [" + std::string(name) +
+                                                        "] is not a plain file name; it is not used"});
+    }
 }
 
 TEST_F(UserConfigLogin, AnEmptyNameCountsAsNone)

@@ -2,9 +2,16 @@
 
 #include "support/syserrx.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -22,6 +29,13 @@ bool MatchesLow7Bits(int code, const QString& characters)
         if ((character.unicode() & 0x7F) == code)
             return true;
     return false;
+}
+
+// The Paste entry of the edit's standard context menu: named so from Qt 6.5 on, known by its
+// (translated) text before.
+bool IsPasteAction(const QAction& action)
+{
+    return action.objectName() == QLatin1String("edit-paste") || action.text().startsWith(QLineEdit::tr("&Paste"));
 }
 
 }  // namespace
@@ -58,6 +72,26 @@ bool IsCharAccepted(int code, const QString& allowed, const QString& forbidden)
     return accepted && !MatchesLow7Bits(code, forbidden);
 }
 
+QString AcceptedChars(const QString& text, const QString& allowed, const QString& forbidden)
+{
+    QString kept;
+    for (const char32_t code : text.toUcs4()) {
+        if (code < 0x20 || code == 0x7F || !IsCharAccepted(static_cast<int>(code), allowed, forbidden))
+            continue;
+        kept += QString::fromUcs4(&code, 1);
+    }
+    return kept;
+}
+
+bool IsEditingKey(const QKeyEvent& event)
+{
+    for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Cut, QKeySequence::Copy,
+                                                QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (event.matches(key))
+            return true;
+    return false;
+}
+
 ExCEdit::ExCEdit(QWidget* parent) : QLineEdit(parent), m_strAllowed(InitialAllowedChars())
 {
 }
@@ -90,13 +124,82 @@ bool ExCEdit::IsValid() const
 
 void ExCEdit::keyPressEvent(QKeyEvent* event)
 {
+    // The editing keys come before the filter, which would take Ctrl+V for a control character.
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        if (!isReadOnly())
+            Paste(QApplication::clipboard()->text());
+        return;
+    }
+    if (IsEditingKey(*event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const int code = TypedCharCode(*event);
     if (code >= 0 && !IsCharAccepted(code, m_strAllowed, m_strForbidden)) {
-        QApplication::beep();
+        Beep();
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void ExCEdit::Paste(const QString& text)
+{
+    const QString kept = AcceptedChars(text, m_strAllowed, m_strForbidden);
+    if (kept.size() != text.size())
+        Beep();
+    // As a paste, it replaces the selection and can be undone; a paste left with nothing changes
+    // nothing, as a refused key does.
+    if (!kept.isEmpty())
+        insert(kept);
+}
+
+void ExCEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        if (!IsPasteAction(*action))
+            continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] { Paste(QApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void ExCEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection where the system has one.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QApplication::clipboard()->supportsSelection()) {
+        Paste(QApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void ExCEdit::dropEvent(QDropEvent* event)
+{
+    const QString text = event->mimeData()->text();
+    const QString kept = AcceptedChars(text, m_strAllowed, m_strForbidden);
+    if (kept.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    Beep();
+    QMimeData data;
+    data.setText(kept);
+    QDropEvent filtered(event->position(), event->possibleActions(), &data, event->buttons(), event->modifiers());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
+}
+
+void ExCEdit::Beep()
+{
+    QApplication::beep();
 }
 
 void ExCEdit::focusOutEvent(QFocusEvent* event)

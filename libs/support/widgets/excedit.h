@@ -1,11 +1,17 @@
 // A one-line edit control that filters typed characters, trims blanks when it loses the focus
-// and can judge whether it holds a value.
+// and can judge whether it holds a value. The desktop's editing keys (select all, cut, copy,
+// paste, undo, redo) work as in any edit; text pasted (by key, by the context menu, by the middle
+// button) or dropped goes through the same filter as typed text: the characters the control
+// refuses are left out.
 #pragma once
 
 #include <QLineEdit>
 #include <QString>
 
+class QContextMenuEvent;
+class QDropEvent;
 class QKeyEvent;
+class QMouseEvent;
 
 // The character code a key press types, as the edit control sees it: Backspace is 8 and
 // Ctrl with a letter the control character of that letter (Ctrl+C is 3, Ctrl+V is 22). -1 for
@@ -17,6 +23,13 @@ int TypedCharCode(const QKeyEvent& event);
 // never a forbidden one. A character matches when its code equals the low seven bits of a
 // character of the set.
 bool IsCharAccepted(int code, const QString& allowed, const QString& forbidden);
+
+// The characters of pasted `text` that typing could enter: no control characters, and only those
+// the sets accept.
+QString AcceptedChars(const QString& text, const QString& allowed, const QString& forbidden);
+
+// Whether the key is one of the desktop's editing keys: select all, cut, copy, paste, undo, redo.
+bool IsEditingKey(const QKeyEvent& event);
 
 class ExCEdit : public QLineEdit {
     Q_OBJECT
@@ -43,9 +56,19 @@ public:
     // whose edit controls take printable ASCII only sets that here once at start-up.
     static void SetInitialAllowedChars(const QString& characters);
 
+    // Puts `text` in place of the selection as if pasted: the characters the control refuses are
+    // left out, with a beep.
+    virtual void Paste(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The context menu's Paste and the middle button's paste of the selection go through Paste.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Answers a refused key or pasted character.
+    virtual void Beep();
 
 private:
     QString m_strAllowed;

@@ -896,9 +896,29 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const int row = RowAtY(point.y());
     const int col = ColAtX(point.x());
-    if (event->button() != Qt::LeftButton || row < m_fixedRows || col < m_fixedCols)
+    if (event->button() != Qt::LeftButton || row < m_fixedRows || col < 0)
         return;
+    if (col < m_fixedCols) {
+        if (m_rowHeaderSelects)
+            SelectRowFromHeader(row, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     MoveCurrentCell(row, col, event->modifiers() & Qt::ShiftModifier);
+}
+
+void CMSFlexGrid::SelectRowFromHeader(int row, bool extend)
+{
+    if (rowCount() <= m_fixedRows || columnCount() <= m_fixedCols)
+        return;
+    if (extend) {
+        MoveCurrentCell(row, columnCount() - 1, true);
+        return;
+    }
+    // The row's first cell becomes current; the selection reaches to its last.
+    MoveCurrentCell(row, m_fixedCols, false);
+    m_rowSel = m_row;
+    m_colSel = columnCount() - 1;
+    viewport()->update();
 }
 
 void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event)

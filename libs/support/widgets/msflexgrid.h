@@ -104,6 +104,10 @@ public:
     void SetScrollBars(int scrollBars);
     bool AllowBigSelection() const { return m_allowBigSelection; }
     void SetAllowBigSelection(bool allow) { m_allowBigSelection = allow; }
+    // Whether a click on a row's header (its fixed cell on the left) selects that row; off, such a
+    // click selects nothing.
+    bool RowHeaderSelects() const { return m_rowHeaderSelects; }
+    void SetRowHeaderSelects(bool selects) { m_rowHeaderSelects = selects; }
     // 0 none, 1 columns, 2 rows, 3 both.
     int AllowUserResizing() const { return m_allowUserResizing; }
     void SetAllowUserResizing(int allow) { m_allowUserResizing = allow; }
@@ -175,6 +179,9 @@ protected:
 
     // Rows and selection of a row, as the selection moves by keys and clicks.
     void MoveCurrentCell(int row, int col, bool extend);
+    // A click on a row's header (its fixed cell on the left) selects the whole row, its first cell
+    // current; with Shift it extends the selection to that row (while row headers select).
+    void SelectRowFromHeader(int row, bool extend);
     // The cells that cell properties change now.
     std::vector<std::pair<int, int>> FilledCells() const;
 
@@ -232,6 +239,7 @@ private:
     int m_focusRect = kFocusRectLight;
     int m_scrollBars = kScrollBarBoth;
     bool m_allowBigSelection = true;
+    bool m_rowHeaderSelects = false;
     int m_allowUserResizing = 0;
     int m_textStyle = kTextFlat;
     int m_rowHeightMin = 0;

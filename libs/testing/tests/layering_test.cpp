@@ -27,6 +27,7 @@ const std::vector<Folder>& Layers()
         {"libs/ibpp", {"libs/support"}},
         {"libs/testing", {"libs/support"}, false, Folder::ForEveryFolder},
         {"libs/testing/widgets", {"libs/testing"}, true, Folder::ForEveryFolder},
+        {"libs/testing/driver", {}, true, Folder::ForEveryFolder},
         // The console: the services its lower parts reach the shell through, then its layers.
         {"console/services", {"libs/communication", "libs/ibpp"}},
         {"console/link", {"console/services"}},

@@ -4,6 +4,7 @@
 #include "zorm/diagnostics/core/system_statistics.h"
 #include "zorm/shell/core/data_folders.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string_view>
 
@@ -114,13 +115,6 @@ class DayFileCursor {
 public:
     explicit DayFileCursor(std::string_view bytes) : m_bytes(bytes) {}
     std::size_t Remaining() const { return m_at <= m_bytes.size() ? m_bytes.size() - m_at : 0; }
-    bool Skip(std::size_t count)
-    {
-        if (Remaining() < count)
-            return false;
-        m_at += count;
-        return true;
-    }
     std::optional<std::string_view> Take(std::size_t count)
     {
         if (Remaining() < count)
@@ -133,6 +127,15 @@ public:
     {
         const std::optional<std::string_view> taken = Take(text.size());
         return taken && *taken == text;
+    }
+    // Past the next line feed; false when none is left.
+    bool SkipLine()
+    {
+        const std::size_t feed = m_bytes.find('\n', m_at);
+        if (feed == std::string_view::npos)
+            return false;
+        m_at = feed + 1;
+        return true;
     }
 
 private:
@@ -258,10 +261,14 @@ bool SystemStatistics::ParseDayFile(const std::string& fileName, int day, platfo
         return true;
     };
 
-    // The two head lines, whatever the first says.
-    const std::string head = ToDayFileBytes(m_strHeader);
-    if (!cursor.Skip(head.size() - 2) || !cursor.Expect("\r\n"))
-        return stop("has no head");
+    // The head lines, whatever they say, each up to its line feed: the hourly update writes a
+    // line that ended in a bare line feed with CR LF, one byte longer, and the file must read the
+    // same before and after.
+    const auto headLines = std::count(m_strHeader.begin(), m_strHeader.end(), '\n');
+    for (std::ptrdiff_t line = 0; line < headLines; ++line) {
+        if (!cursor.SkipLine())
+            return stop("has no head");
+    }
     while (cursor.Remaining() >= 2) {
         keptNames = names.size();
         keptRows = rowNames.size();

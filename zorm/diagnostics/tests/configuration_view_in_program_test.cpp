@@ -1,6 +1,8 @@
 // The configuration view reached as the user reaches it: the main frame's command opens it once per
 // document, the console editor's copies select their VIK in it, and Enter in a pane closes it.
 #include "status_link_fixture.h"
+#include "testing/widgets/form_layout.h"
+#include "testing/widgets/screenshot.h"
 #include "zorm/diagnostics/fview_configuration_view.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/shell/child_frame.h"
@@ -96,6 +98,36 @@ TEST_F(ConfigurationViewInProgram, TheCommandOpensOneViewThatTheEditorsCopiesSte
     QWidget* pane = view->Pane(FViewConfigurationView::kDualVikPage);
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_Return);
+    ASSERT_TRUE(Pump([&] { return !frame.IsViewOpen(FViewConfigurationView::kClassName); }));
+}
+
+TEST_F(ConfigurationViewInProgram, TheViewOpensAtItsFormsSizeWithItsTreeInSightAndCtrlF4ClosesIt)
+{
+    frame.resize(1280, 720);
+    frame.show();
+    frame.RunCommand(kCmdConfigurationView);
+    FViewConfigurationView* view = View();
+    ASSERT_TRUE(view);
+    auto* child = qobject_cast<CChildFrame*>(view->parentWidget());
+    ASSERT_TRUE(child);
+    QApplication::processEvents();
+    // The window shows the whole form, the tree with its items among it.
+    EXPECT_GE(view->width(), view->minimumWidth());
+    EXPECT_GE(view->height(), view->minimumHeight());
+    EXPECT_GE(view->minimumWidth(), 700);
+    EXPECT_GE(view->minimumHeight(), 300);
+    EXPECT_TRUE(child->rect().contains(view->geometry()));
+    EXPECT_EQ(FormLayoutProblems(*view), std::vector<std::string>{});
+    EXPECT_TRUE(view->Tree()->isVisible());
+    const QRect treeShown = view->Tree()->visibleRegion().boundingRect();
+    EXPECT_EQ(treeShown.size(), view->Tree()->size());
+    SaveScreenshot(frame, "zorm-configuration-view-in-frame");
+
+    // It moves as the other windows do, and Ctrl+F4 closes it.
+    child->move(40, 30);
+    EXPECT_EQ(child->pos(), QPoint(40, 30));
+    view->Tree()->setFocus();
+    QTest::keyClick(view->Tree(), Qt::Key_F4, Qt::ControlModifier);
     ASSERT_TRUE(Pump([&] { return !frame.IsViewOpen(FViewConfigurationView::kClassName); }));
 }
 

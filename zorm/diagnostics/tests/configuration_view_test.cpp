@@ -247,11 +247,13 @@ TEST_F(ConfigurationViewTest, TheYemAndConsolePanesShowTheirSpecialUsers)
         speaker.m_UserAr.SetAt(0, user);
         dbase.m_SpeakerAr.SetAt(index, speaker);
     }
+    // The tree built from the database already holds the Sel Activity relay and the relays of the
+    // console without its audio box; only the opto is booked here.
     Open(dbase, [](ResourceModel& tree) {
-        EXPECT_TRUE(tree.ReserveRelay(0, kLocationYem, 0, 0, kResourceYemFunction));
+        EXPECT_FALSE(tree.ReserveRelay(0, kLocationYem, 0, 0, kResourceYemFunction));
         EXPECT_TRUE(tree.ReserveOpto(0, kLocationYem, 0, 2, kResourceYemFunction));
         for (int relay = 0; relay < 4; ++relay)
-            EXPECT_TRUE(tree.ReserveRelay(2, kLocationYem, 0, relay, kResourceNoYem));
+            EXPECT_FALSE(tree.ReserveRelay(2, kLocationYem, 0, relay, kResourceNoYem));
     });
 
     Select(Item("Csl1    ", "YEM"));

@@ -677,14 +677,18 @@ void DlgRChanGenConfig::UpdateSixWire()
     const DbConsole& entry = (*m_pCslsArDb)[static_cast<std::uint32_t>(console)];
     if (static_cast<std::uint32_t>(position) >= entry.m_PeripheralAr.GetNumOfObjs())
         return;
+    // No circuit chosen (none is free on the VIK): no six-wire service to offer.
     const int circuit = Key(*m_cRadioCircuitCbx);
-    const std::unique_ptr<DbRArray<DbChannel>> channels = m_view.CopyChannelTable();
-    bool unhandled = false;
-    const bool six = OffersSixWire(entry.m_PeripheralAr[static_cast<std::uint32_t>(position)], circuit, *channel,
-                                   channels.get(), &unhandled);
-    if (unhandled) {
-        syserr_print(__FILE__, __LINE__, 4, "DlgRChanGenConfig: Unhandled case Value=%d", circuit >= 0 ? circuit / 3 + 1 : 0);
-        return;
+    bool six = false;
+    if (circuit >= 0) {
+        const std::unique_ptr<DbRArray<DbChannel>> channels = m_view.CopyChannelTable();
+        bool unhandled = false;
+        six = OffersSixWire(entry.m_PeripheralAr[static_cast<std::uint32_t>(position)], circuit, *channel,
+                            channels.get(), &unhandled);
+        if (unhandled) {
+            syserr_print(__FILE__, __LINE__, 4, "DlgRChanGenConfig: Unhandled case Value=%d", circuit / 3 + 1);
+            return;
+        }
     }
     m_bFilling = true;
     for (const int wires : {DbChnInterface::SixWireHalfDuplex, DbChnInterface::SixWireFullDuplex})
@@ -880,6 +884,16 @@ void DlgRChanGenConfig::OnNameEditDone()
 bool DlgRChanGenConfig::IsValid() const
 {
     return m_cNameEdit->IsValid() && !m_view.IsNameDuplicate(m_cNameEdit->text().toStdString());
+}
+
+std::string DlgRChanGenConfig::InvalidReason() const
+{
+    if (!m_cNameEdit->IsValid())
+        return "The radio channel needs a name.";
+    const std::string name = m_cNameEdit->text().toStdString();
+    if (m_view.IsNameDuplicate(name))
+        return "Another radio channel is already named \"" + name + "\": give this one a name of its own.";
+    return {};
 }
 
 QLineEdit* DlgRChanGenConfig::NameEdit()

@@ -96,6 +96,7 @@ public:
     bool Store(DbChannel& channel) override;
     bool Compare(const DbChannel& working, const DbChannel& stored) override;
     bool IsValid() const override;
+    std::string InvalidReason() const override;
     void Enable(bool enable, bool clear) override { EnableDetails(enable, clear); }
     void ApplyModeSteps(const ModeSteps& steps) override;
     void ApplySignalingSteps(const SignalingSteps& steps) override;

@@ -479,6 +479,18 @@ bool DlgRChanGenSignal::IsInputValid() const
            m_cbRemoteDisable->GetSelectedItem(true) == kRepeatDisableSignalOnly;
 }
 
+std::string DlgRChanGenSignal::InvalidReason() const
+{
+    if (IsInputValid())
+        return {};
+    // Without a radio circuit no method is offered, and no repeat disable either: the page cannot
+    // be completed where the interface is placed.
+    if (m_cbMethod->count() == 0 || m_cbRemoteDisable->count() == 0)
+        return "This interface has no radio circuit, so no signaling method can be offered: discard the changes "
+               "or cancel, then place the channel where a circuit is free.";
+    return "The remote repeat disable needs a relay: add one, or choose \"Signal Only\".";
+}
+
 void DlgRChanGenSignal::OnSignalingMethodChange()
 {
     DbChannel* channel = m_view.CurrentChannel();

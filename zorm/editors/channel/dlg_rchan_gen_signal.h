@@ -71,6 +71,7 @@ public:
     bool Store(DbChannel& channel) override;
     bool Compare(const DbChannel& working, const DbChannel& stored) override { return LogChanges(&working, &stored); }
     bool IsValid() const override { return IsInputValid(); }
+    std::string InvalidReason() const override;
     void Enable(bool enable, bool clear) override { EnableControls(enable, clear); }
     int Choice(RChanChoice which) const override;
     void Select(RChanChoice which, int value) override;

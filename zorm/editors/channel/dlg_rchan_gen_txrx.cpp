@@ -92,7 +92,7 @@ DialogTemplate Dialog211()
     using P = Page;
     DialogTemplate form;
     form.id = P::IDD;
-    form.size = QSize(310, 208);
+    form.size = QSize(310, 215);
     std::vector<DialogControl>& c = form.controls;
     c.push_back(Label(P::IDC_MODE_LABEL, "Mode:", QRect(7, 7, 80, 8)));
     c.push_back(ComboControl(P::IDC_MODE, QRect(87, 5, 70, 12)));
@@ -105,10 +105,10 @@ DialogTemplate Dialog211()
     c.push_back(Label(P::IDC_MONITOR_LABEL, "Monitor:", QRect(165, 20, 65, 8)));
     c.push_back(ComboControl(P::IDC_MONITOR, QRect(232, 18, 72, 12)));
     c.push_back({P::IDC_MUTE_RECEIVERS, K::CheckBox, QStringLiteral("Mute Receivers on Transmit"),
-                 QRect(165, 32, 140, 10)});
-    c.push_back({P::IDC_AUDIBLE_MUTING, K::CheckBox, QStringLiteral("Audible Muting Level"), QRect(165, 43, 140, 10)});
+                 QRect(165, 31, 140, 10)});
+    c.push_back({P::IDC_AUDIBLE_MUTING, K::CheckBox, QStringLiteral("Audible Muting Level"), QRect(165, 42, 140, 10)});
 
-    c.push_back({P::IDC_TX_GROUP, K::GroupBox, QStringLiteral("TX"), QRect(4, 52, 158, 154)});
+    c.push_back({P::IDC_TX_GROUP, K::GroupBox, QStringLiteral("TX"), QRect(4, 52, 158, 162)});
     constexpr int tx = 9;
     constexpr int w = 88;
     constexpr int row = 13;
@@ -137,8 +137,10 @@ DialogTemplate Dialog211()
     c.push_back(SpinControl(P::IDC_TIMEOUT_SPIN, QRect(tx + w + 28, timeout, 9, 12)));
     c.push_back(Label(P::IDC_TIMEOUT_UNIT, "sec", QRect(tx + w + 40, timeout + 2, 14, 8)));
     constexpr int boxes = timeout + row + 1;
-    c.push_back({P::IDC_DE_EMPHASIS, K::CheckBox, QStringLiteral("Paging De-Emphasis"), QRect(tx, boxes, 80, 10)});
-    c.push_back({P::IDC_PELK_STRIP, K::CheckBox, QStringLiteral("Pelk Strip Supported"), QRect(tx + 80, boxes, 76, 10)});
+    // One check box a row: side by side their texts would not fit the group at every font.
+    c.push_back({P::IDC_DE_EMPHASIS, K::CheckBox, QStringLiteral("Paging De-Emphasis"), QRect(tx, boxes, 140, 10)});
+    c.push_back(
+        {P::IDC_PELK_STRIP, K::CheckBox, QStringLiteral("Pelk Strip Supported"), QRect(tx, boxes + 11, 140, 10)});
 
     c.push_back({P::IDC_RX_GROUP, K::GroupBox, QStringLiteral("RX"), QRect(165, 52, 141, 96)});
     constexpr int rx = 169;

@@ -137,7 +137,11 @@ FViewRChanGen::FViewRChanGen() : FViewGeneric("FViewRChanGen", IDD)
     BuildForm();
 }
 
-FViewRChanGen::~FViewRChanGen() = default;
+FViewRChanGen::~FViewRChanGen()
+{
+    if (m_bStayTold)
+        ZormFrame::Services().SetMessageText({});
+}
 
 void FViewRChanGen::BuildForm()
 {
@@ -157,6 +161,7 @@ void FViewRChanGen::BuildForm()
     connect(m_btnAddAlternate, &QPushButton::clicked, this, [this] { OnAddAlternate(); });
     connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_tabs->TabBar(), &QTabBar::tabBarClicked, this, [this] { OnTabClick(); });
+    connect(m_tabs, &ExCTabCtrl::LockedChangeRefused, this, [this] { TellWhyThePageStays(); });
 }
 
 void FViewRChanGen::InitControls()
@@ -729,6 +734,36 @@ void FViewRChanGen::UpdateValidity()
     if (g_bLiveUpdateMode)
         valid = valid && !IsDeleting() && !g_bLiveUpdatePending;
     m_tabs->m_bLocked = !valid;
+    if (valid && m_bStayTold) {
+        m_bStayTold = false;
+        ZormFrame::Services().SetMessageText({});
+    }
+}
+
+std::string FViewRChanGen::WhyThePageStays() const
+{
+    if (g_bLiveUpdateMode && g_bLiveUpdatePending)
+        return "The pages can be changed once the central processor has answered the update.";
+    if (g_bLiveUpdateMode && IsDeleting())
+        return "The deletion of the radio channel must be sent or discarded before another page is shown.";
+    const RChanPage* page = CurrentPage();
+    if (!page)
+        return {};
+    const std::string reason = page->InvalidReason();
+    if (!reason.empty())
+        return reason;
+    const std::string title = m_tabs->TabBar()->tabText(m_tabs->GetCurSel()).toStdString();
+    return "The " + title + " page holds a value that is not valid: correct it, or discard the changes, before " +
+           "another page is shown.";
+}
+
+void FViewRChanGen::TellWhyThePageStays()
+{
+    const std::string reason = WhyThePageStays();
+    if (reason.empty())
+        return;
+    m_bStayTold = true;
+    ZormFrame::Services().SetMessageText(reason);
 }
 
 void FViewRChanGen::ReleaseVoiceEncryptionOpto()

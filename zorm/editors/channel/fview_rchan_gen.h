@@ -169,6 +169,10 @@ private:
     void InitControls();
     void OnTabClick();
     void UpdateValidity();
+    // A tab the user asked for while the current page holds invalid data: the status bar says why
+    // the page stays, until the page is valid again.
+    void TellWhyThePageStays();
+    std::string WhyThePageStays() const;
     void SetCurrentInterfaceFromRow();
     DbChnInterface& CurrentInterface() const;
     bool IsAltRow(int row) const;
@@ -219,6 +223,8 @@ private:
     bool m_bLoading = true;
     bool m_bSelecting = false;
     bool m_bPagesCommitted = false;
+    // The status bar tells why the page stays.
+    bool m_bStayTold = false;
     bool m_bTabClick = false;
     bool m_bModeChangePending = false;
     bool m_bConsoleChanged = false;

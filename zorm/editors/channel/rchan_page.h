@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 // What Esc and Ctrl+F4 in a page of the radio channel general editor post to the view: close as
 // Cancel does.
@@ -66,6 +67,9 @@ public:
     virtual bool Compare(const DbChannel& working, const DbChannel& stored) = 0;
     // Whether the page's controls hold valid data.
     virtual bool IsValid() const = 0;
+    // While the page is not valid: a sentence that says why and what the user can do, empty when
+    // the page has none of its own.
+    virtual std::string InvalidReason() const { return {}; }
     virtual void Enable(bool enable, bool clear) = 0;
 
     // The choice's value, -1 when the page has no such control or it has no selection.

@@ -18,7 +18,11 @@
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/core/live_mode.h"
+#include "testing/scratch_folder.h"
+#include "zorm/dbase/buffer.h"
 #include "zorm/shell/core/testing/fake_resource_model.h"
+#include "zorm/shell/core/testing/zur_peer.h"
+#include "zorm/shell/core/window_messages.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -27,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <random>
+#include <unistd.h>
 
 namespace fview_aux_io_test {
 
@@ -481,6 +488,120 @@ TEST_F(AuxIOTest, RandomOutputsAndInputsOpenShowAndStoreCleanly)
         if (typed)
             EXPECT_EQ(doc.GetAuxIOInfo(entry)->m_strName, "Fz" + std::to_string(round));
     }
+}
+
+// The auxiliary I/O view over the link to a central processor of schema 9 that holds the
+// application database and takes live updates into an image of its own.
+class AuxIOLinkTest : public AuxIOTest {
+protected:
+    void Connect()
+    {
+        ASSERT_TRUE(link.Connect());
+        doc.m_versioning.m_bReported = 0;
+        peer.SendVersionReport(9, true, true);
+        ASSERT_TRUE(link.PumpUntil([&] { return doc.m_versioning.m_bReported != 0; }));
+        ASSERT_EQ(doc.m_nSysSchema, 9);
+        doc.ReallocSysDbase();
+        doc.SyncSysDbaseWithAppDbase();
+        Buffer buffer;
+        buffer.SetDbSchema(9);
+        Dbase app = *doc.GetAppDbase();
+        buffer.StoreDbase(app);
+        peer.ReceiveImage(buffer.Image());
+        ASSERT_TRUE(link.Settle());
+        frame.State().m_bLiveUpdateAllowed = true;
+        g_bLiveUpdateMode = 1;
+    }
+    // The database file the document saves, read back.
+    Dbase Saved()
+    {
+        const std::string path = scratch / "saved.db";
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        Dbase dbase;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        Buffer buffer;
+        EXPECT_TRUE(buffer.ReadDbFile(fd));
+        ::close(fd);
+        buffer.LoadDbase(dbase);
+        return dbase;
+    }
+
+    test_util::ScratchFolder scratch{"zorm-aux-io-saved"};
+    ZurPeer peer;
+    ZurLink link{peer, frame.Window()};
+};
+
+TEST_F(AuxIOLinkTest, ARenameWithoutACompleteRelayRowReachesTheRegionTheCentralProcessorAndTheFile)
+{
+    // Gate's output kept no relay (its only relay was set to "None" and stored).
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    AddOutput(dbase, 0, 3, "Gate", 0, 0);
+    dbase.m_OutputAr[3].m_AddrAr[0].m_bUsed = 0;
+    model.AddFakeConsole(0);
+    UseConsoles(dbase);
+    Connect();
+    OpenView();
+    ASSERT_EQ(view->NameEdit().text(), QStringLiteral("Gate"));
+    ASSERT_FALSE(view->OutputMode().isEnabled()) << "no relay row is complete";
+
+    view->NameEdit().selectAll();
+    QTest::keyClicks(&view->NameEdit(), QStringLiteral("Gate2"));
+    Pump();
+    Press(IDOK);
+    ASSERT_TRUE(link.PumpUntil([&] { return std::find(frame.Calls().begin(), frame.Calls().end(),
+                                                      "views 0x8024 1 0") != frame.Calls().end(); }))
+        << "the central processor's image matches the check value sent";
+
+    const auto regions = peer.Received({55});
+    ASSERT_EQ(regions.size(), 2u) << "the output and the end";
+    const ZurPeer::Bytes& output = regions[0].payload;
+    ASSERT_EQ(output.at(1), 9);
+    const std::string sent(output.begin() + 10, output.end());
+    EXPECT_NE(sent.find("Gate2   "), std::string::npos) << "the region carries the new name";
+    const ZurPeer::Bytes image = peer.UploadedImage();
+    const std::string held(image.begin() + 13837 + 3 * 55, image.begin() + 13837 + 4 * 55);
+    EXPECT_NE(held.find("Gate2   "), std::string::npos);
+
+    view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+    Pump();
+    EXPECT_TRUE(Logged("The Send Update operation has succeeded."));
+    EXPECT_EQ(view->List().TextMatrix(1, 0), QStringLiteral("Gate2"));
+    SaveScreenshot(*child, "aux_io_renamed_live");
+    const Dbase saved = Saved();
+    EXPECT_EQ(saved.m_OutputAr[3].m_strOutputName.GetCString(), std::string("Gate2   "));
+    EXPECT_EQ(saved.m_AuxIOAr[0].m_strName, "Gate2");
+}
+
+TEST_F(AuxIOTest, AChangeWithNoRecordToCarryItFailsAtOnce)
+{
+    // An entry that holds neither an output nor an input: nothing of it is ever stored.
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    AuxIOInfo bare;
+    bare.m_bIsDefined = true;
+    bare.m_byType = 0;
+    bare.m_strName = "Gate";
+    dbase.m_AuxIOAr.SetAt(0, bare);
+    model.AddFakeConsole(0);
+    UseDbase(dbase);
+    doc.SetResourceInfo(model);
+    EnterLiveMode();
+    OpenView();
+    ASSERT_EQ(view->NameEdit().text(), QStringLiteral("Gate"));
+
+    view->NameEdit().selectAll();
+    QTest::keyClicks(&view->NameEdit(), QStringLiteral("Gate2"));
+    Pump();
+    Press(IDOK);
+
+    EXPECT_TRUE(Logged("The Send Update operation has failed."));
+    EXPECT_FALSE(Logged("The Send Update operation has succeeded."));
+    EXPECT_EQ(g_bLiveUpdatePending, 0);
+    EXPECT_TRUE(Queued().empty());
+    ASSERT_FALSE(frame.Boxes().empty());
+    EXPECT_EQ(frame.Boxes().back().stringId, 501u);
+    EXPECT_EQ(doc.GetAuxIOInfo(0)->m_strName, "Gate") << "the database as it was";
+    EXPECT_TRUE(view->IsModified()) << "the edit stays to be discarded";
 }
 
 TEST_F(AuxIOTest, Picture)

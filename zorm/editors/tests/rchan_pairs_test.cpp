@@ -1,8 +1,9 @@
 // The radio cross-mute and cross-busy editors on a document under the recording main frame, and
 // reached from the program's commands: the grids' channels and disabled cells, the frequency pair
 // dialog from a cell, Clear All, the regions of live changes (pairs, the attenuation alone, the
-// whole table), a failed answer followed by a second Send Update, random pair tables, and the
-// views' pictures.
+// whole table), how long large updates wait for their answer, a failed answer followed by a second
+// Send Update, random pair tables, an end of the program asked for while the pair dialog is open,
+// and the views' pictures.
 #include "consoles_fixture.h"
 
 #include "support/widgets/controlid.h"
@@ -17,8 +18,11 @@
 #include "zorm/shell/core/frame_commands.h"
 #include "zorm/shell/core/generic_view_state.h"
 #include "zorm/shell/core/live_mode.h"
+#include "zorm/shell/core/testing/manual_window_timers.h"
 #include "zorm/shell/core/window_messages.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +63,32 @@ Dbase PairsDb(const std::vector<std::pair<int, DbRadXEntry>>& busies = {},
     return dbase;
 }
 
+// Channels "Fire" (0), "Police" (2) and "EMS" (5) of 16 frequencies each, and the first `count`
+// pairs of their frequencies in both pair tables, from entry 0 on.
+Dbase ManyPairsDb(int count)
+{
+    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 16));
+    dbase.m_ChnsAr.SetAt(2, Channel("Police", 16));
+    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 16));
+    std::size_t index = 0;
+    for (const auto& [first, second] : {std::pair{0, 2}, std::pair{0, 5}, std::pair{2, 5}})
+        for (int f1 = 0; f1 < 16; ++f1)
+            for (int f2 = 0; f2 < 16 && index < static_cast<std::size_t>(count); ++f2, ++index) {
+                const DbRadXEntry entry{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(f1),
+                                        static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(f2)};
+                dbase.m_RadXBusy.m_aEntries[index] = entry;
+                dbase.m_RadXMute.m_aEntries[index] = entry;
+            }
+    return dbase;
+}
+
+std::size_t StoredPairs(const DbRadXBusy& table)
+{
+    return static_cast<std::size_t>(std::count_if(table.m_aEntries.begin(), table.m_aEntries.end(),
+                                                  [](const DbRadXEntry& entry) { return !entry.IsEmpty(); }));
+}
+
 // Runs the frequency dialog that a click on the cell opens, `inDialog` acting on it.
 void ClickPair(ExDualGridCtrl& grid, int column, int row, const std::function<void(DlgRChanFreq&)>& inDialog)
 {
@@ -76,8 +106,119 @@ void ClickPair(ExDualGridCtrl& grid, int column, int row, const std::function<vo
     EXPECT_TRUE(opened);
 }
 
-class XMuteTest : public EditorViewTest<FViewRChanXMute> {};
-class XBusyTest : public EditorViewTest<FViewRChanXBusies> {};
+// The views under window timers that the test moves on.
+template <class View>
+class PairsViewTest : public EditorViewTest<View> {
+protected:
+    // Every stored pair of the table removed by Clear All and sent, in a view opened anew.
+    void SendAllRemoved(const Dbase& dbase)
+    {
+        this->UseDbase(dbase);
+        this->EnterLiveMode();
+        this->OpenView();
+        this->Press(View::IDC_CLEAR_ALL);
+        this->Press(IDOK);
+    }
+    // The Send Update just pressed waits `timeoutMs` for its answer: the 10 s that every view
+    // waits at first pass without a failure, and the success answered at 25 s is taken.
+    void ExpectTheAnswerAt25sTaken(int timeoutMs)
+    {
+        ASSERT_EQ(g_bLiveUpdatePending, 1);
+        EXPECT_TRUE(this->view->LiveUpdateTimer().IsActive());
+        EXPECT_EQ(this->view->LiveUpdateTimer().Period(), timeoutMs);
+        timers.Advance(10000);
+        EXPECT_EQ(g_bLiveUpdatePending, 1) << "still waiting at 10 s";
+        timers.Advance(15000);
+        ASSERT_EQ(g_bLiveUpdatePending, 1) << "still waiting at 25 s";
+        EXPECT_TRUE(this->frame.Boxes().empty()) << "no failure shown";
+        const auto successes = [this] {
+            const std::vector<std::string> texts = this->frame.LogTexts();
+            return std::count(texts.begin(), texts.end(), "The Send Update operation has succeeded.");
+        };
+        const auto before = successes();
+        this->view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+        this->Pump();
+        EXPECT_EQ(g_bLiveUpdatePending, 0);
+        EXPECT_EQ(successes(), before + 1);
+        EXPECT_FALSE(this->view->LiveUpdateTimer().IsActive());
+        EXPECT_TRUE(this->frame.Boxes().empty());
+    }
+    // The Send Update just pressed, left unanswered, fails when `timeoutMs` has passed and not
+    // before: the box, the database as it was before it.
+    void ExpectFailureAfter(int timeoutMs)
+    {
+        ASSERT_EQ(g_bLiveUpdatePending, 1);
+        EXPECT_EQ(this->view->LiveUpdateTimer().Period(), timeoutMs);
+        timers.Advance(timeoutMs - 1);
+        EXPECT_EQ(g_bLiveUpdatePending, 1);
+        timers.Advance(1);
+        EXPECT_EQ(g_bLiveUpdatePending, 0);
+        ASSERT_EQ(this->frame.Boxes().size(), 1u);
+        EXPECT_EQ(this->frame.Boxes()[0].stringId, kSendUpdateFailedId);
+    }
+    // The view's window gone, the log and boxes emptied, for the next case.
+    void CloseView()
+    {
+        this->child->DestroyFrame();
+        EXPECT_TRUE(this->Gone(this->child));
+        this->frame.ClearBoxes();
+    }
+
+    struct LargeUpdate {
+        int pairs;
+        std::size_t regions;  // queued by the Send Update
+        int timeoutMs;        // its answer's time-out
+    };
+    // For each update, in a view opened anew: the table of that many pairs emptied by Clear All
+    // and sent, its answer awaited as its size needs and taken at 25 s. Then `later` sends a small
+    // update of the same view and answers the time-out it must have, which it runs out.
+    void CheckLargeUpdates(const std::vector<LargeUpdate>& updates, const std::function<int(const LargeUpdate&)>& later)
+    {
+        for (const LargeUpdate& update : updates) {
+            SCOPED_TRACE(update.pairs);
+            SendAllRemoved(ManyPairsDb(update.pairs));
+            EXPECT_EQ(this->Queued().size(), update.regions);
+            ExpectTheAnswerAt25sTaken(update.timeoutMs);
+            ExpectFailureAfter(later(update));
+            CloseView();
+        }
+    }
+
+    ManualWindowTimers timers;
+};
+
+class XMuteTest : public PairsViewTest<FViewRChanXMute> {};
+class XBusyTest : public PairsViewTest<FViewRChanXBusies> {};
+
+// Removing every stored pair at once: up to 254 changes go pair by pair and wait 30 s for the
+// answer, more go as the whole table and wait 60 s, from that very Send Update on, and the table
+// stays as sent. A later small update waits the 30 s of a pair update again.
+TEST_F(XBusyTest, ALargeUpdateWaitsForItsAnswerAsLongAsItsSizeNeeds)
+{
+    CheckLargeUpdates({{254, 256, 30000}, {255, 1, 60000}}, [this](const LargeUpdate&) {
+        EXPECT_EQ(StoredPairs(*doc.GetRadXBusy(1)), 0u) << "the table as the central processor applied it";
+        ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
+            dialog.OnCellClick(0, 0);
+            dialog.accept();
+        });
+        Press(IDOK);
+        EXPECT_EQ(Queued().size(), 3u) << "one pair between the markers";
+        return 30000;
+    });
+}
+
+// The same for the cross-mute table (no markers: 256 changes pair by pair, 257 the whole table);
+// a later update of the attenuation level alone sets no time-out and waits as long as the last
+// update with pairs did.
+TEST_F(XMuteTest, ALargeUpdateWaitsForItsAnswerAsLongAsItsSizeNeeds)
+{
+    CheckLargeUpdates({{256, 256, 30000}, {257, 1, 60000}}, [this](const LargeUpdate& large) {
+        Choose(view->AttenuationList(), 0);
+        Press(IDOK);
+        EXPECT_EQ(Queued(), (std::vector<Region>{{2, 0, 0, 100, 37}}));
+        return large.timeoutMs;
+    });
+}
 
 TEST_F(XMuteTest, ALivePairAddedAtAFreeEntrySendsItsRegion)
 {
@@ -251,21 +392,31 @@ TEST_F(XBusyTest, RandomPairTablesBuildShowStoreAndSendCleanly)
     }
 }
 
-class PairsInProgram : public EditorInProgramTest {};
+class PairsInProgram : public EditorInProgramTest {
+protected:
+    // "Fire" (0) and "EMS" (5) of two frequencies each, and the view that the command opens, in
+    // `child`; null when it did not open.
+    template <class View>
+    View* OpenByCommand(int command, const char* className)
+    {
+        Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
+        dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
+        dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
+        doc->SetAppDbase(dbase);
+        frame.RunCommand(command);
+        Pump();
+        child = ViewFrame(className);
+        return child ? dynamic_cast<View*>(child->View()) : nullptr;
+    }
+
+    QPointer<CChildFrame> child;
+};
 
 TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
 {
-    Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
-    dbase.m_ChnsAr.SetAt(0, Channel("Fire", 2));
-    dbase.m_ChnsAr.SetAt(5, Channel("EMS", 2));
-    doc->SetAppDbase(dbase);
-    frame.RunCommand(kCmdChannelCrossMuting);
-    Pump();
-    QPointer<CChildFrame> child = ViewFrame("FViewRChanXMute");
-    ASSERT_FALSE(child.isNull());
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Muting"));
-    auto* view = dynamic_cast<FViewRChanXMute*>(child->View());
+    auto* view = OpenByCommand<FViewRChanXMute>(kCmdChannelCrossMuting, "FViewRChanXMute");
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Muting"));
     ClickPair(*view->Grid(), 0, 1, [](DlgRChanFreq& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Radio Frequency Configuration - Cross Muting - Channel EMS vs Fire"));
         EXPECT_EQ(dialog.Columns(), 2);
@@ -286,6 +437,37 @@ TEST_F(PairsInProgram, TheCommandsOpenTheViewsAndACheckedPairReachesTheTable)
     QPointer<CChildFrame> busies = ViewFrame("FViewRChanXBusies");
     ASSERT_FALSE(busies.isNull());
     EXPECT_EQ(busies->windowTitle(), QStringLiteral("Radio Channel Configuration - Cross-Busies"));
+}
+
+// Asked to end while the frequency pair dialog of a cell is open, the program's event loop ends
+// with 0: the dialog ends as cancelled and the frame closes without its questions.
+TEST_F(PairsInProgram, AnEndRequestedWhileThePairDialogIsOpenEndsTheProgram)
+{
+    auto* view = OpenByCommand<FViewRChanXBusies>(kCmdChannelCrossBusies, "FViewRChanXBusies");
+    ASSERT_NE(view, nullptr);
+
+    bool dialogSeen = false;
+    QTimer click;
+    click.setSingleShot(true);
+    QObject::connect(&click, &QTimer::timeout, [&] { ClickCell(*view->Grid(), 0, 1); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (DlgRChanFreq::Current() && !dialogSeen) {
+            dialogSeen = true;
+            frame.EndAtRequest();
+        }
+    });
+    // Only limits a hang.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    click.start(0);
+    watch.start(5);
+    limit.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(DlgRChanFreq::Current(), nullptr);
+    EXPECT_TRUE(frame.IsClosed());
 }
 
 }  // namespace

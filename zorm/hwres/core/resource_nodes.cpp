@@ -49,6 +49,29 @@ ResourceUse& ResourceUse::operator=(const ResourceUse& other)
 
 // User searches ----------------------------------------------------------------------------------
 
+namespace {
+
+// The relay or opto lies on the audio box of a defined console.
+bool OnDefinedConsoleYem(const IOPort& io, const DbRArray<DbConsole>& consoles)
+{
+    return io.m_byConsole < Slots(consoles, Dbase::kConsoles) && consoles[io.m_byConsole].m_bIsDefined &&
+           io.m_dwLocation == kLocationYem && io.m_byPosition == 0;
+}
+
+bool IsYemFunction(int function)
+{
+    return function == DbYEMRelay::kFunctionLocalPtt || function == DbYEMRelay::kFunctionSelectedActivity;
+}
+
+// A console without its audio box holds the box's relays and optos that nobody else uses, as
+// the audio box editor books them, so that no user is placed on a box that is not there.
+bool OnAbsentYem(const IOPort& io, const DbRArray<DbConsole>& consoles)
+{
+    return OnDefinedConsoleYem(io, consoles) && consoles[io.m_byConsole].m_YEM.m_bWithoutYEM;
+}
+
+}  // namespace
+
 bool AudioPort::DetermineUsage(const DbCopies* copies)
 {
     if (!copies)
@@ -90,13 +113,13 @@ bool Relay::DetermineUsage(const DbCopies* copies)
         return true;
     if (!copies->consoles || !copies->pas || !copies->outputs || !copies->channels || !copies->receiverCells)
         return false;
-    // Only local PTT relays of the YEM record are recognised; a Sel Activity relay comes out free.
+    // The audio box's own functions hold their relays as the audio box editor books them: a
+    // Sel Activity relay as much as a local PTT relay, so that no other user is given it.
     const DbRArray<DbConsole>& consoles = *copies->consoles;
-    const bool localPtt = m_byConsole < Slots(consoles, Dbase::kConsoles) && consoles[m_byConsole].m_bIsDefined &&
-                          m_dwLocation == kLocationYem && m_byPosition == 0 &&
-                          m_byNumber < Slots(consoles[m_byConsole].m_YEM.m_RelayAr, 4) &&
-                          consoles[m_byConsole].m_YEM.m_RelayAr[m_byNumber].m_nFunction == DbYEMRelay::kFunctionLocalPtt;
-    if (localPtt)
+    const bool yemFunction = OnDefinedConsoleYem(*this, consoles) &&
+                             m_byNumber < Slots(consoles[m_byConsole].m_YEM.m_RelayAr, 4) &&
+                             IsYemFunction(consoles[m_byConsole].m_YEM.m_RelayAr[m_byNumber].m_nFunction);
+    if (yemFunction)
         m_dwUserKind = kResourceYemFunction;
     else if (AnyDefined(*copies->pas, Dbase::kPublicAddress,
                         [this](const DbPA& pa) { return pa.m_bRelay && PAKeysRelay(*this, pa); }))
@@ -110,6 +133,8 @@ bool Relay::DetermineUsage(const DbCopies* copies)
     else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells,
                         [this](const DbReceiverCell& cell) { return CellUsesRelay(*this, cell); }))
         m_dwUserKind = kResourceReceiverCell;
+    else if (OnAbsentYem(*this, consoles))
+        m_dwUserKind = kResourceNoYem;
     return true;
 }
 
@@ -117,7 +142,7 @@ bool Opto::DetermineUsage(const DbCopies* copies)
 {
     if (!copies)
         return true;
-    if (!copies->inputs || !copies->channels || !copies->receiverCells)
+    if (!copies->consoles || !copies->inputs || !copies->channels || !copies->receiverCells)
         return false;
     if (AnyDefined(*copies->inputs, Dbase::kInputs,
                    [this](const DbInput& input) { return InputReadsOpto(*this, input); }))
@@ -128,6 +153,8 @@ bool Opto::DetermineUsage(const DbCopies* copies)
     else if (AnyDefined(*copies->receiverCells, Dbase::kReceiverCells,
                         [this](const DbReceiverCell& cell) { return CellUsesOpto(*this, cell); }))
         m_dwUserKind = kResourceReceiverCell;
+    else if (OnAbsentYem(*this, *copies->consoles))
+        m_dwUserKind = kResourceNoYem;
     return true;
 }
 

@@ -49,6 +49,22 @@ void SystemResources::Build(const Dbase& dbase)
     m_wFreeIOAddresses = static_cast<std::uint16_t>(std::max(0, kIOAddresses - cells - marked));
 }
 
+void SystemResources::FindCircuitIOUsers(const Dbase& dbase)
+{
+    const DbCopies copies = DbCopies::Of(dbase);
+    const auto find = [&copies](auto& nodes) {
+        for (auto& node : nodes) {
+            node.Release();
+            node.DetermineUsage(&copies);
+        }
+    };
+    for (Console& console : m_Consoles)
+        for (VIK& vik : console.m_Viks) {
+            find(vik.m_Relays);
+            find(vik.m_Optos);
+        }
+}
+
 ResourceModelFactory SystemResourcesFactory()
 {
     return [] { return std::make_unique<SystemResources>(true); };

@@ -37,6 +37,8 @@ public:
     // addresses left by the outputs, inputs and receiver cells.
     void Build(const Dbase& dbase) override;
     std::unique_ptr<ResourceModel> Clone() const override;
+    // The users of every VIK relay and opto as Build finds them in the database.
+    void FindCircuitIOUsers(const Dbase& dbase) override;
 
     const std::vector<Console>& Consoles() const { return m_Consoles; }
     int GetFreeIOAddressCount() const { return m_wFreeIOAddresses; }

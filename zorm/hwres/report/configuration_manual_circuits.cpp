@@ -227,13 +227,15 @@ void ConfigurationManual::WriteAuxIOSection(std::uint16_t index, int channel, bo
     PutHeaderRows(kHeaderH1);
 
     const DbRArray<DbOutput>& outputs = *m_pTables->outputs;
+    // The manual covers the defined consoles: an output placed on no console, or on one the
+    // database does not define, has no pins to list.
+    const DbOutput* placed = nullptr;
     if (point.m_nOutput >= 0 && point.m_nOutput < AuxIOInfo::kNoOutput &&
-        static_cast<std::uint32_t>(point.m_nOutput) < outputs.GetNumOfObjs()) {
-        const DbOutput& output = outputs[static_cast<std::uint32_t>(point.m_nOutput)];
+        static_cast<std::uint32_t>(point.m_nOutput) < outputs.GetNumOfObjs())
+        placed = &outputs[static_cast<std::uint32_t>(point.m_nOutput)];
+    if (placed && placed->m_byConsole < kMaxConsoles && Consoles()[placed->m_byConsole].m_bIsDefined) {
+        const DbOutput& output = *placed;
         const int console = output.m_byConsole;
-        const bool consoleDefined = console < kMaxConsoles && Consoles()[static_cast<std::uint32_t>(console)].m_bIsDefined;
-        syserr_detail::check(consoleDefined, __FILE__, __LINE__, "Assertion failure: %s",
-                             "(*m_pCslsArDb)[iConsoleIndex].m_bIsDefined");
         for (std::uint32_t a = 0; a < output.m_AddrAr.GetNumOfObjs(); ++a) {
             const DbOutputAddr& address = output.m_AddrAr[a];
             if (!address.m_bUsed)

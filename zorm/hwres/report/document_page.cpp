@@ -6,8 +6,10 @@
 
 void CharacterRow::Clear()
 {
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < kColumns; ++column) {
         *Cell(column) = ' ';
+        SetText(column, false);
+    }
 }
 
 DocumentPage::DocumentPage()
@@ -33,14 +35,26 @@ const unsigned char* DocumentPage::GetCell(int column, int row) const
     return const_cast<DocumentPage*>(this)->GetCell(column, row);
 }
 
+bool DocumentPage::IsTextCell(int column, int row) const
+{
+    return GetCell(column, row) && m_rows[static_cast<std::size_t>(row)].IsText(column);
+}
+
 void DocumentPage::PutText(int column, int row, std::string_view text)
 {
     if (!GetCell(column, row))
         return;
     constexpr std::size_t kExamined = 79;
-    for (std::size_t i = 0; i < text.size() && i < kExamined && text[i] != '\0'; ++i)
-        if (unsigned char* cell = GetCell(column + static_cast<int>(i), row))
-            *cell = static_cast<unsigned char>(text[i]);
+    CharacterRow& cells = m_rows[static_cast<std::size_t>(row)];
+    for (std::size_t i = 0; i < text.size() && i < kExamined && text[i] != '\0'; ++i) {
+        const int at = column + static_cast<int>(i);
+        if (unsigned char* cell = GetCell(at, row)) {
+            // A line break or other control character inside a name would break the page's row.
+            const auto character = static_cast<unsigned char>(text[i]);
+            *cell = character < 0x20 || character == 0x7F ? ' ' : character;
+            cells.SetText(at, true);
+        }
+    }
 }
 
 void DocumentPage::PutNumber(int width, int column, int row, int value, bool leftAligned)
@@ -52,8 +66,13 @@ void DocumentPage::PutNumber(int width, int column, int row, int value, bool lef
 
 void DocumentPage::AddArms(int column, int row, unsigned arms)
 {
-    if (unsigned char* cell = GetCell(column, row))
-        *cell = report_boxes::CharacterOf(report_boxes::ArmsOf(*cell) | arms);
+    if (unsigned char* cell = GetCell(column, row)) {
+        // A stroke over a text's character replaces it.
+        CharacterRow& cells = m_rows[static_cast<std::size_t>(row)];
+        const unsigned held = cells.IsText(column) ? 0 : report_boxes::ArmsOf(*cell);
+        *cell = report_boxes::CharacterOf(held | arms);
+        cells.SetText(column, false);
+    }
 }
 
 void DocumentPage::DrawStroke(bool vertical, int fixed, int first, int last)
@@ -69,7 +88,7 @@ void DocumentPage::DrawStroke(bool vertical, int fixed, int first, int last)
         const unsigned char* cell = GetCell(column, row);
         unsigned arms = along;
         // A line that starts or ends on a crossing stroke gets a tee there, not a crossing.
-        if (cell && *cell == crossed)
+        if (cell && *cell == crossed && !IsTextCell(column, row))
             arms = i == first ? towardEnd : i == last ? towardStart : along;
         AddArms(column, row, arms);
     }

@@ -3,7 +3,10 @@
 // boxes), and the HTML file the pages are written to one after another. Lines and boxes that
 // meet get the junction character that keeps the drawing connected. In the file every box
 // character becomes its HTML character reference and a blank that a browser would collapse
-// becomes "&nbsp;"; every line feed reaches the disk as carriage return and line feed.
+// becomes "&nbsp;"; every line feed reaches the disk as carriage return and line feed. Texts
+// (names from the database among them) stay texts: a character that is markup in HTML is written
+// as its character reference, a control character takes its cell as a blank, and a letter whose
+// code a box character shares is never drawn as a line.
 #pragma once
 
 #include <array>
@@ -26,9 +29,13 @@ public:
     void Clear();
     unsigned char* Cell(int column) { return &m_chars[static_cast<std::size_t>(column)]; }
     const unsigned char* Cell(int column) const { return &m_chars[static_cast<std::size_t>(column)]; }
+    // Whether the cell holds a character of a text rather than of a line or a box.
+    bool IsText(int column) const { return m_text[static_cast<std::size_t>(column)]; }
+    void SetText(int column, bool text) { m_text[static_cast<std::size_t>(column)] = text; }
 
 private:
     std::array<unsigned char, 80> m_chars{};
+    std::array<bool, 80> m_text{};
 };
 
 // A link of a table-of-contents page: the row whose columns 73 to 75 hold the page number's
@@ -106,6 +113,8 @@ public:
     // The cell, or null outside the page.
     unsigned char* GetCell(int column, int row);
     const unsigned char* GetCell(int column, int row) const;
+    // Whether the cell holds a character that a text put there.
+    bool IsTextCell(int column, int row) const;
 
 private:
     enum class BoxConversion { All, HorizontalOnly };

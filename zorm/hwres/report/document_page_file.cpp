@@ -24,6 +24,20 @@ bool IsBlank(const unsigned char* cell)
     return !cell || *cell == ' ';
 }
 
+// A text's character as the page shows it: the characters that are markup in HTML as their
+// references, every other one as it stands.
+std::string_view EscapedText(const unsigned char& character)
+{
+    switch (character) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {reinterpret_cast<const char*>(&character), 1};
+    }
+}
+
 }  // namespace
 
 DocumentPage::~DocumentPage()
@@ -108,6 +122,8 @@ bool DocumentPage::WriteRow(int row, BoxConversion conversion, const TocLink* li
             const bool kept = column != 0 && column != kLastColumn && !IsBlank(GetCell(column - 1, row)) &&
                               !IsBlank(GetCell(column + 1, row));
             text = kept ? std::string_view(" ") : std::string_view("&nbsp;");
+        } else if (IsTextCell(column, row)) {
+            text = EscapedText(*GetCell(column, row));
         } else if (conversion == BoxConversion::All || character == report_boxes::kHorizontal) {
             text = report_boxes::HtmlOf(character);
         }

@@ -1,27 +1,52 @@
 #include "zorm/hwres/report/report_worker.h"
 
+#include "support/pathmanagement.h"
 #include "support/syserrx.h"
 #include "zorm/hwres/report/configuration_manual.h"
 
 #include <filesystem>
 #include <system_error>
 
-std::string CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder)
+namespace {
+
+// The folders of the user's data made here are the user's alone.
+constexpr unsigned kUserFolderMode = 0700;
+
+}  // namespace
+
+ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder)
 {
+    ReportCopy result{reportPath, reportPath, {}};
     if (userFolder.empty())
-        return reportPath;
+        return result;
     std::string copy = userFolder;
     if (copy.back() != '/')
         copy += '/';
     copy += kReportFileName;
     std::error_code error;
-    std::filesystem::copy_file(reportPath, copy, std::filesystem::copy_options::overwrite_existing, error);
+    // A user who never ran a desktop program may have no data folder yet.
+    create_folders(userFolder, kUserFolderMode, error);
+    if (!error)
+        std::filesystem::copy_file(reportPath, copy, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
         // An older copy is not shown in place of this report.
         SYSERR_PRINT(3, "Could not copy the report to %s: %s", copy.c_str(), error.message().c_str());
-        return reportPath;
+        result.failure = "It could not be copied to " + copy + " (" + error.message() + ").";
+        return result;
     }
-    return copy;
+    result.path = copy;
+    return result;
+}
+
+std::string ReportShowingProblem(const ReportCopy& copy, bool opened)
+{
+    if (opened && copy.failure.empty())
+        return {};
+    std::string text = opened ? "The browser may not be able to show the configuration report."
+                              : "The configuration report could not be opened in the browser.";
+    if (!copy.failure.empty())
+        text += "\n" + copy.failure;
+    return text + "\nThe report is at:\n" + copy.reportPath;
 }
 
 int ConfigurationReportWorker(ReportWorkerJob job)
@@ -34,8 +59,8 @@ int ConfigurationReportWorker(ReportWorkerJob job)
     }
     if (!written || (job.stop && job.stop->load()))
         return 0;
-    const std::string path = CopyReportForBrowser(job.reportPath, job.userFolder);
+    const ReportCopy copy = CopyReportForBrowser(job.reportPath, job.userFolder);
     if (job.open)
-        job.open(path);
+        job.open(copy);
     return 0;
 }

@@ -15,6 +15,14 @@ class ReportDialogLink;
 
 inline constexpr const char* kReportFileName = "ZORMConfig.html";
 
+// The report as it is to be shown: the path to open, the report's own path, and why the copy for
+// the browser could not be made (empty when it was, or when there is no user folder).
+struct ReportCopy {
+    std::string path;
+    std::string reportPath;
+    std::string failure;
+};
+
 struct ReportWorkerJob {
     // The report's full path.
     std::string reportPath;
@@ -25,13 +33,19 @@ struct ReportWorkerJob {
     ReportDialogLink* dialog = nullptr;
     // Set when the program ends: the manual stops between pages.
     const std::atomic<bool>* stop = nullptr;
-    // Opens the finished report; called on the worker's thread.
-    std::function<void(const std::string& path)> open;
+    // Shows the finished report from the copy's path; called on the worker's thread.
+    std::function<void(const ReportCopy& copy)> open;
 };
 
 // Copies the report into `userFolder` (a separator added when it has none), replacing an older
-// copy: the path to open, which is the report itself without a folder or when the copy failed.
-std::string CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder);
+// copy; the folder and those above it are made, private to the user, when missing. The path to
+// open is the copy, or the report itself without a folder or when the copy failed.
+ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder);
+
+// What the user is told once the report was handed to the browser (`opened` false when it could
+// not be): nothing when its copy was made and opened; else why, with the report's own path, so
+// that it can be opened by hand.
+std::string ReportShowingProblem(const ReportCopy& copy, bool opened);
 
 // Writes the report; when it was written, copies and opens it. Answers 0.
 int ConfigurationReportWorker(ReportWorkerJob job);

@@ -1,7 +1,7 @@
 // The configuration report reached as the program reaches it: ZORMWin running in the test's
 // process writes the report of its document through its Configuration Report command, copies it
-// into the user's data folder and opens the copy in the help browser; without that folder it
-// opens the report in the Reports folder.
+// into the user's data folder (made when missing) and opens the copy in the help browser; a copy
+// that cannot be made or a browser that does not take the page is told with the report's path.
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
@@ -34,6 +34,7 @@
 #include "report_test_support.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -151,19 +152,61 @@ TEST_F(ReportCommandInProgram, TheCommandWritesTheReportAndOpensItsCopyInTheUser
     EXPECT_EQ(read_file(copy), written);
     EXPECT_EQ(browser.pages, std::vector<std::string>{copy});
 
-    // Without the user's data folder the report is opened where it was written; the older copy
-    // is not shown in its place.
+    // A user without a data folder yet: the folders are made and the copy opened from there.
     browser.pages.clear();
     ZormFrame::Doc()->GetDbase(1)->m_SysFeature.m_strSystemName = "HARBOR WEST";
+    const std::string home = scratch / "new-home";
     {
-        test_util::ScopedEnv data{"XDG_DATA_HOME", scratch / "no-such-folder"};
-        test_util::ScopedEnv home{"HOME", scratch / "no-such-home"};
+        test_util::ScopedEnv data{"XDG_DATA_HOME", std::nullopt};
+        test_util::ScopedEnv user{"HOME", home};
         RunReportCommand(app);
     }
     EXPECT_EQ(watch.boxes, std::vector<std::string>{"Do you want to overwrite the file " + report + "?"});
+    const std::string newCopy = home + "/.local/share/ZORMConfig.html";
+    EXPECT_EQ(browser.pages, std::vector<std::string>{newCopy});
+    ASSERT_EQ(ReportPageLines(read_file(newCopy), 2).size(), 59u);
+    EXPECT_EQ(ReportPageLines(read_file(newCopy), 2)[0].substr(0, 19), "System: HARBOR WEST");
+}
+
+TEST_F(ReportCommandInProgram, ACopyRefusedOrABrowserThatFailsIsToldWithTheReportsPath)
+{
+    CZORMWinApp app({});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(ZormFrame::Doc());
+    ZormFrame::Doc()->SetAppDbase(HarborControlSystem());
+    const std::string report = GetDataFolder(kReportsFolder) + "ZORMConfig.html";
+    // The user's folder refuses the copy: read-only for an ordinary user; for the superuser, whom
+    // no mode stops, a folder stands where the copy would go.
+    const std::string refusing = scratch / "refusing";
+    fs::create_directories(refusing);
+    if (::geteuid() == 0)
+        fs::create_directories(refusing + "/ZORMConfig.html");
+    else
+        fs::permissions(refusing, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        test_util::ScopedEnv data{"XDG_DATA_HOME", refusing};
+        RunReportCommand(app);
+    }
+    fs::permissions(refusing, fs::perms::owner_all);
+    ASSERT_EQ(watch.boxes.size(), 1u);
+    const std::string& told = watch.boxes.front();
+    EXPECT_EQ(told.substr(0, told.find('\n')), "The browser may not be able to show the configuration report.");
+    EXPECT_NE(told.find("It could not be copied to " + refusing + "/ZORMConfig.html"), std::string::npos) << told;
+    EXPECT_EQ(told.substr(told.rfind('\n') + 1), report) << told;
+    // The report itself goes to the browser, and is whole.
     EXPECT_EQ(browser.pages, std::vector<std::string>{report});
-    ASSERT_EQ(ReportPageLines(read_file(report), 2).size(), 59u);
-    EXPECT_EQ(ReportPageLines(read_file(report), 2)[0].substr(0, 19), "System: HARBOR WEST");
+    EXPECT_EQ(ReportPageLines(read_file(report), 2).size(), 59u);
+
+    // A browser that does not take the page: the user is told where the report is.
+    browser.refuse = true;
+    watch.boxes.clear();
+    {
+        test_util::ScopedEnv data{"XDG_DATA_HOME", userData};
+        RunReportCommand(app);
+    }
+    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + report + "?",
+                                                     "The configuration report could not be opened in the browser.\n"
+                                                     "The report is at:\n" + report}));
 }
 
 TEST_F(ReportCommandInProgram, TheCircuitsOfTheDatabaseAreListedAfterTheirChannels)

@@ -29,10 +29,12 @@ public:
     bool Open(const QUrl& page) override
     {
         pages.push_back(page.toLocalFile().toStdString());
-        return true;
+        return !refuse;
     }
 
     std::vector<std::string> pages;
+    // The browser does not take the pages it is given.
+    bool refuse = false;
 
 private:
     HelpBrowser* m_previous;

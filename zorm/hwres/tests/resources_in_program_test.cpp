@@ -1,8 +1,9 @@
 // The tree's refusals reached as a user reaches them: the main frame with the program's editors
 // and its resource tree, an administrator logged in, Delete in the console general view.
+#include "program_fixture.h"
+
 #include "support/widgets/controlid.h"
 #include "testing/widgets/screenshot.h"
-#include "zorm/editors/editor_registry.h"
 #include "zorm/editors/fview_cons_gen.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/shell/child_frame.h"
@@ -10,54 +11,20 @@
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_commands.h"
-#include "zorm/shell/core/testing/program_state.h"
-#include "zorm/shell/core/zorm_settings_parser.h"
-#include "zorm/shell/core/zorm_strings.h"
-#include "zorm/shell/core/zur_tool_handlers.h"
 #include "zorm/shell/main_frame.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace resources_in_program_test {
 
 namespace {
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-class ResourcesInProgram : public ::testing::Test {
+class ResourcesInProgram : public ResourcesProgramTest {
 protected:
-    void SetUp() override
-    {
-        SetResourceModelFactory(ResourceManagement::SystemResourcesFactory());
-        LoadZormStrings();
-        sZORMSettings = ZORMSettings{};
-        g_nMasterConsole = 0;
-        doc = std::make_unique<CZORMWinDoc>();
-        ASSERT_TRUE(doc->OnNewDocument());
-        RegisterEditorViews();
-        frame.resize(1000, 760);
-        frame.show();
-        frame.LoginAsAdministrator();
-        Pump();
-    }
-    void TearDown() override
-    {
-        CloseAllMessageBoxes();
-        doc.reset();
-        SetResourceModelFactory(nullptr);
-    }
-
     FViewConsGen* OpenConsoleGeneral()
     {
         frame.RunCommand(kCmdConsoleGeneral);
@@ -67,10 +34,6 @@ protected:
                 return dynamic_cast<FViewConsGen*>(child->View());
         return nullptr;
     }
-
-    ScratchDataFolders folders{"zorm-hwres-program"};
-    CMainFrame frame;
-    std::unique_ptr<CZORMWinDoc> doc;
 };
 
 TEST_F(ResourcesInProgram, DeletingAConsoleThatHoldsAVikIsRefusedAndTheConsoleStays)

@@ -58,33 +58,6 @@ bool TextFits(const QLineEdit& edit, const std::u16string& text)
                                 "Assertion failure: %s", "strValue.GetLength() <= static_cast<long>(GetLimitText())");
 }
 
-// The Paste entry of the edit's standard context menu: named so from Qt 6.5 on, known by its
-// (translated) text before.
-bool IsPasteAction(const QAction& action)
-{
-    return action.objectName() == QLatin1String("edit-paste") || action.text().startsWith(QLineEdit::tr("&Paste"));
-}
-
-// The context menu of the edit, its Paste entry typing the clipboard through `paste`.
-void RunContextMenu(QLineEdit& edit, const QContextMenuEvent& event, const std::function<void(const QString&)>& paste)
-{
-    QMenu* menu = edit.createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        if (!IsPasteAction(*action))
-            continue;
-        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(action, &QAction::triggered, &edit, [paste] { paste(QApplication::clipboard()->text()); });
-    }
-    menu->popup(event.globalPos());
-}
-
-// The middle button pastes the selection where the system has one.
-bool IsSelectionPaste(const QLineEdit& edit, const QMouseEvent& event)
-{
-    return event.button() == Qt::MiddleButton && !edit.isReadOnly() && QApplication::clipboard()->supportsSelection();
-}
-
 }  // namespace
 
 // --- NumericEdit ---
@@ -95,6 +68,30 @@ NumericEdit::NumericEdit(QWidget* parent) : ExCEdit(parent)
     // Dropped text and text composed by an input method would not pass the typing rules.
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A text the program sets starts the undo list afresh.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_userChanges == 0)
+            m_undo.clear();
+    });
+}
+
+void NumericEdit::RunUserChange(const std::function<void()>& change, bool undoable)
+{
+    const EditState before = StateOf(*this);
+    ++m_userChanges;
+    change();
+    --m_userChanges;
+    if (undoable && m_userChanges == 0 && StateOf(*this).text != before.text)
+        m_undo.push_back(before);
+}
+
+void NumericEdit::Undo()
+{
+    if (m_undo.empty())
+        return;
+    const EditState state = m_undo.back();
+    m_undo.pop_back();
+    RunUserChange([&] { ShowEditState(*this, state, true); }, false);
 }
 
 bool NumericEdit::Filters(int code) const
@@ -128,8 +125,12 @@ void NumericEdit::Show(const KeyResult& result)
 
 void NumericEdit::Paste(const QString& text)
 {
-    Show(numeric_edit::PasteTyped(StateOf(*this), text.toStdU16String(),
-                                  [this](const EditState& state, int code) { return TypeChar(state, code); }));
+    RunUserChange(
+        [&] {
+            Show(numeric_edit::PasteTyped(StateOf(*this), text.toStdU16String(),
+                                          [this](const EditState& state, int code) { return TypeChar(state, code); }));
+        },
+        true);
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent* event)
@@ -138,41 +139,44 @@ void NumericEdit::keyPressEvent(QKeyEvent* event)
         ExCEdit::keyPressEvent(event);
         return;
     }
-    int code = TypedCharCode(*event);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        code = TakeEnter();
-    const bool paste = code < 0 && event->matches(QKeySequence::Paste);
-    if (code < 0 && !paste) {
+    if (event->matches(QKeySequence::Undo)) {
+        event->accept();
+        Undo();
+        return;
+    }
+    // Select all, copy, cut and paste as in any edit (paste comes back through Paste); what a cut
+    // leaves is what the Delete key would leave.
+    if (IsEditingKey(*event)) {
+        RunUserChange(
+            [&] {
+                ExCEdit::keyPressEvent(event);
+                if (event->matches(QKeySequence::Cut))
+                    ShowEditState(*this, AfterDelete(StateOf(*this)), true);
+            },
+            true);
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const int code = enter ? TakeEnter() : TypedCharCode(*event);
+    if (code < 0 && enter) {
+        // The dialog's Enter: what it does to the text is the program's.
         ExCEdit::keyPressEvent(event);
         return;
     }
+    if (code < 0) {
+        RunUserChange([&] { ExCEdit::keyPressEvent(event); }, true);
+        return;
+    }
     event->accept();
-    if (paste)
-        Paste(QApplication::clipboard()->text());
-    else
-        Show(TypeChar(StateOf(*this), code));
+    RunUserChange([&] { Show(TypeChar(StateOf(*this), code)); }, true);
 }
 
 void NumericEdit::keyReleaseEvent(QKeyEvent* event)
 {
+    // The Delete key's press is undone as one with what its rule makes of the text.
     if (event->key() == Qt::Key_Delete && !isReadOnly())
-        ShowEditState(*this, AfterDelete(StateOf(*this)), true);
+        RunUserChange([&] { ShowEditState(*this, AfterDelete(StateOf(*this)), true); }, false);
     ExCEdit::keyReleaseEvent(event);
-}
-
-void NumericEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    RunContextMenu(*this, *event, [this](const QString& text) { Paste(text); });
-}
-
-void NumericEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (IsSelectionPaste(*this, *event)) {
-        Paste(QApplication::clipboard()->text(QClipboard::Selection));
-        event->accept();
-        return;
-    }
-    ExCEdit::mouseReleaseEvent(event);
 }
 
 void NumericEdit::Beep()

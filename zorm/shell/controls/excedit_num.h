@@ -4,16 +4,18 @@
 // Update. The controls never show a box: a refused key beeps.
 //
 // Pasted text goes in as if typed, one character at a time, so no text enters that typing could
-// not make; text cannot be dropped into the controls, and they take no input method.
+// not make; text cannot be dropped into the controls, and they take no input method. Select all,
+// copy and cut work as in any edit (what a cut leaves goes through the Delete key's rule), and
+// undo takes back the user's changes one at a time, until the program next sets the text.
 #pragma once
 
 #include "support/widgets/excedit.h"
 #include "zorm/shell/controls/numeric_rules.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
-class QContextMenuEvent;
-class QMouseEvent;
 
 // What both numeric controls share: typed characters, pasted text and the Delete key go through
 // the control's rules, and what the rules answer is shown.
@@ -23,13 +25,13 @@ class NumericEdit : public ExCEdit {
 public:
     explicit NumericEdit(QWidget* parent = nullptr);
 
+    // Types the text, one character at a time.
+    void Paste(const QString& text) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // Answers a refused key.
-    virtual void Beep();
+    void Beep() override;
 
     // The control's rule for a typed character, and for the text the Delete key left.
     virtual numeric_edit::KeyResult TypeChar(const numeric_edit::EditState& state, int code) const = 0;
@@ -43,8 +45,14 @@ protected:
     void ShowState(const numeric_edit::EditState& state);
 
 private:
-    void Paste(const QString& text);
     void Show(const numeric_edit::KeyResult& result);
+    // Runs a change made by the user's key or paste; an undoable one that changed the text puts
+    // the state before it on the undo list.
+    void RunUserChange(const std::function<void()>& change, bool undoable);
+    void Undo();
+
+    std::vector<numeric_edit::EditState> m_undo;
+    int m_userChanges = 0;
 };
 
 // A signed value, optionally with a fixed number of decimal places (with one, the value counts

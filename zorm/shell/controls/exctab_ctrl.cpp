@@ -211,6 +211,8 @@ void ExCTabCtrl::OnCurrentChanged(int iNewTab)
     // Only the user's changes arrive here; the control's own ones block the signal.
     if (m_bLocked || !IsIndex(iNewTab) || m_arrayStatusTab[iNewTab] == 0) {
         ReturnTo(m_iSelectedTab);
+        if (m_bLocked)
+            emit LockedChangeRefused(iNewTab);
         return;
     }
     ShowPage(m_iSelectedTab, false);

@@ -65,6 +65,10 @@ public:
     // holds invalid data.
     bool m_bLocked = false;
 
+signals:
+    // The user asked for tab `iIndex` while the control was locked: the current tab stays.
+    void LockedChangeRefused(int iIndex);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -416,6 +416,14 @@ void CZORMWinDoc::ReallocSysDbase()
     m_pSysDbase = std::make_unique<Dbase>();
 }
 
+void CZORMWinDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    ZormFrame::Services().UpdateCommandStates();
+}
+
 bool CZORMWinDoc::IsSysDbaseLoaded() const
 {
     return m_pSysDbase && m_pSysDbase->m_CslsAr.GetNumDefined() > 0;
@@ -620,6 +628,10 @@ std::unique_ptr<ResourceModel> CZORMWinDoc::GetResourceInfo() const
 void CZORMWinDoc::SetResourceInfo(const ResourceModel& resources)
 {
     m_pResources = resources.Clone();
+    // The editors book what they place; a channel's circuit-bound relays and optos are nobody's
+    // booking, so the tree takes them from the tables the editor has just written back.
+    if (m_pAppDbase)
+        m_pResources->FindCircuitIOUsers(*m_pAppDbase);
 }
 
 void CZORMWinDoc::RefreshStatisticsConsoles(bool rebuild)

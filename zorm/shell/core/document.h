@@ -99,7 +99,8 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // The frame's commands (Save Database) follow a change of the flag at once.
+    void SetModifiedFlag(bool modified = true);
     RecentFileList& RecentFiles() { return m_recentFiles; }
     // The caption of the main frame and the root of the configuration tree; the frame reads it.
     const std::string& GetTreeRoot() const { return m_treeRoot; }

@@ -73,7 +73,13 @@ public:
     virtual bool CloseAllViews() { return true; }
     // The document's title or the menus changed: the caption, the tree root and the menus follow.
     virtual void RefreshTitleAndMenus() {}
+    // Something the commands' states follow changed (the document's modified flag, ...): the menu
+    // items and tool bar buttons show it at once.
+    virtual void UpdateCommandStates() {}
 
+    // The message pane of the status bar shows the text until another one (an empty text clears
+    // it).
+    virtual void SetMessageText(const std::string& /*text*/) {}
     // The alarm pane of the status bar shows the alarm state (0 on, 1 acknowledged, 2 off).
     virtual void ShowAlarmState(int /*state*/) {}
     // The window of the document's first view comes to the front, with the main window.

@@ -43,6 +43,9 @@ public:
     virtual ~ResourceModel() = default;
     virtual void Build(const Dbase& dbase) = 0;
     virtual std::unique_ptr<ResourceModel> Clone() const = 0;
+    // The relays and optos of VIK circuits are reserved by nobody: their users are found afresh
+    // in the database, as a build finds them. The document does it whenever a tree comes back.
+    virtual void FindCircuitIOUsers(const Dbase& /*dbase*/) {}
 
     // Audio ports.
     virtual bool HasFreeAudioPort(int console) const = 0;

@@ -289,8 +289,8 @@ TEST_F(FViewGenericTest, ASentNameReachesTheCentralProcessorAndItsSuccessCleansT
 
     view.Button(IDOK).click();
     EXPECT_EQ(g_bLiveUpdatePending, 1);
-    EXPECT_TRUE(view.LiveUpdateTimer().isActive());
-    EXPECT_EQ(view.LiveUpdateTimer().interval(), 10000);
+    EXPECT_TRUE(view.LiveUpdateTimer().IsActive());
+    EXPECT_EQ(view.LiveUpdateTimer().Period(), 10000);
     EXPECT_FALSE(view.Name().isEnabled());
     EXPECT_EQ(Buttons(), 0);
     ASSERT_GE(LogTexts().size(), before + 2);
@@ -310,7 +310,7 @@ TEST_F(FViewGenericTest, ASentNameReachesTheCentralProcessorAndItsSuccessCleansT
     Answer(1);
     EXPECT_EQ(LogTexts().back(), "The Send Update operation has succeeded.");
     EXPECT_EQ(g_bLiveUpdatePending, 0);
-    EXPECT_FALSE(view.LiveUpdateTimer().isActive());
+    EXPECT_FALSE(view.LiveUpdateTimer().IsActive());
     EXPECT_FALSE(view.IsModified());
     EXPECT_TRUE(view.Name().isEnabled());
     EXPECT_EQ(view.Name().text(), QStringLiteral("Lobby"));
@@ -343,7 +343,7 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
         Rename(1, QStringLiteral("Lobby"));
         view.Button(IDOK).click();
         ASSERT_EQ(g_bLiveUpdatePending, 1);
-        EXPECT_EQ(view.LiveUpdateTimer().interval(), 30000);
+        EXPECT_EQ(view.LiveUpdateTimer().Period(), 30000);
         ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() == 1; }));
         if (c.timeOut) {
             EXPECT_EQ(StoredName(1), "Lobby");
@@ -359,7 +359,7 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
         EXPECT_EQ(frame.Boxes()[0].autoResult, IDCANCEL);
         EXPECT_EQ(StoredName(1), "PA 2") << "the application database as before";
         EXPECT_EQ(g_bLiveUpdatePending, 0);
-        EXPECT_FALSE(view.LiveUpdateTimer().isActive());
+        EXPECT_FALSE(view.LiveUpdateTimer().IsActive());
         EXPECT_TRUE(view.IsModified());
         EXPECT_TRUE(view.Name().isEnabled());
         EXPECT_EQ(view.Name().text(), QStringLiteral("Lobby"));
@@ -375,7 +375,7 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
 
         // The same time-out for the next Send Update.
         view.Button(IDOK).click();
-        EXPECT_EQ(view.LiveUpdateTimer().interval(), 30000);
+        EXPECT_EQ(view.LiveUpdateTimer().Period(), 30000);
         view.OnTimer(kLiveUpdateTimer);
         child->DestroyFrame();
         Gone();

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ TEST_F(LoginTest, CancelLeavesNobodyLoggedIn)
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
     EXPECT_EQ(login.prompts.size(), 1u);
     EXPECT_FALSE(frame.Action(kCmdSystemGeneral) && frame.Action(kCmdSystemGeneral)->isVisible());
+}
+
+// Asked to end while the box of a refused login is open, the login asks no more and the frame
+// closes without its questions.
+TEST_F(LoginTest, AnEndRequestedAtTheRefusalsBoxStopsTheLogin)
+{
+    login.typed = {{"chief", "wrong"}, {"chief", "boss"}};
+    frame.show();
+    bool boxSeen = false;
+    QTimer ender;
+    QObject::connect(&ender, &QTimer::timeout, [&] {
+        if (MessageBoxDlg* box = GetTopMessageBox(); box && box->isVisible()) {
+            boxSeen = true;
+            frame.EndWithoutQuestions();
+        }
+    });
+    ender.start(5);
+    frame.RunCommand(kCmdLogin);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(login.prompts.size(), 1u) << "no prompt after the end was asked for";
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.IsClosed());
 }
 
 TEST_F(LoginTest, ANameWithItsDomainReachesTheSameAccount)

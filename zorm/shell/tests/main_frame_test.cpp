@@ -13,11 +13,15 @@
 #include "zorm/shell/setup_dlg.h"
 #include "zorm/shell/splash_wnd.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,56 @@ TEST_F(MainFrameTest, NoToTheExitQuestionKeepsTheProgram)
     QTimer::singleShot(100, [] { CloseAllMessageBoxes(); });
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(frame.isVisible());
+}
+
+// View > Toolbar and View > Status Bar hide and show their bars, and their check marks follow the
+// bars, also when a bar goes another way (the tool bar's own menu, a workspace opened).
+TEST_F(MainFrameTest, TheBarTogglesShowAndHideTheirBarsWithTheirCheckMarks)
+{
+    frame.show();
+    auto* toolBar = frame.findChild<QToolBar*>(QStringLiteral("128"));
+    ASSERT_NE(toolBar, nullptr);
+    const std::pair<int, QWidget*> toggles[] = {{59392, toolBar}, {59393, frame.statusBar()}};
+    for (const auto& [command, bar] : toggles) {
+        SCOPED_TRACE(command);
+        QAction* action = frame.Action(command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(action->isChecked());
+
+        action->trigger();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(action->isChecked());
+        frame.RunCommand(command);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(action->isChecked());
+
+        bar->hide();
+        EXPECT_FALSE(action->isChecked());
+        frame.UpdateCommands();
+        EXPECT_FALSE(action->isChecked()) << "the menu's refresh keeps the bar's state";
+        bar->show();
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+// Help > What's This? and Shift+F1 enter the context help mode.
+TEST_F(MainFrameTest, WhatsThisAndShiftF1EnterTheContextHelpMode)
+{
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_FALSE(QWhatsThis::inWhatsThisMode());
+    frame.Action(57669)->trigger();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+
+    QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::keyClick(&frame, Qt::Key_Escape);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode()) << "Escape leaves the mode";
 }
 
 TEST(MainFrameSplash, TheLinkOpensOnlyWhenTheSplashEnds)

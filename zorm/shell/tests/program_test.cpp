@@ -1,6 +1,8 @@
 // The program itself, started headless as a user starts it, with the central processor played
 // over a pseudo-terminal standing for COM1 and the data folders in the test's own folder.
+#include "support/registry.h"
 #include "support/single_application_instance.h"
+#include "testing/child_program.h"
 #include "testing/eventually.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -17,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace program_test {
 
@@ -127,6 +131,41 @@ TEST_F(ZormProgram, StartsLinksAsksForTheSystemDatabaseAndEndsAtSigterm)
     EXPECT_EQ(peer.Received()[0].type, 111);
     EXPECT_EQ(peer.Received()[1].type, 4);
     EXPECT_EQ(Terminate(first), 0);
+}
+
+// Asked to end from outside while the login prompt, the box of a refused login or a modal dialog
+// is open, the program ends in order with status 0 (the bound only limits a hang).
+TEST_F(ZormProgram, EndsWithZeroWhenAskedToEndWhateverWindowIsOpen)
+{
+    MakeFolders();
+    // No central processor: COM1 names a device that is not there, so no link box comes up.
+    ASSERT_TRUE(support::Registry::WriteString(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports",
+                                               "COM1", (scratch.path() / "no-port").string()));
+    const std::string refused = "action:32786;modal:1003;type:1002=i166-nobody;type:1003=wrong;click:1;modal:157;mark";
+    struct Case {
+        const char* name;
+        std::string script;
+        int signal;
+    };
+    const Case cases[] = {
+        {"login prompt", "action:32786;modal:1003;mark", SIGTERM},
+        {"refused login's box", refused, SIGTERM},
+        {"About box", "action:57664;modal:100;mark", SIGTERM},
+        {"refused login's box, Ctrl+C", refused, SIGINT},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mark = (scratch.path() / ("reached-" + std::to_string(++run))).string();
+        const pid_t program = test_util::StartDrivenProgram(ZORMWIN_PROGRAM, nullptr, c.script, mark);
+        ASSERT_GT(program, 0);
+        m_started.push_back(program);
+        ASSERT_TRUE(test_util::WaitForMark(mark, program, std::chrono::seconds(60))) << "the window came up";
+        const std::optional<int> status = test_util::EndProgram(program, std::chrono::seconds(30), c.signal);
+        ASSERT_TRUE(status) << "the program ended";
+        ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
 }
 
 TEST_F(ZormProgram, EndsWithAFailureStatusWithoutItsConfigFolder)

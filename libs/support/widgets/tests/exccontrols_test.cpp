@@ -4,6 +4,7 @@
 #include "support/widgets/exclistctrl.h"
 #include "support/widgets/excstringarray.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "testing/widgets/context_menu.h"
 #include "testing/widgets/screenshot.h"
 #include "support/widgets/widgetcolors.h"
 
@@ -11,8 +12,12 @@
 #include "support/syserrx.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -154,9 +159,7 @@ TEST(ExCEdit, TypedCharactersAreFiltered)
         {Qt::Key_2, Qt::NoModifier, QStringLiteral("2")},
         {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")},
         {Qt::Key_3, Qt::NoModifier, QStringLiteral("3")},
-        {Qt::Key_A, Qt::ControlModifier, QString()},  // select all is a control character here
-        {Qt::Key_C, Qt::ControlModifier, QString()},
-        {Qt::Key_V, Qt::ControlModifier, QString()},
+        {Qt::Key_B, Qt::ControlModifier, QString()},  // a control character the digits refuse
     });
     EXPECT_EQ(typed, QStringLiteral("713"));
 
@@ -174,6 +177,46 @@ TEST(ExCEdit, TypedCharactersAreFiltered)
     ExCEdit range;
     range.SetAllowedCharRange(u'0', u'9');
     EXPECT_EQ(range.GetAllowedChars(), QStringLiteral("0123456789"));
+}
+
+TEST(ExCEdit, TheEditingKeysWorkAndPastedTextIsFilteredAsTyped)
+{
+    ExCEdit name;
+    name.SetAllowedChars(QStringLiteral(" _-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    name.setMaxLength(8);
+    name.setText(QStringLiteral("Gate"));
+    // Ctrl+A and Ctrl+C copy the whole name.
+    QApplication::clipboard()->clear();
+    TypeInto(name, {{Qt::Key_A, Qt::ControlModifier, QString()}, {Qt::Key_C, Qt::ControlModifier, QString()}});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Gate"));
+    // Ctrl+V puts the clipboard in place of the selection, without the characters typing could
+    // not enter (here "!", "." and the line break), up to the limit.
+    QApplication::clipboard()->setText(QStringLiteral("No.2!\nEast Gate"));
+    EXPECT_EQ(TypeInto(name, {{Qt::Key_V, Qt::ControlModifier, QString()}}), QStringLiteral("No2East "));
+    // Ctrl+Z takes the paste back; Ctrl+X cuts.
+    EXPECT_EQ(TypeInto(name, {{Qt::Key_Z, Qt::ControlModifier, QString()}}), QStringLiteral("Gate"));
+    name.setSelection(0, 2);
+    EXPECT_EQ(TypeInto(name, {{Qt::Key_X, Qt::ControlModifier, QString()}}), QStringLiteral("te"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ga"));
+    // A paste of nothing the control takes changes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("!?"));
+    name.selectAll();
+    EXPECT_EQ(TypeInto(name, {{Qt::Key_V, Qt::ControlModifier, QString()}}), QStringLiteral("te"));
+
+    // The context menu's Paste and a drop go through the same filter.
+    QApplication::clipboard()->setText(QStringLiteral("A.B"));
+    name.setText(QString());
+    ASSERT_TRUE(PasteFromContextMenu(name));
+    EXPECT_EQ(name.text(), QStringLiteral("AB"));
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("C*D"));
+    const QPoint end(name.width() - 2, 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&name, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&name, &drop);
+    EXPECT_EQ(name.text(), QStringLiteral("ABCD"));
 }
 
 TEST(ExCEdit, TrimsOnLeavingAndJudgesValidity)

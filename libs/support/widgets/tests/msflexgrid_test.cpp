@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,43 @@ TEST(FlexGridCells, APictureGoesIntoTheCurrentCellOrTheSelectionAndANullOneTakes
     EXPECT_EQ(grid.CellBackColorAt(2, 1), QColor(Qt::red));
     grid.SetCellBackColor(QColor());
     EXPECT_FALSE(grid.CellBackColorAt(2, 1).isValid());
+}
+
+TEST(FlexGridClicks, AClickOnARowsHeaderSelectsThatRowAndShiftExtendsToIt)
+{
+    CMSFlexGrid grid;
+    grid.SetRows(6);
+    grid.SetCols(4);
+    grid.resize(400, 300);
+    grid.SetRowHeaderSelects(true);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.SetRow(1);
+    grid.SetCol(2);
+    const auto click = [&](int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.CellRect(row, col).center());
+    };
+
+    click(3, 0);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.ColSel(), 3) << "the whole row";
+
+    click(5, 0, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 5);
+    EXPECT_EQ(grid.ColSel(), 3);
+
+    // The corner and the column headers select nothing.
+    click(0, 0);
+    click(0, 2);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 5);
+
+    grid.SetRowHeaderSelects(false);
+    click(2, 0);
+    EXPECT_EQ(grid.Row(), 3) << "unless row headers select, a header click does nothing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "statistics_fixture.h"
 
 #include "testing/log_capture.h"
+#include "testing/scratch_folder.h"
 #include "zorm/diagnostics/core/statistics_text.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 
@@ -236,6 +237,47 @@ TEST_F(StatisticsDayFileTest, ADamagedBlockIsLeftAsItIsAndTheOthersAreUpdated)
     EXPECT_EQ(file.lines.at(4), RowLine("Calls Time          ", {"0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(file.lines.at(13), RowLine("Calls Time          ", {"30", "0", "0", "0", "30", "0", "0"}));
     EXPECT_TRUE(log.contains("Ambulance"));
+}
+
+// A day file whose first head line ends in a bare line feed: each hourly update writes the file
+// with CR LF line ends throughout and the same size afterwards, and the period reader reads it
+// before and after every update.
+TEST_F(StatisticsDayFileTest, ABareLineFeedInTheHeadKeepsTheFileReadableAcrossUpdates)
+{
+    Load(StatsDbase({{4, "Ambulance"}}));
+    ChannelCall(4, 20);
+    statistics.OnStatisticsTick(At(2025, 3, 9, 13, 5));
+    const std::string path = DayFile("20250309");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    std::string bytes = test_util::read_file(path);
+    const std::size_t end = bytes.find("available.\r\n") + 10;
+    ASSERT_NE(end, std::string::npos + 10);
+    bytes.replace(end, 2, " \n");
+    test_util::write_file(path, bytes);
+
+    const auto calls = [this] {
+        StopStatsRead_G = false;
+        const PeriodStats period =
+            statistics.ReadPeriod(kStatsChannels, nullptr, At(2025, 3, 9, 0, 0), At(2025, 3, 9, 0, 0));
+        return period.channels.size() == 1 ? static_cast<int>(period.channels[0].m_dwNumCalls) : -1;
+    };
+    // The period ends today, so the reader starts from the live records; emptied, only the file
+    // counts.
+    NewPeriod(At(2025, 3, 9, 13, 5));
+    EXPECT_EQ(calls(), 1);
+    std::vector<std::uintmax_t> sizes;
+    for (int hour = 14; hour <= 16; ++hour) {
+        ChannelCall(4, 20);
+        statistics.OnStatisticsTick(At(2025, 3, 9, hour, 5));
+        NewPeriod(At(2025, 3, 9, hour, 5));
+        sizes.push_back(fs::file_size(path));
+        EXPECT_EQ(calls(), hour - 12) << "after the update of hour " << hour;
+        const FileLines file = ReadLines(path);
+        EXPECT_TRUE(file.crlf);
+        EXPECT_EQ(file.lines.at(0), "All the Statistics are available. ");
+    }
+    EXPECT_EQ(sizes[1], sizes[0]);
+    EXPECT_EQ(sizes[2], sizes[0]);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
+#include "zorm/shell/core/live_mode.h"
 #include "zorm/shell/core/testing/fake_resource_model.h"
+#include "zorm/shell/core/testing/manual_window_timers.h"
 #include "zorm/shell/core/testing/zur_peer.h"
 #include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zur_enable_handlers.h"
@@ -356,6 +358,31 @@ TEST_F(RChanGenTest, LiveDeleteQueuesTheChannelTheFreedTimeslotAndTheOutput)
     EXPECT_EQ(Queued(), (std::vector<Region>{{11, 5, 2, 233319, 786}, {30, 3, 1, 449165, 3}, {9, 12, 516, 14497, 55}}));
     EXPECT_TRUE(Logged("Deleting the entity [EMS]"));
     EXPECT_FALSE((*doc.GetChannels(1))[5].m_bIsDefined);
+}
+
+// A delete that takes the channel's cross-mute pairs with it sends the whole pair table too and
+// waits two minutes for the answer: the 10 s of a small update pass without a failure.
+TEST_F(RChanGenTest, ADeleteThatClearsCrossMutePairsWaitsTwoMinutesForItsAnswer)
+{
+    ManualWindowTimers timers;
+    Dbase dbase = FirePoliceEms();
+    dbase.m_RadXMute.m_aEntries[0] = {0, 0, 5, 0};
+    UseDbase(dbase);
+    UseFakeResources();
+    EnterLiveMode();
+    OpenView();
+    SelectRow(4);
+    Press(view->DeleteButton());
+    PressOk();
+    ASSERT_EQ(g_bLiveUpdatePending, 1);
+    EXPECT_EQ(view->LiveUpdateTimer().Period(), 120000);
+    timers.Advance(119999);
+    EXPECT_EQ(g_bLiveUpdatePending, 1) << "still waiting";
+    view->Post(WM_APP_LIVE_UPDATE_RESULT, 1, 0);
+    Pump();
+    EXPECT_EQ(g_bLiveUpdatePending, 0);
+    EXPECT_TRUE(frame.Boxes().empty());
+    EXPECT_TRUE(doc.GetRadXMute(1)->m_aEntries[0].IsEmpty());
 }
 
 TEST_F(RChanGenTest, DeletingTheAlternateKeepsTheChannelWithItsMainInterfaceOnly)

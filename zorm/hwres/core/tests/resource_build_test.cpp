@@ -38,6 +38,18 @@ int KindOf(const List& list, int number)
     return -1;
 }
 
+// An input on the audio box opto of the console.
+DbInput YemInput(int console, int opto)
+{
+    DbInput input;
+    input.m_bIsDefined = true;
+    input.m_byConsole = static_cast<std::uint8_t>(console);
+    input.m_nPeriphKind = DbOutputAddr::kPeriphYEM;
+    input.m_byPosition = 0;
+    input.m_byPort = static_cast<std::uint8_t>(opto);
+    return input;
+}
+
 TEST(ResourceBuild, MakesEachVikFromItsCircuitKindsAndLeavesOutAnInvalidOne)
 {
     const SystemResources tree = Built(ConsoleTwo());
@@ -126,7 +138,7 @@ TEST(ResourceBuild, EachResourceCarriesTheKindOfItsFirstUser)
     EXPECT_EQ(KindOf(slot1.m_RadioCircuits, 0), kResourceRadioChannel);
     EXPECT_EQ(KindOf(slot1.m_AudioPorts, 3), kResourceFireAmplifier);
     EXPECT_EQ(KindOf(console.m_Yem.m_Relays, 2), kResourceYemFunction);
-    EXPECT_EQ(KindOf(console.m_Yem.m_Relays, 3), kResourceFree) << "a Sel Activity relay comes out free";
+    EXPECT_EQ(KindOf(console.m_Yem.m_Relays, 3), kResourceYemFunction) << "a Sel Activity relay as the editor books it";
     const IOModule& module = console.m_IOModules[0];
     for (const int relay : {0, 4})
         EXPECT_EQ(KindOf(module.m_Relays, relay), kResourceReceiverCell) << relay;
@@ -177,13 +189,7 @@ TEST(ResourceBuild, ChannelsInputsAndOutputsHoldTheirRelaysAndOptos)
     standby.m_Relays.m_aRelays[5].m_byPort = 5;
     dbase.m_ChnsAr.SetAt(6, standby);
 
-    DbInput input;
-    input.m_bIsDefined = true;
-    input.m_byConsole = 1;
-    input.m_nPeriphKind = DbOutputAddr::kPeriphYEM;
-    input.m_byPosition = 0;
-    input.m_byPort = 3;
-    dbase.m_InputAr.SetAt(0, input);
+    dbase.m_InputAr.SetAt(0, YemInput(1, 3));
     DbOutput output;
     output.m_bIsDefined = true;
     output.m_byConsole = 1;
@@ -209,6 +215,25 @@ TEST(ResourceBuild, ChannelsInputsAndOutputsHoldTheirRelaysAndOptos)
     EXPECT_EQ(KindOf(module.m_Relays, 3), kResourceRadioChannel);
     EXPECT_EQ(KindOf(module.m_Relays, 5), kResourceRadioChannel) << "a main/standby relay";
     EXPECT_EQ(KindOf(console.m_Yem.m_Optos, 3), kResourceAuxIO);
+}
+
+TEST(ResourceBuild, AConsoleWithoutItsAudioBoxHoldsTheBoxesRelaysAndOptosOthersLeaveFree)
+{
+    Dbase dbase = WithConsoles({1, 2});
+    dbase.m_CslsAr[1].m_YEM.m_bWithoutYEM = true;
+    dbase.m_InputAr.SetAt(0, YemInput(1, 3));
+
+    const SystemResources tree = Built(dbase);
+    const Console& without = tree.Consoles()[0];
+    for (const int number : {0, 1, 2, 3})
+        EXPECT_EQ(KindOf(without.m_Yem.m_Relays, number), kResourceNoYem) << number;
+    for (const int number : {0, 1, 2})
+        EXPECT_EQ(KindOf(without.m_Yem.m_Optos, number), kResourceNoYem) << number;
+    EXPECT_EQ(KindOf(without.m_Yem.m_Optos, 3), kResourceAuxIO) << "a user the database names comes first";
+    EXPECT_EQ(KindOf(without.m_ZurRelays, 0), kResourceFree) << "the console's own relay is there";
+    const Console& with = tree.Consoles()[1];
+    EXPECT_EQ(KindOf(with.m_Yem.m_Relays, 0), kResourceFree);
+    EXPECT_EQ(KindOf(with.m_Yem.m_Optos, 0), kResourceFree);
 }
 
 TEST(ResourceBuild, FreeIOAddressesCountEachUsedIndexOnceAndNeverWrap)

@@ -6,6 +6,17 @@
 
 namespace {
 
+// The character a text's reference stands for ("&amp;", "&#39;"), 0 for any other text.
+char TextCharacterOf(std::string_view reference)
+{
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    for (const auto& [name, character] : kNamed)
+        if (reference == name)
+            return character;
+    return 0;
+}
+
 // One row's HTML up to its "<br>" as the canvas's characters.
 std::string RowText(std::string_view html)
 {
@@ -15,10 +26,12 @@ std::string RowText(std::string_view html)
         if (html.substr(i, 6) == "&nbsp;") {
             line += ' ';
             i += 6;
-        } else if (html.substr(i, 2) == "&#") {
+        } else if (html[i] == '&') {
             const std::size_t end = html.find(';', i);
-            const unsigned char box = report_boxes::CharacterOfHtml(html.substr(i, end - i + 1));
-            line += box ? static_cast<char>(box) : '?';
+            const std::string_view reference = html.substr(i, end - i + 1);
+            const unsigned char box = report_boxes::CharacterOfHtml(reference);
+            const char text = TextCharacterOf(reference);
+            line += box ? static_cast<char>(box) : text ? text : '?';
             i = end == std::string_view::npos ? html.size() : end + 1;
         } else if (html.substr(i, 9) == "<a href=\"") {
             // The link shows its page number: the text between the tags.

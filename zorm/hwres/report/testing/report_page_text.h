@@ -1,7 +1,8 @@
 // A written report page read back as text, so tests compare pages as the canvas held them:
 // the page with its anchor is found in the file's bytes, and each of its rows becomes one line
 // of 8-bit characters ("&nbsp;" a blank, each box character reference its code page 437
-// character, a table-of-contents link the three digits it shows, CR LF the row's end).
+// character, a text's reference ("&amp;") its character, a table-of-contents link the three
+// digits it shows, CR LF the row's end).
 #pragma once
 
 #include <string>

@@ -74,7 +74,7 @@ TEST_F(CircuitSections, AnAuxiliaryPointListsItsOutputsAndInputsWhereverTheyAre)
     EXPECT_EQ(manual.Line(30), "");
 }
 
-TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnUndefinedConsoleIsLogged)
+TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnOutputOnNoDefinedConsoleIsLeftOut)
 {
     Dbase dbase = HarborWithIoModules();
     DbOutput output;
@@ -126,18 +126,23 @@ TEST_F(CircuitSections, VotingOutputsAndInputsSayWhichTheyAreAndAnUndefinedConso
                                        "",
                                    }));
 
-    // An output on a console that is not defined is logged and listed all the same.
-    dbase.m_OutputAr[0].m_byConsole = 3;
-    dbase.m_OutputAr[0].m_byType = 9;
-    dbase.m_CslsAr[3].m_strName = "Old";
-    PinOutProbe undefined(dbase);
-    test_util::LogCapture log;
-    undefined.At(6);
-    undefined.WriteAuxIOSection(3, -1, false, -1);
-    EXPECT_TRUE(log.contains("Assertion failure: (*m_pCslsArDb)[iConsoleIndex].m_bIsDefined"));
-    EXPECT_EQ(undefined.Line(10), PageRow({{4, "RELAY 3 NO"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 NO"}}));
-    EXPECT_EQ(undefined.Line(12), PageRow({{4, "RELAY 3 CM"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 CM"}, {60, "E/D Output"}}));
-    EXPECT_EQ(undefined.Line(11), PageRow({{4, "RELAY 3 NC"}, {21, "Old"}, {30, "IO_BOX   35H"}, {44, "Relay3 NC"}, {60, "E/D Output"}}));
+    // An output on a console that the database does not define, or on no console, has no pins in
+    // the manual: its rows are left out, quietly, and the inputs follow the rule.
+    for (const std::uint8_t console : {std::uint8_t{3}, std::uint8_t{255}}) {
+        dbase.m_OutputAr[0].m_byConsole = console;
+        dbase.m_OutputAr[0].m_byType = 9;
+        dbase.m_CslsAr[3].m_strName = "Old";
+        PinOutProbe undefined(dbase);
+        test_util::LogCapture log;
+        undefined.At(6);
+        undefined.WriteAuxIOSection(3, -1, false, -1);
+        EXPECT_FALSE(log.contains("Assertion failure")) << int{console};
+        EXPECT_EQ(undefined.Line(10), shelf("OPTO_IN8", "47", "RX input")) << int{console};
+        EXPECT_EQ(undefined.Lines(11, 12),
+                  (std::vector<std::string>{
+                      OnModule({{4, "OPTO 2 Detect"}, {44, "REL/OPT/REC  18"}, {60, "Vote input"}}, "ZUR II    4"), ""}))
+            << int{console};
+    }
 }
 
 TEST_F(CircuitSections, TheAuxiliaryGroundReferenceNamesEachKindOfInputOnce)
@@ -499,6 +504,62 @@ TEST_F(CircuitChapter, AChannelsAuxiliaryPointIsListedWithTheChannelOnly)
     EXPECT_EQ(own, 0u) << "no section of its own";
     // Its input on the YEM brings the ground reference.
     EXPECT_NE(file.find("AUXILIARY IO GND REFERENCE"), std::string::npos);
+}
+
+TEST_F(CircuitChapter, NamesFromTheDatabaseReadBackLiterallyAndBringNoMarkup)
+{
+    Dbase dbase = HarborWithIoModules();
+    dbase.m_SysFeature.m_strSystemName = "R&D <b>NORTH</b>";
+    DbConsole first = dbase.m_CslsAr[0];
+    first.m_strName = "A&nbsp;B";
+    dbase.m_CslsAr.SetAt(0, first);
+    DbConsole second = dbase.m_CslsAr[1];
+    second.m_strName = "C\n</tt>";
+    dbase.m_CslsAr.SetAt(1, second);
+    DbChannel tow = TowThree();
+    tow.m_strName = "Tow <i>3\n</body>";
+    dbase.m_ChnsAr[3] = tow;
+
+    ScriptedReportDialog dialog;
+    {
+        ConfigurationManual manual(path, &dialog, ReportTablesOf(dbase));
+        ASSERT_TRUE(manual.Generate());
+    }
+    const std::string file = test_util::read_file(path);
+
+    // Every page reads back as 59 rows of 77 characters under the system's name as it is.
+    std::string text;
+    int pages = 0;
+    for (int number = 1; number < 200; ++number) {
+        const std::vector<std::string> page = ReportPageLines(file, number);
+        if (page.empty())
+            continue;
+        ++pages;
+        ASSERT_EQ(page.size(), 59u) << "page " << number;
+        for (const std::string& line : page) {
+            EXPECT_EQ(line.size(), 77u) << "page " << number << ": " << line;
+            text += line + "\n";
+        }
+        EXPECT_EQ(page[0].substr(0, 24), "System: R&D <b>NORTH</b>") << "page " << number;
+    }
+    ASSERT_GT(pages, 5);
+    EXPECT_NE(text.find("A&nbsp;B"), std::string::npos);
+    EXPECT_NE(text.find("C </tt>"), std::string::npos) << "the line feed is a blank";
+    EXPECT_NE(text.find("Name: Tow <i>3 </body>"), std::string::npos);
+
+    // The file's markup is its own: no tag of a name, one body and one closing text.
+    for (const char* tag : {"<b>", "</b>", "<i>"})
+        EXPECT_EQ(file.find(tag), std::string::npos) << tag;
+    const auto count = [&file](std::string_view what) {
+        std::size_t found = 0;
+        for (std::size_t at = file.find(what); at != std::string::npos; at = file.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("</body>"), 1u);
+    EXPECT_EQ(count("<tt>"), count("</tt>"));
+    EXPECT_EQ(count("A&nbsp;B"), 0u) << "the name's reference is written as text";
+    EXPECT_GT(count("A&amp;nbsp;B"), 0u);
 }
 
 }  // namespace circuit_pin_out_test

@@ -10,6 +10,7 @@
 #include "zorm/hwres/report/testing/scripted_report_dialog.h"
 
 #include "support/syserrx.h"
+#include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -333,7 +334,7 @@ TEST_F(ConfigurationManualTest, AStopBetweenPagesEndsTheManualWithoutAnotherPage
 
 namespace {
 
-TEST(ReportCopyForBrowser, TheCopyReplacesAnOlderOneAndTheReportItselfStandsInWhenThereIsNone)
+TEST(ReportCopyForBrowser, TheCopyReplacesAnOlderOneInAFolderMadeWhenMissing)
 {
     test_util::ScratchFolder scratch{"report-copy"};
     const std::string report = scratch / "ZORMConfig.html";
@@ -341,6 +342,7 @@ TEST(ReportCopyForBrowser, TheCopyReplacesAnOlderOneAndTheReportItselfStandsInWh
     const std::string folder = scratch / "user";
     std::filesystem::create_directories(folder);
     test_util::write_file(folder + "/ZORMConfig.html", "older report");
+    const std::string missing = scratch / "home/.local/share";
 
     struct Case {
         std::string folder;
@@ -349,11 +351,49 @@ TEST(ReportCopyForBrowser, TheCopyReplacesAnOlderOneAndTheReportItselfStandsInWh
     for (const Case& c : std::vector<Case>{{folder, folder + "/ZORMConfig.html"},
                                            {folder + "/", folder + "/ZORMConfig.html"},
                                            {"", report},
-                                           {scratch / "missing", report}}) {
-        EXPECT_EQ(CopyReportForBrowser(report, c.folder), c.opened) << "folder " << c.folder;
+                                           {missing, missing + "/ZORMConfig.html"}}) {
+        const ReportCopy copy = CopyReportForBrowser(report, c.folder);
+        EXPECT_EQ(copy.path, c.opened) << "folder " << c.folder;
+        EXPECT_EQ(copy.reportPath, report);
+        EXPECT_EQ(copy.failure, "") << "folder " << c.folder;
         EXPECT_EQ(read_file(c.opened), "new report") << "folder " << c.folder;
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
+    // The folders made for the copy are the user's alone.
+    for (const std::string& made : {scratch / "home", scratch / "home/.local", missing})
+        EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << made;
+    EXPECT_EQ(ReportShowingProblem(CopyReportForBrowser(report, folder), true), "");
+}
+
+TEST(ReportCopyForBrowser, ACopyThatCannotBeMadeOpensTheReportItselfAndSaysWhereItIs)
+{
+    test_util::ScratchFolder scratch{"report-copy-refused"};
+    const std::string report = scratch / "ZORMConfig.html";
+    test_util::write_file(report, "new report");
+    // A folder where the copy would go, and a file where the user's folder would be: the copy is
+    // refused whoever runs the test.
+    const std::string blocked = scratch / "blocked";
+    std::filesystem::create_directories(blocked + "/ZORMConfig.html");
+    const std::string notAFolder = scratch / "file";
+    test_util::write_file(notAFolder, "");
+    test_util::LogCapture log;
+    for (const std::string& folder : {blocked, notAFolder + "/share"}) {
+        const ReportCopy copy = CopyReportForBrowser(report, folder);
+        EXPECT_EQ(copy.path, report) << folder;
+        EXPECT_NE(copy.failure.find("It could not be copied to " + folder + "/ZORMConfig.html ("), std::string::npos)
+            << copy.failure;
+        const std::string told = ReportShowingProblem(copy, true);
+        EXPECT_EQ(told.substr(0, told.find('\n')), "The browser may not be able to show the configuration report.");
+        EXPECT_NE(told.find(copy.failure), std::string::npos) << told;
+        EXPECT_EQ(told.substr(told.size() - report.size() - 19), "\nThe report is at:\n" + report) << told;
+    }
+    EXPECT_TRUE(log.contains("Could not copy the report to " + blocked + "/ZORMConfig.html"));
+    EXPECT_EQ(read_file(report), "new report");
+
+    // A browser that does not take the page: the report's path is told, with or without a copy.
+    EXPECT_EQ(ReportShowingProblem(ReportCopy{blocked, report, ""}, false),
+              "The configuration report could not be opened in the browser.\nThe report is at:\n" + report);
 }
 
 }  // namespace

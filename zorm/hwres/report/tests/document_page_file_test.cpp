@@ -1,6 +1,7 @@
 // The page's HTML file: its head and closing text, the questions about an existing report,
 // pages and table-of-contents pages as the browser gets them, and a written page read back as
 // the canvas it came from.
+#include "zorm/hwres/report/configuration_manual.h"
 #include "zorm/hwres/report/document_page.h"
 #include "zorm/hwres/report/testing/report_page_text.h"
 #include "zorm/hwres/report/testing/scripted_report_dialog.h"
@@ -32,6 +33,19 @@ std::string Nbsp(int count)
     for (int i = 0; i < count; ++i)
         text += "&nbsp;";
     return text;
+}
+
+// The page's rows as its cells hold them.
+std::vector<std::string> CanvasOf(const DocumentPage& page)
+{
+    std::vector<std::string> canvas;
+    for (int row = 0; row < DocumentPage::kRows; ++row) {
+        std::string line;
+        for (int column = 0; column < DocumentPage::kColumns; ++column)
+            line += static_cast<char>(*page.GetCell(column, row));
+        canvas.push_back(line);
+    }
+    return canvas;
 }
 
 // The bytes of one written row: 77 cells, "&nbsp;" for each blank.
@@ -156,18 +170,64 @@ TEST_F(DocumentPageFile, AWrittenPageReadsBackAsItsCanvas)
     page.DrawBox(20, 10, 2, 75);
     page.DrawLine(2, 14, 75, 14);
     page.DrawLine(40, 10, 40, 20);
-    std::vector<std::string> canvas;
-    for (int row = 0; row < DocumentPage::kRows; ++row) {
-        std::string line;
-        for (int column = 0; column < DocumentPage::kColumns; ++column)
-            line += static_cast<char>(*page.GetCell(column, row));
-        canvas.push_back(line);
-    }
+    const std::vector<std::string> canvas = CanvasOf(page);
     ASSERT_TRUE(page.WritePage());
     EXPECT_EQ(ReportPageLines(read_file(path), 3), canvas);
     EXPECT_EQ(canvas[14].substr(2, 3), CanvasText("├──"));
     EXPECT_EQ(canvas[14].substr(39, 3), CanvasText("─┼─"));
     EXPECT_TRUE(ReportPageLines(read_file(path), 4).empty());
+}
+
+TEST_F(DocumentPageFile, TextsAreWrittenAsTextsWhateverTheyHold)
+{
+    // Names as a database may hold them: markup, a reference, quotes, a line feed with tags after
+    // it, and letters whose codes the box characters share (0xC4 is also the rule, 0xB3 the
+    // vertical stroke).
+    const std::string bold = "R&D <b>NORTH</b>";
+    const std::string reference = "A&nbsp;B \"Q\" 'q'";
+    const std::string broken = "East\n</tt></body>";
+    const std::string letters = "\xC4rzte \xB3 S\xFC" "d";
+    std::vector<std::string> canvas;
+    {
+        DocumentPage page;
+        ASSERT_TRUE(page.OpenFile(nullptr, path));
+        page.SetHeader(bold, "CONSOLE DEFINITION");
+        page.SetFooter(4);
+        page.PutText(3, 5, reference);
+        page.PutText(3, 6, broken);
+        page.PutText(3, 7, letters);
+        page.PutText(3, 13, "Csl1  Ops 2' Cable");
+        // A rule under the names and a stroke down through them join no letter.
+        page.DrawLine(0, 9, DocumentPage::kLastColumn, 9);
+        page.DrawLine(3, 7, 3, 12);
+        canvas = CanvasOf(page);
+        ASSERT_TRUE(page.WritePage());
+    }
+    const std::string file = read_file(path);
+    const std::vector<std::string> lines = ReportPageLines(file, 4);
+    ASSERT_EQ(lines.size(), 59u);
+    EXPECT_EQ(lines, canvas);
+    EXPECT_EQ(TrimRightCopy(lines[0]), "System: " + bold + std::string(58 - 8 - bold.size(), ' ') + "CONSOLE DEFINITION");
+    EXPECT_EQ(TrimRightCopy(lines[5]), "   " + reference);
+    EXPECT_EQ(TrimRightCopy(lines[6]), "   East </tt></body>") << "the line feed takes its cell as a blank";
+    EXPECT_EQ(lines[7].substr(3, 1), CanvasText("│")) << "the stroke replaced the first letter";
+    EXPECT_EQ(TrimRightCopy(lines[7].substr(4)), "rzte \xB3 S\xFC" "d");
+    EXPECT_EQ(lines[9].substr(0, 5), CanvasText("───┼─")) << "the stroke crosses the rule, not a letter";
+
+    // Between the page's head and its tail no tag comes from a name, and a plain text is written
+    // byte for byte.
+    const std::size_t start = file.find("<tt><a name=\"004\"></a>");
+    const std::size_t end = file.find("</tt></body>\r\n</html>");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string rows = file.substr(start, end - start);
+    for (const char* tag : {"<b>", "</b>", "</tt>", "</body>"})
+        EXPECT_EQ(rows.find(tag), std::string::npos) << tag;
+    EXPECT_NE(rows.find("R&amp;D &lt;b&gt;NORTH&lt;/b&gt;"), std::string::npos);
+    EXPECT_NE(rows.find("A&amp;nbsp;B &quot;Q&quot; &#39;q&#39;"), std::string::npos);
+    EXPECT_NE(rows.find("East &lt;/tt&gt;&lt;/body&gt;"), std::string::npos);
+    EXPECT_NE(rows.find("&nbsp;&nbsp;&nbsp;Csl1&nbsp;&nbsp;Ops 2&#39; Cable&nbsp;"), std::string::npos);
+    EXPECT_EQ(rows.find("\r\n", rows.find("East")), rows.find("<br>", rows.find("East")) + 4) << "one row, one line";
 }
 
 TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)

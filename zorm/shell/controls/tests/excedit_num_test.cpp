@@ -1,17 +1,15 @@
 #include "support/widgets/windowmessage.h"
 #include "testing/log_capture.h"
+#include "testing/widgets/context_menu.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/controls/numeric_rules.h"
 #include "zorm/shell/core/window_messages.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -315,19 +313,46 @@ TEST(ExCEditNum, DeleteAndPasteFollowTheTypingRules)
     // The context menu's Paste goes the same way.
     count.clear();
     QApplication::clipboard()->setText(QStringLiteral("1x2"));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), count.mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(&count, &menuEvent);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLineEdit::tr("&Paste")))
-            paste = action;
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
+    ASSERT_TRUE(PasteFromContextMenu(count));
     EXPECT_EQ(count.text(), QStringLiteral("12"));
     EXPECT_FALSE(count.acceptDrops());
+}
+
+TEST(ExCEditNum, TheEditingKeysSelectCopyCutPasteAndUndo)
+{
+    SignedEdit count;
+    count.SetRange(0, 250);
+    count.SetDefaultValue(125, true);
+    // Ctrl+A and Ctrl+C: the whole value on the clipboard, nothing refused.
+    Press(count, Qt::Key_A, QString(), Qt::ControlModifier);
+    EXPECT_EQ(count.selectedText(), QStringLiteral("125"));
+    QApplication::clipboard()->clear();
+    Press(count, Qt::Key_C, QString(), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("125"));
+    // Ctrl+V over the selection types the clipboard; the refused characters are dropped.
+    QApplication::clipboard()->setText(QStringLiteral("2x0"));
+    Press(count, Qt::Key_A, QString(), Qt::ControlModifier);
+    Press(count, Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(count.text(), QStringLiteral("20"));
+    EXPECT_EQ(count.beeps, 1);
+    // Ctrl+X: the selection goes to the clipboard and what is left follows the Delete key's rule.
+    count.setSelection(1, 1);
+    Press(count, Qt::Key_X, QString(), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0"));
+    EXPECT_EQ(count.text(), QStringLiteral("2"));
+    // Ctrl+Z takes the user's changes back one at a time, as the view hears of any edit.
+    int edits = 0;
+    QObject::connect(&count, &QLineEdit::textEdited, [&edits] { ++edits; });
+    Press(count, Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(count.text(), QStringLiteral("20"));
+    Press(count, Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(count.text(), QStringLiteral("125"));
+    EXPECT_EQ(edits, 2);
+    // A text the program sets is not undone.
+    count.SetValue(7);
+    Press(count, Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(count.text(), QStringLiteral("7"));
+    EXPECT_EQ(count.beeps, 1) << "no editing key beeps";
 }
 
 TEST(ExCEditNumUnsigned, HexDecimalAndLeadingZeros)

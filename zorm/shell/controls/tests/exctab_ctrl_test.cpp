@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace exctab_ctrl_test {
 
@@ -117,15 +118,21 @@ TEST_F(TabCtrlTest, ADisabledTabCannotBeChosen)
     EXPECT_TRUE(tabs.SelectTab(0));
 }
 
-TEST_F(TabCtrlTest, ALockedControlKeepsItsTab)
+TEST_F(TabCtrlTest, ALockedControlKeepsItsTabAndTellsItsOwner)
 {
+    std::vector<int> refused;
+    QObject::connect(&tabs, &ExCTabCtrl::LockedChangeRefused, [&refused](int tab) { refused.push_back(tab); });
     tabs.m_bLocked = true;
     Click(3);
     QTest::keyClick(tabs.TabBar(), Qt::Key_Right);
     EXPECT_EQ(tabs.GetCurSel(), 0);
     EXPECT_EQ(Shown(), (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_EQ(refused, (std::vector<int>{3, 1}));
 
     tabs.m_bLocked = false;
+    tabs.SetTabStatus(2, 0);
+    Click(2);
+    EXPECT_EQ(refused.size(), 2u) << "a disabled tab is no lock";
     Click(3);
     EXPECT_EQ(tabs.GetCurSel(), 3);
     EXPECT_EQ(Shown(), (std::array<bool, 4>{false, false, false, true}));
