@@ -675,7 +675,7 @@ void CMainFrame::RunCommand(int command)
         opener->second();
         return;
     }
-    SYSERR_PRINT_VALUE(3, command, "No window opens for this command yet.");
+    SYSERR_PRINT_VALUE(3, command, "The command opens no window.");
 }
 
 void CMainFrame::OnUploadCommand()

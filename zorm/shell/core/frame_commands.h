@@ -152,7 +152,7 @@ struct CommandLook {
 
 // The look of the command in that state. Nothing for the commands the frame does not decide: the
 // configuration editors (set by the access rights), the recent-file list and the bar toggles
-// (which follow their bars), and ids that are no command of the frame.
+// (checked while their bar shows, by the frame), and ids that are no command of the frame.
 std::optional<CommandLook> CommandLookOf(int command, const FrameCommandState& state);
 // The item's text of the command: in the logged-in menu unless `loggedIn` is false, login or
 // logout and the live mode command's by their state. Empty for an unknown command.
