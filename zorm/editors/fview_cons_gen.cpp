@@ -124,8 +124,7 @@ FViewConsGen::~FViewConsGen() = default;
 void FViewConsGen::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form309());
-    content.setFixedSize(units.Size(Form309().size));
+    BuildFixedForm(content, Form309());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     m_grdConsoles = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

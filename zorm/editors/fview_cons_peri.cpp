@@ -163,8 +163,7 @@ FViewConsPeri::~FViewConsPeri() = default;
 void FViewConsPeri::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form310());
-    content.setFixedSize(units.Size(Form310().size));
+    BuildFixedForm(content, Form310());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     auto* shelf = FindControl<PeripheralShelf>(content, IDC_SHELF);
     m_grdConsoles = grid;

@@ -83,8 +83,7 @@ FViewConsYEM::~FViewConsYEM() = default;
 void FViewConsYEM::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form315());
-    content.setFixedSize(units.Size(Form315().size));
+    BuildFixedForm(content, Form315());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     m_grdConsoles = grid;
     m_chkNoAudioBox = FindControl<QCheckBox>(content, IDC_NO_AUDIO_BOX);

@@ -115,8 +115,7 @@ void FViewLinePool::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form362();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_POOL_LIST);
     m_grdPools = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

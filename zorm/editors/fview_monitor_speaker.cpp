@@ -95,8 +95,7 @@ void FViewMonitorSpeaker::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form336();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* list = FindControl<EntryListGrid>(content, IDC_LIST);
     auto* locations = FindControl<LocationGrid>(content, IDC_LOCATIONS);
     m_grdList = list;

@@ -89,8 +89,7 @@ void FViewPLineGen::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form330();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_LINE_LIST);
     m_grdLines = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

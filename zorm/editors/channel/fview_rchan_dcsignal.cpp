@@ -107,8 +107,7 @@ void FViewRChanDCSignal::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form327();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_PLAN_LIST);
     m_grdPlans = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

@@ -146,8 +146,7 @@ FViewRChanGen::~FViewRChanGen()
 void FViewRChanGen::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form316());
-    content.setFixedSize(units.Size(Form316().size));
+    BuildFixedForm(content, Form316());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CHANNEL_LIST);
     m_grdChannels = grid;
     m_btnAddMain = FindControl<QPushButton>(content, IDC_ADD_MAIN);

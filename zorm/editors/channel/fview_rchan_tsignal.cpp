@@ -248,8 +248,7 @@ FViewRChanTSignal::~FViewRChanTSignal() = default;
 void FViewRChanTSignal::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form325());
-    content.setFixedSize(units.Size(Form325().size));
+    BuildFixedForm(content, Form325());
     auto* grid = FindControl<EntryListGrid>(content, IDC_PLAN_LIST);
     m_grdPlans = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
