@@ -251,9 +251,7 @@ void FViewConsGen::FillConsoleList()
 void FViewConsGen::ShowConsole()
 {
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     m_bUpdating = true;
     const int selected = SelectedConsole();
     if (selected >= 0 && m_pConsoles) {

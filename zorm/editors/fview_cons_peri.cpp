@@ -272,9 +272,7 @@ void FViewConsPeri::ShowConsole()
         return;
     FlagGuard guard(m_bGuard);
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     DbConsole* console = SelectedRecord();
     if (!console) {
         update();

@@ -209,9 +209,7 @@ void FViewConsYEM::ShowConsole()
         return;
     FlagGuard guard(m_bLoading);
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     DbConsole* console = SelectedRecord();
     if (!console) {
         update();

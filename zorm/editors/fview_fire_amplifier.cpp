@@ -312,9 +312,7 @@ void FViewFireAmplifier::ShowEntry()
         return;
     FlagGuard showing(m_bShowing);
     ExCMSFlexGrid& grid = *m_grdList;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     const DbFireAmp* amp = SelectedRecord();
     if (!amp)
         return;

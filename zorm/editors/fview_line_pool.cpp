@@ -227,9 +227,7 @@ void FViewLinePool::InsertAvailable(int line)
 void FViewLinePool::ShowSelectedPool()
 {
     ExCMSFlexGrid& grid = *m_grdPools;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     const int index = SelectedPool();
     {
         FlagGuard loading(m_bLoading);

@@ -70,11 +70,6 @@ std::string StoredName(const DbPageFormat& format)
     return TrimmedName(format.m_strName.GetCString());
 }
 
-bool IsDataRow(const ExCMSFlexGrid& grid, int row)
-{
-    return row >= grid.FixedRows() && row < grid.Rows();
-}
-
 }  // namespace
 
 FViewPageFormat::FViewPageFormat() : FViewGeneric("FViewPageFormat", IDD)

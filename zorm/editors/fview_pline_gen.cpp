@@ -277,9 +277,7 @@ void FViewPLineGen::FillCircuitList(DbLine& line, int console, bool keepLine)
 void FViewPLineGen::ShowSelectedLine()
 {
     ExCMSFlexGrid& grid = *m_grdLines;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     m_bFilling = true;
     if (DbLine* line = SelectedRecord(); line && line->m_bIsDefined) {
         const bool local = !IsShareable(*line);

@@ -376,8 +376,7 @@ void FViewRChanGen::ShowSelectedChannel()
 {
     ExCMSFlexGrid& grid = *m_grdChannels;
     const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    SelectRowIfListed(grid, row);
     m_bSelecting = true;
     if (row != m_nLastShownRow || m_nLastShownRow == 0) {
         m_nLastShownRow = row;
