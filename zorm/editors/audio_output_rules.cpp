@@ -95,6 +95,15 @@ std::vector<FreeVikPorts> FreeVikNodes(const DbConsole& record, int console, con
     return viks;
 }
 
+// Calls `visit(record, console)` for each defined console, in slot order.
+template <class Visit>
+void ForEachDefinedConsole(const DbRArray<DbConsole>& consoles, Visit&& visit)
+{
+    for (std::uint32_t c = 0; c < Slots(consoles, DbConsole::MAX_NUM_CONSOLES); ++c)
+        if (consoles[c].m_bIsDefined)
+            visit(consoles[c], static_cast<int>(c));
+}
+
 }  // namespace
 
 bool VikOffersAudioPort(const DbPeripheral& vik, int port)
@@ -121,11 +130,7 @@ void PaFreeLocationTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbRA
     m_consoles.clear();
     if (!consoles || !resources)
         return;
-    for (std::uint32_t c = 0; c < Slots(*consoles, DbConsole::MAX_NUM_CONSOLES); ++c) {
-        const DbConsole& record = (*consoles)[c];
-        if (!record.m_bIsDefined)
-            continue;
-        const int console = static_cast<int>(c);
+    ForEachDefinedConsole(*consoles, [&](const DbConsole& record, int console) {
         Console node;
         node.console = console;
         node.viks = FreeVikNodes(record, console, *resources, kResourcePA, [&pas](int c, int position, int port) {
@@ -148,7 +153,7 @@ void PaFreeLocationTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbRA
         }
         if (!node.viks.empty() || node.consoleRelay || !node.modules.empty())
             m_consoles.push_back(std::move(node));
-    }
+    });
 }
 
 const PaFreeLocationTree::Module* PaFreeLocationTree::FindModule(int console, int address) const
@@ -192,11 +197,7 @@ void SpeakerFreePortTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbR
     m_consoles.clear();
     if (!consoles || !resources)
         return;
-    for (std::uint32_t c = 0; c < Slots(*consoles, DbConsole::MAX_NUM_CONSOLES); ++c) {
-        const DbConsole& record = (*consoles)[c];
-        if (!record.m_bIsDefined)
-            continue;
-        const int console = static_cast<int>(c);
+    ForEachDefinedConsole(*consoles, [&](const DbConsole& record, int console) {
         Console node;
         node.console = console;
         node.viks = FreeVikNodes(record, console, *resources, kResourceMonitorSpeaker,
@@ -205,7 +206,7 @@ void SpeakerFreePortTree::Rebuild(const DbRArray<DbConsole>* consoles, const DbR
                                  });
         if (!node.viks.empty())
             m_consoles.push_back(std::move(node));
-    }
+    });
 }
 
 ZurOutputFlags MarkZurOutputs(const DbRArray<DbSpeaker>& speakers)

@@ -87,8 +87,7 @@ DlgPrphrlVIKCircuits::DlgPrphrlVIKCircuits(int generation, FViewConsPeri* view)
     : EditorDialog(view, ZormDialog::VikCircuits, generation == 0 ? kGenIHelpTopic : kGenIIHelpTopic),
       m_generation(generation == 0 ? 0 : 1), m_view(view)
 {
-    const DialogUnits units = BuildDialog(*this, Dialog311(m_generation));
-    setFixedSize(units.Size(Dialog311(m_generation).size));
+    BuildFixedForm(*this, Dialog311(m_generation));
     m_model1 = FindControl<ExCComboBox>(*this, IDC_MODEL_1);
     m_model2 = FindControl<ExCComboBox>(*this, IDC_MODEL_2);
     for (int k = 0; k < 4; ++k)

@@ -57,8 +57,7 @@ DlgYEMLocalPttRelayConfig::DlgYEMLocalPttRelayConfig(FViewConsYEM* view)
 DlgYEMLocalPttRelayConfig::DlgYEMLocalPttRelayConfig(FViewConsYEM* view, int use, int helpTopic)
     : EditorDialog(view, ZormDialog::YemRelay, helpTopic), m_use(use), m_pView(view)
 {
-    const DialogUnits units = BuildDialog(*this, Dialog541());
-    setFixedSize(units.Size(Dialog541().size));
+    BuildFixedForm(*this, Dialog541());
     m_cbPort = FindControl<ExCComboBox>(*this, IDC_PORT);
     m_cbIdle = FindControl<ExCComboBox>(*this, IDC_IDLE_STATE);
     m_btnDelete = FindControl<QPushButton>(*this, IDC_DELETE);

@@ -97,8 +97,7 @@ void FViewAlertTone::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form438();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* list = FindControl<EntryListGrid>(content, IDC_LIST);
     m_grdList = list;
     m_edAlias = FindControl<ExCEdit>(content, IDC_ALIAS);

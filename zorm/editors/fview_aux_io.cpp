@@ -133,8 +133,7 @@ FViewAuxIO::~FViewAuxIO() = default;
 void FViewAuxIO::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form334());
-    content.setFixedSize(units.Size(Form334().size));
+    BuildFixedForm(content, Form334());
     auto* grid = FindControl<EntryListGrid>(content, IDC_LIST);
     m_grdList = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

@@ -124,8 +124,7 @@ FViewConsGen::~FViewConsGen() = default;
 void FViewConsGen::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form309());
-    content.setFixedSize(units.Size(Form309().size));
+    BuildFixedForm(content, Form309());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     m_grdConsoles = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -252,9 +251,7 @@ void FViewConsGen::FillConsoleList()
 void FViewConsGen::ShowConsole()
 {
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     m_bUpdating = true;
     const int selected = SelectedConsole();
     if (selected >= 0 && m_pConsoles) {

@@ -163,8 +163,7 @@ FViewConsPeri::~FViewConsPeri() = default;
 void FViewConsPeri::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form310());
-    content.setFixedSize(units.Size(Form310().size));
+    BuildFixedForm(content, Form310());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     auto* shelf = FindControl<PeripheralShelf>(content, IDC_SHELF);
     m_grdConsoles = grid;
@@ -273,9 +272,7 @@ void FViewConsPeri::ShowConsole()
         return;
     FlagGuard guard(m_bGuard);
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     DbConsole* console = SelectedRecord();
     if (!console) {
         update();

@@ -54,8 +54,7 @@ FViewConsXMute::~FViewConsXMute() = default;
 void FViewConsXMute::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form314());
-    content.setFixedSize(units.Size(Form314().size));
+    BuildFixedForm(content, Form314());
     m_cbAttenuation = FindControl<ExCComboBox>(content, IDC_ATTENUATION);
     m_btnClearAll = FindControl<QPushButton>(content, IDC_CLEAR_ALL);
     m_btnCheckAll = FindControl<QPushButton>(content, IDC_CHECK_ALL);

@@ -83,8 +83,7 @@ FViewConsYEM::~FViewConsYEM() = default;
 void FViewConsYEM::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form315());
-    content.setFixedSize(units.Size(Form315().size));
+    BuildFixedForm(content, Form315());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CONSOLE_LIST);
     m_grdConsoles = grid;
     m_chkNoAudioBox = FindControl<QCheckBox>(content, IDC_NO_AUDIO_BOX);
@@ -210,9 +209,7 @@ void FViewConsYEM::ShowConsole()
         return;
     FlagGuard guard(m_bLoading);
     ExCMSFlexGrid& grid = *m_grdConsoles;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     DbConsole* console = SelectedRecord();
     if (!console) {
         update();

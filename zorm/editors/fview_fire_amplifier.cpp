@@ -131,8 +131,7 @@ void FViewFireAmplifier::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form665();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_LIST);
     m_grdList = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -313,9 +312,7 @@ void FViewFireAmplifier::ShowEntry()
         return;
     FlagGuard showing(m_bShowing);
     ExCMSFlexGrid& grid = *m_grdList;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     const DbFireAmp* amp = SelectedRecord();
     if (!amp)
         return;

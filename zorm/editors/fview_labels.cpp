@@ -6,6 +6,7 @@
 #include "support/widgets/flexgrid_rules.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "support/string_table.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_views.h"
 #include "zorm/editors/common/live_region.h"
 #include "zorm/editors/common/name_rules.h"
@@ -40,8 +41,7 @@ FViewLabels::FViewLabels(const char* className, int formId, int gridId, int help
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = LabelForm(gridId);
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_grid = FindControl<ExCEditTextGrid>(content, gridId);
     // The grid tells its owner, the content area, about its cells.
     content.installEventFilter(this);

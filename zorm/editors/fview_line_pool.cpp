@@ -115,8 +115,7 @@ void FViewLinePool::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form362();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_POOL_LIST);
     m_grdPools = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -228,9 +227,7 @@ void FViewLinePool::InsertAvailable(int line)
 void FViewLinePool::ShowSelectedPool()
 {
     ExCMSFlexGrid& grid = *m_grdPools;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     const int index = SelectedPool();
     {
         FlagGuard loading(m_bLoading);

@@ -95,8 +95,7 @@ void FViewMonitorSpeaker::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form336();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* list = FindControl<EntryListGrid>(content, IDC_LIST);
     auto* locations = FindControl<LocationGrid>(content, IDC_LOCATIONS);
     m_grdList = list;
@@ -170,18 +169,7 @@ void FViewMonitorSpeaker::RebuildTree()
 
 void FViewMonitorSpeaker::FillList()
 {
-    ExCMSFlexGrid& grid = *m_grdList;
-    grid.SetRows(grid.FixedRows());
-    for (int i = 0; m_pSpeakers && i < kMaxSpeakers && static_cast<std::uint32_t>(i) < m_pSpeakers->GetNumOfObjs(); ++i)
-        if ((*m_pSpeakers)[static_cast<std::uint32_t>(i)].m_bIsDefined)
-            AddEntryRow(grid, i, {QString::fromStdString(StoredName(i))});
-    m_nCurRow = HasEntryRows(grid) ? grid.FixedRows() : 0;
-    if (m_nCurRow > 0) {
-        grid.SetRow(m_nCurRow);
-        grid.SelectRow(m_nCurRow);
-        grid.SetTopRow(m_nCurRow);
-    }
-    UpdateEntryListHighlight(grid);
+    m_nCurRow = ListDefinedEntries(*m_grdList, m_pSpeakers.get(), kMaxSpeakers, [this](int i) { return StoredName(i); });
 }
 
 void FViewMonitorSpeaker::LoadData(bool reload)
@@ -276,11 +264,7 @@ void FViewMonitorSpeaker::ShowEntry(int index, bool isNew)
     ClearLocations();
     std::string name;
     if (isNew) {
-        std::vector<std::string> taken;
-        for (std::uint32_t i = 0; i < m_pSpeakers->GetNumOfObjs() && i < MAX_NUM_SPEAKERS; ++i)
-            if ((*m_pSpeakers)[i].m_bIsDefined)
-                taken.push_back((*m_pSpeakers)[i].m_strName.GetCString());
-        name = LowestFreeName("Spkr", taken);
+        name = LowestFreeName("Spkr", DefinedEntryNames(*m_pSpeakers, MAX_NUM_SPEAKERS));
     } else {
         name = StoredName(index);
     }
@@ -313,12 +297,7 @@ bool FViewMonitorSpeaker::ConsoleOffersLocation(int console) const
 
 bool FViewMonitorSpeaker::IsDuplicateName(const std::string& name, int index) const
 {
-    if (name.empty() || !m_pSpeakers)
-        return false;
-    for (int i = 0; i < kMaxSpeakers && static_cast<std::uint32_t>(i) < m_pSpeakers->GetNumOfObjs(); ++i)
-        if (i != index && (*m_pSpeakers)[static_cast<std::uint32_t>(i)].m_bIsDefined && StoredName(i) == name)
-            return true;
-    return false;
+    return IsNameTakenByOther(m_pSpeakers.get(), kMaxSpeakers, index, name, [this](int i) { return StoredName(i); });
 }
 
 bool FViewMonitorSpeaker::UpdateEditable()
@@ -352,7 +331,7 @@ void FViewMonitorSpeaker::StoreName(int row)
 void FViewMonitorSpeaker::OnNameChange()
 {
     const QString trimmed = QString::fromStdString(TrimmedName(m_edName->text().toStdString()));
-    if (HasEntryRows(*m_grdList) && m_nCurRow >= m_grdList->FixedRows() && m_nCurRow < m_grdList->Rows())
+    if (IsDataRow(*m_grdList, m_nCurRow))
         m_grdList->SetTextMatrix(m_nCurRow, 0, trimmed);
     if (!m_edName->isEnabled())
         return;
@@ -397,9 +376,8 @@ void FViewMonitorSpeaker::EnableEditing(bool enable)
     } else {
         for (QWidget* control : std::initializer_list<QWidget*>{m_grdList, m_btnAdd, m_btnDelete})
             control->setEnabled(false);
-        if (!enable && m_nCurRow >= m_grdList->FixedRows() && m_nCurRow < m_grdList->Rows() &&
-            !m_grdList->RowIsVisible(m_nCurRow))
-            m_grdList->SetTopRow(m_nCurRow);
+        if (!enable)
+            ScrollRowIntoView(*m_grdList, m_nCurRow);
     }
     RestoreViewFocus(*this, focused);
 }

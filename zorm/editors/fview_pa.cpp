@@ -119,8 +119,7 @@ void FViewPA::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form335();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_LIST);
     m_grdList = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -153,7 +152,7 @@ void FViewPA::BuildForm()
     connect(m_cbRelayIdle, &QComboBox::activated, this, [this] { OnRelayIdleStateChange(); });
     connect(m_edName, &QLineEdit::textChanged, this, [this] {
         // The list's row shows the name as it is typed, also while an entry is being shown.
-        if (m_nCurRow >= m_grdList->FixedRows() && m_nCurRow < m_grdList->Rows())
+        if (IsDataRow(*m_grdList, m_nCurRow))
             m_grdList->SetTextMatrix(m_nCurRow, 0, m_edName->text());
         OnNameChange();
     });
@@ -216,18 +215,7 @@ void FViewPA::RebuildTree()
 
 void FViewPA::FillList()
 {
-    ExCMSFlexGrid& grid = *m_grdList;
-    grid.SetRows(grid.FixedRows());
-    for (int i = 0; m_pPAs && i < kMaxPAs && static_cast<std::uint32_t>(i) < m_pPAs->GetNumOfObjs(); ++i)
-        if ((*m_pPAs)[static_cast<std::uint32_t>(i)].m_bIsDefined)
-            AddEntryRow(grid, i, {QString::fromStdString(StoredName(i))});
-    m_nCurRow = HasEntryRows(grid) ? grid.FixedRows() : 0;
-    if (m_nCurRow > 0) {
-        grid.SetRow(m_nCurRow);
-        grid.SelectRow(m_nCurRow);
-        grid.SetTopRow(m_nCurRow);
-    }
-    UpdateEntryListHighlight(grid);
+    m_nCurRow = ListDefinedEntries(*m_grdList, m_pPAs.get(), kMaxPAs, [this](int i) { return StoredName(i); });
 }
 
 int FViewPA::RowIndex(int row) const
@@ -271,11 +259,7 @@ void FViewPA::ShowEntry(int index, bool isNew)
     if (existing) {
         m_edName->setText(QString::fromStdString(StoredName(index)));
     } else {
-        std::vector<std::string> taken;
-        for (std::uint32_t i = 0; i < m_pPAs->GetNumOfObjs() && i < MAX_NUM_PA; ++i)
-            if ((*m_pPAs)[i].m_bIsDefined)
-                taken.push_back((*m_pPAs)[i].m_strName.GetCString());
-        m_edName->setText(QString::fromStdString(LowestFreeName("PA", taken)));
+        m_edName->setText(QString::fromStdString(LowestFreeName("PA", DefinedEntryNames(*m_pPAs, MAX_NUM_PA))));
     }
     m_edLevel->SetDefaultValue(existing ? entry->m_cOutputLevel : 0, true);
 
@@ -443,12 +427,7 @@ void FViewPA::ReserveResources()
 
 bool FViewPA::IsDuplicateName(const std::string& name, int index) const
 {
-    if (name.empty() || !m_pPAs)
-        return false;
-    for (int i = 0; i < kMaxPAs && static_cast<std::uint32_t>(i) < m_pPAs->GetNumOfObjs(); ++i)
-        if (i != index && (*m_pPAs)[static_cast<std::uint32_t>(i)].m_bIsDefined && StoredName(i) == name)
-            return true;
-    return false;
+    return IsNameTakenByOther(m_pPAs.get(), kMaxPAs, index, name, [this](int i) { return StoredName(i); });
 }
 
 bool FViewPA::IsNameValid() const
@@ -530,9 +509,8 @@ void FViewPA::EnableEditing(bool enable)
     const bool pending = g_bLiveUpdateMode && !m_bLoading && (IsAdding() || IsDeleting());
     m_btnDelete->setEnabled(defined > 0 && !pending);
     m_btnAdd->setEnabled(enable && defined < kMaxPAs && m_tree.AnyFreePort());
-    if (!enable && m_nCurRow >= m_grdList->FixedRows() && m_nCurRow < m_grdList->Rows() &&
-        !m_grdList->RowIsVisible(m_nCurRow))
-        m_grdList->SetTopRow(m_nCurRow);
+    if (!enable)
+        ScrollRowIntoView(*m_grdList, m_nCurRow);
     m_grdList->setEnabled(enable);
     RestoreViewFocus(*this, focused);
 }

@@ -80,8 +80,7 @@ void FViewPageExternal::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form333();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_grdList = FindControl<EntryListGrid>(content, IDC_LIST);
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
     m_btnDelete = FindControl<QPushButton>(content, IDC_DELETE);

@@ -70,11 +70,6 @@ std::string StoredName(const DbPageFormat& format)
     return TrimmedName(format.m_strName.GetCString());
 }
 
-bool IsDataRow(const ExCMSFlexGrid& grid, int row)
-{
-    return row >= grid.FixedRows() && row < grid.Rows();
-}
-
 }  // namespace
 
 FViewPageFormat::FViewPageFormat() : FViewGeneric("FViewPageFormat", IDD)
@@ -88,8 +83,7 @@ void FViewPageFormat::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form332();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_LIST);
     m_grdList = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

@@ -89,8 +89,7 @@ void FViewPLineGen::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form330();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_LINE_LIST);
     m_grdLines = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -278,9 +277,7 @@ void FViewPLineGen::FillCircuitList(DbLine& line, int console, bool keepLine)
 void FViewPLineGen::ShowSelectedLine()
 {
     ExCMSFlexGrid& grid = *m_grdLines;
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     m_bFilling = true;
     if (DbLine* line = SelectedRecord(); line && line->m_bIsDefined) {
         const bool local = !IsShareable(*line);

@@ -111,8 +111,7 @@ void FViewReceiverCell::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form644();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_CELL_LIST);
     m_grdCells = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);

@@ -139,8 +139,7 @@ void FViewSysGen::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form307();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_edName = FindControl<ExCEdit>(content, IDC_NAME);
     m_cbLink = FindControl<ExCComboBox>(content, IDC_LINK);
     m_cbSource = FindControl<ExCComboBox>(content, IDC_SOURCE);

@@ -89,8 +89,7 @@ DlgDCSignalingLatch::DlgDCSignalingLatch(FViewRChanDCSignal* view, QWidget* pare
     : EditorPage(view, kHelpTopic, parent)
 {
     const DialogTemplate form = Page643();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_DC_PAGE_CANCEL);
     m_btnRepeaterSupported = FindControl<QCheckBox>(*this, IDC_REPEATER_SUPPORTED);
     m_btnMonitorSupported = FindControl<QCheckBox>(*this, IDC_MONITOR_SUPPORTED);
@@ -121,8 +120,7 @@ DlgDCSignalingPulse::DlgDCSignalingPulse(FViewRChanDCSignal* view, QWidget* pare
     : EditorPage(view, kHelpTopic, parent)
 {
     const DialogTemplate form = Page642();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_DC_PAGE_CANCEL);
     m_edtRepeatOn = FindControl<ExCEditNum>(*this, IDC_REPEAT_ON);
     m_edtRepeatOff = FindControl<ExCEditNum>(*this, IDC_REPEAT_OFF);

@@ -5,6 +5,7 @@
 #include "support/widgets/dialogtemplate.h"
 #include "zorm/editors/channel/xmute_xbusy_lists.h"
 #include "zorm/editors/common/check_grid.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_pictures.h"
 #include "zorm/editors/common/name_rules.h"
 #include "zorm/shell/child_frame.h"
@@ -69,8 +70,7 @@ DlgRChanFreq::DlgRChanFreq(int kind, FrequencyPairOwner* owner, QWidget* parent,
       m_stored(static_cast<std::size_t>(kFrequencies * kFrequencies))
 {
     const DialogTemplate form = Dialog319();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     m_lblNameX = FindControl<QLabel>(*this, IDC_NAME_X);
     m_lblNameY = FindControl<QLabel>(*this, IDC_NAME_Y);
     LoadEditorBitmap(m_nKind == kCrossMuting ? kCrossMuteLegendBitmap : kCrossBusyLegendBitmap, m_bmpLegend);

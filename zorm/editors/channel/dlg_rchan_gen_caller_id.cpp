@@ -63,8 +63,7 @@ void LoadCallerIdPageStrings()
 DlgRChanGenCallerID::DlgRChanGenCallerID(FViewRChanGen& view) : EditorPage(&view, kHelpTopic), m_view(view)
 {
     const DialogTemplate form = Page217();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     m_cMsStatic = FindControl<QLabel>(*this, IDC_MS_LABEL);
     m_cStopDelayStatic = FindControl<QLabel>(*this, IDC_STOP_DELAY_LABEL);

@@ -6,6 +6,7 @@
 #include "zorm/editors/channel/caller_id_rules.h"
 #include "zorm/editors/channel/dlg_rchan_gen_caller_id.h"
 #include "zorm/editors/channel/fview_rchan_gen.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/entry_list.h"
 #include "zorm/editors/common/flag_guard.h"
@@ -217,8 +218,7 @@ DlgRChanGenCallerIDQuorvex::DlgRChanGenCallerIDQuorvex(DlgRChanGenCallerID& pare
     : EditorPage(view, DlgRChanGenCallerID::kHelpTopic), m_parent(parent)
 {
     const DialogTemplate form = Page641();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     m_cZefPreEmphasisChk = FindControl<QCheckBox>(*this, IDC_ZEF_PRE_EMPHASIS);
     m_cUnitIdEdit = FindControl<ExCEditNumUnsigned>(*this, IDC_UNIT_ID);
@@ -632,8 +632,7 @@ DlgRChanGenCallerIDDTMF::DlgRChanGenCallerIDDTMF(DlgRChanGenCallerID& parent, FV
     : EditorPage(view, DlgRChanGenCallerID::kHelpTopic), m_parent(parent)
 {
     const DialogTemplate form = Page640();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     m_cSelectiveCallChk = FindControl<QCheckBox>(*this, IDC_SELECTIVE_CALL);
     m_cUnitIdEdit = FindControl<ExCEditNumUnsigned>(*this, IDC_UNIT_ID);
@@ -934,8 +933,7 @@ DlgRChanGenCallerID_XQNR_VKTS::DlgRChanGenCallerID_XQNR_VKTS(DlgRChanGenCallerID
     : EditorPage(view, DlgRChanGenCallerID::kHelpTopic), m_parent(parent)
 {
     const DialogTemplate form = Page670();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     SetCancelMessage(WM_USER_CHANNEL_PAGE_CANCEL);
     m_btnManual = FindControl<QRadioButton>(*this, IDC_MANUAL_LOAD);
     m_btnAuto = FindControl<QRadioButton>(*this, IDC_AUTO_LOAD);

@@ -163,8 +163,7 @@ DlgRChanGenConfig::~DlgRChanGenConfig() = default;
 void DlgRChanGenConfig::BuildForm()
 {
     const DialogTemplate form = Form216();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     m_cDiffBaseStationChk = FindControl<QCheckBox>(*this, IDC_DIFF_BASE_STATION);
     m_cParallelStatusChk = FindControl<QCheckBox>(*this, IDC_PARALLEL_STATUS);
     m_cAddMainStandbyBtn = FindControl<QPushButton>(*this, IDC_MAIN_STANDBY);

@@ -114,8 +114,7 @@ DlgRChanGenConfigAddEncrypt::DlgRChanGenConfigAddEncrypt(DlgRChanGenConfig& page
     : EditorDialog(&page.View(), ZormDialog::AddEncryption, kHelpTopic, &page), m_page(page)
 {
     const DialogTemplate form = Dialog214();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     m_cRelayPortCbx = &List(IDC_RELAY_PORT);
     m_cOptoPortCbx = &List(IDC_OPTO_PORT);
     m_cRelayPositionCbx = &List(IDC_RELAY_POSITION);

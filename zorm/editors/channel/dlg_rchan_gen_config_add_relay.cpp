@@ -101,8 +101,7 @@ DlgRChanGenConfigAddRelay::DlgRChanGenConfigAddRelay(FViewRChanGen& view, QWidge
     : EditorDialog(&view, ZormDialog::AddRelay, kHelpTopic, parent), m_view(view)
 {
     const DialogTemplate form = Dialog215();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     for (int r = 0; r < kRows; ++r) {
         const auto k = static_cast<std::size_t>(r);
         Row& row = m_rows[k];

@@ -62,8 +62,7 @@ DlgRChanGenSignalRepeat::DlgRChanGenSignalRepeat(DlgRChanGenSignal& page)
     : EditorDialog(&page.View(), ZormDialog::SignalRepeat, kHelpTopic, &page), m_page(page)
 {
     const DialogTemplate form = Dialog212();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     m_cbConsole = FindControl<ExCComboBox>(*this, IDC_CONSOLE);
     m_cbPeripheral = FindControl<ExCComboBox>(*this, IDC_PERIPHERAL);
     m_cbPosition = FindControl<ExCComboBox>(*this, IDC_POSITION);

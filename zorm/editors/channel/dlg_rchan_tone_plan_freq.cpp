@@ -82,8 +82,7 @@ DlgRChanTonePlanFreq::DlgRChanTonePlanFreq(FViewRChanTSignal* view)
     : EditorDialog(view, ZormDialog::TonePlanFrequency, kHelpTopic), m_view(view)
 {
     const DialogTemplate form = Dialog326();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     for (std::size_t i = 0; i < DbTonePlan::kNumTxRxFreqs; ++i) {
         m_txRx.push_back(&Edit(kTxRxEditIds[i]));
         m_talkPermit[i] = FindControl<QCheckBox>(*this, kTalkPermitIds[i]);

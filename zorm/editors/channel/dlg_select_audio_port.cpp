@@ -48,8 +48,7 @@ DlgSelectAudioPort::DlgSelectAudioPort(FViewGeneric* view, QWidget* parent)
     : EditorDialog(view, ZormDialog::SelectAudioPort, kHelpTopic, parent)
 {
     const DialogTemplate form = Dialog382();
-    const DialogUnits units = BuildDialog(*this, form);
-    setFixedSize(units.Size(form.size));
+    BuildFixedForm(*this, form);
     m_cbConsole = FindControl<ExCComboBox>(*this, IDC_CONSOLE);
     m_cbPeripheral = FindControl<ExCComboBox>(*this, IDC_PERIPHERAL);
     m_cbPort = FindControl<ExCComboBox>(*this, IDC_PORT);

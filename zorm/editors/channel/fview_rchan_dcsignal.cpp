@@ -107,8 +107,7 @@ void FViewRChanDCSignal::BuildForm()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form327();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     auto* grid = FindControl<EntryListGrid>(content, IDC_PLAN_LIST);
     m_grdPlans = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -204,8 +203,7 @@ void FViewRChanDCSignal::LoadData(bool reload)
         ReloadTables();
     if (m_pPlans && m_pPlans->GetNumDefined() != before) {
         FillPlanGrid();
-        if (row >= m_grdPlans->FixedRows() && row < m_grdPlans->Rows())
-            m_grdPlans->SelectRow(row);
+        SelectRowIfListed(*m_grdPlans, row);
     }
     m_lastRow = -1;
     ShowSelectedPlan();
@@ -220,10 +218,7 @@ int FViewRChanDCSignal::SelectedPlan() const
 
 std::string FViewRChanDCSignal::SelectedName() const
 {
-    const int row = m_grdPlans->Row();
-    if (row < m_grdPlans->FixedRows() || row >= m_grdPlans->Rows())
-        return {};
-    return m_grdPlans->TextMatrix(row, 0).toStdString();
+    return CurrentRowText(*m_grdPlans, 0);
 }
 
 DbDCPlan* FViewRChanDCSignal::SelectedRecord()
@@ -244,8 +239,7 @@ void FViewRChanDCSignal::ShowSelectedPlan()
 {
     ExCMSFlexGrid& grid = *m_grdPlans;
     const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    SelectRowIfListed(grid, row);
     FlagGuard displaying(m_bDisplaying);
     if (const DbDCPlan* plan = SelectedRecord()) {
         const bool latch = plan->m_eDCMode == DbDCPlan::kModeLatch;
@@ -409,11 +403,8 @@ void FViewRChanDCSignal::EnableDetails(bool enable, bool /*clear*/)
 void FViewRChanDCSignal::EnableEditing(bool enable)
 {
     ExCMSFlexGrid& grid = *m_grdPlans;
-    if (!enable) {
-        const int row = grid.Row();
-        if (row >= grid.FixedRows() && row < grid.Rows() && !grid.RowIsVisible(row))
-            grid.SetTopRow(row);
-    }
+    if (!enable)
+        ScrollRowIntoView(grid, grid.Row());
     QWidget* focused = QApplication::focusWidget();
     grid.setEnabled(enable);
     const std::uint32_t defined = m_pPlans ? m_pPlans->GetNumDefined() : 0;
@@ -727,14 +718,7 @@ void FViewRChanDCSignal::SendLiveUpdate()
     CZORMWinDoc* doc = ZormFrame::Doc();
     if (index < 0 || !doc)
         return;
-    const auto plan = static_cast<std::uint32_t>(index);
-    const LiveUpdateRegion region =
-        RecordRegion(kRegionDCPlan, static_cast<std::uint16_t>(index), m_wChangeMask, (*m_pPlans)[plan],
-                     [plan](std::uint32_t schema) { return DbDCPlan::GetSchemaOffset(schema, plan); });
-    if (QueueLiveUpdate(region) == 1)
-        RebuildAndSend();
-    else
-        doc->EndTransfer(true);
+    SendPlanLiveUpdate(*doc, kRegionDCPlan, *m_pPlans, index, m_wChangeMask);
 }
 
 bool FViewRChanDCSignal::event(QEvent* event)

@@ -146,8 +146,7 @@ FViewRChanGen::~FViewRChanGen()
 void FViewRChanGen::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form316());
-    content.setFixedSize(units.Size(Form316().size));
+    BuildFixedForm(content, Form316());
     auto* grid = FindControl<EntryListGrid>(content, IDC_CHANNEL_LIST);
     m_grdChannels = grid;
     m_btnAddMain = FindControl<QPushButton>(content, IDC_ADD_MAIN);
@@ -377,8 +376,7 @@ void FViewRChanGen::ShowSelectedChannel()
 {
     ExCMSFlexGrid& grid = *m_grdChannels;
     const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    SelectRowIfListed(grid, row);
     m_bSelecting = true;
     if (row != m_nLastShownRow || m_nLastShownRow == 0) {
         m_nLastShownRow = row;

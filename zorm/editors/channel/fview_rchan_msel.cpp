@@ -49,8 +49,7 @@ FViewRChanMSel::FViewRChanMSel() : FViewGeneric("FViewRChanMSel", IDD)
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form664();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_channelColumns.fill(-1);
 }
 

@@ -248,8 +248,7 @@ FViewRChanTSignal::~FViewRChanTSignal() = default;
 void FViewRChanTSignal::BuildForm()
 {
     QWidget& content = *ContentArea();
-    const DialogUnits units = BuildDialog(content, Form325());
-    content.setFixedSize(units.Size(Form325().size));
+    BuildFixedForm(content, Form325());
     auto* grid = FindControl<EntryListGrid>(content, IDC_PLAN_LIST);
     m_grdPlans = grid;
     m_btnAdd = FindControl<QPushButton>(content, IDC_ADD);
@@ -359,8 +358,7 @@ void FViewRChanTSignal::LoadData(bool reload)
     if (m_pPlans && m_pPlans->GetNumDefined() != before) {
         const int row = m_grdPlans->Row();
         FillPlanGrid();
-        if (row >= m_grdPlans->FixedRows() && row < m_grdPlans->Rows())
-            m_grdPlans->SelectRow(row);
+        SelectRowIfListed(*m_grdPlans, row);
     }
     ShowSelectedPlan();
     m_bLoading = false;
@@ -375,10 +373,7 @@ int FViewRChanTSignal::SelectedPlan() const
 
 std::string FViewRChanTSignal::SelectedName() const
 {
-    const int row = m_grdPlans->Row();
-    if (row < m_grdPlans->FixedRows() || row >= m_grdPlans->Rows())
-        return {};
-    return m_grdPlans->TextMatrix(row, 0).toStdString();
+    return CurrentRowText(*m_grdPlans, 0);
 }
 
 DbTonePlan* FViewRChanTSignal::SelectedRecord()
@@ -397,9 +392,7 @@ void FViewRChanTSignal::ShowSelectedPlan()
 {
     ExCMSFlexGrid& grid = *m_grdPlans;
     QWidget* previous = QApplication::focusWidget();
-    const int row = grid.Row();
-    if (row >= grid.FixedRows() && row < grid.Rows())
-        grid.SelectRow(row);
+    ReselectCurrentRow(grid);
     m_bDisplaying = true;
     if (const DbTonePlan* plan = SelectedRecord()) {
         QWidget& content = *ContentArea();
@@ -610,11 +603,8 @@ void FViewRChanTSignal::EnableEditing(bool enable)
 {
     ExCMSFlexGrid& grid = *m_grdPlans;
     QWidget* previous = QApplication::focusWidget();
-    if (!enable) {
-        const int row = grid.Row();
-        if (row >= grid.FixedRows() && row < grid.Rows() && !grid.RowIsVisible(row))
-            grid.SetTopRow(row);
-    }
+    if (!enable)
+        ScrollRowIntoView(grid, grid.Row());
     grid.setEnabled(enable);
     const bool room = m_pPlans && m_pPlans->GetNumDefined() < DbTonePlan::MAX_NUM_TONE_PLANS;
     m_btnAdd->setEnabled(enable && room);
@@ -839,12 +829,5 @@ void FViewRChanTSignal::SendLiveUpdate()
     CZORMWinDoc* doc = ZormFrame::Doc();
     if (index < 0 || !doc)
         return;
-    const auto plan = static_cast<std::uint32_t>(index);
-    const LiveUpdateRegion region =
-        RecordRegion(kRegionTonePlan, static_cast<std::uint16_t>(index), m_wChangeMask, (*m_pPlans)[plan],
-                     [plan](std::uint32_t schema) { return DbTonePlan::GetSchemaOffset(schema, plan); });
-    if (QueueLiveUpdate(region) == 1)
-        RebuildAndSend();
-    else
-        doc->EndTransfer(true);
+    SendPlanLiveUpdate(*doc, kRegionTonePlan, *m_pPlans, index, m_wChangeMask);
 }

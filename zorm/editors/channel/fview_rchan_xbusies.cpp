@@ -4,6 +4,7 @@
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "zorm/editors/common/editor_controls.h"
 #include "zorm/editors/common/editor_log.h"
 #include "zorm/editors/common/editor_pictures.h"
 #include "zorm/editors/common/editor_views.h"
@@ -49,8 +50,7 @@ FViewRChanXBusies::FViewRChanXBusies()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form318();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_btnClearAll = FindControl<QPushButton>(content, IDC_CLEAR_ALL);
     connect(m_btnClearAll, &QPushButton::clicked, this, [this] { OnClearAll(); });
 }

@@ -49,8 +49,7 @@ FViewRChanXMute::FViewRChanXMute()
 {
     QWidget& content = *ContentArea();
     const DialogTemplate form = Form317();
-    const DialogUnits units = BuildDialog(content, form);
-    content.setFixedSize(units.Size(form.size));
+    BuildFixedForm(content, form);
     m_btnClearAll = FindControl<QPushButton>(content, IDC_CLEAR_ALL);
     m_cbAttenuation = FindControl<ExCComboBox>(content, IDC_ATTENUATION);
     connect(m_btnClearAll, &QPushButton::clicked, this, [this] { OnClearAll(); });

@@ -2,6 +2,8 @@
 
 #include "support/string_table.h"
 #include "zorm/shell/controls/exc_msflexgrid.h"
+#include "zorm/shell/core/document.h"
+#include "zorm/shell/core/live_update.h"
 
 #include <cstdio>
 
@@ -36,4 +38,12 @@ bool IsPlanInUse(const DbRArray<DbChannel>& channels, int plan, std::uint8_t DbC
             return true;
     }
     return false;
+}
+
+void SendPlanRegion(CZORMWinDoc& doc, const LiveUpdateRegion& region)
+{
+    if (QueueLiveUpdate(region) == 1)
+        RebuildAndSend();
+    else
+        doc.EndTransfer(true);
 }

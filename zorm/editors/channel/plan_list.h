@@ -7,6 +7,7 @@
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_channel.h"
 #include "zorm/editors/common/entry_list.h"
+#include "zorm/editors/common/live_region.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 
+class CZORMWinDoc;
 class ExCMSFlexGrid;
 
 inline constexpr unsigned kPlanDefaultNameId = 284;
@@ -26,6 +28,9 @@ void SetupPlanList(ExCMSFlexGrid& grid, const QString& title);
 int SelectedPlanIndex(const ExCMSFlexGrid& grid, std::uint32_t count);
 // Whether a defined channel names the plan in the interface field `field`.
 bool IsPlanInUse(const DbRArray<DbChannel>& channels, int plan, std::uint8_t DbChnInterface::*field);
+// Queues a plan's region: the first one queued rebuilds the image and sends it, a later one ends
+// the document's transfer.
+void SendPlanRegion(CZORMWinDoc& doc, const LiveUpdateRegion& region);
 
 // Lists "Default" and then, unless `othersOnlyWithTwo` and fewer than two plans are defined, each
 // defined plan 1 and up by its name.
@@ -40,4 +45,14 @@ void FillPlanList(ExCMSFlexGrid& grid, const DbRArray<Plan>& plans, std::uint32_
     for (std::uint32_t i = 1; i < count && i < plans.GetNumOfObjs(); ++i)
         if (plans[i].m_bIsDefined)
             AddEntryRow(grid, static_cast<int>(i), {QString::fromStdString(name(static_cast<int>(i)))});
+}
+
+// The live update of plan `index` (a valid slot of `plans`) with the fields of `changeMask`.
+template <class Plan>
+void SendPlanLiveUpdate(CZORMWinDoc& doc, RegionKind kind, const DbRArray<Plan>& plans, int index,
+                        std::uint16_t changeMask)
+{
+    const auto plan = static_cast<std::uint32_t>(index);
+    SendPlanRegion(doc, RecordRegion(kind, static_cast<std::uint16_t>(index), changeMask, plans[plan],
+                                     [plan](std::uint32_t schema) { return Plan::GetSchemaOffset(schema, plan); }));
 }

@@ -121,3 +121,9 @@ DialogControl SpinControl(int id, const QRect& rect)
     return {id, DialogControlKind::LText, QString(), rect, true, true,
             [](QWidget* parent) { return new CSpinButtonCtrl(parent); }};
 }
+
+void BuildFixedForm(QWidget& content, const DialogTemplate& form)
+{
+    const DialogUnits units = BuildDialog(content, form);
+    content.setFixedSize(units.Size(form.size));
+}

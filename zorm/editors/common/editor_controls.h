@@ -25,6 +25,8 @@ class QWidget;
 DialogControl ComboControl(int id, const QRect& rect, bool sortByData = true);
 DialogControl NumberEditControl(int id, const QRect& rect);
 DialogControl SpinControl(int id, const QRect& rect);
+// Builds the form's controls on `content` and fixes its size at the form's.
+void BuildFixedForm(QWidget& content, const DialogTemplate& form);
 // The editors' spin buttons step by 1, and by 5 once held for a second.
 inline const std::vector<SpinAccel> kEditorSpinAccels{{0, 1}, {1, 5}};
 

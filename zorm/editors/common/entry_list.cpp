@@ -72,6 +72,34 @@ std::vector<std::string> EntryListTexts(const ExCMSFlexGrid& grid, int column)
     return texts;
 }
 
+bool IsDataRow(const ExCMSFlexGrid& grid, int row)
+{
+    return row >= grid.FixedRows() && row < grid.Rows();
+}
+
+void SelectRowIfListed(ExCMSFlexGrid& grid, int row)
+{
+    if (IsDataRow(grid, row))
+        grid.SelectRow(row);
+}
+
+void ReselectCurrentRow(ExCMSFlexGrid& grid)
+{
+    SelectRowIfListed(grid, grid.Row());
+}
+
+void ScrollRowIntoView(ExCMSFlexGrid& grid, int row)
+{
+    if (IsDataRow(grid, row) && !grid.RowIsVisible(row))
+        grid.SetTopRow(row);
+}
+
+std::string CurrentRowText(const ExCMSFlexGrid& grid, int column)
+{
+    const int row = grid.Row();
+    return IsDataRow(grid, row) ? grid.TextMatrix(row, column).toStdString() : std::string();
+}
+
 void EntryListGrid::LeaveCell()
 {
     if (onLeaveCell)

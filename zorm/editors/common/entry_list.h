@@ -50,6 +50,16 @@ int SelectedEntry(const ExCMSFlexGrid& grid);
 int RemoveEntryRow(ExCMSFlexGrid& grid, int entryIndex);
 // The texts of a column in the data rows, top to bottom (for the default names).
 std::vector<std::string> EntryListTexts(const ExCMSFlexGrid& grid, int column);
+// Whether `row` is one of the list's data rows.
+bool IsDataRow(const ExCMSFlexGrid& grid, int row);
+// Selects `row` when it is a data row (the row that was current before the list was filled again).
+void SelectRowIfListed(ExCMSFlexGrid& grid, int row);
+// Selects the current row again when it is a data row, so that its highlight follows it.
+void ReselectCurrentRow(ExCMSFlexGrid& grid);
+// Brings data row `row` into sight when it is scrolled out.
+void ScrollRowIntoView(ExCMSFlexGrid& grid, int row);
+// The text in `column` of the current row when it is a data row; empty otherwise.
+std::string CurrentRowText(const ExCMSFlexGrid& grid, int column);
 
 // Slot `index` of a table, when it lies below `most` and the table's size; null otherwise.
 template <class Table>
@@ -70,4 +80,49 @@ int ListedSlot(const ExCMSFlexGrid& grid, int row, Table* table, int most)
         return -1;
     const int index = grid.RowData(row);
     return TableSlot(table, index, most) ? index : -1;
+}
+
+// Lists each defined entry of `table` below `most` under its name and selects the first row; the
+// row selected, 0 when nothing is listed.
+template <class Table>
+int ListDefinedEntries(ExCMSFlexGrid& grid, const Table* table, int most, const std::function<std::string(int)>& name)
+{
+    grid.SetRows(grid.FixedRows());
+    for (int i = 0; table && i < most && static_cast<std::uint32_t>(i) < table->GetNumOfObjs(); ++i)
+        if ((*table)[static_cast<std::uint32_t>(i)].m_bIsDefined)
+            AddEntryRow(grid, i, {QString::fromStdString(name(i))});
+    const int first = HasEntryRows(grid) ? grid.FixedRows() : 0;
+    if (first > 0) {
+        grid.SetRow(first);
+        grid.SelectRow(first);
+        grid.SetTopRow(first);
+    }
+    UpdateEntryListHighlight(grid);
+    return first;
+}
+
+// Whether a defined entry of `table` below `most`, other than `index`, goes by `name` (as
+// `nameOf` gives an entry's name); an empty name is never taken.
+template <class Table>
+bool IsNameTakenByOther(const Table* table, int most, int index, const std::string& name,
+                        const std::function<std::string(int)>& nameOf)
+{
+    if (name.empty() || !table)
+        return false;
+    for (int i = 0; i < most && static_cast<std::uint32_t>(i) < table->GetNumOfObjs(); ++i)
+        if (i != index && (*table)[static_cast<std::uint32_t>(i)].m_bIsDefined && nameOf(i) == name)
+            return true;
+    return false;
+}
+
+// The names of the defined entries of `table` below `most`, as stored (for a new entry's default
+// name).
+template <class Table>
+std::vector<std::string> DefinedEntryNames(const Table& table, std::uint32_t most)
+{
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < table.GetNumOfObjs() && i < most; ++i)
+        if (table[i].m_bIsDefined)
+            names.push_back(table[i].m_strName.GetCString());
+    return names;
 }
