@@ -4,7 +4,7 @@
 
 ActLogWriterThread::ActLogWriterThread(std::string folder, platform::MessageTarget* mainWindow)
     : DayFileWriterThread(std::move(folder), mainWindow,
-                          DayFileWriterSettings{"activity log", kOpenFailedText, kOpenAgainText, kWakeMs, 1, true})
+                          DayFileWriterSettings{"activity log", kOpenFailedText, kOpenAgainText, kWakeMs, 1})
 {
 }
 

@@ -4,8 +4,7 @@
 
 PageHistWriterThread::PageHistWriterThread(std::string folder, platform::MessageTarget* mainWindow, int wakeMs)
     : DayFileWriterThread(std::move(folder), mainWindow,
-                          DayFileWriterSettings{"page history log", kOpenFailedText, kOpenAgainText, wakeMs, kHeaderBytes,
-                                                false})
+                          DayFileWriterSettings{"page history log", kOpenFailedText, kOpenAgainText, wakeMs, kHeaderBytes})
 {
 }
 
