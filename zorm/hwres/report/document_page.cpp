@@ -10,11 +10,6 @@ void CharacterRow::Clear()
         *Cell(column) = ' ';
 }
 
-DocumentPage::DocumentPage()
-{
-    Clear();
-}
-
 void DocumentPage::Clear()
 {
     for (CharacterRow& row : m_rows)

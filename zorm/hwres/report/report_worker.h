@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class FileCalls;
 class ReportDialogLink;
 
 inline constexpr const char* kReportFileName = "ZORMConfig.html";
@@ -27,11 +28,14 @@ struct ReportWorkerJob {
     const std::atomic<bool>* stop = nullptr;
     // Opens the finished report; called on the worker's thread.
     std::function<void(const std::string& path)> open;
+    // The calls that change the report's file; the system's when null (tests give others).
+    FileCalls* fileCalls = nullptr;
 };
 
 // Copies the report into `userFolder` (a separator added when it has none), replacing an older
 // copy: the path to open, which is the report itself without a folder or when the copy failed.
 std::string CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder);
 
-// Writes the report; when it was written, copies and opens it. Answers 0.
+// Writes the report; when it was written, copies and opens it; when it could not be written, the
+// failure is logged (the dialog has been told). Answers 0.
 int ConfigurationReportWorker(ReportWorkerJob job);
