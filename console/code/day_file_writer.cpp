@@ -20,6 +20,8 @@ namespace {
 
 // A file's byte-order mark, before its lines.
 constexpr std::int64_t kMarkBytes = 2;
+// The room one write of lines may take at most (unless one line needs more).
+constexpr std::size_t kWriteRoom = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void DayFileWriterThread::Stop()
 void DayFileWriterThread::Queue(DayFileLine line)
 {
     const std::lock_guard lock(m_queueLock);
-    m_queue.push_back(std::move(line));
+    m_queue.push_back(Entry{std::move(line.fileName), line.date, m_queueText.size(), line.line.size()});
+    m_queueText += line.line;
 }
 
 void DayFileWriterThread::ResetFileFailureReport()
@@ -134,34 +137,58 @@ void DayFileWriterThread::TakeQueue()
 {
     {
         const std::lock_guard lock(m_queueLock);
-        while (!m_queue.empty()) {
-            m_local.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
+        const std::size_t base = m_localText.size();
+        m_localText += m_queueText;
+        for (Entry& entry : m_queue) {
+            entry.offset += base;
+            m_local.push_back(std::move(entry));
         }
+        m_queue.clear();
+        m_queueText.clear();
     }
     const std::size_t limit = std::max<std::size_t>(m_settings.keptLimit, 1);
     if (m_local.size() <= limit)
         return;
     const std::size_t dropped = m_local.size() - limit;
-    m_local.erase(m_local.begin(), m_local.begin() + static_cast<std::ptrdiff_t>(dropped));
+    DropLocal(dropped);
     m_droppedCount += dropped;
     SYSERR_PRINT(4, "%zu %s records are lost: more than %zu waited for their day file, the oldest went first.",
                  dropped, m_settings.logName.c_str(), limit);
+}
+
+void DayFileWriterThread::DropLocal(std::size_t count)
+{
+    if (count >= m_local.size()) {
+        m_local.clear();
+        m_localText.clear();
+        return;
+    }
+    const std::size_t cut = m_local[count].offset;
+    m_local.erase(m_local.begin(), m_local.begin() + static_cast<std::ptrdiff_t>(count));
+    m_localText.erase(0, cut);
+    for (Entry& entry : m_local)
+        entry.offset -= cut;
+}
+
+std::string_view DayFileWriterThread::LocalLine(std::size_t index) const
+{
+    const Entry& entry = m_local[index];
+    return std::string_view(m_localText).substr(entry.offset, entry.size);
 }
 
 void DayFileWriterThread::WritePass()
 {
     TakeQueue();
     while (!m_local.empty()) {
-        // The lines of one file, in the order they were queued, go in one write.
-        const std::string& fileName = m_local.front().fileName;
+        // The lines of one day, in the order they were queued, go to its file together.
+        const DayFileDate date = m_local.front().date;
         std::size_t count = 1;
-        while (count < m_local.size() && m_local[count].fileName == fileName)
+        while (count < m_local.size() && m_local[count].date == date)
             ++count;
-        const std::string path = m_folder.empty() ? std::string() : m_folder + "/" + fileName;
+        const std::string path = m_folder.empty() ? std::string() : m_folder + "/" + m_local.front().fileName;
         int error = 0;
-        const std::size_t written = AppendLines(path, m_local.front().header, count, error);
-        m_local.erase(m_local.begin(), m_local.begin() + static_cast<std::ptrdiff_t>(written));
+        const std::size_t written = AppendLines(path, date, count, error);
+        DropLocal(written);
         if (written < count) {
             ReportFailure(path, error);
             break;  // the rest waits for the next pass, in its order
@@ -171,7 +198,7 @@ void DayFileWriterThread::WritePass()
     m_localCount = m_local.size();
 }
 
-std::size_t DayFileWriterThread::AppendLines(const std::string& path, const std::string& header, std::size_t count,
+std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayFileDate& date, std::size_t count,
                                              int& error)
 {
     // Without an output folder nothing is written anywhere else.
@@ -192,7 +219,8 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const std:
     }
 
     std::string headerBytes("\xFF\xFE");
-    append_utf16_lines(headerBytes, header);
+    if (m_settings.header)
+        append_utf16_lines(headerBytes, m_settings.header(date));
     bool fresh = false;
     bool endOpenLine = false;
     const std::int64_t offset = AppendOffset(fd, path, status.st_size, headerBytes, fresh, endOpenLine);
@@ -202,28 +230,41 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const std:
         return 0;
     }
 
-    // The bytes of the write: the header of a file started anew, then the lines.
-    m_bytes.clear();
-    m_lineEnds.clear();
-    if (fresh)
-        m_bytes = headerBytes;
-    else if (endOpenLine)
-        append_utf16_lines(m_bytes, "");
-    for (std::size_t i = 0; i < count; ++i) {
-        append_utf16_lines(m_bytes, m_local[i].line);
-        m_lineEnds.push_back(m_bytes.size());
+    // The lines go in writes of whole lines, of a size that stays in the processor's caches: the
+    // header of a file started anew (or the line end of a text that had none) first.
+    std::string lead = fresh ? headerBytes : endOpenLine ? std::string("\r\0\n\0", 4) : std::string();
+    std::int64_t at = offset;
+    std::size_t written = 0;
+    while (written < count) {
+        std::size_t room = lead.size() + utf16_lines_room(m_local[written].size);
+        std::size_t last = written + 1;
+        while (last < count && room + utf16_lines_room(m_local[last].size) <= kWriteRoom)
+            room += utf16_lines_room(m_local[last++].size);
+        char* const start = Buffer(room);
+        char* end = std::copy(lead.begin(), lead.end(), start);
+        m_lineEnds.clear();
+        for (std::size_t i = written; i < last; ++i) {
+            end = put_utf16_lines(end, LocalLine(i));
+            m_lineEnds.push_back(static_cast<std::size_t>(end - start));
+        }
+        const std::string_view bytes(start, static_cast<std::size_t>(end - start));
+        const AppendOutcome outcome = write_whole_at(fd, bytes, at, *m_calls);
+        if (!outcome.complete) {
+            error = outcome.error;
+            ::close(fd);
+            // A write that could not be taken back keeps the lines it holds whole; the next pass
+            // cuts the rest off.
+            std::size_t whole = 0;
+            while (whole < m_lineEnds.size() && m_lineEnds[whole] <= outcome.kept)
+                ++whole;
+            return written + whole;
+        }
+        at += static_cast<std::int64_t>(bytes.size());
+        written = last;
+        lead.clear();
     }
-    const AppendOutcome outcome = write_whole_at(fd, m_bytes, offset, *m_calls);
     ::close(fd);
-    if (outcome.complete)
-        return count;
-    error = outcome.error;
-    // A write that could not be taken back keeps the lines it holds whole; the next pass cuts the
-    // rest off.
-    std::size_t whole = 0;
-    while (whole < count && m_lineEnds[whole] <= outcome.kept)
-        ++whole;
-    return whole;
+    return count;
 }
 
 std::int64_t DayFileWriterThread::AppendOffset(int fd, const std::string& path, std::int64_t length,
@@ -263,6 +304,16 @@ std::int64_t DayFileWriterThread::AppendOffset(int fd, const std::string& path, 
         }
     }
     return whole;
+}
+
+char* DayFileWriterThread::Buffer(std::size_t room)
+{
+    // Kept from pass to pass; left as it is, since every byte of a write is put there first.
+    if (m_bufferSize < room) {
+        m_buffer.reset(new char[room]);
+        m_bufferSize = room;
+    }
+    return m_buffer.get();
 }
 
 void DayFileWriterThread::ReportWritten()

@@ -7,8 +7,9 @@
 // alone.
 //
 // Nothing is lost at a crash or a full disk: the lines of a pass go to each file in one write at
-// the end of its whole lines, so a reader never finds half a line, and a last line that a writer
-// killed in the middle of its write left unfinished is cut off before the next append. A line
+// the end of its whole lines (a pass of very many in a few writes of whole lines), so a reader
+// never finds half a line, and a last line that a writer killed in the middle of its write left
+// unfinished is cut off before the next append. A line
 // leaves the writer only once its write succeeded; while writes fail the lines are kept, in order,
 // up to a limit beyond which the oldest go (logged with their number).
 //
@@ -22,8 +23,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,11 +37,19 @@ namespace platform {
 class MessageTarget;
 }
 
-// One line for a day file: the file's name (without folder), the header the file starts with and
-// the line itself, without its line end.
+// The day of a day file: the lines of one day go to its file, which starts with the day's header.
+struct DayFileDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool operator==(const DayFileDate&) const = default;
+};
+
+// One line for a day file: the file's name (without folder), its day and the line itself,
+// without its line end.
 struct DayFileLine {
     std::string fileName;
-    std::string header;
+    DayFileDate date;
     std::string line;
 };
 
@@ -50,6 +62,9 @@ struct DayFileWriterSettings {
     std::int64_t headerBelowBytes = 1;
     // The most lines kept while their files cannot be written; beyond it the oldest go.
     std::size_t keptLimit = 10000;
+    // The header a new file of the day starts with, every line of it ending in "\n" (none when
+    // not given).
+    std::function<std::string(const DayFileDate&)> header;
 };
 
 class DayFileWriterThread {
@@ -78,7 +93,7 @@ public:
     bool IsFailureReported() const;
 
     // One pass of the thread: the queue taken over, then each file's lines written in one write
-    // while the files take them. Tests run it on their own thread while the thread is not started.
+    // (a few for very many lines) while the files take them. Tests run it on their own thread while the thread is not started.
     void WritePass();
     // Wakes the running thread for one pass before its time (tests); the number of passes done.
     void WakeForPass();
@@ -92,17 +107,30 @@ public:
 
 private:
     void Run();
+    // A queued line: its file, its day, and where its text stands in the text of its list.
+    struct Entry {
+        std::string fileName;
+        DayFileDate date;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+
     // Moves the queue behind the lines kept from earlier passes, the oldest going beyond the limit.
     void TakeQueue();
+    // Drops the oldest `count` kept lines.
+    void DropLocal(std::size_t count);
+    std::string_view LocalLine(std::size_t index) const;
     // Appends the first `count` kept lines (all of one file) to the file: the number of them that
     // are in the file whole afterwards (all, or none unless a failed write could not be taken
     // back), with the errno of a failure.
-    std::size_t AppendLines(const std::string& path, const std::string& header, std::size_t count, int& error);
+    std::size_t AppendLines(const std::string& path, const DayFileDate& date, std::size_t count, int& error);
     // Where the lines go in the open file of `length` bytes: the end of its whole lines, its cut
     // tail taken off (logged), or 0 when the file starts anew with its header; -1 when it cannot be
     // read. `fresh` tells the second case, `endOpenLine` a file whose text ends in no line end.
     std::int64_t AppendOffset(int fd, const std::string& path, std::int64_t length, const std::string& headerBytes,
                               bool& fresh, bool& endOpenLine);
+    // A buffer of at least `room` bytes for the bytes of a write.
+    char* Buffer(std::size_t room);
     void ReportFailure(const std::string& path, int error);
     void ReportWritten();
 
@@ -110,10 +138,12 @@ private:
     platform::MessageTarget* const m_mainWindow;
     const DayFileWriterSettings m_settings;
 
-    // The queue, newest at the back, and the thread's wake-up, under one lock.
+    // The queue, newest at the back, with the texts of its lines one after the other, and the
+    // thread's wake-up, under one lock.
     mutable std::mutex m_queueLock;
     std::condition_variable m_wake;
-    std::deque<DayFileLine> m_queue;
+    std::deque<Entry> m_queue;
+    std::string m_queueText;
     bool m_stop = false;
     bool m_passAsked = false;
     int m_passes = 0;
@@ -123,12 +153,14 @@ private:
     bool m_failureReported = false;
     std::atomic<bool> m_configurationLoaded{false};
 
-    // The thread's own: the lines taken over, and the bytes of one file's lines with the end of
-    // each line among them.
-    std::deque<DayFileLine> m_local;
+    // The thread's own: the lines taken over, and the buffer of one file's write with the end of
+    // each line in it.
+    std::deque<Entry> m_local;
+    std::string m_localText;
     std::atomic<std::size_t> m_localCount{0};
     std::atomic<std::size_t> m_droppedCount{0};
-    std::string m_bytes;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_bufferSize = 0;
     std::vector<std::size_t> m_lineEnds;
     FileCalls* m_calls;
     bool m_failureLogged = false;

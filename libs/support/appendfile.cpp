@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 ssize_t FileCalls::WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset)
 {
@@ -93,20 +95,88 @@ AppendOutcome write_whole_at(int fd, std::string_view bytes, std::int64_t offset
     return outcome;
 }
 
+namespace {
+
+// Whether any byte of the word is zero.
+constexpr bool HasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// Whether the eight bytes are ASCII without CR or LF: widened as they are.
+bool IsPlainAscii(std::uint64_t word)
+{
+    return (word & 0x8080808080808080ULL) == 0 && !HasZeroByte(word ^ 0x0D0D0D0D0D0D0D0DULL) &&
+           !HasZeroByte(word ^ 0x0A0A0A0A0A0A0A0AULL);
+}
+
+// Four bytes, each widened to a 16-bit unit (little-endian, as the words are).
+static_assert(std::endian::native == std::endian::little, "the words are read and written little-endian");
+constexpr std::uint64_t Widened(std::uint32_t bytes)
+{
+    std::uint64_t units = bytes;
+    units = (units | (units << 16)) & 0x0000FFFF0000FFFFULL;
+    return (units | (units << 8)) & 0x00FF00FF00FF00FFULL;
+}
+
+}  // namespace
+
+char* put_utf16_lines(char* out, std::string_view text)
+{
+    const auto unit = [&out](char32_t value) {
+        *out++ = static_cast<char>(value & 0xFF);
+        *out++ = static_cast<char>((value >> 8) & 0xFF);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // Most of a text is plain ASCII: eight characters at a time.
+        std::uint64_t word = 0;
+        if (pos + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if (IsPlainAscii(word)) {
+                const std::uint64_t units[2] = {Widened(static_cast<std::uint32_t>(word)),
+                                                Widened(static_cast<std::uint32_t>(word >> 32))};
+                std::memcpy(out, units, sizeof units);
+                out += sizeof units;
+                pos += sizeof word;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x80) {
+            char32_t cp = 0;
+            if (!utf8_decode(text, pos, cp))
+                cp = 0xFFFD;
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                unit(0xD800 + (cp >> 10));
+                unit(0xDC00 + (cp & 0x3FF));
+            } else {
+                unit(cp);
+            }
+            continue;
+        }
+        ++pos;
+        if (byte != '\r' && byte != '\n') {
+            *out++ = static_cast<char>(byte);
+            *out++ = '\0';
+            continue;
+        }
+        if (byte == '\r' && pos < text.size() && text[pos] == '\n')
+            ++pos;
+        unit(u'\r');
+        unit(u'\n');
+    }
+    if (text.empty() || (text.back() != '\r' && text.back() != '\n')) {
+        unit(u'\r');
+        unit(u'\n');
+    }
+    return out;
+}
+
 void append_utf16_lines(std::string& out, std::string_view text)
 {
-    static constexpr char kLineEnd[] = {'\r', '\0', '\n', '\0'};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        utf8_append_utf16le(out, text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        out.append(kLineEnd, sizeof kLineEnd);
-        start = i + 1;
-    }
-    utf8_append_utf16le(out, text.substr(start));
-    if (text.empty() || (text.back() != '\r' && text.back() != '\n'))
-        out.append(kLineEnd, sizeof kLineEnd);
+    const std::size_t at = out.size();
+    out.resize(at + utf16_lines_room(text.size()));
+    out.resize(static_cast<std::size_t>(put_utf16_lines(out.data() + at, text) - out.data()));
 }

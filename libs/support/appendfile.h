@@ -57,3 +57,11 @@ AppendOutcome write_whole_at(int fd, std::string_view bytes, std::int64_t offset
 // text becomes CR LF, and a line end is added when the text does not end with one (an empty text
 // is one empty line).
 void append_utf16_lines(std::string& out, std::string_view text);
+// The same into a buffer with room for utf16_lines_room(text.size()) bytes: the end of what was
+// put there.
+char* put_utf16_lines(char* out, std::string_view text);
+constexpr std::size_t utf16_lines_room(std::size_t textBytes)
+{
+    // A lone CR or LF takes four bytes, any other byte of the text at most two.
+    return 4 * textBytes + 4;
+}

@@ -25,23 +25,31 @@ std::string LineText(int number)
            "                         \tPTT ID                  \t09:05:07     \t09:05:31     \tTalkgroup 3";
 }
 
+DayFileWriterSettings Settings()
+{
+    DayFileWriterSettings settings{"activity log", 497, 498, 30000, 1};
+    settings.header = [](const DayFileDate&) { return kHeader; };
+    return settings;
+}
+
 void QueueLines(DayFileWriterThread& writer, int first, int count)
 {
     for (int number = first; number < first + count; ++number)
-        writer.Queue(DayFileLine{"20270304.ALG", kHeader, LineText(number)});
+        writer.Queue(DayFileLine{"20270304.ALG", DayFileDate{2027, 3, 4}, LineText(number)});
 }
 
+// The writer lives as long as the program does: one writer for all the runs.
 void BM_DayFileOnePassOf100000Lines(benchmark::State& state)
 {
     test_util::ScratchFolder scratch{"dayfile-bench"};
     const std::string folder = scratch.path().string();
+    DayFileWriterSettings settings = Settings();
+    settings.keptLimit = kLines;
+    DayFileWriterThread writer(folder, nullptr, settings);
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(scratch / "20270304.ALG");
-        DayFileWriterSettings settings{"activity log", 497, 498, 30000, 1};
-        settings.keptLimit = kLines;
-        DayFileWriterThread writer(folder, nullptr, settings);
         QueueLines(writer, 0, kLines);
         state.ResumeTiming();
         writer.WritePass();
@@ -64,7 +72,7 @@ void BM_DayFilePassesOf1000Lines(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(scratch / "20270304.ALG");
-        DayFileWriterThread writer(folder, nullptr, DayFileWriterSettings{"activity log", 497, 498, 30000, 1});
+        DayFileWriterThread writer(folder, nullptr, Settings());
         state.ResumeTiming();
         for (int first = 0; first < kLines; first += 1000) {
             state.PauseTiming();

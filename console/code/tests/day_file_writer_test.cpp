@@ -71,12 +71,15 @@ protected:
     {
         DayFileWriterSettings settings{"test log", kFailed, kAgain, 30000, 1};
         settings.keptLimit = keptLimit;
+        settings.header = [](const DayFileDate&) { return kHeader; };
         return settings;
     }
     void Queue(DayFileWriterThread& writer, int first, int count, const std::string& file = "20270304.DAY")
     {
+        // The day of the file "YYYYMMDD.DAY".
+        const DayFileDate date{std::stoi(file.substr(0, 4)), std::stoi(file.substr(4, 2)), std::stoi(file.substr(6, 2))};
         for (int number = first; number < first + count; ++number)
-            writer.Queue(DayFileLine{file, kHeader, LineText(number)});
+            writer.Queue(DayFileLine{file, date, LineText(number)});
     }
     std::vector<std::string> Expected(int first, int count) const
     {

@@ -32,12 +32,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A line as its day file holds it: the file's name, the header the file starts with, the line.
+struct FiledLine {
+    std::string fileName;
+    std::string header;
+    std::string line;
+};
+
 // One log as the test drives it: its writer, and the line of entry `number` on day 0 or 1,
 // queued on the writer (when one is given) and answered as the file holds it.
 struct Log {
     const char* name;
     std::function<std::unique_ptr<DayFileWriterThread>(const std::string& folder)> make;
-    std::function<DayFileLine(DayFileWriterThread* writer, int day, int number)> line;
+    std::function<FiledLine(DayFileWriterThread* writer, int day, int number)> line;
 };
 
 // Some entries carry long texts, so that the lines of a pass cross the file's 4 KB pages.
@@ -51,7 +58,7 @@ ActivityLogTime ActLogTime(int day, int number)
     return ActivityLogTime{2027, 3, 4 + day, 9, number / 60, number % 60};
 }
 
-DayFileLine ActLogLine(DayFileWriterThread* writer, int day, int number)
+FiledLine ActLogLine(DayFileWriterThread* writer, int day, int number)
 {
     ActLogCallInfo entry;
     entry.m_channelName = "Channel " + std::to_string(number);
@@ -63,7 +70,7 @@ DayFileLine ActLogLine(DayFileWriterThread* writer, int day, int number)
     return {ActLogFileName(entry.m_timeOn), ActLogFileHeader(entry.m_timeOn), FormatActLogFileLine(entry, false)};
 }
 
-DayFileLine PageHistLine(DayFileWriterThread* writer, int day, int number)
+FiledLine PageHistLine(DayFileWriterThread* writer, int day, int number)
 {
     CPageHistData record;
     record.type = "Manual";
@@ -148,11 +155,11 @@ protected:
         fs::create_directories(Folder());
         m_seeded.clear();
         const Log& log = GetParam();
-        const DayFileLine first = log.line(nullptr, 0, 0);
+        const FiledLine first = log.line(nullptr, 0, 0);
         std::string bytes = "\xFF\xFE";
         append_utf16_lines(bytes, first.header);
         for (int number : {0, 1}) {
-            const DayFileLine line = log.line(nullptr, 0, number);
+            const FiledLine line = log.line(nullptr, 0, number);
             append_utf16_lines(bytes, line.line);
             m_seeded.push_back(line.line);
         }
@@ -200,7 +207,7 @@ protected:
         int found = 0;
         for (const int day : {0, 1}) {
             SCOPED_TRACE(day);
-            const DayFileLine marker = log.line(nullptr, day, 98 + day);
+            const FiledLine marker = log.line(nullptr, day, 98 + day);
             std::vector<std::string> expected = SplitLines(marker.header);
             if (day == 0)
                 expected.insert(expected.end(), m_seeded.begin(), m_seeded.end());
