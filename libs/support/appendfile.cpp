@@ -20,6 +20,21 @@ int FileCalls::Truncate(int fd, std::int64_t length)
     return ::ftruncate(fd, static_cast<off_t>(length));
 }
 
+ssize_t FileCalls::CopyRange(int from, std::int64_t fromOffset, int to, std::int64_t toOffset, std::size_t size)
+{
+    off64_t in = fromOffset;
+    off64_t out = toOffset;
+    const ssize_t copied = ::copy_file_range(from, &in, to, &out, size, 0);
+    if (copied >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP))
+        return copied;
+    // A file system that cannot copy within the kernel: through a buffer.
+    std::string buffer;
+    const std::size_t part = std::min<std::size_t>(size, std::size_t{1} << 20);
+    if (!read_whole_at(from, fromOffset, part, buffer))
+        return -1;
+    return WriteAt(to, buffer.data(), buffer.size(), toOffset);
+}
+
 FileCalls& SystemFileCalls()
 {
     static FileCalls calls;

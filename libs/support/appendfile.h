@@ -20,6 +20,10 @@ public:
     virtual ssize_t WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset);
     // As ftruncate: 0, or -1 with errno.
     virtual int Truncate(int fd, std::int64_t length);
+    // Copies `size` bytes from one file to another within the kernel where it can (as
+    // copy_file_range), else through a buffer: the bytes copied (short when the disk is full), or
+    // -1 with errno.
+    virtual ssize_t CopyRange(int from, std::int64_t fromOffset, int to, std::int64_t toOffset, std::size_t size);
 };
 
 // The system's calls.

@@ -16,6 +16,7 @@ public:
     static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
 
     ssize_t WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset) override;
+    ssize_t CopyRange(int from, std::int64_t fromOffset, int to, std::int64_t toOffset, std::size_t size) override;
 
     // The bytes the disk takes from now on (kUnlimited: all).
     void SetRoom(std::int64_t bytes) { m_room = bytes; }
@@ -26,6 +27,9 @@ public:
     int Refused() const { return m_refused; }
 
 private:
+    // The bytes of a write of `size` that fit; false (ENOSPC, the write refused) when none do.
+    bool Take(std::size_t size, std::size_t& fits);
+
     std::atomic<std::int64_t> m_room{kUnlimited};
     std::atomic<int> m_writes{0};
     std::atomic<int> m_refused{0};

@@ -117,10 +117,11 @@ public:
     // The position in the file where the next write goes; -1 when the file is not open.
     long Position() const;
     // For contents pages that, written again, take more bytes than at first (a page number of
-    // four digits): keeps what the file holds from `contentsEnd` on and positions at the start,
-    // so the contents are written anew (head flag set, seek-to-end flag clear); EndTocRewrite then
-    // writes the kept bytes after them, cuts the file there and positions at its end. False when
-    // the kept bytes cannot be read or written back.
+    // four digits): keeps what the file holds from `contentsEnd` on and positions at the start
+    // of a new temporary file, so the contents are written anew (head flag set, seek-to-end flag
+    // clear); EndTocRewrite then copies the kept bytes after them (within the system, the pages
+    // never passing through the program) and positions at the end. False when the new file cannot
+    // be made or the kept bytes cannot be copied.
     bool BeginTocRewrite(long contentsEnd);
     bool EndTocRewrite();
 
@@ -146,13 +147,16 @@ private:
 
     std::array<CharacterRow, kRows> m_rows;
     int m_nPageNumber = 0;
+    std::string m_path;  // the report's
     std::unique_ptr<AtomicReplacement> m_file;
+    // While the contents are written anew: the file that holds the pages after them, and where.
+    std::unique_ptr<AtomicReplacement> m_keptFile;
+    std::int64_t m_keptFrom = 0;
+    std::int64_t m_keptLength = 0;
     FileCalls* m_calls;
     std::int64_t m_position = 0;  // where the next write goes
     std::int64_t m_end = 0;       // the file's length
     bool m_failed = false;
     bool m_createFailed = false;
     std::string m_out;  // the page being built
-    // The bytes after the contents pages while they are written anew.
-    std::string m_keptTail;
 };

@@ -28,11 +28,6 @@ constexpr int kLastBodyRow = 56;
 // A page as the browser gets it is about this long: 59 rows of 77 cells, most of them a blank.
 constexpr std::size_t kPageBytes = 59 * 77 * 6 + 200;
 
-bool IsBlank(const unsigned char* cell)
-{
-    return !cell || *cell == ' ';
-}
-
 }  // namespace
 
 DocumentPage::DocumentPage() : m_calls(&SystemFileCalls())
@@ -60,7 +55,7 @@ const std::string& DocumentPage::WritingPath() const
 void DocumentPage::DiscardFile()
 {
     m_file.reset();
-    m_keptTail.clear();
+    m_keptFile.reset();
 }
 
 bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
@@ -91,6 +86,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
         return false;
     }
     m_file = std::move(file);
+    m_path = path;
     m_position = 0;
     m_end = 0;
     m_failed = false;
@@ -166,16 +162,17 @@ void DocumentPage::PutAnchor()
 
 void DocumentPage::PutRow(int row, BoxConversion conversion, const TocLink* link)
 {
+    const unsigned char* cells = m_rows[static_cast<std::size_t>(row)].Cell(0);
     for (int column = 0; column < kColumns; ++column) {
-        const unsigned char character = *GetCell(column, row);
+        const unsigned char character = cells[column];
         if (link && column == 73) {
             char linkText[48];
             std::snprintf(linkText, sizeof linkText, "<a href=\"#%.3d\">%.3d</a>", link->page, link->page);
             Put(linkText);
             column += 2;
         } else if (character == ' ') {
-            const bool kept = column != 0 && column != kLastColumn && !IsBlank(GetCell(column - 1, row)) &&
-                              !IsBlank(GetCell(column + 1, row));
+            const bool kept =
+                column != 0 && column != kLastColumn && cells[column - 1] != ' ' && cells[column + 1] != ' ';
             m_out.append(kept ? std::string_view(" ") : std::string_view("&nbsp;"));
         } else if (const std::string_view html = report_boxes::HtmlOf(character);
                    !html.empty() && (conversion == BoxConversion::All || character == report_boxes::kHorizontal)) {
@@ -236,28 +233,42 @@ long DocumentPage::Position() const
 
 bool DocumentPage::BeginTocRewrite(long contentsEnd)
 {
-    m_keptTail.clear();
+    m_keptFile.reset();
     if (!m_file || m_failed || contentsEnd < 0 || contentsEnd > m_end)
         return false;
-    if (!read_whole_at(m_file->Descriptor(), contentsEnd, static_cast<std::size_t>(m_end - contentsEnd), m_keptTail)) {
-        m_keptTail.clear();
-        return Failed("read");
-    }
+    auto next = std::make_unique<AtomicReplacement>(m_path, AtomicReplacement::ReadOnlyTarget::refuse);
+    if (!next->IsReady())
+        return Failed("create");
+    m_keptFile = std::move(m_file);
+    m_keptFrom = contentsEnd;
+    m_keptLength = m_end - contentsEnd;
+    m_file = std::move(next);
     m_position = 0;
+    m_end = 0;
     return true;
 }
 
 bool DocumentPage::EndTocRewrite()
 {
-    if (!m_file)
+    if (!m_file || !m_keptFile || m_failed)
         return false;
-    // The kept bytes are the file's own: written as they are, without a second CR.
-    const std::string tail = std::move(m_keptTail);
-    m_keptTail.clear();
-    if (!WriteAtPosition(tail))
-        return false;
-    if (m_position < m_end && m_calls->Truncate(m_file->Descriptor(), m_position) != 0)
-        return Failed("truncate");
+    // The kept bytes are the file's own: copied as they are, without a second CR.
+    std::int64_t copied = 0;
+    while (copied < m_keptLength) {
+        const ssize_t n =
+            m_calls->CopyRange(m_keptFile->Descriptor(), m_keptFrom + copied, m_file->Descriptor(), m_position + copied,
+                               static_cast<std::size_t>(m_keptLength - copied));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return Failed("copy");
+        }
+        copied += n;
+    }
+    m_keptFile.reset();
+    m_position += copied;
     m_end = m_position;
     return true;
 }
