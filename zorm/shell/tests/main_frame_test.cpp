@@ -2,6 +2,7 @@
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
@@ -245,6 +246,7 @@ TEST(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBac
             Pump();
             return frame.LinkPane()->text() == "LINK DOWN";
         }));
+        EXPECT_FALSE(SaveScreenshot(frame, "zorm_line_gone_link_down").empty());
 
         auto newPeer = std::make_unique<ZurPeer>();
         ASSERT_TRUE(newPeer->IsValid());
@@ -253,6 +255,7 @@ TEST(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBac
             Pump();
             return frame.LinkPane()->text() == "   LINK UP";
         })) << "the program connects again on the new line";
+        EXPECT_FALSE(SaveScreenshot(frame, "zorm_new_line_link_up").empty());
         ASSERT_FALSE(newPeer->Received().empty());
         EXPECT_EQ(newPeer->Received().front().type, 111) << "the opening went over the new line";
         CloseAllMessageBoxes();
