@@ -13,6 +13,10 @@ namespace test_util {
 // cannot be read (the thread has ended).
 double ThreadCpuSeconds(int threadId);
 
+// How often the thread with that kernel id gave up the processor of its own accord (went to sleep
+// to wait, and so was woken again); a negative value when it cannot be read.
+long ThreadVoluntarySwitches(int threadId);
+
 // The share of a core that each named thread takes from construction on.
 class ThreadShares {
 public:
@@ -23,6 +27,19 @@ public:
 private:
     std::vector<std::pair<std::string, int>> m_threads;
     std::vector<double> m_before;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// How many times a second each named thread woke up from construction on.
+class ThreadWakeUps {
+public:
+    explicit ThreadWakeUps(std::vector<std::pair<std::string, int>> threads);
+    // Each name with its wake-ups since construction over the wall time.
+    std::vector<std::pair<std::string, double>> PerSecond() const;
+
+private:
+    std::vector<std::pair<std::string, int>> m_threads;
+    std::vector<long> m_before;
     std::chrono::steady_clock::time_point m_start;
 };
 
