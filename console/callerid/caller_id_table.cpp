@@ -116,11 +116,11 @@ void CallerIDTable::Insert(std::size_t position, const CallerIDRecord& record)
             return Before(a, b, m_order);
         });
     }
-    const auto position = static_cast<std::size_t>(at - m_rows.begin());
-    IndexShift(position, +1);
+    const auto place = static_cast<std::size_t>(at - m_rows.begin());
+    IndexShift(place, +1);
     m_rows.insert(at, record);
-    m_position = position;
-    IndexAdd(position);
+    m_position = place;
+    IndexAdd(place);
 }
 
 void CallerIDTable::Sort(SortOrder order)
