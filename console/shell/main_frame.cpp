@@ -41,6 +41,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 int OutOfResources_G = 0;
 CMainFrame* pMainFrame_G = nullptr;
 
@@ -82,6 +85,29 @@ QString Text(unsigned id)
 {
     return QString::fromStdString(ConsoleString(id));
 }
+
+// Runs its work once, on the turn of the event loop after the watched window first paints: work
+// that can wait for the window does not hold it back.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_work, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 // The name of this console: its intercom-position record's, when the record exists.
 std::string OwnName()
@@ -556,6 +582,8 @@ int CMainFrame::RunLoginDialog()
     QWidget* parent = CSplashWnd::SplashWindow();
     auto* dialog = new LoginDialog(parent ? parent : this);
     pDlg_LoginDialog_G = dialog;
+    // While the user logs in, the pictures the pages will show are made.
+    new AfterFirstPaint(dialog, [] { ConsoleServices::ChannelControl().PrepareImages(); });
     if (std::function<void()> hook = std::exchange(LoginShownHook(), {}))
         QTimer::singleShot(0, dialog, hook);
     const int result = dialog->exec();
