@@ -82,6 +82,12 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
     connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ClearIndex(); });
 }
 
+ActLogCustomListCtrl::~ActLogCustomListCtrl()
+{
+    // The rows go with the base class, after this part of the list: the index hears no more.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void ActLogCustomListCtrl::SetColumnWidths(const std::array<int, act_log::kColumnCount>& widths)
 {
     m_applying = true;

@@ -26,6 +26,7 @@ public:
 
     // The list with its columns; `owner` gets the notices.
     ActLogCustomListCtrl(int controlId, QObject* owner, QWidget* parent = nullptr);
+    ~ActLogCustomListCtrl() override;
 
     SortHeaderCtrl* GetHeaderCtrl() const { return m_header; }
     // The widths of the columns (0 hides one; a shown column is never narrower than 25).

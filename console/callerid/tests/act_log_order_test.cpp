@@ -54,10 +54,10 @@ public:
     // The window's sort changed (a header click): the reference sorts by it too.
     void SortLikeTheWindow()
     {
-        const Sort sort = m_window.CurrentSort();
+        const act_log::Sort sort = m_window.CurrentSort();
         m_key = SortKeyColumn(sort.column);
         m_descending = sort.descending;
-        Sort();
+        SortRows();
     }
 
     void InsertCallOnRow(int list, const ActLogCallInfo& entry) override
@@ -95,7 +95,7 @@ public:
         row->texts[kTypeColumn] = QString::fromStdString(entry.m_type);
         if (entry.m_callType != "41")
             row->number = entry.m_emergencyNumber;
-        Sort();
+        SortRows();
     }
     void UpdateTypeRow(int list, const ActLogCallInfo& entry) override
     {
@@ -104,7 +104,7 @@ public:
         if (!row)
             return;
         row->texts[kTypeColumn] = QString::fromStdString(entry.m_type);
-        Sort();
+        SortRows();
     }
     void UpdateTimeOffRows(const ActLogCallInfo& entry) override
     {
@@ -113,7 +113,7 @@ public:
         if (!row)
             return;
         row->texts[kTimeOffKeyColumn] = entry.HasTimeOff() ? QString::fromStdString(TimeKey(entry.m_timeOff)) : QString();
-        Sort();
+        SortRows();
     }
     void DeleteEntryRow(int list, const std::string& channel, const std::string& serial) override
     {
@@ -143,7 +143,7 @@ public:
             if (row.channel == channel && row.number == number)
                 row.texts[kTypeColumn] = QString::fromStdString(type);
         }
-        Sort();
+        SortRows();
     }
     void DeleteAllRows() override
     {
@@ -166,7 +166,7 @@ private:
     void Insert(const Row& row)
     {
         m_rows.insert(m_rows.begin(), row);
-        Sort();
+        SortRows();
     }
     // The last row (as the window searches, from the bottom) of the channel and serial.
     Row* Find(const std::string& channel, const std::string& serial, const std::string* number)
@@ -177,7 +177,7 @@ private:
         }
         return nullptr;
     }
-    void Sort()
+    void SortRows()
     {
         std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row& a, const Row& b) {
             const QString& x = a.texts[static_cast<std::size_t>(m_key)];
