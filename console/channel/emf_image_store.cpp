@@ -194,13 +194,14 @@ bool EmfImageStore::IsFilled(int slot) const
 
 void EmfImageStore::Fill(int slot)
 {
-    if (slot < 0 || slot >= kEmfImageSlotCount || IsFilled(slot))
+    // An unbound store (before LoadAll, after DeleteAll) has nothing to fill its slots with.
+    if (slot < 0 || slot >= kEmfImageSlotCount || IsFilled(slot) || !m_drawings)
         return;
     const auto at = static_cast<std::size_t>(slot);
     m_filled.set(at);
     if (const char* name = FileName(slot)) {
         // Every slot reads its own picture, also where several slots show one file.
-        LoadedDrawing loaded = LoadDrawing(m_drawings ? QString::fromStdString(m_drawings->Find(name)) : QString());
+        LoadedDrawing loaded = LoadDrawing(QString::fromStdString(m_drawings->Find(name)));
         m_pictures[at] = loaded.picture.release();
         m_renderers[at] = loaded.renderer.release();
     } else if (slot >= kFirstNumberSlot && slot <= kLastNumberSlot && pDigitalIndicator_G) {
@@ -225,6 +226,7 @@ void EmfImageStore::DeleteAll()
         m_pictures[static_cast<std::size_t>(slot)] = nullptr;
         m_filled.reset(static_cast<std::size_t>(slot));
     }
+    m_drawings.reset();
 }
 
 EmfImageStore* GetEmfImageStore()

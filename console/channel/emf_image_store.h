@@ -59,8 +59,8 @@ struct EmfImageStore {
     void LoadAll();
     // The same with the drawings of `folder`.
     void LoadAll(const std::string& folder);
-    // Frees the file slots' pictures and drawings and empties those slots; the number slots are
-    // left to the text-indicator cache.
+    // Frees the file slots' pictures and drawings and empties every slot until the next LoadAll;
+    // the number slots' pictures are left to the text-indicator cache.
     void DeleteAll();
     // The slot filled now if it has not been (for a caller that wants it ready before it shows).
     void Fill(int slot);
