@@ -254,7 +254,8 @@ TEST(SpeedDialFile, TheLimitsOfEntriesAndTheRoomTheyTake)
     EXPECT_EQ(result.messages.size(), 5003u);
     EXPECT_EQ(Slot(0, 4999).name, "E4999");
     EXPECT_EQ(Slot(1, 0).used, 1);
-    EXPECT_EQ(SpeedDialTable_G.tabs[1].Entry(1), nullptr) << "no room made past the last entry read";
+    EXPECT_EQ(Slot(1, 1).used, 0);
+    EXPECT_EQ(SpeedDialTable_G.tabs[1].Entry(64), nullptr) << "room is made a block of entries at a time, as needed";
     EXPECT_EQ(SpeedDialTable_G.tabs[2].Entry(0), nullptr);
     EXPECT_EQ(SpeedDialTable_G.tabs[0].Entry(5000), nullptr) << "a tab has 5000 slots";
 
