@@ -36,6 +36,7 @@ public:
             std::filesystem::create_directories(data + "/Kestrova/QVS 9700/" + folder);
         std::filesystem::create_directories(m_root / "registry");
         std::filesystem::create_directories(m_root / "run");
+        std::filesystem::permissions(m_root / "run", std::filesystem::perms::owner_all);
         const group* own = ::getgrgid(::getegid());
         const std::string name = own ? own->gr_name : "";
         std::ofstream(m_root / "registry/HKLM.ini")

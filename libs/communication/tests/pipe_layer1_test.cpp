@@ -10,6 +10,7 @@
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/take_all.h"
+#include "testing/thread_cpu.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,29 @@ TEST_F(PipeTest, ServerTurnsAwayAClientOfAnotherUser)
     ASSERT_EQ(client.Open(), 0);
     EXPECT_TRUE(test_util::Eventually([&] { return server.IsConnected() && client.IsConnected(); }))
         << "a client of the same user is still taken";
+}
+
+// Two endpoints with the console link's protocol over the pipe, on the steady clock: between the
+// protocol's timers (a status unit every 200 ms while they align) and the peer's frames, the
+// comm-link thread sleeps; it no longer wakes every 10 ms. The bound is far above what the link
+// needs (about 10 a second), so a slow machine, which only makes it sleep longer, passes.
+TEST_F(PipeTest, ConsoleProtocolCommLinkThreadSleepsBetweenItsTimers)
+{
+    auto wire = std::make_shared<LoopbackWire>();  // unused: both endpoints use the pipe
+    strand_test::RecordingStrand server(191, wire, 0);
+    strand_test::RecordingStrand client(191, wire, 1);
+    ASSERT_EQ(server.Connect(24, nullptr, 1, kSimulatorServer), STRAND_OK);
+    ASSERT_EQ(client.Connect(24, nullptr, 1, kSimulatorClient), STRAND_OK);
+    ASSERT_TRUE(test_util::Eventually([&] { return client.GetCommLinkThreadId() != 0 && server.GetCommLinkThreadId() != 0; }));
+    const int thread = client.GetCommLinkThreadId();
+    const long before = test_util::ThreadVoluntarySwitches(thread);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long after = test_util::ThreadVoluntarySwitches(thread);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_GE(before, 0);
+    ASSERT_GE(after, before);
+    EXPECT_LT(static_cast<double>(after - before) / seconds, 40.0) << after - before << " wake-ups in " << seconds << " s";
 }
 
 // Two endpoints with the console link's protocol over the pipe: they align and carry the longest
