@@ -1,7 +1,5 @@
 #include "console/shell/splash_wnd.h"
 
-#include "support/syserrx.h"
-
 #include <QFont>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -67,15 +65,13 @@ void CSplashWnd::ShowSplashScreen(QWidget* parent)
 {
     if (!SplashEnabled_G || SplashWindow_G)
         return;
-    const QPixmap picture = Picture();
-    if (picture.isNull()) {
-        SYSERR_PRINT(4, "The splash picture could not be made.");
-        return;
-    }
-    auto* window = new CSplashWnd(parent, picture);
+    auto* window = new CSplashWnd(parent);
     window->CentreOnScreen();
     window->show();
-    window->repaint();
+    // The picture is on the screen at once; where showing the window has painted it already, it
+    // is not painted twice.
+    if (!window->m_painted)
+        window->repaint();
 }
 
 void CSplashWnd::HideSplashScreen()
@@ -88,22 +84,11 @@ CSplashWnd* CSplashWnd::SplashWindow()
     return SplashWindow_G;
 }
 
-QPixmap CSplashWnd::Picture()
-{
-    QPixmap picture(kPictureWidth, kPictureHeight);
-    if (picture.isNull())
-        return picture;
-    QPainter painter(&picture);
-    PaintPicture(painter);
-    return picture;
-}
-
-CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& picture)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture)
+CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(m_picture.size());
+    setFixedSize(kPictureWidth, kPictureHeight);
     SplashWindow_G = this;
 }
 
@@ -113,10 +98,13 @@ CSplashWnd::~CSplashWnd()
         SplashWindow_G = nullptr;
 }
 
+// The picture is drawn straight onto the window: a picture of the window's size made first, and
+// then copied, would cost as much again.
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    PaintPicture(painter);
+    m_painted = true;
 }
 
 void CSplashWnd::CentreOnScreen()

@@ -11,7 +11,6 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"), &application, &QApplication::quit);
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.resize(800, 600);
     window.show();
     return application.exec();
 }
