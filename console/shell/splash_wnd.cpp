@@ -7,6 +7,8 @@
 #include <QRadialGradient>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPictureWidth = 1024;
@@ -33,12 +35,17 @@ void PaintPicture(QPainter& painter)
     field.setColorAt(0.0, QColor(8, 24, 48));
     field.setColorAt(0.55, QColor(14, 58, 92));
     field.setColorAt(1.0, QColor(18, 96, 110));
-    painter.fillRect(area, field);
-
     QRadialGradient glow(QPointF(kPictureWidth / 2.0, kPictureHeight * 0.42), kPictureWidth * 0.45);
     glow.setColorAt(0.0, QColor(120, 200, 230, 90));
     glow.setColorAt(1.0, QColor(120, 200, 230, 0));
-    painter.fillRect(area, glow);
+    // The field is filled in bands of a few lines: a fill of the whole picture at once would start
+    // a pool of drawing threads for it, which costs the start more than it saves.
+    constexpr int kBandLines = 64;
+    for (int top = 0; top < kPictureHeight; top += kBandLines) {
+        const QRectF band(0, top, kPictureWidth, std::min(kBandLines, kPictureHeight - top));
+        painter.fillRect(band, field);
+        painter.fillRect(band, glow);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

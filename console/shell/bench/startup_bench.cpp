@@ -2,8 +2,8 @@
 // a status bar) started the same way: each run executes the real program as a new process, with
 // every service it installs, and ends when the program's login dialog (the bare program's main
 // window) first paints; a plugin that Qt loads into the program on the benchmark's request ends it
-// there. Each run reports its wall time and the process's peak resident memory; the console's
-// benchmark also measures the bare window in the same run and reports both ratios.
+// there. Each run reports its wall time, processor time and the process's peak resident memory; the
+// console's benchmark also measures the bare window in the same run and reports the ratios.
 #include "testing/scratch_folder.h"
 
 #include <grp.h>
@@ -55,6 +55,7 @@ private:
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of all its threads: what a busy machine changes least
     long peakKiB = 0;
     bool ended = false;  // the program reached its window and ended there
 };
@@ -81,6 +82,8 @@ Run StartOnce(const std::vector<std::string>& command, const char* windowClass)
     ::wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakKiB = usage.ru_maxrss;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -116,7 +119,7 @@ void RunStarts(benchmark::State& state, const std::vector<std::string>& command,
 // memory of both, and the console's over the bare window's.
 void BM_ConsoleToLoginDialogAgainstBareWindow(benchmark::State& state)
 {
-    std::vector<double> console, consolePeak, bare, barePeak;
+    std::vector<double> console, consolePeak, consoleCpu, bare, barePeak, bareCpu;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
             const Run first = StartOnce(kBare, "QMainWindow");
@@ -128,6 +131,8 @@ void BM_ConsoleToLoginDialogAgainstBareWindow(benchmark::State& state)
             }
             bare.push_back(first.seconds);
             barePeak.push_back(static_cast<double>(first.peakKiB));
+            bareCpu.push_back(first.cpuSeconds);
+            consoleCpu.push_back(second.cpuSeconds);
             console.push_back(second.seconds);
             consolePeak.push_back(static_cast<double>(second.peakKiB));
         }
@@ -136,6 +141,9 @@ void BM_ConsoleToLoginDialogAgainstBareWindow(benchmark::State& state)
     state.counters["console_ms"] = Median(console) * 1000;
     state.counters["bare_ms"] = Median(bare) * 1000;
     state.counters["time_ratio"] = Median(console) / Median(bare);
+    state.counters["console_cpu_ms"] = Median(consoleCpu) * 1000;
+    state.counters["bare_cpu_ms"] = Median(bareCpu) * 1000;
+    state.counters["cpu_ratio"] = Median(consoleCpu) / Median(bareCpu);
     state.counters["console_peak_MiB"] = Median(consolePeak) / 1024;
     state.counters["bare_peak_MiB"] = Median(barePeak) / 1024;
     state.counters["peak_ratio"] = Median(consolePeak) / Median(barePeak);
