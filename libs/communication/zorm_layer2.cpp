@@ -4,6 +4,7 @@
 #include "communication/layer1.h"
 #include "communication/layer3.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,31 @@ void CZORMLayer2::Poll(bool& received, bool& pending)
 std::int32_t CZORMLayer2::PendingWaitMs()
 {
     return m_awaitingAck ? kWaitsForPeer : 0;
+}
+
+std::int32_t CZORMLayer2::TimerWaitMs()
+{
+    // A lost link does nothing more: the endpoint takes it down.
+    if (m_linkLost)
+        return kNoTimerDue;
+    // The next poll goes on at once with the start-up, starts the keep-alive, or sends the control
+    // frame that waits (a medium that refused it wakes the thread when it has room).
+    if ((!m_linkUp && !m_awaitingAck) || (m_linkUp && !m_keepAliveTimer.IsRunning()) ||
+        (HasControl() && !m_awaitingAck))
+        return 0;
+    const std::int64_t now = Now();
+    std::int64_t wait = -1;
+    const auto consider = [&wait](std::int64_t due) {
+        if (wait < 0 || due < wait)
+            wait = due;
+    };
+    if (m_linkUp)
+        consider(m_keepAliveTimer.DueInMs(now));
+    if (m_awaitingAck)
+        consider(m_ackTimer.DueInMs(now));
+    if (m_parserState != 0 && m_frameTimer.IsRunning())
+        consider(m_frameTimer.DueInMs(now));
+    return wait < 0 ? kNoTimerDue : static_cast<std::int32_t>(std::min<std::int64_t>(wait, INT32_MAX));
 }
 
 std::tm CZORMLayer2::CurrentLocalTime()

@@ -13,6 +13,7 @@
 #include "communication/darray.h"
 #include "communication/layer2.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -51,6 +52,8 @@ public:
         bool IsRunning() const { return m_running; }
         // More than the period has passed since the start.
         bool Expired(std::int64_t now) const { return now - m_start > m_period; }
+        // The milliseconds from now until Expired turns true; 0 once it is.
+        std::int64_t DueInMs(std::int64_t now) const { return std::max<std::int64_t>(0, m_start + m_period + 1 - now); }
 
     private:
         bool m_running = false;
@@ -87,6 +90,9 @@ public:
     bool IsLinkUp() override { return m_linkUp && !m_linkLost; }
     void Poll(bool& received, bool& pending) override;
     std::int32_t PendingWaitMs() override;
+    // The next step of the start-up or the keep-alive, the acknowledgement's time-out, or the
+    // give-up of a frame cut off, whichever comes first.
+    std::int32_t TimerWaitMs() override;
     bool CanSend() override;
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kMaxSegmentSize; }

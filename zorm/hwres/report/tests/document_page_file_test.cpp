@@ -233,6 +233,7 @@ TEST_F(DocumentPageFile, TextsAreWrittenAsTextsWhateverTheyHold)
         page.DrawLine(3, 7, 3, 12);
         canvas = CanvasOf(page);
         ASSERT_TRUE(page.WritePage());
+        ASSERT_TRUE(page.CloseFile());
     }
     const std::string file = read_file(path);
     const std::vector<std::string> lines = ReportPageLines(file, 4);
