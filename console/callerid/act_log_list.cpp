@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The titles of the six titled columns.
@@ -53,6 +56,36 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
         if (column >= 0 && column < act_log::kTitledColumns)
             Notify(kSortNotice + column);
     });
+    // The index follows every row that comes, goes or has its channel or serial changed, however
+    // it was done.
+    QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid() && !m_moving)
+            IndexRows(first, last);
+    });
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid() && !m_moving)
+                    UnindexRows(first, last);
+            });
+    connect(rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+        const bool keyColumns = topLeft.column() <= act_log::kSerialColumn &&
+                                bottomRight.column() >= act_log::kChannelIndexColumn;
+        if (!topLeft.parent().isValid() && keyColumns) {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                QTreeWidgetItem* item = Row(row);
+                UnindexItem(item);
+                IndexItem(item);
+            }
+        }
+    });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ClearIndex(); });
+}
+
+ActLogCustomListCtrl::~ActLogCustomListCtrl()
+{
+    // The rows go with the base class, after this part of the list: the index hears no more.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void ActLogCustomListCtrl::SetColumnWidths(const std::array<int, act_log::kColumnCount>& widths)
@@ -106,15 +139,145 @@ act_log::RowColors ActLogCustomListCtrl::RowColorsAt(int row) const
 
 int ActLogCustomListCtrl::FindRow(const std::string& channel, const std::string& serial, const std::string* number) const
 {
-    const QString channelText = QString::fromStdString(channel);
-    const QString serialText = QString::fromStdString(serial);
-    for (int row = GetItemCount() - 1; row >= 0; --row) {
-        if (GetItemText(row, act_log::kChannelIndexColumn) == channelText &&
-            GetItemText(row, act_log::kSerialColumn) == serialText &&
-            (!number || GetItemText(row, act_log::kEmergencyNumberColumn) == QString::fromStdString(*number)))
-            return row;
+    const auto found = m_rowsByKey.find(RowKey(QString::fromStdString(channel), QString::fromStdString(serial)));
+    if (found == m_rowsByKey.end())
+        return -1;
+    const QString numberText = number ? QString::fromStdString(*number) : QString();
+    int last = -1;
+    for (QTreeWidgetItem* item : found->second) {
+        if (number && item->text(act_log::kEmergencyNumberColumn) != numberText)
+            continue;
+        last = std::max(last, indexOfTopLevelItem(item));
     }
-    return -1;
+    return last;
+}
+
+QString ActLogCustomListCtrl::RowKey(const QString& channel, const QString& serial)
+{
+    return channel + QChar(u'\n') + serial;
+}
+
+void ActLogCustomListCtrl::IndexItem(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString key = RowKey(item->text(act_log::kChannelIndexColumn), item->text(act_log::kSerialColumn));
+    m_rowsByKey[key].push_back(item);
+    m_keyOfRow[item] = key;
+}
+
+void ActLogCustomListCtrl::UnindexItem(QTreeWidgetItem* item)
+{
+    const auto known = m_keyOfRow.find(item);
+    if (known == m_keyOfRow.end())
+        return;
+    const auto rows = m_rowsByKey.find(known->second);
+    if (rows != m_rowsByKey.end()) {
+        std::erase(rows->second, item);
+        if (rows->second.empty())
+            m_rowsByKey.erase(rows);
+    }
+    m_keyOfRow.erase(known);
+}
+
+void ActLogCustomListCtrl::IndexRows(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        IndexItem(Row(row));
+}
+
+void ActLogCustomListCtrl::UnindexRows(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        UnindexItem(Row(row));
+}
+
+void ActLogCustomListCtrl::ClearIndex()
+{
+    m_rowsByKey.clear();
+    m_keyOfRow.clear();
+}
+
+// --- The order
+
+bool ActLogCustomListCtrl::Before(const QString& a, const QString& b) const
+{
+    return m_descending ? QString::compare(b, a, Qt::CaseInsensitive) < 0 : QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+void ActLogCustomListCtrl::KeepSortedBy(int keyColumn, bool descending)
+{
+    if (keyColumn == m_keyColumn && descending == m_descending)
+        return;
+    m_keyColumn = keyColumn;
+    m_descending = descending;
+    SortRows();
+}
+
+void ActLogCustomListCtrl::StopKeepingOrder()
+{
+    m_keyColumn = -1;
+}
+
+void ActLogCustomListCtrl::SortAgain()
+{
+    if (m_keyColumn >= 0)
+        SortRows();
+}
+
+void ActLogCustomListCtrl::SortRows()
+{
+    const int count = GetItemCount();
+    std::vector<std::pair<QString, QTreeWidgetItem*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        QTreeWidgetItem* item = Row(row);
+        keyed.emplace_back(item->text(m_keyColumn), item);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    std::vector<QTreeWidgetItem*> rows;
+    rows.reserve(keyed.size());
+    for (const auto& [key, item] : keyed)
+        rows.push_back(item);
+    m_moving = true;
+    ReorderRows(rows);
+    m_moving = false;
+    viewport()->update();
+}
+
+void ActLogCustomListCtrl::PlaceRow(int row)
+{
+    const int count = GetItemCount();
+    if (m_keyColumn < 0 || row < 0 || row >= count)
+        return;
+    // The other rows are in order; the row goes after those that sort before it and before those
+    // that sort after it, and among its equals where it stood: a stable sort's place for it.
+    const QString key = GetItemText(row, m_keyColumn);
+    const auto textAt = [&](int index) { return GetItemText(index < row ? index : index + 1, m_keyColumn); };
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {  // the first of the others that does not sort before the row
+        const int middle = (low + high) / 2;
+        if (Before(textAt(middle), key))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int firstEqual = low;
+    high = count - 1;
+    while (low < high) {  // the first of the others that sorts after the row
+        const int middle = (low + high) / 2;
+        if (Before(key, textAt(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const int target = std::clamp(row, firstEqual, low);
+    if (target == row)
+        return;
+    m_moving = true;
+    MoveRow(row, target);
+    m_moving = false;
 }
 
 void ActLogCustomListCtrl::Notify(int code) const

@@ -9,6 +9,8 @@
 #include "support/widgets/listctrl.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 class QObject;
 class SortHeaderCtrl;
@@ -24,6 +26,7 @@ public:
 
     // The list with its columns; `owner` gets the notices.
     ActLogCustomListCtrl(int controlId, QObject* owner, QWidget* parent = nullptr);
+    ~ActLogCustomListCtrl() override;
 
     SortHeaderCtrl* GetHeaderCtrl() const { return m_header; }
     // The widths of the columns (0 hides one; a shown column is never narrower than 25).
@@ -38,8 +41,23 @@ public:
     // The colours a row is drawn in (by its call type and selection).
     act_log::RowColors RowColorsAt(int row) const;
     // The first row (from the last) with the channel and serial texts, and the emergency number
-    // when one is given; -1 when none.
+    // when one is given; -1 when none. The list keeps its rows indexed by channel and serial, so
+    // this costs no pass over the rows.
     int FindRow(const std::string& channel, const std::string& serial, const std::string* number = nullptr) const;
+
+    // Keeps the rows in order by the text of `keyColumn`, without regard to case, ascending or
+    // descending, from now on: sorts them when they are not in that order yet. Rows of equal text
+    // keep the order they had, and a row that comes or changes goes first among its equals'
+    // earlier rows as a full sort of the list would put it.
+    void KeepSortedBy(int keyColumn, bool descending);
+    // The rows are kept in no order any more (the list is not the one shown).
+    void StopKeepingOrder();
+    bool IsKeptSorted() const { return m_keyColumn >= 0; }
+    // A row that was added or whose key text may have changed goes where a full sort would put
+    // it; nothing while no order is kept.
+    void PlaceRow(int row);
+    // After several rows' key texts changed: the whole list sorted again, while an order is kept.
+    void SortAgain();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,9 +67,24 @@ protected:
 
 private:
     void Notify(int code) const;
+    // True when the key text a comes before b in the kept order.
+    bool Before(const QString& a, const QString& b) const;
+    void SortRows();
+    // The index of rows by channel and serial, kept as rows come, go and change.
+    static QString RowKey(const QString& channel, const QString& serial);
+    void IndexRows(int first, int last);
+    void UnindexRows(int first, int last);
+    void IndexItem(QTreeWidgetItem* item);
+    void UnindexItem(QTreeWidgetItem* item);
+    void ClearIndex();
 
     QObject* m_owner;
     SortHeaderCtrl* m_header;
     bool m_resized = false;  // a column's width changed since the header's last mouse release
     bool m_applying = false;  // the window sets the widths
+    int m_keyColumn = -1;     // the column whose text orders the rows; -1 while no order is kept
+    bool m_descending = false;
+    bool m_moving = false;    // rows are being put in order: the same rows stay, the index holds
+    std::unordered_map<QString, std::vector<QTreeWidgetItem*>> m_rowsByKey;
+    std::unordered_map<const QTreeWidgetItem*, QString> m_keyOfRow;
 };

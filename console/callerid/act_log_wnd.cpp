@@ -21,7 +21,6 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/sortheaderctrl.h"
-#include "support/widgets/sortlistbytext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -226,14 +225,22 @@ void ActLogWnd::ApplySort(int mode)
 
 void ActLogWnd::SortList(ActLogCustomListCtrl& list) const
 {
-    SortListByText(list, act_log::SortKeyColumn(m_sort.column)).Sort(!m_sort.descending);
+    list.KeepSortedBy(act_log::SortKeyColumn(m_sort.column), m_sort.descending);
     list.GetHeaderCtrl()->SetSortColumn(m_sort.column, !m_sort.descending);
 }
 
+// Only the visible list is sorted: it is kept in the order of the sort from now on, each row put in
+// its place as it comes or changes, so it is sorted again only when the sort or the tab changes.
+// The other lists keep their rows as they come until they are shown.
 void ActLogWnd::ResortCurrentList()
 {
-    if (ActLogCustomListCtrl* list = GetCurrentList())
-        SortList(*list);
+    ActLogCustomListCtrl* current = GetCurrentList();
+    for (ActLogCustomListCtrl* list : m_lists) {
+        if (list != current)
+            list->StopKeepingOrder();
+    }
+    if (current)
+        SortList(*current);
 }
 
 void ActLogWnd::OnTabChanged(int index)
@@ -319,6 +326,7 @@ void ActLogWnd::InsertCallOnRow(int list, const ActLogCallInfo& entry)
     control->SetItemText(row, act_log::kTimeOnKeyColumn, QString::fromStdString(act_log::TimeKey(entry.m_timeOn)));
     control->SetItemText(row, act_log::kChannelIndexColumn, QString::fromStdString(entry.m_channelIndex));
     control->SetItemText(row, act_log::kSerialColumn, QString::fromStdString(entry.m_serial));
+    control->PlaceRow(row);
 }
 
 void ActLogWnd::InsertEntryRow(int list, const ActLogCallInfo& entry)
@@ -344,6 +352,7 @@ void ActLogWnd::InsertEntryRow(int list, const ActLogCallInfo& entry)
     set(row, act_log::kPrivateIdColumn,
         act_log::PrivateIdColumnText(entry, act_log::FindChannelRecord(std::atoi(entry.m_channelIndex.c_str()))));
     control->SetItemData(row, entry.m_unitId);
+    control->PlaceRow(row);
 }
 
 void ActLogWnd::UpdateIdentityRow(int list, const ActLogCallInfo& entry)
@@ -362,6 +371,7 @@ void ActLogWnd::UpdateIdentityRow(int list, const ActLogCallInfo& entry)
                              entry, act_log::FindChannelRecord(std::atoi(entry.m_channelIndex.c_str())))));
     if (callType != 41)
         control->SetItemText(row, act_log::kEmergencyNumberColumn, QString::fromStdString(entry.m_emergencyNumber));
+    control->PlaceRow(row);
     const bool selected = m_selection.channel == std::atoi(entry.m_channelIndex.c_str()) &&
                           m_selection.serial == std::atoi(entry.m_serial.c_str());
     if (selected && IsOneOf(callType, {5, 12, 38, 39, 40})) {
@@ -379,6 +389,7 @@ void ActLogWnd::UpdateTypeRow(int list, const ActLogCallInfo& entry)
     const int callType = std::atoi(entry.m_callType.c_str());
     control->SetItemText(row, act_log::kTypeColumn, QString::fromStdString(entry.m_type));
     control->SetItemText(row, act_log::kCallTypeColumn, QString::fromStdString(entry.m_callType));
+    control->PlaceRow(row);
     const bool selected = m_selection.channel == std::atoi(entry.m_channelIndex.c_str()) &&
                           m_selection.serial == std::atoi(entry.m_serial.c_str());
     if (!selected)
@@ -410,6 +421,7 @@ void ActLogWnd::UpdateTimeOffRows(const ActLogCallInfo& entry)
             continue;
         control->SetItemText(row, act_log::kTimeOffColumn, off);
         control->SetItemText(row, act_log::kTimeOffKeyColumn, key);
+        control->PlaceRow(row);
     }
 }
 
@@ -457,13 +469,18 @@ void ActLogWnd::SetEmergencyRowsType(int list, const std::string& channel, const
     ActLogCustomListCtrl* control = List(list);
     const QString channelText = QString::fromStdString(channel);
     const QString numberText = QString::fromStdString(number);
+    bool changed = false;
     for (int row = 0; row < control->GetItemCount(); ++row) {
         if (control->GetItemText(row, act_log::kChannelIndexColumn) == channelText &&
             control->GetItemText(row, act_log::kEmergencyNumberColumn) == numberText) {
             control->SetItemText(row, act_log::kTypeColumn, QString::fromStdString(type));
             control->SetItemText(row, act_log::kCallTypeColumn, QString::fromStdString(callType));
+            changed = true;
         }
     }
+    // Several rows may have moved out of order at once: one sort puts them back.
+    if (changed)
+        control->SortAgain();
 }
 
 void ActLogWnd::DeleteAllRows()

@@ -2,14 +2,28 @@
 
 #include "console/callerid/act_log_file.h"
 
+namespace {
+
+DayFileWriterSettings ActLogSettings()
+{
+    DayFileWriterSettings settings{"activity log", ActLogWriterThread::kOpenFailedText,
+                                   ActLogWriterThread::kOpenAgainText, ActLogWriterThread::kWakeMs, 1};
+    settings.header = [](const DayFileDate& date) {
+        return ActLogFileHeader(ActivityLogTime{date.year, date.month, date.day});
+    };
+    return settings;
+}
+
+}  // namespace
+
 ActLogWriterThread::ActLogWriterThread(std::string folder, platform::MessageTarget* mainWindow)
-    : DayFileWriterThread(std::move(folder), mainWindow,
-                          DayFileWriterSettings{"activity log", kOpenFailedText, kOpenAgainText, kWakeMs, 1, true})
+    : DayFileWriterThread(std::move(folder), mainWindow, ActLogSettings())
 {
 }
 
 void ActLogWriterThread::Queue(const ActLogCallInfo& entry, bool twelveHour)
 {
-    DayFileWriterThread::Queue(DayFileLine{ActLogFileName(entry.m_timeOn), ActLogFileHeader(entry.m_timeOn),
-                                           FormatActLogFileLine(entry, twelveHour)});
+    const ActivityLogTime& on = entry.m_timeOn;
+    DayFileWriterThread::Queue(
+        DayFileLine{ActLogFileName(on), DayFileDate{on.year, on.month, on.day}, FormatActLogFileLine(entry, twelveHour)});
 }

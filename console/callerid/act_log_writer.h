@@ -1,8 +1,8 @@
 // The writer of the activity log's day files: the console's day-file writer, waking every 30 s
 // (and once more when it is stopped), that appends the entries queued since, oldest first, to the
-// day file of each entry's time on. An entry whose file cannot be opened waits for the next pass.
-// Its notices: "Error opening the activity log file" (497) once while the file cannot be opened
-// and a configuration is loaded, and "could now be open" (498) at the next line written.
+// day file of each entry's time on. An entry whose file cannot be opened or written waits for the
+// next pass. Its notices: "Error opening the activity log file" (497) once while the file cannot be
+// written and a configuration is loaded, and "could now be open" (498) at the next lines written.
 #pragma once
 
 #include "console/callerid/act_log_call_info.h"

@@ -212,18 +212,18 @@ int CallerIDDB::FindAlias(CallerIDRecord& query)
     const std::string type = CallerIdLowerCase(query.type);
     const std::string id = CallerIdLowerCase(query.id);
     const std::lock_guard lock(m_lock);
-    for (m_table.MoveFirst(); !m_table.IsEOF(); m_table.MoveNext()) {
-        CallerIDRecord row;
-        if (!ReadCallerIDRow(m_table, row))
-            return 0;
-        // Lower case keeps a text's length, so most rows are passed over without a copy.
-        if (row.id.size() == id.size() && CallerIdLowerCase(row.id) == id && CallerIdLowerCase(row.type) == type &&
-            (row.channel == query.channel || row.channel == CallerIDRecord::kAnyChannel)) {
-            query = row;
-            return 1;
-        }
+    // The first entry in the table's order, as a pass over the table finds it, and that entry
+    // current afterwards (none after a miss).
+    const std::size_t position = m_table.FindFirst(id, type, query.channel);
+    if (position == CallerIDTable::npos || !m_table.Move(position)) {
+        m_table.MoveToEnd();
+        return 0;
     }
-    return 0;
+    CallerIDRecord row;
+    if (!ReadCallerIDRow(m_table, row))
+        return 0;
+    query = row;
+    return 1;
 }
 
 bool CallerIDDB::Refused(const CallerIDRecord& record) const

@@ -86,12 +86,26 @@ void CallerIDTable::AddNew()
 {
     m_rows.emplace_back();
     m_position = m_rows.size() - 1;
+    IndexAdd(m_position);
 }
 
 void CallerIDTable::DeleteCurrent()
 {
-    if (!IsEOF())
-        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_position));
+    if (IsEOF())
+        return;
+    IndexRemove(m_position);
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_position));
+    IndexShift(m_position, -1);
+}
+
+bool CallerIDTable::ReplaceCurrent(const CallerIDRecord& record)
+{
+    if (IsEOF())
+        return false;
+    IndexRemove(m_position);
+    m_rows[m_position] = record;
+    IndexAdd(m_position);
+    return true;
 }
 
 void CallerIDTable::Insert(std::size_t position, const CallerIDRecord& record)
@@ -102,7 +116,11 @@ void CallerIDTable::Insert(std::size_t position, const CallerIDRecord& record)
             return Before(a, b, m_order);
         });
     }
-    m_position = static_cast<std::size_t>(m_rows.insert(at, record) - m_rows.begin());
+    const auto place = static_cast<std::size_t>(at - m_rows.begin());
+    IndexShift(place, +1);
+    m_rows.insert(at, record);
+    m_position = place;
+    IndexAdd(place);
 }
 
 void CallerIDTable::Sort(SortOrder order)
@@ -111,6 +129,7 @@ void CallerIDTable::Sort(SortOrder order)
     if (order != SortOrder::none) {
         std::stable_sort(m_rows.begin(), m_rows.end(),
                          [order](const CallerIDRecord& a, const CallerIDRecord& b) { return Before(a, b, order); });
+        Reindex();
     }
     m_position = 0;
 }
@@ -118,8 +137,72 @@ void CallerIDTable::Sort(SortOrder order)
 void CallerIDTable::Clear()
 {
     m_rows.clear();
+    m_index.clear();
     m_position = 0;
     m_order = SortOrder::none;
+}
+
+std::size_t CallerIDTable::FindFirst(const std::string& lowerId, const std::string& lowerType, std::int32_t channel) const
+{
+    const auto bucket = m_index.find(Key(lowerId, lowerType));
+    if (bucket == m_index.end())
+        return npos;
+    for (const std::size_t position : bucket->second) {
+        const std::int32_t rowChannel = static_cast<std::int16_t>(m_rows[position].channel);
+        if (rowChannel == channel || rowChannel == CallerIDRecord::kAnyChannel)
+            return position;
+    }
+    return npos;
+}
+
+std::size_t CallerIDTable::KeyHash::operator()(const Key& key) const
+{
+    const std::hash<std::string> hash;
+    return hash(key.first) * 31 + hash(key.second);
+}
+
+CallerIDTable::Key CallerIDTable::KeyOf(const CallerIDRecord& row)
+{
+    return Key(CallerIdLowerCase(trim_right(row.id)), CallerIdLowerCase(trim_right(row.type)));
+}
+
+void CallerIDTable::IndexAdd(std::size_t position)
+{
+    std::vector<std::size_t>& positions = m_index[KeyOf(m_rows[position])];
+    positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
+}
+
+void CallerIDTable::IndexRemove(std::size_t position)
+{
+    const auto bucket = m_index.find(KeyOf(m_rows[position]));
+    if (bucket == m_index.end())
+        return;
+    std::vector<std::size_t>& positions = bucket->second;
+    const auto found = std::lower_bound(positions.begin(), positions.end(), position);
+    if (found != positions.end() && *found == position)
+        positions.erase(found);
+    if (positions.empty())
+        m_index.erase(bucket);
+}
+
+void CallerIDTable::IndexShift(std::size_t from, int by)
+{
+    // A row added or removed at the end, the usual case, moves no other row.
+    if (from >= m_rows.size())
+        return;
+    for (auto& [key, positions] : m_index) {
+        for (std::size_t& position : positions) {
+            if (position >= from)
+                position = by < 0 ? position - 1 : position + 1;
+        }
+    }
+}
+
+void CallerIDTable::Reindex()
+{
+    m_index.clear();
+    for (std::size_t position = 0; position < m_rows.size(); ++position)
+        IndexAdd(position);
 }
 
 int ReadCallerIDRow(const CallerIDTable& table, CallerIDRecord& record)
@@ -137,16 +220,14 @@ int ReadCallerIDRow(const CallerIDTable& table, CallerIDRecord& record)
 
 int WriteCallerIDRow(CallerIDTable& table, const CallerIDRecord& record)
 {
-    CallerIDRecord* row = table.Current();
-    if (!row)
-        return 0;
     // The columns are blank-padded to their widths: trailing blanks are not kept.
-    row->recordId = record.recordId;
-    row->alias = trim_right(record.alias);
-    row->type = trim_right(record.type);
-    row->id = trim_right(record.id);
-    row->channel = static_cast<std::int16_t>(record.channel);
-    return 1;
+    CallerIDRecord row;
+    row.recordId = record.recordId;
+    row.alias = trim_right(record.alias);
+    row.type = trim_right(record.type);
+    row.id = trim_right(record.id);
+    row.channel = static_cast<std::int16_t>(record.channel);
+    return table.ReplaceCurrent(row) ? 1 : 0;
 }
 
 int AppendCallerIDRow(CallerIDTable& table, const CallerIDRecord& record)

@@ -16,25 +16,63 @@
 #include "console/shell/main_frame.h"
 #include "console/shell/size_info.h"
 
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+constexpr int kFirstNumberSlot = 10;
+constexpr int kLastNumberSlot = 264;
+constexpr int kPreparedPerTurn = 8;
+
+}  // namespace
 
 ChannelControlProvider::ChannelControlProvider()
 {
     LoadChannelStrings();
 }
 
+ChannelControlProvider::~ChannelControlProvider() = default;
+
 void ChannelControlProvider::LoadImageStore()
 {
     if (!pDigitalIndicator_G)
         pDigitalIndicator_G = new DigitalIndicator;
     GetEmfImageStore();
+    m_nextPrepared = kFirstNumberSlot;
 }
 
 void ChannelControlProvider::FreeImageStore()
 {
+    if (m_preparing)
+        m_preparing->stop();
     delete pDigitalIndicator_G;
     pDigitalIndicator_G = nullptr;
     FreeEmfImageStore();
+}
+
+void ChannelControlProvider::PrepareImages()
+{
+    if (!m_preparing) {
+        // A timer of no interval fires whenever the event loop has handled what was waiting.
+        m_preparing = std::make_unique<QTimer>();
+        m_preparing->setInterval(0);
+        QObject::connect(m_preparing.get(), &QTimer::timeout, [this] { PrepareSome(); });
+    }
+    m_preparing->start();
+}
+
+void ChannelControlProvider::PrepareSome()
+{
+    EmfImageStore* store = pEmfImageStore_G;
+    for (int made = 0; store && made < kPreparedPerTurn && m_nextPrepared <= kLastNumberSlot; ++m_nextPrepared) {
+        if (!store->IsFilled(m_nextPrepared)) {
+            store->Fill(m_nextPrepared);
+            ++made;
+        }
+    }
+    if (!store || m_nextPrepared > kLastNumberSlot)
+        m_preparing->stop();
 }
 
 std::unique_ptr<PageObjectView> ChannelControlProvider::CreateChannelView(int index, ResourcePageService& page)

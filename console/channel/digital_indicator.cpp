@@ -113,8 +113,10 @@ const QPicture* DigitalIndicator::GetIndicator(const QString& text, std::uint32_
         if (error)
             ReportFolderProblem(folder);
         std::filesystem::create_directories(folder, error);
+        // The file is the picture's record in the folder, as the folder's readers expect it; the
+        // picture itself is drawn straight away rather than read back from the file.
         if (!error && Render(entry.file, text, backColor, textColor, x, y, height, alignment, backName))
-            entry.picture = LoadDrawing(QString::fromStdString(entry.file)).picture;
+            entry.picture = Picture(text, backColor, textColor, x, y, height, alignment, backName);
     }
     if (!entry.picture)
         ReportFolderProblem(folder);
@@ -133,6 +135,28 @@ bool DigitalIndicator::Render(const std::string& path, const QString& text, std:
     QPainter painter;
     if (!painter.begin(&generator))
         return false;
+    Draw(painter, text, backColor, textColor, x, y, height, alignment, backName);
+    return painter.end();
+}
+
+std::unique_ptr<QPicture> DigitalIndicator::Picture(const QString& text, std::uint32_t backColor,
+                                                    std::uint32_t textColor, int x, int y, int height, int alignment,
+                                                    const QString& backName) const
+{
+    auto picture = std::make_unique<QPicture>();
+    QPainter painter;
+    if (!painter.begin(picture.get()))
+        return nullptr;
+    Draw(painter, text, backColor, textColor, x, y, height, alignment, backName);
+    painter.end();
+    picture->setBoundingRect(QRect(0, 0, kFrame, kFrame));
+    return picture;
+}
+
+void DigitalIndicator::Draw(QPainter& painter, const QString& text, std::uint32_t backColor, std::uint32_t textColor,
+                            int x, int y, int height, int alignment, const QString& backName) const
+{
+    const QRect frame(0, 0, kFrame, kFrame);
     painter.setRenderHint(QPainter::Antialiasing);
     if (QSvgRenderer* background = Background(backName))
         background->render(&painter, QRectF(frame));
@@ -153,7 +177,6 @@ bool DigitalIndicator::Render(const std::string& path, const QString& text, std:
     QPainterPath outline;
     outline.addText(QPointF(left, area.top() + metrics.ascent()), font, text);
     painter.fillPath(outline, QColor::fromRgba(textColor));
-    return painter.end();
 }
 
 QSvgRenderer* DigitalIndicator::Background(const QString& name) const

@@ -1,8 +1,8 @@
 // The text-indicator pictures: a short text (one to three characters) on a coloured square,
 // optionally over a background drawing, as the channel controls, the image store's numbers and
-// the channel configuration sheet show them. Each distinct request is drawn once per run into a
-// file of the console's Emf data folder, recorded and cached; the cache removes its files when it
-// goes. User-interface thread only.
+// the channel configuration sheet show them. Each distinct request is drawn once per run, into a
+// file of the console's Emf data folder and into the picture that the cache keeps; the cache
+// removes its files when it goes. User-interface thread only.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+class QPainter;
 class QPicture;
 class QSvgRenderer;
 
@@ -57,9 +58,15 @@ private:
         std::string file;
     };
 
-    // Draws the request into `path`; false when the file could not be written.
+    // Draws the request into the file at `path`; false when the file could not be written.
     bool Render(const std::string& path, const QString& text, std::uint32_t backColor, std::uint32_t textColor,
                 int x, int y, int height, int alignment, const QString& backName) const;
+    // The request drawn into a picture bounded by the frame; null when it cannot be drawn.
+    std::unique_ptr<QPicture> Picture(const QString& text, std::uint32_t backColor, std::uint32_t textColor, int x,
+                                      int y, int height, int alignment, const QString& backName) const;
+    // The request drawn on the painter, in the frame.
+    void Draw(QPainter& painter, const QString& text, std::uint32_t backColor, std::uint32_t textColor, int x, int y,
+              int height, int alignment, const QString& backName) const;
     void ReportFolderProblem(const std::string& folder);
     // The background drawing of that name, read once per cache; null when there is none.
     QSvgRenderer* Background(const QString& name) const;

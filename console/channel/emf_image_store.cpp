@@ -152,6 +152,29 @@ const char* EmfImageStore::FileName(int slot)
     return FileNames()[static_cast<std::size_t>(slot)];
 }
 
+EmfImageStore::EmfImageStore() = default;
+
+EmfImageStore::~EmfImageStore()
+{
+    DeleteAll();
+}
+
+const QPicture* EmfImageStore::PictureSlots::operator[](std::size_t slot) const
+{
+    if (slot >= static_cast<std::size_t>(kEmfImageSlotCount))
+        return nullptr;
+    m_store.Fill(static_cast<int>(slot));
+    return m_store.m_pictures[slot];
+}
+
+QSvgRenderer* EmfImageStore::RendererSlots::operator[](std::size_t slot) const
+{
+    if (slot >= static_cast<std::size_t>(kEmfImageSlotCount))
+        return nullptr;
+    m_store.Fill(static_cast<int>(slot));
+    return m_store.m_renderers[slot];
+}
+
 void EmfImageStore::LoadAll()
 {
     LoadAll(FolderOverride().empty() ? GetConsoleDataFolder(2) : FolderOverride());
@@ -160,19 +183,31 @@ void EmfImageStore::LoadAll()
 void EmfImageStore::LoadAll(const std::string& folder)
 {
     DeleteAll();  // a second load replaces the pictures instead of leaking them
-    const DrawingFolder drawings(folder);
-    for (const FileSlot& file : kFileSlots) {
-        LoadedDrawing loaded = LoadDrawing(QString::fromStdString(drawings.Find(file.name)));
-        const auto slot = static_cast<std::size_t>(file.slot);
-        m_hEmf[slot] = loaded.picture.release();
-        m_pRenderer[slot] = loaded.renderer.release();
-    }
-    for (int n = 1; n <= kLastNumberSlot - kFirstNumberSlot + 1; ++n) {
-        const QPicture* number = nullptr;
-        if (pDigitalIndicator_G)
-            number = pDigitalIndicator_G->GetIndicator(QString::number(n), kNumberBackColor, kNumberTextColor, 0, 0,
-                                                       kNumberTextHeight, kNumberAlignment, kNumberBackground);
-        m_hEmf[static_cast<std::size_t>(kFirstNumberSlot - 1 + n)] = number;
+    m_filled.reset();
+    m_drawings = std::make_unique<DrawingFolder>(folder);
+}
+
+bool EmfImageStore::IsFilled(int slot) const
+{
+    return slot >= 0 && slot < kEmfImageSlotCount && m_filled.test(static_cast<std::size_t>(slot));
+}
+
+void EmfImageStore::Fill(int slot)
+{
+    // An unbound store (before LoadAll, after DeleteAll) has nothing to fill its slots with.
+    if (slot < 0 || slot >= kEmfImageSlotCount || IsFilled(slot) || !m_drawings)
+        return;
+    const auto at = static_cast<std::size_t>(slot);
+    m_filled.set(at);
+    if (const char* name = FileName(slot)) {
+        // Every slot reads its own picture, also where several slots show one file.
+        LoadedDrawing loaded = LoadDrawing(QString::fromStdString(m_drawings->Find(name)));
+        m_pictures[at] = loaded.picture.release();
+        m_renderers[at] = loaded.renderer.release();
+    } else if (slot >= kFirstNumberSlot && slot <= kLastNumberSlot && pDigitalIndicator_G) {
+        m_pictures[at] = pDigitalIndicator_G->GetIndicator(QString::number(slot - kFirstNumberSlot + 1), kNumberBackColor,
+                                                           kNumberTextColor, 0, 0, kNumberTextHeight, kNumberAlignment,
+                                                           kNumberBackground);
     }
 }
 
@@ -180,11 +215,18 @@ void EmfImageStore::DeleteAll()
 {
     for (const FileSlot& file : kFileSlots) {
         const auto slot = static_cast<std::size_t>(file.slot);
-        delete m_hEmf[slot];
-        delete m_pRenderer[slot];
-        m_hEmf[slot] = nullptr;
-        m_pRenderer[slot] = nullptr;
+        delete m_pictures[slot];
+        delete m_renderers[slot];
+        m_pictures[slot] = nullptr;
+        m_renderers[slot] = nullptr;
+        m_filled.reset(slot);
     }
+    // The number pictures are the cache's; the slots only forget them.
+    for (int slot = kFirstNumberSlot; slot <= kLastNumberSlot; ++slot) {
+        m_pictures[static_cast<std::size_t>(slot)] = nullptr;
+        m_filled.reset(static_cast<std::size_t>(slot));
+    }
+    m_drawings.reset();
 }
 
 EmfImageStore* GetEmfImageStore()

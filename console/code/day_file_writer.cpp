@@ -4,15 +4,30 @@
 #include "console/services/shell_service.h"
 #include "platform/message_target.h"
 #include "platform/process.h"
+#include "support/appendfile.h"
 #include "support/syserrx.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
 
+namespace {
+
+// A file's byte-order mark, before its lines.
+constexpr std::int64_t kMarkBytes = 2;
+// The room one write of lines may take at most (unless one line needs more).
+constexpr std::size_t kWriteRoom = std::size_t{1} << 20;
+
+}  // namespace
+
 DayFileWriterThread::DayFileWriterThread(std::string folder, platform::MessageTarget* mainWindow,
                                          DayFileWriterSettings settings)
-    : m_folder(std::move(folder)), m_mainWindow(mainWindow), m_settings(std::move(settings))
+    : m_folder(std::move(folder)), m_mainWindow(mainWindow), m_settings(std::move(settings)), m_calls(&SystemFileCalls())
 {
 }
 
@@ -60,7 +75,8 @@ void DayFileWriterThread::Stop()
 void DayFileWriterThread::Queue(DayFileLine line)
 {
     const std::lock_guard lock(m_queueLock);
-    m_queue.push_back(std::move(line));
+    m_queue.push_back(Entry{std::move(line.fileName), line.date, m_queueText.size(), line.line.size()});
+    m_queueText += line.line;
 }
 
 void DayFileWriterThread::ResetFileFailureReport()
@@ -117,67 +133,192 @@ void DayFileWriterThread::Run()
     }
 }
 
-void DayFileWriterThread::WritePass()
+void DayFileWriterThread::TakeQueue()
 {
     {
         const std::lock_guard lock(m_queueLock);
-        while (!m_queue.empty()) {
-            m_local.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
+        const std::size_t base = m_localText.size();
+        m_localText += m_queueText;
+        for (Entry& entry : m_queue) {
+            entry.offset += base;
+            m_local.push_back(std::move(entry));
         }
+        m_queue.clear();
+        m_queueText.clear();
     }
+    const std::size_t limit = std::max<std::size_t>(m_settings.keptLimit, 1);
+    if (m_local.size() <= limit)
+        return;
+    const std::size_t dropped = m_local.size() - limit;
+    DropLocal(dropped);
+    m_droppedCount += dropped;
+    SYSERR_PRINT(4, "%zu %s records are lost: more than %zu waited for their day file, the oldest went first.",
+                 dropped, m_settings.logName.c_str(), limit);
+}
+
+void DayFileWriterThread::DropLocal(std::size_t count)
+{
+    if (count >= m_local.size()) {
+        m_local.clear();
+        m_localText.clear();
+        return;
+    }
+    const std::size_t cut = m_local[count].offset;
+    m_local.erase(m_local.begin(), m_local.begin() + static_cast<std::ptrdiff_t>(count));
+    m_localText.erase(0, cut);
+    for (Entry& entry : m_local)
+        entry.offset -= cut;
+}
+
+std::string_view DayFileWriterThread::LocalLine(std::size_t index) const
+{
+    const Entry& entry = m_local[index];
+    return std::string_view(m_localText).substr(entry.offset, entry.size);
+}
+
+void DayFileWriterThread::WritePass()
+{
+    TakeQueue();
     while (!m_local.empty()) {
-        const DayFileLine& line = m_local.front();
-        const std::string path = m_folder.empty() ? std::string() : m_folder + "/" + line.fileName;
-        if (path != m_openPath || !m_file.IsOpen()) {
-            m_file.Close();
-            m_openPath.clear();
-            if (!OpenDayFile(path, line.header)) {
-                if (m_settings.keepUnwritten)
-                    break;  // the rest waits for the next pass
-                m_local.pop_front();
-                ++m_droppedCount;
-                continue;
-            }
-            m_openPath = path;
+        // The lines of one day, in the order they were queued, go to its file together.
+        const DayFileDate date = m_local.front().date;
+        std::size_t count = 1;
+        while (count < m_local.size() && m_local[count].date == date)
+            ++count;
+        const std::string path = m_folder.empty() ? std::string() : m_folder + "/" + m_local.front().fileName;
+        int error = 0;
+        const std::size_t written = AppendLines(path, date, count, error);
+        DropLocal(written);
+        if (written < count) {
+            ReportFailure(path, error);
+            break;  // the rest waits for the next pass, in its order
         }
-        m_file.SeekToEnd();
-        m_file.WriteString(line.line);
-        m_local.pop_front();
         ReportWritten();
     }
     m_localCount = m_local.size();
-    if (m_file.IsOpen() && !m_file.CloseAfterWriting())
-        SYSERR_PRINT(4, "The %s file [%s] was not written completely.", m_settings.logName.c_str(), m_openPath.c_str());
-    m_openPath.clear();
 }
 
-bool DayFileWriterThread::OpenDayFile(const std::string& path, const std::string& header)
+std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayFileDate& date, std::size_t count,
+                                             int& error)
 {
-    // Without an output folder nothing is written anywhere else. A file that exists is never
-    // emptied by the open.
-    int error = ENOENT;
-    if (path.empty() || !m_file.Open(path,
-                                     CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText |
-                                         CStdioFileEx::modeWriteUnicode,
-                                     &error)) {
-        ReportOpenFailure(path, error);
-        return false;
+    // Without an output folder nothing is written anywhere else.
+    if (path.empty()) {
+        error = ENOENT;
+        return 0;
     }
-    m_failureLogged = false;
-    // A file too short to hold its header starts again with it; one that holds lines keeps them.
-    if (m_file.GetLength() < m_settings.headerBelowBytes) {
-        if (!m_file.SetLength(0))
-            SYSERR_PRINT(4, "The %s file [%s] could not be emptied before its header.", m_settings.logName.c_str(),
-                         path.c_str());
-        m_file.SeekToBegin();
-        m_file.WriteString(header);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        error = errno;
+        return 0;
     }
-    return true;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = S_ISREG(status.st_mode) || status.st_mode == 0 ? errno : EINVAL;
+        ::close(fd);
+        return 0;
+    }
+
+    std::string headerBytes("\xFF\xFE");
+    if (m_settings.header)
+        append_utf16_lines(headerBytes, m_settings.header(date));
+    bool fresh = false;
+    bool endOpenLine = false;
+    const std::int64_t offset = AppendOffset(fd, path, status.st_size, headerBytes, fresh, endOpenLine);
+    if (offset < 0) {
+        error = EIO;
+        ::close(fd);
+        return 0;
+    }
+
+    // The lines go in writes of whole lines, of a size that stays in the processor's caches: the
+    // header of a file started anew (or the line end of a text that had none) first.
+    std::string lead = fresh ? headerBytes : endOpenLine ? std::string("\r\0\n\0", 4) : std::string();
+    std::int64_t at = offset;
+    std::size_t written = 0;
+    while (written < count) {
+        std::size_t room = lead.size() + utf16_lines_room(m_local[written].size);
+        std::size_t last = written + 1;
+        while (last < count && room + utf16_lines_room(m_local[last].size) <= kWriteRoom)
+            room += utf16_lines_room(m_local[last++].size);
+        char* const start = Buffer(room);
+        char* end = std::copy(lead.begin(), lead.end(), start);
+        m_lineEnds.clear();
+        for (std::size_t i = written; i < last; ++i) {
+            end = put_utf16_lines(end, LocalLine(i));
+            m_lineEnds.push_back(static_cast<std::size_t>(end - start));
+        }
+        const std::string_view bytes(start, static_cast<std::size_t>(end - start));
+        const AppendOutcome outcome = write_whole_at(fd, bytes, at, *m_calls);
+        if (!outcome.complete) {
+            error = outcome.error;
+            ::close(fd);
+            // A write that could not be taken back keeps the lines it holds whole; the next pass
+            // cuts the rest off.
+            std::size_t whole = 0;
+            while (whole < m_lineEnds.size() && m_lineEnds[whole] <= outcome.kept)
+                ++whole;
+            return written + whole;
+        }
+        at += static_cast<std::int64_t>(bytes.size());
+        written = last;
+        lead.clear();
+    }
+    ::close(fd);
+    return count;
+}
+
+std::int64_t DayFileWriterThread::AppendOffset(int fd, const std::string& path, std::int64_t length,
+                                               const std::string& headerBytes, bool& fresh, bool& endOpenLine)
+{
+    fresh = length < m_settings.headerBelowBytes;
+    // A file that holds nothing but the start of its header was cut while it was made.
+    std::string start;
+    if (!fresh && length < static_cast<std::int64_t>(headerBytes.size())) {
+        if (!SYSERR_VERIFY_ERR(read_whole_at(fd, 0, static_cast<std::size_t>(length), start)))
+            return -1;
+        fresh = headerBytes.compare(0, start.size(), start) == 0;
+    }
+    if (fresh) {
+        if (length > 0 && m_calls->Truncate(fd, 0) != 0) {
+            SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The %s file [%s] could not be emptied before its header.",
+                               m_settings.logName.c_str(), path.c_str());
+            return -1;
+        }
+        return 0;
+    }
+    const std::int64_t whole = whole_lines_length(fd, length, LineUnits::Utf16, kMarkBytes);
+    if (whole < 0)
+        return -1;
+    if (whole <= kMarkBytes) {
+        // No line end at all: not a file of this writer's. Its text is kept and ended.
+        endOpenLine = length > kMarkBytes;
+        return length;
+    }
+    if (whole < length) {
+        SYSERR_PRINT(3, "The %s file [%s] ended in an unfinished line; its %lld bytes are cut off.",
+                     m_settings.logName.c_str(), path.c_str(), static_cast<long long>(length - whole));
+        if (m_calls->Truncate(fd, whole) != 0) {
+            SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The %s file [%s] could not be cut.",
+                               m_settings.logName.c_str(), path.c_str());
+            return -1;
+        }
+    }
+    return whole;
+}
+
+char* DayFileWriterThread::Buffer(std::size_t room)
+{
+    // Kept from pass to pass; left as it is, since every byte of a write is put there first.
+    if (m_bufferSize < room) {
+        m_buffer.reset(new char[room]);
+        m_bufferSize = room;
+    }
+    return m_buffer.get();
 }
 
 void DayFileWriterThread::ReportWritten()
 {
+    m_failureLogged = false;
     bool recovered = false;
     {
         const std::lock_guard lock(m_failureLock);
@@ -190,10 +331,10 @@ void DayFileWriterThread::ReportWritten()
         m_mainWindow->Post(WM_USER_MESSAGEBOX, 0, m_settings.openAgainText);
 }
 
-void DayFileWriterThread::ReportOpenFailure(const std::string& path, int error)
+void DayFileWriterThread::ReportFailure(const std::string& path, int error)
 {
     if (!m_failureLogged) {
-        SYSERR_PRINT(4, "The %s file [%s] could not be opened: %s", m_settings.logName.c_str(), path.c_str(),
+        SYSERR_PRINT(4, "The %s file [%s] could not be written: %s", m_settings.logName.c_str(), path.c_str(),
                      std::error_code(error, std::generic_category()).message().c_str());
         m_failureLogged = true;
     }

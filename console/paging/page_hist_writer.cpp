@@ -2,15 +2,32 @@
 
 #include "console/paging/page_hist_file.h"
 
+namespace {
+
+DayFileWriterSettings PageHistSettings(int wakeMs)
+{
+    DayFileWriterSettings settings{"page history log", PageHistWriterThread::kOpenFailedText,
+                                   PageHistWriterThread::kOpenAgainText, wakeMs, PageHistWriterThread::kHeaderBytes};
+    settings.header = [](const DayFileDate& date) {
+        PageHistTime time;
+        time.year = date.year;
+        time.month = date.month;
+        time.day = date.day;
+        return PageHistFileHeader(time);
+    };
+    return settings;
+}
+
+}  // namespace
+
 PageHistWriterThread::PageHistWriterThread(std::string folder, platform::MessageTarget* mainWindow, int wakeMs)
-    : DayFileWriterThread(std::move(folder), mainWindow,
-                          DayFileWriterSettings{"page history log", kOpenFailedText, kOpenAgainText, wakeMs, kHeaderBytes,
-                                                false})
+    : DayFileWriterThread(std::move(folder), mainWindow, PageHistSettings(wakeMs))
 {
 }
 
 void PageHistWriterThread::Queue(const CPageHistData& record, const std::string& channelName, bool twelveHour)
 {
-    DayFileWriterThread::Queue(DayFileLine{PageHistFileName(record.time), PageHistFileHeader(record.time),
+    const PageHistTime& time = record.time;
+    DayFileWriterThread::Queue(DayFileLine{PageHistFileName(time), DayFileDate{time.year, time.month, time.day},
                                            FormatPageHistFileLine(record, channelName, twelveHour)});
 }

@@ -2,8 +2,8 @@
 // (and once more when it is stopped), that appends the records queued since, oldest first, to the
 // day file of the day each record was shown. A file shorter than 517 bytes (a byte-order mark
 // alone, or less than a header) starts again with the header; a record whose file cannot be
-// opened is dropped. Its notices: string 213 once while the file cannot be opened and a
-// configuration is loaded, and string 212 at the next line written.
+// opened or written waits for the next pass. Its notices: string 213 once while the file cannot be
+// written and a configuration is loaded, and string 212 at the next lines written.
 #pragma once
 
 #include "console/code/day_file_writer.h"

@@ -847,9 +847,10 @@ bool SpdDialDlg::event(QEvent* event)
     case WM_USER_SPDDIAL_ENTRY: {
         const auto tab = static_cast<std::size_t>(message->WParam());
         const auto slot = static_cast<std::size_t>(message->LParam());
-        if (tab < m_tabs.size() && slot < kSpeedDialMaxTabEntries && SpeedDialTable_G.tabs[tab].entries[slot].used) {
+        const SpeedDialEntry* entry = tab < m_tabs.size() ? SpeedDialTable_G.tabs[tab].Entry(slot) : nullptr;
+        if (entry && entry->used) {
             m_current = m_tabs[tab].get();
-            AddEntry(SpeedDialTable_G.tabs[tab].entries[slot]);
+            AddEntry(*entry);
         }
         return true;
     }

@@ -75,6 +75,37 @@ std::string text_of(pugi::xml_node element)
 
 }  // namespace
 
+const SpeedDialEntry* SpeedDialTab::Entry(std::size_t slot) const
+{
+    if (slot >= static_cast<std::size_t>(kSpeedDialMaxTabEntries))
+        return nullptr;
+    const std::unique_ptr<Block>& block = m_blocks[slot / kBlockEntries];
+    return block ? &(*block)[slot % kBlockEntries] : nullptr;
+}
+
+SpeedDialEntry& SpeedDialTab::Slot(std::size_t slot)
+{
+    std::unique_ptr<Block>& block = m_blocks[slot / kBlockEntries];
+    if (!block)
+        block = std::make_unique<Block>();
+    return (*block)[slot % kBlockEntries];
+}
+
+void SpeedDialTab::Clear()
+{
+    used = 0;
+    name.clear();
+    name.shrink_to_fit();
+    for (std::unique_ptr<Block>& block : m_blocks)
+        block.reset();
+}
+
+void SpeedDialTable::Clear()
+{
+    for (SpeedDialTab& tab : tabs)
+        tab.Clear();
+}
+
 std::string SpeedDialFilePath()
 {
     return GetConsoleDataFolder(9) + "/" + kSpeedDialFileName;
@@ -91,11 +122,7 @@ XMLSpeedDialList::XMLSpeedDialList(platform::MessageTarget* dialog) : m_dialog(d
 
 int XMLSpeedDialList::Load(const std::string& path)
 {
-    for (SpeedDialTab& tab : SpeedDialTable_G.tabs) {
-        tab.used = 0;
-        for (SpeedDialEntry& entry : tab.entries)
-            entry.used = 0;
-    }
+    SpeedDialTable_G.Clear();
     m_entry.Clear();
     m_tabCount = 0;
     m_entryCount = 0;
@@ -192,7 +219,7 @@ bool XMLSpeedDialList::StoreEntry()
         return false;
     const int tabSlot = m_tabCount - 1;
     SpeedDialEntry& slot =
-        SpeedDialTable_G.tabs[static_cast<std::size_t>(tabSlot)].entries[static_cast<std::size_t>(m_tabEntryCount)];
+        SpeedDialTable_G.tabs[static_cast<std::size_t>(tabSlot)].Slot(static_cast<std::size_t>(m_tabEntryCount));
     slot = m_entry;
     if (!hasButton)
         slot.button = -1;

@@ -1,16 +1,18 @@
 // The speed-dial lists' file, "Spddial.xml" in the console's Config folder: tabs of named
 // numbers, each with the circuit to dial on and an optional speed-dial button.
 //
-// XMLSpeedDialList writes the file from the dialog's lists and reads it back into the static
-// load table SpeedDialTable_G. Every accepted tab and entry is announced to the speed-dial dialog
-// by a posted message carrying its slot; the dialog copies the slot when it handles the message.
+// XMLSpeedDialList writes the file from the dialog's lists and reads it back into the load table
+// SpeedDialTable_G. Every accepted tab and entry is announced to the speed-dial dialog by a posted
+// message carrying its slot; the dialog copies the slot when it handles the message.
 #pragma once
 
 #include "platform/message_target.h"
 #include "support/xmlparser.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 inline constexpr std::uint32_t WM_USER_SPDDIAL_LOADED = 0x8481;
@@ -40,15 +42,34 @@ struct SpeedDialEntry {
     bool operator==(const SpeedDialEntry&) const = default;
 };
 
-struct SpeedDialTab {
+// One tab of the load table: up to kSpeedDialMaxTabEntries entry slots. The slots are made in
+// blocks as the reader fills them, so the table holds what the file holds; a slot never moves
+// once made, so the dialog may read an announced slot while the reader fills the next ones.
+class SpeedDialTab {
+public:
     int used = 0;
     std::string name;
-    std::array<SpeedDialEntry, kSpeedDialMaxTabEntries> entries;
+
+    // The entry in the slot; null for a slot the reader has not reached (or out of range).
+    const SpeedDialEntry* Entry(std::size_t slot) const;
+    // The slot, made (empty) when its block does not exist yet. The slot must be in range.
+    SpeedDialEntry& Slot(std::size_t slot);
+    // No entries and no name, unused; the blocks are freed.
+    void Clear();
+
+private:
+    static constexpr std::size_t kBlockEntries = 64;
+    static constexpr std::size_t kBlocks = (kSpeedDialMaxTabEntries + kBlockEntries - 1) / kBlockEntries;
+    using Block = std::array<SpeedDialEntry, kBlockEntries>;
+    std::array<std::unique_ptr<Block>, kBlocks> m_blocks{};
 };
 
 // The load table: filled by the reader, read by the dialog slot by slot as it is announced.
 struct SpeedDialTable {
     std::array<SpeedDialTab, kSpeedDialMaxTabs> tabs;
+
+    // Every tab cleared and its entries freed.
+    void Clear();
 };
 extern SpeedDialTable SpeedDialTable_G;
 

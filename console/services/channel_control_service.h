@@ -39,6 +39,10 @@ public:
     // (before any page or view exists); freed in the same order when it goes.
     virtual void LoadImageStore() {}
     virtual void FreeImageStore() {}
+    // The program waits for its user (the login dialog is on the screen): the pictures the
+    // store draws itself are made now, a few at a time while the event loop has nothing else to
+    // do, so they are ready when the pages show.
+    virtual void PrepareImages() {}
     // The channel configuration sheet while it is open (only in layout reconfiguration mode).
     virtual platform::MessageTarget* ChannelConfigSheet() { return nullptr; }
     // Forgets the position that every channel popup shares.

@@ -223,7 +223,14 @@ bool CConsoleApp::InitInstance()
     SetShellServices(&m_services->widgets);
     m_frame->Create();
     m_frame->show();
-    ConsoleServices::CallerId().CreateActivityLogWindow();
+    // The windows nobody needs before the login dialog is up come after it shows: the activity
+    // log, the hidden tool dialogs and the patch windows.
+    m_frame->AfterLoginShown([] {
+        ConsoleServices::CallerId().CreateActivityLogWindow();
+        ConsoleServices::Paging().CreateToolDialogs();
+        for (int patch = 0; patch < kPatchWindows; ++patch)
+            ConsoleServices::ObjectViews().GetOrCreatePatch(patch);
+    });
     // The operator's own shortcut keys, when the file holds a usable set.
     SECShortcutTableEx shortcuts;
     if (shortcuts.Load() && !shortcuts.Apply())
@@ -233,9 +240,6 @@ bool CConsoleApp::InitInstance()
         ConsoleServices::CallerId().OpenDirectory(directoryKind);
 
     m_frame->Target().Post(WM_USER_STARTUP_DONE, 0, 0);
-    ConsoleServices::Paging().CreateToolDialogs();
-    for (int patch = 0; patch < kPatchWindows; ++patch)
-        ConsoleServices::ObjectViews().GetOrCreatePatch(patch);
     return true;
 }
 

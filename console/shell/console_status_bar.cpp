@@ -132,17 +132,33 @@ CallerIdBalloon::CallerIdBalloon(QWidget* owner)
 void CallerIdBalloon::SetTitle(const QString& title, bool warning)
 {
     m_title->setText(title);
-    const QStyle::StandardPixmap icon = warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
-    m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(16, 16));
+    m_warning = warning;
+    m_iconDue = true;
+    if (!m_text->text().isEmpty())
+        UpdateIcon();
 }
 
 void CallerIdBalloon::SetText(const QString& text)
 {
     m_text->setText(text);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         Pop();
-    else if (isVisible())
+        return;
+    }
+    UpdateIcon();
+    if (isVisible())
         ShowNow();
+}
+
+// The style's icons are costly to look up the first time: the icon is fetched only once there is a
+// text to show under it, never for the empty balloon made at start-up.
+void CallerIdBalloon::UpdateIcon()
+{
+    if (!m_iconDue)
+        return;
+    m_iconDue = false;
+    const QStyle::StandardPixmap icon = m_warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+    m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(16, 16));
 }
 
 void CallerIdBalloon::Relay(const QPoint& globalPos, int toolTop)

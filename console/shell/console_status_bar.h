@@ -46,6 +46,7 @@ public:
 
 private:
     void ShowNow();
+    void UpdateIcon();
 
     QLabel* m_icon;
     QLabel* m_title;
@@ -54,6 +55,8 @@ private:
     QTimer m_autoPop{this};
     QPoint m_anchor;
     bool m_timedOut = false;
+    bool m_warning = false;
+    bool m_iconDue = false;  // the icon of the title's kind is still to be fetched
 };
 
 class ConsoleStatusBar : public QStatusBar {

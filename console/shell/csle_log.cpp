@@ -2,6 +2,7 @@
 
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
+#include "support/appendfile.h"
 #include "support/codepage.h"
 #include "support/data_management_tools.h"
 #include "support/message_box_codes.h"
@@ -31,33 +32,12 @@ constexpr unsigned IDS_APPLICATION_CLOSED = 650;
 constexpr int kLogFolderType = 7;
 
 
-// The text as it goes into the file: UTF-16 little-endian, each CR, LF or CR LF written as CR LF
-// and a line end added when the text lacks one; the byte-order mark first when asked.
+// The text as it goes into the file: UTF-16 little-endian lines ending in CR LF, the byte-order
+// mark first when asked.
 std::string ToFileBytes(const std::string& text, bool withMark)
 {
-    const std::u16string units = utf8_to_utf16(text);
-    std::u16string lines;
-    lines.reserve(units.size() + 3);
-    if (withMark)
-        lines.push_back(u'\xFEFF');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit != u'\r' && unit != u'\n') {
-            lines.push_back(unit);
-            continue;
-        }
-        lines += u"\r\n";
-        if (unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n')
-            ++i;
-    }
-    if (units.empty() || (units.back() != u'\r' && units.back() != u'\n'))
-        lines += u"\r\n";
-    std::string bytes;
-    bytes.reserve(lines.size() * 2);
-    for (const char16_t unit : lines) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
+    std::string bytes = withMark ? std::string("\xFF\xFE") : std::string();
+    append_utf16_lines(bytes, text);
     return bytes;
 }
 
@@ -90,37 +70,10 @@ std::int64_t FileLength(int fd)
     return status.st_size;
 }
 
-// The length of the file up to the end of its last whole line: a writer killed in the middle of a
-// line (a write to a file can stop at a page boundary) leaves the line's start behind. No line
-// end at all leaves the byte-order mark only. -1 when the file cannot be read (logged).
-std::int64_t WholeLinesLength(int fd, std::int64_t length)
-{
-    constexpr std::int64_t kChunk = 4096;
-    // Mostly the last unit ends a line: two bytes tell.
-    std::string chunk(2, '\0');
-    if (length >= 4 && !SYSERR_VERIFY_ERR(::pread(fd, chunk.data(), 2, length - 2) == 2))
-        return -1;
-    if (length >= 4 && chunk == std::string("\n\0", 2))
-        return length;
-    for (std::int64_t end = length; end > 2;) {
-        const std::int64_t start = std::max<std::int64_t>(2, end - kChunk);
-        chunk.resize(static_cast<std::size_t>(end - start));
-        if (!SYSERR_VERIFY_ERR(::pread(fd, chunk.data(), chunk.size(), start) == static_cast<ssize_t>(chunk.size())))
-            return -1;
-        // UTF-16 units start at even offsets; a line ends with the unit '\n'.
-        for (std::int64_t at = end - 2; at >= start; at -= 2) {
-            const auto index = static_cast<std::size_t>(at - start);
-            if (chunk[index] == '\n' && chunk[index + 1] == '\0')
-                return at + 2;
-        }
-        end = start;
-    }
-    return std::min<std::int64_t>(length, 2);
-}
-
-// Appends the bytes in one write, after the last whole line. A write that does not go through
-// whole is taken back, so the file keeps its length from before; a file of an odd length (broken
-// in the middle of a unit) is not appended to.
+// Appends the bytes in one write, after the last whole line: a writer killed in the middle of a
+// line (a write to a file can stop at a page boundary) leaves the line's start behind, which goes.
+// A write that does not go through whole is taken back, so the file keeps its length from
+// before; a file of an odd length (broken in the middle of a unit) is not appended to.
 bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
 {
     std::int64_t length = FileLength(fd);
@@ -131,7 +84,8 @@ bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
                      static_cast<long long>(length));
         return false;
     }
-    const std::int64_t whole = WholeLinesLength(fd, length);
+    // No line end at all leaves the byte-order mark only.
+    const std::int64_t whole = std::min(length, whole_lines_length(fd, length, LineUnits::Utf16, 2));
     if (whole < 0)
         return false;
     if (whole != length) {
@@ -141,15 +95,11 @@ bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
             return false;
         length = whole;
     }
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written == static_cast<ssize_t>(bytes.size()))
-        return true;
-    const int error = written < 0 ? errno : ENOSPC;
-    SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "Console log write to %s stopped after %lld of %zu bytes",
-                       path.c_str(), static_cast<long long>(written < 0 ? 0 : written), bytes.size());
-    if (written > 0)
-        SYSERR_VERIFY_ERR(::ftruncate(fd, length) == 0);
-    return false;
+    const AppendOutcome outcome = write_whole_at(fd, bytes, length, SystemFileCalls());
+    if (!outcome.complete)
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(outcome.error), "Console log write to %s failed (%zu bytes)",
+                           path.c_str(), bytes.size());
+    return outcome.complete;
 }
 
 bool IsHighSurrogate(char16_t unit)

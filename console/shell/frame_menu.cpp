@@ -133,7 +133,12 @@ void CMainFrame::InstallMenu()
     qApp->installEventFilter(new WhatsThisRequests(*this));
     m_menuManager = std::make_unique<CoolMenuManager>();
     m_menuManager->Install(this);
-    m_menuManager->Refresh(true);
+    // The menus' pictures are first needed when a menu opens, after the login: they are drawn
+    // once the login dialog is up, unless the size of the menus was set before.
+    AfterLoginShown([this] {
+        if (m_menuManager && m_menuManager->LoadedToolbars().empty())
+            m_menuManager->Refresh(true);
+    });
 }
 
 QAction* CMainFrame::FindMenuCommand(unsigned command) const

@@ -41,6 +41,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 int OutOfResources_G = 0;
 CMainFrame* pMainFrame_G = nullptr;
 
@@ -82,6 +85,39 @@ QString Text(unsigned id)
 {
     return QString::fromStdString(ConsoleString(id));
 }
+
+// Runs its work once, on the turn of the event loop after the watched window first paints (or,
+// on a screen that never paints it, a second after it was made): work that can wait for the
+// window does not hold it back.
+class AfterFirstPaint : public QObject {
+public:
+    static constexpr int kLatestMs = 1000;
+
+    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { Run(); });
+        }
+        return false;
+    }
+
+private:
+    void Run()
+    {
+        if (std::function<void()> work = std::exchange(m_work, {}))
+            work();
+    }
+
+    std::function<void()> m_work;
+};
 
 // The name of this console: its intercom-position record's, when the record exists.
 std::string OwnName()
@@ -288,6 +324,17 @@ void CMainFrame::SetLoginShownHook(std::function<void()> hook)
     LoginShownHook() = std::move(hook);
 }
 
+void CMainFrame::AfterLoginShown(std::function<void()> work)
+{
+    m_startupWork.push_back(std::move(work));
+}
+
+void CMainFrame::RunStartupWork()
+{
+    for (std::function<void()>& work : std::exchange(m_startupWork, {}))
+        work();
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     if (event->type() == MenuCommandEvent::EventType()) {
@@ -328,18 +375,22 @@ void CMainFrame::OnMessage(std::uint32_t id, platform::WPARAM wparam, platform::
         OnStartupDone();
         break;
     case WM_USER_RECEIVE_DATA:
+        RunStartupWork();  // what the link brings may need every window of the start-up
         m_link.OnReceivedFrame(static_cast<std::int32_t>(wparam), reinterpret_cast<std::uint8_t*>(lparam));
         break;
     case WM_USER_DISCONNECT:
+        RunStartupWork();
         m_startup.OnLinkDisconnect();
         break;
     case WM_USER_CONNECT:
+        RunStartupWork();
         m_startup.OnLinkConnect();
         break;
     case WM_USER_LOGOUT:
         m_document.Logout(wparam != 0, lparam != 0, true);
         break;
     case WM_EXPRESS_DATA: {
+        RunStartupWork();
         std::unique_ptr<std::uint8_t[]> record(reinterpret_cast<std::uint8_t*>(wparam));
         if (record)
             OnExpressData(record.get());
@@ -563,6 +614,7 @@ void CMainFrame::OnStartupDone()
 
     const int result = OutOfResources_G ? -1 : RunLoginDialog();
     if (result == kLoginOk) {
+        RunStartupWork();  // logged in before the dialog ever painted: the windows are due now
         show();
         m_target.Post(WM_SETMESSAGESTRING, kReadyText, 0);
     } else if (result == kLoginCancel) {
@@ -582,6 +634,12 @@ int CMainFrame::RunLoginDialog()
     QWidget* parent = CSplashWnd::SplashWindow();
     auto* dialog = new LoginDialog(parent ? parent : this);
     pDlg_LoginDialog_G = dialog;
+    // While the user logs in, the windows the start-up left for later are made, and the pictures
+    // the pages will show.
+    new AfterFirstPaint(dialog, [this] {
+        RunStartupWork();
+        ConsoleServices::ChannelControl().PrepareImages();
+    });
     if (std::function<void()> hook = std::exchange(LoginShownHook(), {}))
         QTimer::singleShot(0, dialog, hook);
     const int result = dialog->exec();

@@ -189,8 +189,14 @@ public:
     void OnQueryEndSession(bool critical);
     void OnEndSession();
 
-    // Called once, when the login dialog first shows (tests and the start-up benchmark).
+    // Called once, when the login dialog first shows (tests).
     static void SetLoginShownHook(std::function<void()> hook);
+    // Start-up work that nothing needs before the login dialog is on the screen (windows made
+    // hidden): it runs on the event loop's turn after the dialog first paints, before the first
+    // message from the link is handled or when the login succeeds, whichever comes first; once.
+    void AfterLoginShown(std::function<void()> work);
+    // Runs the start-up work left for later now, if any is left.
+    void RunStartupWork();
 
     // A timer of the main window fired: the expiry of its id's range.
     void OnTimer(unsigned id);
@@ -268,6 +274,7 @@ private:
     QDockWidget* m_dockPane = nullptr;
     CDockPageObjToolBar* m_pDockToolBar = nullptr;
     std::map<int, QPointer<QWidget>> m_logWindows;
+    std::vector<std::function<void()>> m_startupWork;
     std::string m_callerIdText;
     int m_levelSegments = 0;
     bool m_loggingOut = false;

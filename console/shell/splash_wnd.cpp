@@ -1,13 +1,13 @@
 #include "console/shell/splash_wnd.h"
 
-#include "support/syserrx.h"
-
 #include <QFont>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,12 +35,17 @@ void PaintPicture(QPainter& painter)
     field.setColorAt(0.0, QColor(8, 24, 48));
     field.setColorAt(0.55, QColor(14, 58, 92));
     field.setColorAt(1.0, QColor(18, 96, 110));
-    painter.fillRect(area, field);
-
     QRadialGradient glow(QPointF(kPictureWidth / 2.0, kPictureHeight * 0.42), kPictureWidth * 0.45);
     glow.setColorAt(0.0, QColor(120, 200, 230, 90));
     glow.setColorAt(1.0, QColor(120, 200, 230, 0));
-    painter.fillRect(area, glow);
+    // The field is filled in bands of a few lines: a fill of the whole picture at once would start
+    // a pool of drawing threads for it, which costs the start more than it saves.
+    constexpr int kBandLines = 64;
+    for (int top = 0; top < kPictureHeight; top += kBandLines) {
+        const QRectF band(0, top, kPictureWidth, std::min(kBandLines, kPictureHeight - top));
+        painter.fillRect(band, field);
+        painter.fillRect(band, glow);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -67,15 +72,13 @@ void CSplashWnd::ShowSplashScreen(QWidget* parent)
 {
     if (!SplashEnabled_G || SplashWindow_G)
         return;
-    const QPixmap picture = Picture();
-    if (picture.isNull()) {
-        SYSERR_PRINT(4, "The splash picture could not be made.");
-        return;
-    }
-    auto* window = new CSplashWnd(parent, picture);
+    auto* window = new CSplashWnd(parent);
     window->CentreOnScreen();
     window->show();
-    window->repaint();
+    // The picture is on the screen at once; where showing the window has painted it already, it
+    // is not painted twice.
+    if (!window->m_painted)
+        window->repaint();
 }
 
 void CSplashWnd::HideSplashScreen()
@@ -88,22 +91,11 @@ CSplashWnd* CSplashWnd::SplashWindow()
     return SplashWindow_G;
 }
 
-QPixmap CSplashWnd::Picture()
-{
-    QPixmap picture(kPictureWidth, kPictureHeight);
-    if (picture.isNull())
-        return picture;
-    QPainter painter(&picture);
-    PaintPicture(painter);
-    return picture;
-}
-
-CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& picture)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture)
+CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(m_picture.size());
+    setFixedSize(kPictureWidth, kPictureHeight);
     SplashWindow_G = this;
 }
 
@@ -113,10 +105,13 @@ CSplashWnd::~CSplashWnd()
         SplashWindow_G = nullptr;
 }
 
+// The picture is drawn straight onto the window: a picture of the window's size made first, and
+// then copied, would cost as much again.
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    PaintPicture(painter);
+    m_painted = true;
 }
 
 void CSplashWnd::CentreOnScreen()

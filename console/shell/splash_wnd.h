@@ -2,7 +2,6 @@
 // link: a borderless window of the picture's size, centred on the screen. There is at most one.
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 class CSplashWnd : public QWidget {
@@ -25,10 +24,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CSplashWnd(QWidget* parent, const QPixmap& picture);
-    // The product picture, 1024 by 768 pixels; null when it cannot be made.
-    static QPixmap Picture();
+    // A window of the product picture's size, 1024 by 768 pixels.
+    explicit CSplashWnd(QWidget* parent);
     void CentreOnScreen();
 
-    QPixmap m_picture;
+    bool m_painted = false;
 };

@@ -435,6 +435,7 @@ public:
     std::string detailText;
     std::string privateCallText;
     CallerIdDirectoryService* Directory() override { m_log.Record("Directory"); return directoryAnswer; }
+    void CreateActivityLogWindow() override { m_log.Record("CreateActivityLogWindow"); }
     void OpenDirectory(int kind) override { m_log.Record("OpenDirectory", kind); }
     void CloseDirectory() override { m_log.Record("CloseDirectory"); }
     bool IsDirectoryUsable() const override { m_log.Record("IsDirectoryUsable"); return isDirectoryUsableAnswer; }

@@ -63,8 +63,10 @@ bool CBaseALILayer2::TransmitRecord(const std::uint8_t* data, std::size_t length
 {
     if (length == 0)
         return true;
-    // A record the medium did not take was not sent: nothing awaits an answer to it.
-    if (!WriteFrame(data, static_cast<std::int32_t>(length)))
+    // A record the medium refuses counts as a try where records await an answer, as one the peer
+    // does not answer: a medium that takes nothing brings the link down after the tries. Without
+    // answers (the emulated computer) it stays for the next poll.
+    if (!WriteFrame(data, static_cast<std::int32_t>(length)) && m_emulate)
         return false;
     if (m_linkUp)
         m_heartbeatCountdown = m_heartbeatUp;

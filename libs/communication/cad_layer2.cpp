@@ -290,9 +290,12 @@ void CCadLinkLayer2::SendNakFrame()
         Transmit(ControlFrame(NAK));
 }
 
+// With a handshake a frame the medium refuses counts as a try, as one the peer does not answer: it
+// awaits its acknowledgement and goes again, so a medium that takes nothing brings the link down
+// after the tries. Without one it stays for the next poll.
 void CCadLinkLayer2::SendHeartbeatFrame()
 {
-    if (!Transmit(ControlFrame(HEARTBEAT))) {
+    if (!Transmit(ControlFrame(HEARTBEAT)) && !m_handshake) {
         m_heartbeatCountdown = 1;  // the medium took nothing: the next poll tries again
         return;
     }
@@ -304,17 +307,16 @@ void CCadLinkLayer2::SendHeartbeatFrame()
     }
 }
 
-// Every frame but a NAK that the medium took becomes the one a retransmission repeats.
+// Every frame but a NAK becomes the one a retransmission repeats, taken by the medium or not.
 bool CCadLinkLayer2::Transmit(const Layer2Record& frame)
 {
     const bool nak = frame[0] == NAK || (frame.size() > 1 && frame[1] == NAK);
-    if (!WriteFrame(frame.data(), static_cast<std::int32_t>(frame.size())))
-        return false;
+    const bool written = WriteFrame(frame.data(), static_cast<std::int32_t>(frame.size()));
     if (!nak)
         m_lastSent = frame;
     if (m_linkUp && !nak)
         HeartbeatReload();
-    return true;
+    return written;
 }
 
 void CCadLinkLayer2::Retransmit()
@@ -332,8 +334,8 @@ void CCadLinkLayer2::SendNext()
     if (m_awaitingAck || m_held || GetLayer1()->GetTxFree() <= kMaxFrame)
         return;
     Layer2Record frame;
-    if (!m_sendQueue.Front(frame) || !Transmit(frame))
-        return;  // a frame the medium did not take stays queued for the next poll
+    if (!m_sendQueue.Front(frame) || (!Transmit(frame) && !m_handshake))
+        return;  // without a handshake a frame the medium did not take stays queued
     m_sendQueue.Drop();
     if (m_handshake) {
         m_retryCount = 0;

@@ -47,6 +47,14 @@ public:
     // acknowledges, has not been acknowledged yet. Asked from any thread; a protocol without
     // acknowledgement and without a queue of its own has nothing undelivered.
     virtual bool HasUndelivered() { return false; }
+    // After a poll: how long the protocol may go without the next one when nothing arrives from
+    // the medium and nothing is handed down: the milliseconds until its next timer falls due (0
+    // when the next poll has work at once), kNoTimerDue when no timer runs. The comm-link thread
+    // sleeps that long at most. A protocol that does not tell is polled every kTimerCheckMs, so
+    // each of its timers is looked at that often. Asked on the comm-link thread right after Poll.
+    static constexpr std::int32_t kNoTimerDue = -1;
+    static constexpr std::int32_t kTimerCheckMs = 10;
+    virtual std::int32_t TimerWaitMs() { return kTimerCheckMs; }
 
     // A frame that the medium did not take whole (Poll reports it, error kErrorFrameNotWritten
     // with the medium's answer as the value, once until a frame goes out again).

@@ -99,10 +99,22 @@ bool CSeqCrc16Layer2::TransmitFrame(const Layer2Record& record, SequenceMode mod
     return true;
 }
 
+void CSeqCrc16Layer2::TransmitAwaited(const Layer2Record& record, SequenceMode mode)
+{
+    if (TransmitFrame(record, mode) || record.size() < 3)
+        return;
+    if (mode == SequenceMode::New)
+        m_txSequence = NextSequence(m_txSequence);
+    if (ReloadsKeepAlive(record[0], record[2]))
+        m_keepAliveCountdown = m_settings.keepAliveInterval;
+}
+
+// A frame the medium refuses counts as a try, as one the peer does not answer: it takes its
+// sequence number, awaits its acknowledgement and goes again when that does not come, so a medium
+// that takes nothing brings the link down after the retransmissions instead of holding it up.
 bool CSeqCrc16Layer2::SendAwaitingAck(const Layer2Record& record)
 {
-    if (!TransmitFrame(record, SequenceMode::New))
-        return false;
+    TransmitAwaited(record, SequenceMode::New);
     m_lastSent = record;
     m_ackCountdown = m_settings.ackTimeout;
     m_retryCount = 0;
@@ -131,7 +143,7 @@ bool CSeqCrc16Layer2::StepAckTimer(std::int64_t elapsed)
     m_ackCountdown = 0;
     if (m_retryCount <= m_settings.retransmissions) {
         // One that the medium does not take still counts as a try.
-        TransmitFrame(m_lastSent, SequenceMode::Current);
+        TransmitAwaited(m_lastSent, SequenceMode::Current);
         m_ackCountdown = m_settings.ackTimeout;
     } else if (m_linkUp) {
         LinkDown();
@@ -147,11 +159,11 @@ void CSeqCrc16Layer2::StepKeepAliveTimer(std::int64_t elapsed)
     if (m_keepAliveCountdown > 0)
         return;
     // A keep-alive that does not reload the countdown is sent once; one that the medium did not
-    // take is tried again at the next poll.
+    // take is tried again at the next poll, unless it awaits its acknowledgement as a try.
     m_keepAliveCountdown = 0;
     m_lastWriteFailed = false;
     SendKeepAlive();
-    if (m_lastWriteFailed)
+    if (m_lastWriteFailed && !m_awaitingAck)
         m_keepAliveCountdown = 1;
 }
 

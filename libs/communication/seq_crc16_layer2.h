@@ -73,9 +73,12 @@ protected:
     bool TransmitFrame(const Layer2Record& record, SequenceMode mode);
     // A control frame of length 0.
     bool TransmitControl(std::uint8_t type, SequenceMode mode) { return TransmitFrame(Layer2Record{type, 0, 0}, mode); }
-    // Sends a record that awaits its acknowledgement (with a new sequence number).
-    // False when the medium did not take the frame: nothing then awaits an acknowledgement.
+    // Sends a record that awaits its acknowledgement (with a new sequence number). A frame the
+    // medium did not take awaits it all the same, as a try: true.
     bool SendAwaitingAck(const Layer2Record& record);
+    // Transmits a frame that awaits its acknowledgement; one the medium does not take counts as
+    // sent all the same: it uses up a new sequence number and holds the keep-alive back.
+    void TransmitAwaited(const Layer2Record& record, SequenceMode mode);
     // The next timer step counts from now (after a pause that is no time of the timers).
     void RestartTimerTick() { m_previousTick = GetClock().NowMs(); }
     // One step of the acknowledgement wait; true when it ends the timer step.

@@ -15,6 +15,12 @@ constexpr int kAddressFields = 5;
 constexpr int kWriteSlackMs = 1000;
 // How often a write that waits for room in the output queue looks again.
 constexpr std::int32_t kRoomSliceMs = 5;
+
+// The errors of a line that is gone rather than busy.
+bool IsLineGoneError(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
 }  // namespace
 
 CSerialLayer1::CSerialLayer1(const char* address)
@@ -82,6 +88,7 @@ std::int32_t CSerialLayer1::Open()
     }
     m_open = true;
     m_ioFailureLogged = false;
+    m_lineGone = false;
     return 0;
 }
 
@@ -94,7 +101,7 @@ std::int32_t CSerialLayer1::Close()
 
 std::int32_t CSerialLayer1::GetTxFree()
 {
-    if (!m_open)
+    if (!m_open || m_lineGone)
         return 0;
     const int queued = m_port.OutputQueued();
     return queued < 0 ? 0 : std::max(kQueueSize - queued, 0);
@@ -102,7 +109,7 @@ std::int32_t CSerialLayer1::GetTxFree()
 
 std::int32_t CSerialLayer1::GetRxPending()
 {
-    if (!m_open)
+    if (!m_open || m_lineGone)
         return 0;
     return std::max(m_port.InputWaiting(), 0);
 }
@@ -129,6 +136,20 @@ int CSerialLayer1::WaitForRoom(std::int32_t needed, std::int64_t deadline)
     }
 }
 
+bool CSerialLayer1::LineGone(int error, const char* during)
+{
+    if (!IsLineGoneError(error))
+        return false;
+    if (!m_lineGone) {
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "The line of COM%d is gone (%s); the link is closed",
+                           m_portNumber, during);
+        m_lineGone = true;
+        // A modem's port fails its modem, which the endpoint owns.
+        (m_reportTo ? m_reportTo : this)->RequestDisconnect();
+    }
+    return true;
+}
+
 void CSerialLayer1::WriteFailed(int error)
 {
     // Logged once until the port works again: the protocol retries every few milliseconds.
@@ -144,18 +165,24 @@ void CSerialLayer1::WriteFailed(int error)
 // did not go (0), as when none of it went, and sends it again.
 std::int32_t CSerialLayer1::Write(const std::uint8_t* data, std::int32_t length)
 {
+    if (m_lineGone)
+        return -1;
     if (!m_open || !data || length <= 0)
         return 0;
     platform::Clock& clock = GetClock();
     const std::int64_t deadline = clock.NowMs() + WriteTimeoutMs(length);
     // A frame longer than the queue goes once the queue is empty.
     const int room = WaitForRoom(std::min(length, kQueueSize), deadline);
+    if (room < 0 && LineGone(-room, "write"))
+        return -1;
     if (room <= 0) {
         WriteFailed(room < 0 ? -room : ETIMEDOUT);
         return 0;
     }
     const int left = static_cast<int>(std::max<std::int64_t>(deadline - clock.NowMs(), 0));
     const int written = m_port.Write(data, static_cast<std::size_t>(length), left, clock);
+    if (written < 0 && LineGone(-written, "write"))
+        return -1;
     if (written != length) {
         WriteFailed(written < 0 ? -written : ETIMEDOUT);
         return 0;
@@ -166,9 +193,14 @@ std::int32_t CSerialLayer1::Write(const std::uint8_t* data, std::int32_t length)
 
 std::int32_t CSerialLayer1::Read(std::uint8_t* buffer, std::int32_t size)
 {
+    if (m_lineGone)
+        return -1;
     if (!m_open || !buffer || size <= 0)
         return 0;
     const int read = m_port.Read(buffer, static_cast<std::size_t>(size));
+    // A line that hung up reads as empty as an idle one: only the port's state tells them apart.
+    if ((read < 0 && LineGone(-read, "read")) || (read == 0 && m_port.HasHungUp() && LineGone(EIO, "hang-up")))
+        return -1;
     if (read < 0) {
         if (!m_ioFailureLogged)
             SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-read), "Read from COM%d failed", m_portNumber);

@@ -7,6 +7,11 @@
 // frame in the output queue, then until the line has taken it, bounded by twice the frame's line
 // time and a second, so that a stalled line cannot hold the link thread for ever; a frame the line
 // did not take whole in that time counts as not written (0), and the failure is logged once.
+//
+// A line that is gone (the device removed, its far end hung up or closed: EIO, ENXIO, ENODEV or a
+// hang-up) is a failure of the medium: it is logged once and the endpoint is asked to disconnect;
+// from then on reads and writes fail (-1) and the medium offers nothing to wait on, until it is
+// opened again.
 #pragma once
 
 #include "communication/layer1.h"
@@ -37,7 +42,7 @@ public:
     std::int32_t GetBitRate() override { return m_settings.bitRate; }
     std::int32_t GetTxFree() override;
     std::int32_t GetRxPending() override;
-    int WaitDescriptor() override { return m_port.Descriptor(); }
+    int WaitDescriptor() override { return m_lineGone ? -1 : m_port.Descriptor(); }
     std::int32_t Open() override;
     std::int32_t Close() override;
     std::int32_t Write(const std::uint8_t* data, std::int32_t length) override;
@@ -50,6 +55,8 @@ public:
     int CarrierDetect() const { return m_port.CarrierDetect(); }
 
     bool IsOpen() const { return m_open; }
+    // The line went away while the port was open.
+    bool IsLineGone() const { return m_lineGone; }
     std::int32_t GetPortNumber() const { return m_portNumber; }
     const platform::SerialSettings& GetSettings() const { return m_settings; }
 
@@ -60,6 +67,8 @@ private:
     // has, 0 when the clock reached the deadline first, or the port's negative errno.
     int WaitForRoom(std::int32_t needed, std::int64_t deadline);
     void WriteFailed(int error);
+    // A failure of the port: a line that is gone fails the medium (true), any other is logged once.
+    bool LineGone(int error, const char* during);
 
     bool m_open = false;
     std::int32_t m_portNumber = 1;
@@ -67,4 +76,5 @@ private:
     platform::SerialPort m_port;
     CLayer1* m_reportTo = nullptr;
     bool m_ioFailureLogged = false;
+    bool m_lineGone = false;
 };

@@ -207,26 +207,25 @@ void CSingleMsgLayer2::TimerStep()
         StartKeepAlive();
 }
 
+// A frame the medium refuses counts as a try, as one the peer does not answer: it awaits its
+// acknowledgement and goes again when that does not come, so a medium that takes nothing brings
+// the link down after the tries instead of holding it up.
 void CSingleMsgLayer2::SendStep()
 {
     Layer2Record next;
     if (m_ackAwaited || !m_sendQueue.Front(next))
         return;
-    if (!SendFrame(next, Numbering::New))
-        return;  // stays queued for the next poll
+    SendFrame(next, Numbering::New);
     m_sendQueue.Drop();
     m_txFrame = std::move(next);
     AwaitAcknowledgement();
 }
 
-// A keep-alive that the medium did not take is tried again at the next poll (the idle countdown
-// stays run out).
 void CSingleMsgLayer2::StartKeepAlive()
 {
     Layer2Record keepAlive(kHeader, 0);
     keepAlive[0] = kKeepAlive;
-    if (!SendFrame(keepAlive, Numbering::New))
-        return;
+    SendFrame(keepAlive, Numbering::New);
     m_txFrame = std::move(keepAlive);
     AwaitAcknowledgement();
 }
@@ -262,14 +261,13 @@ bool CSingleMsgLayer2::SendFrame(Layer2Record& frame, Numbering numbering)
         wire.push_back(static_cast<std::uint8_t>(crc >> 8));
         wire.push_back(static_cast<std::uint8_t>(crc));
     }
-    // A frame the medium did not take was not sent: it uses up no sequence number.
-    if (!WriteFrame(wire.data(), static_cast<std::int32_t>(wire.size())))
-        return false;
+    // A frame the medium did not take counts as sent: it uses up its number, and the idle time
+    // starts from it.
     if (numbering == Numbering::New)
         m_sendCounter = frame[1];
     if (m_linkUp || frame[0] == kKeepAlive)
         m_idleCountdown = m_idleTime;
-    return true;
+    return WriteFrame(wire.data(), static_cast<std::int32_t>(wire.size()));
 }
 
 std::uint8_t CSingleMsgLayer2::NextSequence(std::uint8_t sequence)

@@ -3,6 +3,8 @@
 #include "communication/layer1.h"
 #include "support/syserrx.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr std::int32_t kDefaultBitRate = 19200;
@@ -149,6 +151,21 @@ std::int32_t CSS7LinkLayer2<Record>::PendingWaitMs()
 {
     std::lock_guard lock(m_lock);
     return m_pendingWaitMs;
+}
+
+template <typename Record>
+std::int32_t CSS7LinkLayer2<Record>::TimerWaitMs()
+{
+    // The timers count down at every poll; what has passed since the last one is still to come off.
+    const std::int64_t elapsed = m_timersStarted ? std::max<std::int64_t>(0, GetClock().NowMs() - m_lastUpdate) : 0;
+    std::int64_t wait = -1;
+    for (const Ss7Timer* timer : {&m_lssuTimer, &m_fisuTimer, &m_msuTimer, &m_ackTimer, &m_congestionTimer,
+                                  &m_alignmentTimer, &m_watchdog}) {
+        const std::int64_t left = timer->Left(elapsed);
+        if (left >= 0 && (wait < 0 || left < wait))
+            wait = left;
+    }
+    return wait < 0 ? kNoTimerDue : static_cast<std::int32_t>(std::min<std::int64_t>(wait, INT32_MAX));
 }
 
 template <typename Record>

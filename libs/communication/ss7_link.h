@@ -11,6 +11,7 @@
 #include "communication/layer2.h"
 #include "communication/ss7_frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +32,8 @@ struct Ss7Timer {
         running = false;
     }
     bool Busy() const { return running && remaining > 0; }
+    // The milliseconds left of a busy timer, `elapsed` after its last tick; -1 when it is not busy.
+    std::int64_t Left(std::int64_t elapsed) const { return Busy() ? std::max<std::int64_t>(0, remaining - elapsed) : -1; }
     bool Expired() const { return running && remaining == 0; }
     // True when this tick brought it to 0.
     bool Tick(std::int64_t elapsed)
@@ -57,6 +60,9 @@ public:
     std::int32_t PendingWaitMs() override;
     // Segments queued, or sent and not yet acknowledged by the peer.
     bool HasUndelivered() override { return m_undelivered.load(); }
+    // The earliest of the running timers: the next status, fill-in or message unit, the
+    // acknowledgement, congestion, alignment and watchdog timers.
+    std::int32_t TimerWaitMs() override;
 
     // The alignment state, for diagnostics.
     std::int32_t GetLinkState() const { return m_linkState; }

@@ -137,6 +137,8 @@ private:
     void CommLinkThread();
     bool WaitForMedium();
     void WaitForWork(int descriptor, short events, int timeoutMs);
+    int CommLinkWaitMs(int descriptor, bool pending, std::int32_t pendingWait, std::int32_t timerWait,
+                       bool writeRefused) const;
     std::int32_t StartCommLinkThread();
     void StopCommLinkThread();
     void ReleaseLayers();

@@ -7,12 +7,15 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
 namespace {
 constexpr int kIdleWaitMs = 200;
 constexpr int kPauseMs = 10;
+// The longest the comm-link thread sleeps without looking at its protocol.
+constexpr std::int32_t kLongestWaitMs = 1000;
 constexpr std::int32_t kLayer1Unset = -1;
 constexpr std::int32_t kLayer1Socket = 2;
 
@@ -110,12 +113,29 @@ void Strand::WaitForWork(int descriptor, short events, int timeoutMs)
     m_commLinkWake.Clear();
 }
 
+// How long the comm-link thread waits at most: a medium that has no descriptor to wait on, or a
+// clock that is not the steady one (a test's, which may jump ahead), is looked at every pause;
+// otherwise the wait lasts until the protocol's next timer, cut short by the medium and by the
+// other threads' wake-ups, and never beyond kLongestWaitMs.
+int Strand::CommLinkWaitMs(int descriptor, bool pending, std::int32_t pendingWait, std::int32_t timerWait,
+                           bool writeRefused) const
+{
+    std::int32_t timeout = timerWait == CLayer2::kNoTimerDue ? kLongestWaitMs : std::min(timerWait, kLongestWaitMs);
+    if (pending && pendingWait > 0)
+        timeout = std::min(timeout, pendingWait);
+    if (descriptor < 0 || m_clock != &platform::DefaultClock() || writeRefused)
+        timeout = std::min(timeout, static_cast<std::int32_t>(kPauseMs));
+    // A frame the medium refused is tried again when the medium has room, or after a pause.
+    if (writeRefused && timeout <= 0)
+        timeout = kPauseMs;
+    return timeout;
+}
+
 // Polls the protocol under the link lock. While the medium has bytes waiting, or the protocol has
 // something it can do now, the next poll follows at once. Otherwise the thread waits on the
-// medium: until bytes arrive, until it can take the frame the protocol could not write, until a
-// protocol timer is due, or for the 10 ms that a waiting byte may take at most, whichever comes
-// first; Disconnect and work handed down cut the wait short. A medium without a descriptor is
-// waited on for the whole 10 ms (or the protocol's timer).
+// medium: until bytes arrive, until it can take the frame the protocol could not write, or until
+// the protocol's next timer falls due, whichever comes first; Disconnect and work handed down cut
+// the wait short. A medium without a descriptor is waited on for the pause at most.
 void Strand::CommLinkThread()
 {
     if (WaitForMedium()) {
@@ -124,11 +144,13 @@ void Strand::CommLinkThread()
                 bool received = false;
                 bool pending = false;
                 std::int32_t pendingWait = 0;
+                std::int32_t timerWait = 0;
                 bool writeRefused = false;
                 {
                     std::lock_guard link(m_linkLock);
                     m_layer2->Poll(received, pending);
                     pendingWait = pending ? m_layer2->PendingWaitMs() : CLayer2::kWaitsForPeer;
+                    timerWait = m_layer2->TimerWaitMs();
                     writeRefused = m_layer2->IsWriteRefused();
                 }
                 if (received)
@@ -139,9 +161,12 @@ void Strand::CommLinkThread()
                     continue;
                 if (pending && pendingWait == 0 && !writeRefused && m_layer2->IsLinkUp())
                     continue;
-                const int timeout = pending && pendingWait > 0 && pendingWait < kPauseMs ? pendingWait : kPauseMs;
+                if (timerWait == 0 && !writeRefused)
+                    continue;
+                const int descriptor = m_layer1->WaitDescriptor();
+                const int timeout = CommLinkWaitMs(descriptor, pending, pendingWait, timerWait, writeRefused);
                 const short events = writeRefused ? static_cast<short>(POLLIN | POLLOUT) : static_cast<short>(POLLIN);
-                WaitForWork(m_layer1->WaitDescriptor(), events, timeout);
+                WaitForWork(descriptor, events, timeout);
             } catch (const std::exception& e) {
                 SYSERR_PRINT(4, "Exception caught in the comm-link thread: %s", e.what());
                 WaitForWork(-1, 0, kPauseMs);

@@ -4,6 +4,7 @@
 #include "communication/layer1.h"
 #include "communication/layer3.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -78,6 +79,31 @@ std::int32_t CZORMLayer2::PendingWaitMs()
     return m_awaitingAck ? kWaitsForPeer : 0;
 }
 
+std::int32_t CZORMLayer2::TimerWaitMs()
+{
+    // A lost link does nothing more: the endpoint takes it down.
+    if (m_linkLost)
+        return kNoTimerDue;
+    // The next poll goes on at once with the start-up, starts the keep-alive, or sends the control
+    // frame that waits (a medium that refused it wakes the thread when it has room).
+    if ((!m_linkUp && !m_awaitingAck) || (m_linkUp && !m_keepAliveTimer.IsRunning()) ||
+        (HasControl() && !m_awaitingAck))
+        return 0;
+    const std::int64_t now = Now();
+    std::int64_t wait = -1;
+    const auto consider = [&wait](std::int64_t due) {
+        if (wait < 0 || due < wait)
+            wait = due;
+    };
+    if (m_linkUp)
+        consider(m_keepAliveTimer.DueInMs(now));
+    if (m_awaitingAck)
+        consider(m_ackTimer.DueInMs(now));
+    if (m_parserState != 0 && m_frameTimer.IsRunning())
+        consider(m_frameTimer.DueInMs(now));
+    return wait < 0 ? kNoTimerDue : static_cast<std::int32_t>(std::min<std::int64_t>(wait, INT32_MAX));
+}
+
 std::tm CZORMLayer2::CurrentLocalTime()
 {
     const std::time_t now = std::time(nullptr);
@@ -86,9 +112,8 @@ std::tm CZORMLayer2::CurrentLocalTime()
     return local;
 }
 
-// Each step waits until the frame of the step before has been written and acknowledged: a frame
-// that could not be written stays in the control buffer, and the link is not declared up on the
-// strength of a time frame the peer never saw.
+// Each step waits until the frame of the step before has been acknowledged: the link is not
+// declared up on the strength of a time frame the peer never saw.
 void CZORMLayer2::StartUpStep()
 {
     const bool previousDone = !m_awaitingAck && !HasControl();
@@ -132,6 +157,9 @@ void CZORMLayer2::KeepAliveStep()
     m_keepAliveTimer.Start(now);
 }
 
+// A frame the medium refuses counts as a try like one the peer does not answer: it awaits its
+// acknowledgement and goes again when that does not come, so a medium that takes nothing brings
+// the link down after the tries, as a silent peer does, instead of holding it up for ever.
 void CZORMLayer2::SendStep()
 {
     if (m_awaitingAck) {
@@ -142,9 +170,7 @@ void CZORMLayer2::SendStep()
             return;
         }
         ++m_resendCount;
-        // The timer stays expired after a failed write, so the next poll tries again.
-        if (!WriteFrame(m_lastSent.frame, m_lastSent.frame[2] + kHeaderLength + 1))
-            return;
+        WriteFrame(m_lastSent.frame, m_lastSent.frame[2] + kHeaderLength + 1);
         m_ackTimer.Start(Now());
         return;
     }
@@ -158,8 +184,7 @@ void CZORMLayer2::SendStep()
         if (!m_queue.Peek(frame))
             return;
     }
-    if (!SendFrame(frame))
-        return;  // the frame stays, in the control buffer or the queue, for the next poll
+    SendFrame(frame);
     if (control) {
         m_control.frame[0] = kEmptyType;
     } else {
@@ -179,14 +204,12 @@ bool CZORMLayer2::SendFrame(LAYER2_ZORM_FRM& record)
         frame[1] = m_sendCounter;
     const std::int32_t length = frame[2] + kHeaderLength;
     frame[length] = CheckOf(frame, length);
-    // A frame the medium did not take was not sent: it uses up no sequence number.
-    if (!WriteFrame(frame, length + 1))
-        return false;
+    const bool written = WriteFrame(frame, length + 1);
     if (frame[0] != kTypeAck) {
         m_sendCounter = m_sendCounter == 255 ? 1 : static_cast<std::uint8_t>(m_sendCounter + 1);
         m_lastSent = record;
     }
-    return true;
+    return written;
 }
 
 void CZORMLayer2::PutControl(std::uint8_t type, const std::uint8_t* data, std::uint8_t length)

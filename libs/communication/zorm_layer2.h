@@ -1,8 +1,9 @@
 // The database manager's link protocol (layer-2 type 22), a stop-and-wait protocol over a serial
 // line to the central processor. Frames are [type][sequence][len][len data bytes][check byte];
 // each frame but an acknowledgement must be acknowledged within 800 ms and is written at most six
-// times before the link fails. The link comes up once an opening frame and a frame with the PC's
-// local time have both been acknowledged; while up, a keep-alive frame goes out every 5 s.
+// times before the link fails; a write the medium refuses counts as one of them. The link comes
+// up once an opening frame and a frame with the PC's local time have both been acknowledged;
+// while up, a keep-alive frame goes out every 5 s.
 //
 // The user's messages are already frames without their check byte (the database manager's
 // message records): the protocol fills in the sequence number and the check byte. Received
@@ -12,6 +13,7 @@
 #include "communication/darray.h"
 #include "communication/layer2.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -50,6 +52,8 @@ public:
         bool IsRunning() const { return m_running; }
         // More than the period has passed since the start.
         bool Expired(std::int64_t now) const { return now - m_start > m_period; }
+        // The milliseconds from now until Expired turns true; 0 once it is.
+        std::int64_t DueInMs(std::int64_t now) const { return std::max<std::int64_t>(0, m_start + m_period + 1 - now); }
 
     private:
         bool m_running = false;
@@ -86,6 +90,9 @@ public:
     bool IsLinkUp() override { return m_linkUp && !m_linkLost; }
     void Poll(bool& received, bool& pending) override;
     std::int32_t PendingWaitMs() override;
+    // The next step of the start-up or the keep-alive, the acknowledgement's time-out, or the
+    // give-up of a frame cut off, whichever comes first.
+    std::int32_t TimerWaitMs() override;
     bool CanSend() override;
     bool Send(const std::uint8_t* data, std::int32_t length, std::int32_t segmentType) override;
     std::int32_t GetMaxSegmentSize() override { return kMaxSegmentSize; }
@@ -102,8 +109,8 @@ private:
     void ParseByte(std::uint8_t byte);
     void HandleFrame();
     void SendAck(std::uint8_t sequence);
-    // Numbers, checks and writes the frame (its header and data in place); false when the medium
-    // did not take it, which then counts as not sent.
+    // Numbers, checks and writes the frame (its header and data in place) and keeps it for
+    // resends; false when the medium did not take it, which counts as a try all the same.
     bool SendFrame(LAYER2_ZORM_FRM& frame);
     void PutControl(std::uint8_t type, const std::uint8_t* data = nullptr, std::uint8_t length = 0);
     bool HasControl() const { return m_control.frame[0] != kEmptyType; }

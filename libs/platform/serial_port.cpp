@@ -194,6 +194,14 @@ int SerialPort::Read(std::uint8_t* buffer, std::size_t size)
     }
 }
 
+bool SerialPort::HasHungUp() const
+{
+    if (m_fd < 0)
+        return false;
+    pollfd watch{m_fd, POLLIN, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int SerialPort::InputWaiting() const
 {
     int count = 0;

@@ -55,6 +55,9 @@ public:
     int Write(const std::uint8_t* data, std::size_t length, int timeoutMs, Clock& clock = DefaultClock());
     // Reads what is waiting, at most size bytes: the count, 0 when nothing waits.
     int Read(std::uint8_t* buffer, std::size_t size);
+    // Whether the line has hung up: the device went away, or the far end of a pseudo-terminal was
+    // closed. A read then finds nothing, and a write fails.
+    bool HasHungUp() const;
     // Bytes received and not yet read, or bytes written and not yet sent.
     int InputWaiting() const;
     int OutputQueued() const;

@@ -39,7 +39,8 @@ public:
     // The temporary file exists and waits for its contents.
     bool IsReady() const { return m_fd >= 0; }
     const std::string& TemporaryPath() const { return m_temporary; }
-    // The open temporary file, for a writer that writes through it; -1 when not ready.
+    // The open temporary file (read and write), for a writer that writes through it; -1 when not
+    // ready.
     int Descriptor() const { return m_fd; }
     // Gives the file its permission bits, flushes it to disk and renames it over the target;
     // false (the target untouched, the temporary file removed) when any step fails.

@@ -173,10 +173,18 @@ void utf8_append_utf16le(std::string& out, std::string_view utf8)
     };
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte < 0x80) {
-            unit(byte);
-            ++pos;
+        // A run of ASCII, most of every text, is widened in one step.
+        std::size_t run = pos;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80)
+            ++run;
+        if (run > pos) {
+            const std::size_t at = out.size();
+            out.resize(at + 2 * (run - pos));
+            char* units = out.data() + at;
+            for (; pos < run; ++pos) {
+                *units++ = utf8[pos];
+                *units++ = '\0';
+            }
             continue;
         }
         char32_t cp = 0;

@@ -1,5 +1,6 @@
 #include "support/stdiofileex.h"
 
+#include "support/appendfile.h"
 #include "support/codepage.h"
 #include "support/syserrx.h"
 
@@ -195,24 +196,11 @@ bool CStdioFileEx::WriteString(std::string_view text)
 {
     if (!m_writeUnicode)
         return CStdioFile::WriteString(text);
-    static constexpr char kLineEnd[] = {'\r', '\0', '\n', '\0'};
     std::string& bytes = m_encoded;
     bytes.clear();
     if (WritesAtStart())
         bytes.assign("\xFF\xFE");
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        utf8_append_utf16le(bytes, text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        bytes.append(kLineEnd, sizeof kLineEnd);
-        start = i + 1;
-    }
-    utf8_append_utf16le(bytes, text.substr(start));
-    if (text.empty() || !is_line_end(static_cast<unsigned char>(text.back())))
-        bytes.append(kLineEnd, sizeof kLineEnd);
+    append_utf16_lines(bytes, text);
     const bool written = Write(bytes.data(), bytes.size());
     // A write that failed may have moved the position by any part of the bytes.
     m_atStart = false;

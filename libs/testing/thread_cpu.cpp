@@ -28,24 +28,46 @@ double ThreadCpuSeconds(int threadId)
     return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+long ThreadVoluntarySwitches(int threadId)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(threadId) + "/status");
+    std::string line;
+    const std::string field = "voluntary_ctxt_switches:";
+    while (threadId > 0 && std::getline(in, line)) {
+        if (line.compare(0, field.size(), field) == 0)
+            return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
+
 }  // namespace test_util
 
 namespace test_util {
 
-ThreadShares::ThreadShares(std::vector<std::pair<std::string, int>> threads)
-    : m_threads(std::move(threads)), m_start(std::chrono::steady_clock::now())
+ThreadRates::ThreadRates(std::vector<std::pair<std::string, int>> threads, Reading reading)
+    : m_threads(std::move(threads)), m_reading(reading), m_start(std::chrono::steady_clock::now())
 {
     for (const auto& thread : m_threads)
-        m_before.push_back(ThreadCpuSeconds(thread.second));
+        m_before.push_back(m_reading(thread.second));
 }
 
-std::vector<std::pair<std::string, double>> ThreadShares::Shares() const
+std::vector<std::pair<std::string, double>> ThreadRates::PerSecond() const
 {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    std::vector<std::pair<std::string, double>> shares;
+    std::vector<std::pair<std::string, double>> rates;
     for (std::size_t i = 0; i < m_threads.size(); ++i)
-        shares.emplace_back(m_threads[i].first, (ThreadCpuSeconds(m_threads[i].second) - m_before[i]) / wall);
-    return shares;
+        rates.emplace_back(m_threads[i].first, (m_reading(m_threads[i].second) - m_before[i]) / wall);
+    return rates;
+}
+
+ThreadShares::ThreadShares(std::vector<std::pair<std::string, int>> threads)
+    : ThreadRates(std::move(threads), ThreadCpuSeconds)
+{
+}
+
+ThreadWakeUps::ThreadWakeUps(std::vector<std::pair<std::string, int>> threads)
+    : ThreadRates(std::move(threads), [](int threadId) { return static_cast<double>(ThreadVoluntarySwitches(threadId)); })
+{
 }
 
 }  // namespace test_util

@@ -70,7 +70,7 @@ MemoryToolState& Transfer()
 }  // namespace
 
 MemSaveFileDlg::MemSaveFileDlg(const MemoryTarget& target, QWidget* parent)
-    : QDialog(parent), m_memory(target), m_now([] { return std::time(nullptr); })
+    : QDialog(parent), m_memory(target), m_now([] { return std::time(nullptr); }), m_fileCalls(&SystemFileCalls())
 {
     LoadMemoryToolStrings();
     BuildDialog(*this, Template());
@@ -138,7 +138,8 @@ void MemSaveFileDlg::AppendChunkLine(std::uint32_t address)
 
 bool MemSaveFileDlg::FlushToFile()
 {
-    while (!AppendMemoryDump(m_path, m_buffer)) {
+    // What a failed append put into the file has left the buffer: a retry writes only the rest.
+    while (!AppendMemoryDump(m_path, m_buffer, *m_fileCalls)) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
                         QString::fromStdString(m_path + MemoryToolText(kDumpWriteFailedTextId)),
                         QMessageBox::Retry | QMessageBox::Cancel, this);
@@ -146,7 +147,6 @@ bool MemSaveFileDlg::FlushToFile()
         if (box.exec() != QMessageBox::Retry)
             return false;
     }
-    m_buffer.clear();
     return true;
 }
 

@@ -43,12 +43,15 @@ public:
     void RequestChunk(std::uint64_t address);
     // The chunk's line joins the text kept back.
     void AppendChunkLine(std::uint32_t address);
-    // Appends the text kept back to the file; when it cannot be opened the supervisor may retry,
-    // or cancel and keep the text for the next write. True once written.
+    // Appends the text kept back to the file; when it cannot be opened or written the supervisor
+    // may retry, or cancel and keep what is not in the file yet for the next write. True once
+    // written.
     bool FlushToFile();
 
     // The clock the file name is taken from (the system's by default).
     void SetClock(std::function<std::time_t()> now) { m_now = std::move(now); }
+    // The calls that change the dump file (the system's unless a test gives others).
+    void SetFileCalls(FileCalls& calls) { m_fileCalls = &calls; }
     const std::string& Path() const { return m_path; }
     const std::string& Pending() const { return m_buffer; }
     QtMessageTarget& Messages() { return m_target; }
@@ -67,6 +70,7 @@ private:
     QtMessageTarget m_target{this};
     MemoryTarget m_memory;
     std::function<std::time_t()> m_now;
+    FileCalls* m_fileCalls;
     std::string m_buffer;
     std::string m_path;
     DumpRange m_range;

@@ -157,9 +157,12 @@ void ConfigurationReportDlg::OnPageCreated(int page)
     FindControl<QProgressBar>(*this, IDC_PROGRESS)->setValue(page);
 }
 
-void ConfigurationReportDlg::OnReportFinished()
+void ConfigurationReportDlg::OnReportFinished(bool written)
 {
     m_nWatchdogCount = 0;
+    // A report that could not be made or written is told as the watchdog tells a report given up.
+    if (!written)
+        ShowMessageBoxFromId(kReportErrorId, MB_OK, IDOK, 0, this);
     done(QDialog::Rejected);
 }
 
@@ -185,7 +188,7 @@ bool ConfigurationReportDlg::event(QEvent* event)
                 OnPageCreated(static_cast<int>(message->WParam()));
                 return true;
             case WM_APP_REPORT_DONE:
-                OnReportFinished();
+                OnReportFinished(message->WParam() != kReportNotWritten);
                 return true;
             case WM_APP_REPORT_OVERWRITE:
                 m_channel->Answer(OnAskOverwrite(m_channel->QuestionPath()));

@@ -39,7 +39,8 @@ public:
     void OnTimer(int timerId);
     void OnSetPageRange(int pages);
     void OnPageCreated(int page);
-    void OnReportFinished();
+    // The end of the generation: says so first when the report could not be written.
+    void OnReportFinished(bool written = true);
     int OnAskOverwrite(const std::string& path);
     int OnDeleteFailed(const std::string& path);
     int WatchdogCount() const { return m_nWatchdogCount; }

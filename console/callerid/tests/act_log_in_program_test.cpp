@@ -4,6 +4,7 @@
 // its pane; the focus command lands on its Instant Tx button.
 #include "console/testing/peer_endpoint.h"
 #include "console/link/csl_strand.h"
+#include "console/callerid/act_log_file.h"
 #include "console/callerid/act_log_list.h"
 #include "console/callerid/act_log_writer.h"
 #include "console/callerid/act_log_wnd.h"
@@ -27,6 +28,7 @@
 #include "console/shell/user_prefs_sheet.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
+#include "support/appendfile.h"
 #include "support/data_management_tools.h"
 #include "support/widgets/controlid.h"
 #include "testing/eventually.h"
@@ -40,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +81,8 @@ protected:
     }
     ~ActLogInProgramTest() override
     {
+        if (pEnableDisableData_G == &m_enabled)
+            pEnableDisableData_G = m_enabledBefore;
         document.RemoveAllPages();
         ConsoleServices::Clear();
         LayoutReconfigMode_G = false;
@@ -91,6 +96,60 @@ protected:
         return pane ? qobject_cast<ActLogWnd*>(pane->widget()) : nullptr;
     }
 
+    // The electronics' end of the simulator's pipe with the frame's link connected to it, the
+    // activity log window in its pane writing day files, and channel 9 ("Harbor") on a page of
+    // this console, enabled for it.
+    void ConnectWithHarbor(PeerEndpoint& peer, ActLogWnd*& window)
+    {
+        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
+                               "SERVER \\\\.\\pipe\\simulator.pip"),
+                  STRAND_OK);
+        frame.show();
+        frame.Link().AppConnect();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.Link().IsConnected() && peer.IsConnected();
+        }));
+        callerId.CreateActivityLogWindow();
+        shell.LoadPaneLayout({});
+        Pump();
+        window = PaneWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->Writer(), nullptr);
+        LoadCallerIdStrings();
+        if (!SysResDb_G.FindRecord(KIND_CHANNEL, 9))
+            SysResDb_G.BuildDefaultRecords();
+        auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 9));
+        channel.SetDefined(true);
+        channel.SetName("Harbor");
+        channel.AddView();  // on a page of this console
+        channel.m_callerIdDisplay = 1;
+        CMiscVariables::m_iConsoleId = 3;
+        m_enabledBefore = pEnableDisableData_G;
+        if (!pEnableDisableData_G)
+            pEnableDisableData_G = &m_enabled;
+        ASSERT_TRUE(pEnableDisableData_G->IsChannelEnabled(3, 9));
+    }
+
+    // A call on channel 9, on and off, as the electronics report it; the entry is closed.
+    void CallOnAndOff(PeerEndpoint& peer, ActLogWnd& window)
+    {
+        ActLogCustomListCtrl& all = *window.List(act_log::kAllCalls);
+        const int rowsBefore = all.GetItemCount();
+        ASSERT_TRUE(peer.Send(66, {9, 1}));
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return all.GetItemCount() == rowsBefore + 1;
+        }));
+        ASSERT_TRUE(peer.Send(66, {9, 0}));
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return !all.GetItemText(0, act_log::kTimeOffColumn).isEmpty();
+        }));
+    }
+
+    EnableDisableData m_enabled;
+    EnableDisableData* m_enabledBefore = nullptr;
     test_util::ScratchFolder root{"qvs-actlog-program"};
     ScopedConsoleFolders folders{root.path()};
     CallerIdSubsystem callerId;
@@ -176,36 +235,10 @@ TEST_F(ActLogInProgramTest, TheWindowIsThePanesAndFollowsThePreferencesTheLogout
 
 TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLog)
 {
-    // The electronics' end of the simulator's pipe, and the frame's link connected to it.
     PeerEndpoint peer;
-    ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
-              STRAND_OK);
-    frame.show();
-    frame.Link().AppConnect();
-    ASSERT_TRUE(test_util::Eventually([&] {
-        Pump();
-        return frame.Link().IsConnected() && peer.IsConnected();
-    }));
-    callerId.CreateActivityLogWindow();
-    shell.LoadPaneLayout({});
-    Pump();
-    ActLogWnd* window = PaneWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->Writer(), nullptr);
-    LoadCallerIdStrings();
-    if (!SysResDb_G.FindRecord(KIND_CHANNEL, 9))
-        SysResDb_G.BuildDefaultRecords();
+    ActLogWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ConnectWithHarbor(peer, window));
     auto& channel = *static_cast<ChannelObjectDbase*>(SysResDb_G.FindRecord(KIND_CHANNEL, 9));
-    channel.SetDefined(true);
-    channel.SetName("Harbor");
-    channel.AddView();  // on a page of this console
-    channel.m_callerIdDisplay = 1;
-    CMiscVariables::m_iConsoleId = 3;
-    EnableDisableData enabled;
-    EnableDisableData* const before = pEnableDisableData_G;
-    if (!pEnableDisableData_G)
-        pEnableDisableData_G = &enabled;
-    ASSERT_TRUE(pEnableDisableData_G->IsChannelEnabled(3, 9));
 
     ActLogCustomListCtrl& all = *window->List(act_log::kAllCalls);
     const int rowsBefore = all.GetItemCount();
@@ -252,7 +285,55 @@ TEST_F(ActLogInProgramTest, CallReportsAndACallersReportFromTheMessagesFillTheLo
         return all.GetItemText(0, act_log::kCallerIdColumn) == "M: 0042";
     })) << "the leading caller's report names the entry's caller";
     EXPECT_EQ(channel.m_radioDisplay2, "M: 0042") << "the caller's text shown on the channel";
-    pEnableDisableData_G = before;
+}
+
+// The console was killed while it wrote today's day file: the file ends in half a line. The next
+// call's line follows the last whole line; nothing of the cut one stays or merges with it.
+TEST_F(ActLogInProgramTest, AFinishedCallFollowsTheLastWholeLineOfADayFileAKilledConsoleLeft)
+{
+    // Today's file and tomorrow's, in case the call ends past midnight.
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::filesystem::path> dayFiles;
+    std::vector<std::string> seeded;
+    for (const std::time_t when : {now, now + 24 * 60 * 60}) {
+        std::tm local{};
+        ::localtime_r(&when, &local);
+        const ActivityLogTime day{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0};
+        std::string bytes = "\xFF\xFE";
+        append_utf16_lines(bytes, ActLogFileHeader(day));
+        append_utf16_lines(bytes, "Earlier call  \tM: 0007");
+        std::string cut;
+        append_utf16_lines(cut, "Cut call  \tM: 0008");
+        bytes += cut.substr(0, 13);
+        dayFiles.push_back(GetConsoleDataFolder(6) + "/" + ActLogFileName(day));
+        std::filesystem::create_directories(dayFiles.back().parent_path());
+        std::ofstream(dayFiles.back(), std::ios::binary) << bytes;
+        seeded.push_back(bytes);
+    }
+
+    PeerEndpoint peer;
+    ActLogWnd* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ConnectWithHarbor(peer, window));
+    ASSERT_NO_FATAL_FAILURE(CallOnAndOff(peer, *window));
+    window->Writer()->Stop();
+    EXPECT_EQ(window->Writer()->PendingCount(), 0u);
+
+    int written = 0;
+    for (std::size_t file = 0; file < dayFiles.size(); ++file) {
+        std::ifstream in(dayFiles[file], std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes == seeded[file])
+            continue;
+        ++written;
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+        EXPECT_TRUE(text.endsWith("\r\n"));
+        const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], "Earlier call  \tM: 0007");
+        EXPECT_TRUE(lines.back().startsWith("Harbor")) << lines.back().toStdString();
+        EXPECT_FALSE(text.contains("Cut")) << "the cut line is gone";
+    }
+    EXPECT_EQ(written, 1) << "the line went to the day of its call";
 }
 
 TEST_F(ActLogInProgramTest, TheServiceAnswersNoWindowOnceItIsGone)

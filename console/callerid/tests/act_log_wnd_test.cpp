@@ -283,7 +283,9 @@ TEST_F(ActLogWndTest, TheTimeFormatRewritesTheTimesOfEveryList)
     // Rows made while the 12-hour form is set come in that form.
     CMiscVariables::m_iTimeFormat = 1;
     window->InsertCallOnRow(kAllCalls, Entry(2, "", "", 0, {2027, 3, 4, 0, 5, 9}));
-    EXPECT_EQ(window->List(kAllCalls)->GetItemText(0, kTimeOnColumn), "12:05:09 AM");
+    const int row = window->List(kAllCalls)->FindRow(std::to_string(kChannel), "2");
+    EXPECT_EQ(row, 1) << "the earlier call goes below the later one, newest first";
+    EXPECT_EQ(window->List(kAllCalls)->GetItemText(row, kTimeOnColumn), "12:05:09 AM");
 }
 
 TEST_F(ActLogWndTest, DeletingTheSelectedRowClearsTheDetailArea)

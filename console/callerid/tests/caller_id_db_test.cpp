@@ -12,6 +12,7 @@
 #include "support/data_management_tools.h"
 #include "support/message_box_codes.h"
 #include "support/user_credentials.h"
+#include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 
 namespace caller_id_db_test {
 
@@ -294,6 +296,51 @@ TEST_F(CallerIdDirectoryTest, AnAliasIsFoundForItsTypeAndIdOnItsChannelOrAnyInTh
     ASSERT_TRUE(directory->Search(nullptr, all));
     EXPECT_EQ(Aliases(all), (Texts{"Tower", "Gate", "Five", "O'Neil"}));
     EXPECT_EQ(Alias(*directory, "ZEF UNIT", "00a1", 3), "Tower");
+}
+
+// A seeded random directory and random look-ups: the answer is the entry a pass over the file's
+// entries in their order finds (letter case ignored, on the query's channel or any), else none.
+TEST_F(CallerIdDirectoryTest, ALookUpFindsTheEntryAPassOverTheDirectoryFinds)
+{
+    const std::uint64_t seed = test_util::FuzzSeed(1680);
+    SCOPED_TRACE("QVS_FUZZ_SEED=" + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    const auto below = [&random](int limit) { return static_cast<int>(random() % static_cast<std::uint64_t>(limit)); };
+    const std::vector<std::string> types{"Zef Unit", "ZEF UNIT", "Mobile", "mobile", "DTMF"};
+    const std::vector<std::string> pieces{"a", "A", "1", "\xC3\x89", "\xC3\xA9"};
+    const auto id = [&] {
+        std::string text;
+        for (int i = 0, length = 1 + below(3); i < length; ++i)
+            text += pieces[static_cast<std::size_t>(below(5))];
+        return text;
+    };
+    // Entries on channels 0 to 3, a few on any; look-ups on channels 0 to 7.
+    const auto entryChannel = [&] { return below(40) == 0 ? CallerIDRecord::kAnyChannel : below(4); };
+    const auto channel = [&] { return below(8); };
+    Entries entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back(Entry{"E" + std::to_string(i), types[static_cast<std::size_t>(below(5))], id(), entryChannel(), i + 1});
+    Write(entries);
+    auto directory = Opened();
+    ASSERT_EQ(directory->IsAvailable(), 1);
+    const Entries stored = InFile();
+
+    int hits = 0;
+    for (int lookup = 0; lookup < 3000; ++lookup) {
+        CallerIDRecord query = Entry{"kept", types[static_cast<std::size_t>(below(5))], id(), channel()};
+        const std::string lowerId = CallerIdLowerCase(query.id);
+        const std::string lowerType = CallerIdLowerCase(query.type);
+        const auto found = std::find_if(stored.begin(), stored.end(), [&](const CallerIDRecord& row) {
+            return CallerIdLowerCase(row.id) == lowerId && CallerIdLowerCase(row.type) == lowerType &&
+                   (row.channel == query.channel || row.channel == CallerIDRecord::kAnyChannel);
+        });
+        const CallerIDRecord asked = query;
+        ASSERT_EQ(directory->FindAlias(query), found != stored.end() ? 1 : 0) << asked.type << " " << asked.id;
+        EXPECT_EQ(query, found != stored.end() ? *found : asked);
+        hits += found != stored.end();
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_LT(hits, 2700);
 }
 
 TEST_F(CallerIdDirectoryTest, ChangesReachTheFileAndAFailedWriteLeavesMemoryAsTheFile)

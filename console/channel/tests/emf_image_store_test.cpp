@@ -128,6 +128,33 @@ TEST_F(EmfImageStoreTest, TheStoreIsMadeOnceAndMadeAnewOnlyAfterItWasFreed)
     EXPECT_EQ(again->m_hEmf[286], nullptr) << "the new store loaded the folder as it is now";
 }
 
+TEST_F(EmfImageStoreTest, ASlotIsFilledWhenFirstReadAndOnlyThen)
+{
+    const std::string folder = DrawingsOf({{"tx_but.emf", "tx_but.svg"}, {"tx.emf", "tx.svg"}});
+    DigitalIndicator cache;
+    pDigitalIndicator_G = &cache;
+    store.LoadAll(folder);
+    for (int slot = 0; slot < kEmfImageSlotCount; ++slot)
+        ASSERT_FALSE(store.IsFilled(slot)) << slot;
+    EXPECT_TRUE(Files(EmfDataFolder()).empty()) << "no number is drawn before it is read";
+
+    const QPicture* button = store.m_hEmf[286];
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(store.IsFilled(286));
+    EXPECT_FALSE(store.IsFilled(289)) << "every slot is read on its own";
+    EXPECT_NE(store.m_hEmf[17], nullptr);
+    EXPECT_EQ(Files(EmfDataFolder()).size(), 1u) << "the number read has its file";
+
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(store.m_hEmf[286], button) << "a slot read once is not read again";
+    EXPECT_NE(store.m_pRenderer[286], nullptr);
+    EXPECT_EQ(store.m_hEmf[289], nullptr) << "its drawing is read when the slot first is";
+    EXPECT_EQ(store.m_hEmf[kEmfImageSlotCount], nullptr) << "no slot beyond the store";
+    store.DeleteAll();
+    EXPECT_FALSE(store.IsFilled(286));
+    pDigitalIndicator_G = nullptr;
+}
+
 TEST_F(EmfImageStoreTest, NumberSlotsAreTheCachesPicturesOfTheirNumbers)
 {
     DigitalIndicator cache;

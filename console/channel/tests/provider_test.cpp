@@ -13,6 +13,7 @@
 #include "testing/eventually.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QPicture>
 
 #include <grp.h>
@@ -51,10 +52,22 @@ TEST_F(ChannelProgramTest, TheMainFrameMakesTheCacheThenTheStoreAndFreesBoth)
         CMainFrame frame{document, false};
         ASSERT_NE(pDigitalIndicator_G, nullptr);
         ASSERT_NE(pEmfImageStore_G, nullptr);
+        EXPECT_EQ(NumberPictures(), 0) << "nothing is drawn before it is wanted";
         EXPECT_NE(pEmfImageStore_G->m_hEmf[286], nullptr);
-        EXPECT_EQ(NumberPictures(), 255);
         EXPECT_EQ(pEmfImageStore_G->m_hEmf[10],
                   pDigitalIndicator_G->GetIndicator("1", 0x00FFFFFF, 0xFF000000, 0, 0, 30, 2, "freq.emf"));
+        EXPECT_EQ(NumberPictures(), 1) << "a number shown has its file";
+
+        // While the user logs in, the rest are made between the events the program handles.
+        provider.PrepareImages();
+        EXPECT_TRUE(test_util::Eventually([] {
+            QCoreApplication::processEvents();
+            return NumberPictures() == 255;
+        }));
+        for (int slot = 10; slot <= 264; ++slot)
+            EXPECT_TRUE(pEmfImageStore_G->IsFilled(slot)) << slot;
+        EXPECT_EQ(provider.NextPreparedSlot(), 265);
+        EXPECT_FALSE(pEmfImageStore_G->IsFilled(412)) << "no drawing is read before it is shown";
     }
     EXPECT_EQ(pDigitalIndicator_G, nullptr);
     EXPECT_EQ(pEmfImageStore_G, nullptr);
@@ -82,7 +95,7 @@ TEST_F(ChannelProgramTest, APictureControlStretchesItsPictureInsideItsEdge)
 
 #ifdef QVS9700_PROGRAM
 
-TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersAtStartAndRemovesThemAtExit)
+TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersWhileTheLoginDialogWaitsAndRemovesThemAtExit)
 {
     // The program's folders, and the user who runs the test in both role groups.
     for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
@@ -98,7 +111,7 @@ TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersAtStartAndRemovesThemAtExit)
     ASSERT_GE(child, 0);
     const bool drawn = test_util::Eventually([] { return NumberPictures() == 255; }, std::chrono::seconds(60));
     const std::optional<int> status = test_util::EndProgram(child, std::chrono::seconds(60));
-    EXPECT_TRUE(drawn) << "the 255 number pictures once the main frame exists";
+    EXPECT_TRUE(drawn) << "the 255 number pictures once the login dialog shows";
     ASSERT_TRUE(status) << "SIGTERM ends the program";
     ASSERT_TRUE(WIFEXITED(*status)) << *status;
     EXPECT_EQ(WEXITSTATUS(*status), 0);

@@ -191,35 +191,39 @@ TEST_F(PageHistWriterTest, AShortFileStartsAgainWithTheHeaderAndALongerOneIsOnly
             EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE*\0", 4));
         } else {
             EXPECT_EQ(bytes.substr(0, size), old) << "the file's bytes stay";
-            EXPECT_EQ(Units(bytes, size), kHarborLine + "\r\n");
+            // A text that ends in no line end is ended before the line, which never merges into it.
+            EXPECT_EQ(Units(bytes, size), "\r\n" + kHarborLine + "\r\n");
         }
     }
 }
 
-TEST_F(PageHistWriterTest, AMissingFolderDropsTheRecordWithOneNoticeAndTheRecoveryIsToldOnce)
+TEST_F(PageHistWriterTest, AMissingFolderKeepsTheRecordsWithOneNoticeAndTheRecoveryIsToldOnce)
 {
     PageHistWriterThread writer(Folder().string(), &mainWindow);
-    QueueHarbor(writer);
+    writer.Queue(Page("Manual", "Alpha", "1", 3, 2, CPageHistData::kPass, kAfternoon), "Harbor", false);
     writer.WritePass();
     EXPECT_TRUE(Notices().empty()) << "no notice while no configuration is loaded";
 
     writer.SetConfigurationLoaded(true);
-    QueueHarbor(writer);
-    QueueHarbor(writer);
+    writer.Queue(Page("Manual", "Alpha", "2", 3, 2, CPageHistData::kPass, kAfternoon), "Harbor", false);
+    writer.WritePass();
     writer.WritePass();
     EXPECT_EQ(Notices(), (std::vector<platform::LPARAM>{213}));
-    EXPECT_EQ(writer.PendingCount(), 0u) << "the records are dropped";
-    EXPECT_EQ(writer.DroppedCount(), 3u);
+    EXPECT_EQ(writer.PendingCount(), 2u) << "the records wait for their file";
+    EXPECT_EQ(writer.DroppedCount(), 0u);
     EXPECT_FALSE(fs::exists(Folder()));
 
     fs::create_directories(Folder());
-    writer.Queue(Page("Manual", "Alpha", "1", 3, 2, CPageHistData::kPass, kAfternoon), "Harbor", false);
-    writer.Queue(Page("Manual", "Alpha", "2", 3, 2, CPageHistData::kPass, kAfternoon), "Harbor", false);
+    writer.Queue(Page("Manual", "Alpha", "3", 3, 2, CPageHistData::kPass, kAfternoon), "Harbor", false);
     writer.WritePass();
     EXPECT_EQ(Notices(), (std::vector<platform::LPARAM>{212}));
+    EXPECT_EQ(writer.PendingCount(), 0u);
     const std::string lines = Units(Bytes(DayFile()), kHeaderBytes);
-    EXPECT_EQ(lines.find("Manual" + Blanks(9) + " \tAlpha" + Blanks(3) + " \t1 "), 0u) << "only the new records";
-    EXPECT_NE(lines.find("\r\nManual" + Blanks(9) + " \tAlpha" + Blanks(3) + " \t2 "), std::string::npos);
+    for (const char* code : {"1", "2", "3"}) {
+        const std::size_t at = lines.find("Manual" + Blanks(9) + " \tAlpha" + Blanks(3) + " \t" + code + " ");
+        EXPECT_EQ(at, static_cast<std::size_t>(std::stoi(code) - 1) * (kHarborLine.size() + 2))
+            << "every record once, in the order queued: " << code;
+    }
 }
 
 }  // namespace

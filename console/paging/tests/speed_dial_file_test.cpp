@@ -64,9 +64,12 @@ std::string List(const std::string& tabs)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST>" + tabs + "</SPD_LIST>";
 }
 
+// The slot as the dialog reads it; a slot the reader never reached reads as an unused entry.
 const SpeedDialEntry& Slot(int tab, int entry)
 {
-    return SpeedDialTable_G.tabs[static_cast<std::size_t>(tab)].entries[static_cast<std::size_t>(entry)];
+    static const SpeedDialEntry kUnused;
+    const SpeedDialEntry* slot = SpeedDialTable_G.tabs[static_cast<std::size_t>(tab)].Entry(static_cast<std::size_t>(entry));
+    return slot ? *slot : kUnused;
 }
 
 
@@ -259,6 +262,43 @@ TEST(SpeedDialFile, TheLimitsOfTabsAndButtons)
     EXPECT_EQ(result.messages.size(), 513u);
     EXPECT_EQ(Slot(0, 511).used, 1);
     EXPECT_EQ(Slot(0, 512).used, 0);
+}
+
+// Entries per tab and in all: the 5001st of a tab and the 10001st of the file stop the load, and
+// the table makes room only for what the file holds.
+TEST(SpeedDialFile, TheLimitsOfEntriesAndTheRoomTheyTake)
+{
+    const auto tabOf = [](const std::string& name, int entries) {
+        std::string tab = "<TAB>" + name;
+        for (int i = 0; i < entries; ++i)
+            tab += Plain("E" + std::to_string(i));
+        return tab + "</TAB>";
+    };
+    LoadResult result = LoadText(List(tabOf("Full", 5000) + tabOf("Next", 1)));
+    EXPECT_EQ(result.parse, 0);
+    EXPECT_EQ(result.messages.size(), 5003u);
+    EXPECT_EQ(Slot(0, 4999).name, "E4999");
+    EXPECT_EQ(Slot(1, 0).used, 1);
+    EXPECT_EQ(Slot(1, 1).used, 0);
+    EXPECT_EQ(SpeedDialTable_G.tabs[1].Entry(64), nullptr) << "room is made a block of entries at a time, as needed";
+    EXPECT_EQ(SpeedDialTable_G.tabs[2].Entry(0), nullptr);
+    EXPECT_EQ(SpeedDialTable_G.tabs[0].Entry(5000), nullptr) << "a tab has 5000 slots";
+
+    result = LoadText(List(tabOf("Over", 5001)));
+    EXPECT_EQ(result.parse, 2);
+    EXPECT_EQ(result.messages.size(), 5001u);
+    EXPECT_EQ(Slot(0, 4999).used, 1);
+
+    result = LoadText(List(tabOf("A", 5000) + tabOf("B", 5000) + tabOf("C", 1)));
+    EXPECT_EQ(result.parse, 2);
+    EXPECT_EQ(result.messages.size(), 10003u) << "three tabs and 10000 entries";
+    EXPECT_EQ(Slot(1, 4999).used, 1);
+    EXPECT_EQ(Slot(2, 0).used, 0);
+
+    result = LoadText(List("<TAB>Small" + Plain("A") + "</TAB>"));
+    EXPECT_EQ(result.parse, 0);
+    EXPECT_EQ(SpeedDialTable_G.tabs[1].Entry(0), nullptr) << "the earlier load's room is given back";
+    EXPECT_EQ(SpeedDialTable_G.tabs[0].Entry(4999), nullptr);
 }
 
 TEST(SpeedDialFile, ALoadEmptiesTheTableFirst)

@@ -140,6 +140,54 @@ TEST_F(ShellTest, TheHandshakeGoesOnWhileABoxIsOpenAndTheBoxStays)
     ConsoleServices::SetCallerId(nullptr);
 }
 
+// The windows nobody needs before the login dialog (the activity log, the hidden tool dialogs,
+// the patch windows) are made once the dialog is on the screen, or before the first message of
+// the link is handled when one comes earlier; once either way.
+TEST_F(ShellTest, TheHiddenWindowsOfTheStartComeWhenTheLoginDialogShowsOrTheLinkSpeaks)
+{
+    for (const bool linkFirst : {false, true}) {
+        SCOPED_TRACE(linkFirst ? "a message of the link first" : "the login dialog first");
+        RecordingServices services;
+        const auto count = [&services](const std::string& call) {
+            const auto& calls = services.log.Calls();
+            return std::count(calls.begin(), calls.end(), call);
+        };
+        CConsoleApp program({"QVS9700", "-simulator"});
+        bool checked = false;
+        CMainFrame::SetLoginShownHook([&] {
+            EXPECT_EQ(count("CreateActivityLogWindow()"), 0) << "not before the login dialog";
+            EXPECT_EQ(count("CreateToolDialogs()"), 0);
+            if (linkFirst) {
+                pMainFrame_G->Target().Post(WM_EXPRESS_DATA, 0, 0);
+                QCoreApplication::sendPostedEvents(pMainFrame_G);
+                EXPECT_EQ(count("CreateActivityLogWindow()"), 1) << "before the link's message";
+            } else {
+                EXPECT_TRUE(test_util::Eventually([&] {
+                    Pump();
+                    return count("CreateActivityLogWindow()") == 1;
+                }));
+            }
+            EXPECT_EQ(count("CreateToolDialogs()"), 1);
+            EXPECT_EQ(count("GetOrCreatePatch(10)"), 1);
+            checked = true;
+            pDlg_LoginDialog_G->reject();
+        });
+        ASSERT_TRUE(program.InitInstance());
+        EXPECT_EQ(count("CreateActivityLogWindow()"), 0);
+        // A guard of this run alone (a later run must not meet an earlier run's guard).
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(120000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << "the program closed by itself";
+        program.ExitInstance();
+        CMainFrame::SetLoginShownHook({});
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(count("CreateActivityLogWindow()"), 1) << "once";
+        EXPECT_EQ(count("CreateToolDialogs()"), 1);
+    }
+}
+
 }  // namespace
 
 }  // namespace startup_link_test

@@ -162,8 +162,9 @@ void BM_PipeRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_PipeRoundTrip)->Arg(191)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-// The aligned link with nothing to send for ten seconds: the share of a core each thread takes
-// for the fill-in frames and the watchdogs alone.
+// The aligned link with nothing to send for ten seconds, as the console's link to its electronics
+// stands while nobody works: the share of a core each thread takes for the fill-in frames and the
+// watchdogs alone, and how many times a second each comm-link thread wakes.
 void BM_PipeIdleLink(benchmark::State& state)
 {
     PipeLink& link = Link();
@@ -172,9 +173,13 @@ void BM_PipeIdleLink(benchmark::State& state)
         return;
     }
     const ThreadShares shares(link);
+    const test_util::ThreadWakeUps wakes({{"sender_link_wakes_per_s", link.sender.GetCommLinkThreadId()},
+                                          {"echoer_link_wakes_per_s", link.echoer.GetCommLinkThreadId()}});
     for (auto _ : state)
         std::this_thread::sleep_for(std::chrono::seconds(10));
     shares.Report(state);
+    for (const auto& [name, rate] : wakes.PerSecond())
+        state.counters[name] = rate;
 }
 BENCHMARK(BM_PipeIdleLink)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -170,8 +170,9 @@ void BM_ZormOverAPacedLine(benchmark::State& state)
 }
 BENCHMARK(BM_ZormOverAPacedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The open link with nothing to send for ten seconds: the share of a core each thread takes for
-// the keep-alives alone.
+// The open link with nothing to send for ten seconds, as the database manager's link stands while
+// nobody works: the share of a core each thread takes for the keep-alives alone, and how many
+// times a second each comm-link thread wakes.
 void BM_ZormIdleLink(benchmark::State& state)
 {
     test_util::NullModem cable(kLineBytesPerSecond);
@@ -182,10 +183,14 @@ void BM_ZormIdleLink(benchmark::State& state)
                                           {"b_link_cores", b.GetCommLinkThreadId()},
                                           {"a_session_cores", a.GetSessionThreadId()},
                                           {"b_session_cores", b.GetSessionThreadId()}});
+    const test_util::ThreadWakeUps wakes({{"a_link_wakes_per_s", a.GetCommLinkThreadId()},
+                                          {"b_link_wakes_per_s", b.GetCommLinkThreadId()}});
     for (auto _ : state)
         std::this_thread::sleep_for(std::chrono::seconds(10));
     for (const auto& [name, share] : shares.Shares())
         state.counters[name] = share;
+    for (const auto& [name, rate] : wakes.PerSecond())
+        state.counters[name] = rate;
 }
 BENCHMARK(BM_ZormIdleLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

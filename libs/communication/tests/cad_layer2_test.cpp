@@ -217,6 +217,22 @@ TEST(CadLayer2, UnansweredFrameIsWrittenFourTimesThenTheLinkIsGivenUp)
     EXPECT_FALSE(rig.protocol->IsLinkUp());
 }
 
+// A medium that takes nothing (its line gone): with a handshake the frame it refuses counts as a
+// try, as an unanswered one does, and the link is given up after the last.
+TEST(CadLayer2, AFrameTheMediumRefusesCountsAsATry)
+{
+    Variant6 rig;
+    rig.medium.refuseWrites = true;
+    ASSERT_TRUE(SendFrame(rig, kUserFrame));
+    rig.Poll();
+    for (int retry = 0; retry < 3; ++retry)
+        rig.AdvanceAndPoll(2000);
+    EXPECT_TRUE(rig.protocol->IsLinkUp());
+    rig.AdvanceAndPoll(2000);
+    EXPECT_FALSE(rig.protocol->IsLinkUp());
+    EXPECT_TRUE(rig.medium.TakeWritten().empty());
+}
+
 TEST(CadLayer2, AckEndsTheWaitAndLetsTheNextFrameGo)
 {
     Variant6 rig;

@@ -495,8 +495,8 @@ TEST(SeqCrc16Layer2, SmartStartupTimesOut)
 namespace {
 
 // Over a medium that takes at most eight bytes a call a data frame still goes out whole and once;
-// over one that takes nothing it is reported once and kept, with its sequence number unused, and
-// goes out when the medium takes frames again.
+// over one that takes nothing it is reported once and counts as a try: it awaits its
+// acknowledgement and goes out again, the same frame, when the medium takes frames again.
 TEST(SeqCrc16Layer2, AFrameGoesOutWholeOrIsKeptForLater)
 {
     const Bytes data(20, 'd');
@@ -524,16 +524,38 @@ TEST(SeqCrc16Layer2, AFrameGoesOutWholeOrIsKeptForLater)
 
         rig->medium.refuseWrites = false;
         rig->medium.maxPerWrite = 8;
-        rig->Poll();
-        const auto writes = rig->medium.TakeWrites();
+        std::vector<Bytes> writes;
+        for (int step = 0; step < 6000 && writes.empty(); ++step) {
+            rig->AdvanceAndPoll(10);
+            writes = rig->medium.TakeWrites();
+        }
         EXPECT_GT(writes.size(), 1u);
         Bytes joined;
         for (const Bytes& piece : writes)
             joined.insert(joined.end(), piece.begin(), piece.end());
-        EXPECT_EQ(joined, frame) << "the same frame, with the sequence number the refused try did not use";
+        EXPECT_EQ(joined, frame) << "the same frame, with the sequence number of the refused try";
         EXPECT_TRUE(rig->TakeErrors().empty());
         rig->Poll();
         EXPECT_TRUE(rig->medium.TakeWrites().empty()) << "sent once";
+    }
+}
+
+// A medium that takes nothing (its line gone): the data frame it refuses counts as a try, as an
+// unanswered one does, and the link is given up after the retransmissions.
+TEST(SeqCrc16Layer2, AMediumThatTakesNothingEndsTheLinkAfterTheRetransmissions)
+{
+    for (const Kind kind : kAllKinds) {
+        SCOPED_TRACE(Name(kind));
+        auto rig = Build(kind);
+        BringUp(kind, *rig);
+        rig->medium.refuseWrites = true;
+        ASSERT_TRUE(SendSegment(*rig, UserSegment(kind, Bytes(4, 'd'))));
+        bool down = false;
+        for (int step = 0; step < 60000 && !down; ++step) {
+            rig->AdvanceAndPoll(10);
+            down = !rig->protocol->IsLinkUp();
+        }
+        EXPECT_TRUE(down);
     }
 }
 

@@ -183,6 +183,49 @@ TEST(SerialLayer1, CarriesBytesBothWaysAndOpensOnlyOnce)
     EXPECT_EQ(medium.Open(), 0) << "a closed port opens again";
 }
 
+// The far end of the line closes (a pseudo-terminal's master, as a device that goes away): the
+// medium reports it as its failure, once, whether a read or a write finds it first; the endpoint
+// is asked to disconnect, and the medium offers nothing to wait on, so no thread spins on the
+// dead line. Opened again on a live line, it works.
+TEST(SerialLayer1, AVanishedLineFailsTheMediumOnce)
+{
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "found by a read" : "found by a write");
+        auto pty = std::make_unique<test_util::PseudoTerminal>();
+        ASSERT_TRUE(pty->IsValid());
+        ASSERT_TRUE(serial_test::MapComPort(2, pty->SlavePath()));
+        CSerialLayer1 medium("2 8 0 0 115200");
+        ASSERT_EQ(medium.Open(), 0);
+        std::uint8_t buffer[16];
+        const std::uint8_t frame[] = {1, 2, 3};
+        EXPECT_EQ(medium.Read(buffer, sizeof buffer), 0) << "an idle line is not a vanished one";
+        EXPECT_GE(medium.WaitDescriptor(), 0);
+
+        test_util::LogCapture log;
+        pty.reset();
+        if (readFirst)
+            EXPECT_EQ(medium.Read(buffer, sizeof buffer), -1);
+        else
+            EXPECT_EQ(medium.Write(frame, 3), -1);
+        EXPECT_TRUE(medium.IsLineGone());
+        EXPECT_TRUE(medium.IsDisconnectRequested());
+        EXPECT_EQ(medium.WaitDescriptor(), -1);
+        EXPECT_EQ(medium.Write(frame, 3), -1);
+        EXPECT_EQ(medium.Read(buffer, sizeof buffer), -1);
+        const auto texts = log.texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& text) { return text.find("The line of COM2 is gone") == 0; }),
+                  1);
+
+        medium.Close();
+        test_util::PseudoTerminal next;
+        ASSERT_TRUE(serial_test::MapComPort(2, next.SlavePath()));
+        ASSERT_EQ(medium.Open(), 0);
+        EXPECT_FALSE(medium.IsLineGone());
+        EXPECT_EQ(medium.Write(frame, 3), 3);
+    }
+}
+
 // A frame that a parser finds by its first byte, which no other byte of it repeats; its number
 // (below 126 * 126) follows.
 constexpr std::uint8_t kFrameStart = 0x7E;

@@ -322,6 +322,38 @@ TEST(Vi7Davirev, AlignmentAndProvingBetweenTwoEndpoints)
     EXPECT_LE(pair.clock.NowMs() - 1000, 4010);
 }
 
+// Each end polled as the comm-link thread polls it: when bytes wait on its medium, or when the
+// time the protocol gave after its last poll has run out. An idle link in service stays in service
+// for ten seconds of its clock (every timer fired when due) while each end is polled a few times
+// a second, not every 10 ms.
+TEST(Vi7Davirev, AnIdleLinkIsPolledOnlyWhenAFrameWaitsOrItsNextTimerFallsDue)
+{
+    LinkPair<CVI7DavirevLayer2> pair;
+    ASSERT_TRUE(pair.Align());
+    constexpr int kMilliseconds = 10000;
+    std::int64_t due[2] = {0, 0};
+    int polls[2] = {0, 0};
+    for (int elapsed = 0; elapsed < kMilliseconds; ++elapsed) {
+        pair.clock.Advance(1);
+        for (int side = 0; side < 2; ++side) {
+            const std::int64_t now = pair.clock.NowMs();
+            if (pair.media[side]->GetRxPending() == 0 && (due[side] < 0 || now < due[side]))
+                continue;
+            bool received = false, pending = false;
+            pair.protocols[side]->Poll(received, pending);
+            ++polls[side];
+            const std::int32_t wait = pair.protocols[side]->TimerWaitMs();
+            due[side] = wait == CLayer2::kNoTimerDue ? -1 : now + wait;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(pair.protocols[side]->IsLinkUp()) << "every timer fired when it fell due";
+        EXPECT_GT(polls[side], 0);
+        EXPECT_LE(polls[side], kMilliseconds / 1000 * 5) << "polled " << polls[side] << " times";
+    }
+}
+
 TEST(Vi7Davirev, DamagedMsuIsDroppedAndSentAgain)
 {
     LinkPair<CVI7DavirevLayer2> pair;

@@ -1,7 +1,8 @@
 // Every protocol puts each frame on its medium whole: over a medium that takes at most eight
 // bytes a call it gives the rest until the frame is out, so the far end receives the very frames
-// an unhindered medium would carry; and a frame that a medium does not take is reported, kept,
-// and sent once the medium takes frames again.
+// an unhindered medium would carry; a frame that a medium does not take is reported, kept, and
+// sent once the medium takes frames again; and a protocol whose frames await answers counts a
+// frame the medium does not take as a try, so a medium that takes nothing ends its link.
 #include "communication/layer2.h"
 #include "communication/layer_types.h"
 #include "communication/zorm_layer2.h"
@@ -186,8 +187,19 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
     return name;
 }
 
+// Those whose frames await the peer's answer and are given up after some tries.
+std::vector<Case> AwaitingCases()
+{
+    std::vector<Case> cases;
+    std::copy_if(std::begin(kCases), std::end(kCases), std::back_inserter(cases), [](const Case& c) {
+        return std::string(c.name) == "SingleMsg" || std::string(c.name) == "ALI AT&T" || c.type == kZormType;
+    });
+    return cases;
+}
+
 class WriteContract : public ::testing::TestWithParam<Case> {};
 class RefusedWrite : public ::testing::TestWithParam<Case> {};
+class MediumTakingNothing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WriteContract, EveryFrameGoesOutWholeOverAMediumThatTakesEightBytesACall)
 {
@@ -229,7 +241,30 @@ TEST_P(RefusedWrite, IsReportedAndTheFrameKeptAndSentLater)
     EXPECT_TRUE(pair.NearErrorCodes().empty());
 }
 
+// While the link is up the near end's medium stops taking anything and the peer falls silent (its
+// line is gone): the frame the near end sends, and every frame it retries, is refused. Each
+// refusal counts as a try, and after the last the link is down, as with a peer that answers
+// nothing; a protocol that retried the refused frame at every poll would keep the link up for
+// ever.
+TEST_P(MediumTakingNothing, EndsTheLinkAfterTheTries)
+{
+    const Case& c = GetParam();
+    Pair pair(c, 0);
+    for (int step = 0; step < 1000; ++step)
+        pair.Step();
+    ASSERT_TRUE(pair.near.protocol->IsLinkUp());
+    pair.near.medium.refuseWrites = true;
+    ASSERT_TRUE(pair.near.protocol->Send(c.message.data(), static_cast<std::int32_t>(c.message.size()), 0));
+    bool down = false;
+    for (int step = 0; step < 6000 && !down; ++step) {
+        pair.near.AdvanceAndPoll(10);
+        down = !pair.near.protocol->IsLinkUp();
+    }
+    EXPECT_TRUE(down) << "within a minute";
+}
+
 INSTANTIATE_TEST_SUITE_P(Protocols, WriteContract, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Protocols, MediumTakingNothing, ::testing::ValuesIn(AwaitingCases()), CaseName);
 // Those whose pair brings its link up by itself.
 INSTANTIATE_TEST_SUITE_P(Protocols, RefusedWrite, ::testing::ValuesIn(DeliveringCases()), CaseName);
 

@@ -381,6 +381,7 @@ TEST_F(ZormLayer2Test, AnsweringThePeerKeepsAWaitingControlFrame)
 }
 
 // A time frame the medium refused was never seen by the peer: the link must not come up on it.
+// It counts as a try: it goes again when its acknowledgement does not come.
 TEST_F(ZormLayer2Test, AFailedWriteOfTheTimeFrameKeepsTheLinkDown)
 {
     Poll();
@@ -390,13 +391,31 @@ TEST_F(ZormLayer2Test, AFailedWriteOfTheTimeFrameKeepsTheLinkDown)
     for (int i = 0; i < 3; ++i)
         Poll();
     EXPECT_FALSE(protocol.IsLinkUp());
+    EXPECT_EQ(TakeWrites().size(), 1u) << "the opening only";
+    Advance(801);
     const auto writes = TakeWrites();
-    ASSERT_EQ(writes.size(), 2u) << "the time frame is written again at the next poll";
-    EXPECT_EQ(writes[1][0], CZORMLayer2::kTypeTime);
-    Feed(Ack(writes[1][1]));
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0][0], CZORMLayer2::kTypeTime);
+    Feed(Ack(writes[0][1]));
     Poll();
     Poll();
     EXPECT_TRUE(protocol.IsLinkUp());
+}
+
+// The line of an idle link goes away: the keep-alive the medium refuses counts as a try, and after
+// the last one the link is down, as with a peer that answers nothing.
+TEST_F(ZormLayer2Test, AMediumThatTakesNothingEndsTheLinkAfterTheTries)
+{
+    OpenLink();
+    Poll();  // the keep-alive timer starts
+    medium.failWrites = 1000;
+    Advance(5001);
+    for (int i = 0; i < 5; ++i)
+        Advance(801);
+    EXPECT_TRUE(protocol.IsLinkUp());
+    Advance(801);
+    EXPECT_FALSE(protocol.IsLinkUp());
+    EXPECT_EQ(medium.failWrites, 1000 - 6) << "written six times, the first included";
 }
 
 TEST_F(ZormLayer2Test, DropsDamagedFramesAndFramesCutOffForMoreThanASecond)

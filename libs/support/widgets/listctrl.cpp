@@ -98,31 +98,54 @@ std::uintptr_t ListCtrl::GetItemData(int row) const
 void ListCtrl::SortItems(const std::function<int(std::uintptr_t, std::uintptr_t)>& compare)
 {
     const int count = topLevelItemCount();
-    QTreeWidgetItem* current = currentItem();
-    std::vector<QTreeWidgetItem*> selected;
     std::vector<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        QTreeWidgetItem* item = topLevelItem(r);
-        if (item->isSelected())
-            selected.push_back(item);
-        rows.push_back(item);
-    }
+    for (int r = 0; r < count; ++r)
+        rows.push_back(topLevelItem(r));
     std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
         return compare(static_cast<std::uintptr_t>(a->data(0, kItemDataRole).toULongLong()),
                        static_cast<std::uintptr_t>(b->data(0, kItemDataRole).toULongLong())) < 0;
     });
-    // The rows are taken out and put back in their new order; taking them keeps their texts,
-    // data and colours, but not the selection, which is restored afterwards. The owner hears of
-    // no selection change: the same rows stay selected.
+    ReorderRows(rows);
+    viewport()->update();
+}
+
+void ListCtrl::ReorderRows(const std::vector<QTreeWidgetItem*>& rows)
+{
+    const int count = topLevelItemCount();
+    if (static_cast<int>(rows.size()) != count)
+        return;
+    bool same = true;
+    for (int r = 0; r < count && same; ++r)
+        same = topLevelItem(r) == rows[static_cast<std::size_t>(r)];
+    if (same)
+        return;
+    QTreeWidgetItem* current = currentItem();
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    // The rows are taken out at once and put back in their new order; taking them keeps their
+    // texts, data and colours, but not the selection, which is restored afterwards.
     const QSignalBlocker blocker(selectionModel());
-    while (topLevelItemCount() > 0)
-        takeTopLevelItem(0);
-    for (QTreeWidgetItem* item : rows)
-        addTopLevelItem(item);
+    invisibleRootItem()->takeChildren();
+    addTopLevelItems(QList<QTreeWidgetItem*>(rows.begin(), rows.end()));
     for (QTreeWidgetItem* item : selected)
         item->setSelected(true);
     if (current)
         setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    viewport()->update();
+}
+
+void ListCtrl::MoveRow(int from, int to)
+{
+    const int count = topLevelItemCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    QTreeWidgetItem* item = topLevelItem(from);
+    const bool wasCurrent = currentItem() == item;
+    const bool wasSelected = item->isSelected();
+    const QSignalBlocker blocker(selectionModel());
+    takeTopLevelItem(from);
+    insertTopLevelItem(to, item);
+    if (wasSelected)
+        item->setSelected(true);
+    if (wasCurrent)
+        setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
 }

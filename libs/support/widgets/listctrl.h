@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class ListCtrl : public QTreeWidget {
     Q_OBJECT
@@ -43,6 +44,12 @@ public:
     // comes first). Rows that compare equal keep their order; selection and focus stay with
     // their rows.
     void SortItems(const std::function<int(std::uintptr_t, std::uintptr_t)>& compare);
+    // Puts the rows in the order given (every row of the list, each once); selection and focus
+    // stay with their rows, and the owner hears of no selection change. Rows already in that
+    // order are left alone.
+    void ReorderRows(const std::vector<QTreeWidgetItem*>& rows);
+    // Moves the row at `from` to `to`, an index of the list without it; the same promises.
+    void MoveRow(int from, int to);
 
     QTreeWidgetItem* Row(int row) const { return topLevelItem(row); }
 

@@ -4,16 +4,21 @@
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/take_all.h"
+#include "testing/write_killer.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace helpers_test {
 
@@ -112,6 +117,44 @@ TEST(RunRoot, LeadsTheSharedPlacesIntoAPrivateRootAndRemovesIt)
         EXPECT_EQ(st.st_mode & 07777, 0700u) << "sockets and the instance lock stay the user's own";
     }
     EXPECT_FALSE(fs::exists(path));
+}
+
+// A child that makes its file, then writes three bytes to it, one of them from a thread of its
+// own, and writes elsewhere too: killed at each of its four calls on the folder's file in turn,
+// it leaves what the calls before had done.
+TEST(WriteKiller, KillsTheWriterAtEachOfItsCallsOnTheFolder)
+{
+    const test_util::ScratchFolder folder("kill");
+    const test_util::ScratchFolder elsewhere("kill-elsewhere");
+    const std::string path = folder / "file";
+    const auto work = [&] {
+        const int other = ::open((elsewhere / "other").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        (void)!::write(fd, "a", 1);
+        (void)!::write(other, "x", 1);
+        std::thread([fd] { (void)!::write(fd, "b", 1); }).join();
+        (void)!::write(fd, "c", 1);
+        ::close(fd);
+        ::close(other);
+    };
+    const test_util::WriteKillRun whole = test_util::RunKilledAtWrite(work, folder.path().string(), 0);
+    ASSERT_TRUE(whole.traced);
+    EXPECT_TRUE(whole.finished);
+    EXPECT_FALSE(whole.killed);
+    EXPECT_EQ(whole.calls, 4) << "the create and three writes; the other folder's calls do not count";
+    EXPECT_EQ(test_util::read_file(path), "abc");
+
+    for (int kill = 1; kill <= whole.calls; ++kill) {
+        SCOPED_TRACE(kill);
+        fs::remove(path);
+        const test_util::WriteKillRun run = test_util::RunKilledAtWrite(work, folder.path().string(), kill);
+        EXPECT_TRUE(run.killed);
+        EXPECT_FALSE(run.finished);
+        EXPECT_EQ(run.calls, kill);
+        EXPECT_NE(run.killedAt.find(kill == 1 ? "open" : "write"), std::string::npos) << run.killedAt;
+        EXPECT_EQ(fs::exists(path), kill > 1);
+        EXPECT_EQ(test_util::read_file(path), std::string("abc").substr(0, static_cast<std::size_t>(std::max(kill - 2, 0))));
+    }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "zorm/diagnostics/core/memory_tools.h"
 
 #include "support/string_table.h"
+#include "support/syserrx.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace {
@@ -352,11 +357,26 @@ std::string MemoryDumpPath(const std::string& folder, const std::tm& local)
     return (std::filesystem::path(folder) / MemoryDumpFileName(local)).string();
 }
 
-bool AppendMemoryDump(const std::string& path, const std::string& lines)
+bool AppendMemoryDump(const std::string& path, std::string& lines, FileCalls& calls)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file.is_open())
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
         return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A line cut by a writer that stopped in its middle goes before the next lines.
+    const std::int64_t whole = whole_lines_length(fd, status.st_size, LineUnits::Bytes, 0);
+    if (whole < 0 || (whole < status.st_size && calls.Truncate(fd, whole) != 0)) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The memory dump [%s] could not be read or cut", path.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (whole < status.st_size)
+        SYSERR_PRINT(3, "The memory dump [%s] ended in an unfinished line; it was cut off", path.c_str());
+
     std::string text;
     text.reserve(lines.size() + lines.size() / 50);
     for (const char c : lines) {
@@ -364,7 +384,19 @@ bool AppendMemoryDump(const std::string& path, const std::string& lines)
             text += '\r';
         text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    return static_cast<bool>(file);
+    const AppendOutcome outcome = write_whole_at(fd, text, whole, calls);
+    ::close(fd);
+    if (outcome.complete) {
+        lines.clear();
+        return true;
+    }
+    // The lines that stayed whole in the file are written: they leave the buffer.
+    std::size_t kept = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(outcome.kept), '\n'));
+    std::size_t end = 0;
+    while (kept > 0 && end < lines.size()) {
+        end = lines.find('\n', end) + 1;
+        --kept;
+    }
+    lines.erase(0, end);
+    return false;
 }

@@ -3,6 +3,8 @@
 // page the display shows and its paging, and the lines and file of a memory dump. Plain functions.
 #pragma once
 
+#include "support/appendfile.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -138,6 +140,9 @@ std::string MemoryDumpLine(std::uint64_t address, const std::array<std::uint8_t,
 // The dump file's name for a start at this local time: "%Y%m%d%H%M.mem"; joined to the folder.
 std::string MemoryDumpFileName(const std::tm& local);
 std::string MemoryDumpPath(const std::string& folder, const std::tm& local);
-// Appends the lines, upper-cased and with CR LF line ends, to the file (made when missing);
-// false when the file cannot be opened or written.
-bool AppendMemoryDump(const std::string& path, const std::string& lines);
+// Appends the lines, upper-cased and with CR LF line ends, to the file (made when missing) in one
+// write after its last whole line (a line cut by a writer that stopped in its middle goes first).
+// What reached the file leaves `lines`: all of it; nothing when the write failed and was taken
+// back; the lines that stayed whole when even that failed. So a retry writes exactly what is not
+// in the file yet. False when the file cannot be opened or written.
+bool AppendMemoryDump(const std::string& path, std::string& lines, FileCalls& calls = SystemFileCalls());

@@ -5,6 +5,7 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "testing/filling_disk.h"
 #include "testing/scratch_folder.h"
 #include "zorm/diagnostics/mem_save_file_dlg.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -214,6 +215,54 @@ TEST_F(MemoryDumpTest, AnUnwritableFolderAsksAndCancelKeepsTheLines)
     EXPECT_TRUE(dlg.FlushToFile());
     EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0x0010, 2, 16, false));
     EXPECT_TRUE(dlg.Pending().empty());
+}
+
+// The disk fills up in the middle of the dump's first append, and the supervisor makes room and
+// retries: the file then holds each address's line once, whether the part the failed write put in
+// was taken back or, the file system failing that too, stayed in the file.
+TEST_F(MemoryDumpTest, AFullDiskInTheMiddleOfAnAppendThenRetryWritesEachLineOnce)
+{
+    class Disk : public test_util::FillingDisk {
+    public:
+        bool truncateFails = false;
+        int Truncate(int fd, std::int64_t length) override
+        {
+            if (!truncateFails)
+                return FillingDisk::Truncate(fd, length);
+            errno = EIO;
+            return -1;
+        }
+    };
+    for (const bool takenBack : {true, false}) {
+        SCOPED_TRACE(takenBack ? "the part taken back" : "the part left in the file");
+        fs::remove_all(GetDataFolder(kMemoryFolder));
+        fs::create_directories(GetDataFolder(kMemoryFolder));
+        MemSaveFileDlg& dlg = Open({4, 2, kProc80C152, kMemExternal, false});
+        Disk disk;
+        disk.SetRoom(5000);  // the first append holds more than 10,000 bytes
+        disk.truncateFails = !takenBack;
+        dlg.SetFileCalls(disk);
+        int boxes = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++boxes;
+            disk.SetRoom(test_util::FillingDisk::kUnlimited);
+            disk.truncateFails = false;
+            box->button(QMessageBox::Retry)->click();
+        });
+        watch.start(1);
+        SetRange(0x0000, 0x0C7F);
+        QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
+        ASSERT_TRUE(DumpEnded());
+        watch.stop();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_GE(disk.Refused(), 1) << "the disk did fill up";
+        EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0, 200, 16, false));
+        EXPECT_TRUE(dlg.Pending().empty());
+    }
 }
 
 }  // namespace

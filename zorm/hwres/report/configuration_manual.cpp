@@ -116,7 +116,9 @@ std::string ConfigurationManual::SystemName() const
 
 bool ConfigurationManual::Generate()
 {
+    m_bWriteFailed = false;
     bool result = m_page.OpenFile(m_pProgress, m_strPath);
+    m_bWriteFailed = !result && m_page.CreateFailed();
     if (result) {
         if (!CheckTables())
             return false;
@@ -139,9 +141,15 @@ bool ConfigurationManual::Generate()
         result = result && written(WriteConsolePinOut()) && written(WritePowerRequirements()) &&
                  written(WriteGlossary()) && written(WriteTestsCheckList());
         result = result && WriteTableOfContents(true);
+        // Only a complete report takes the old one's place.
+        if (result)
+            result = m_page.CloseFile();
+        else
+            m_page.DiscardFile();
+        m_bWriteFailed = !result && !(m_pStop && m_pStop->load());
     }
     if (m_pProgress)
-        m_pProgress->PostMessage(WM_APP_REPORT_DONE, 0);
+        m_pProgress->PostMessage(WM_APP_REPORT_DONE, m_bWriteFailed ? kReportNotWritten : 0);
     return result;
 }
 

@@ -76,10 +76,16 @@ public:
     // program's end).
     void SetStopFlag(const std::atomic<bool>* stop) { m_pStop = stop; }
 
-    // Writes the whole manual; true when every step succeeded. Without a document or one of
-    // its copies nothing is written and the dialog hears nothing more; otherwise it is told the
-    // number of pages expected first and the end last.
+    // Writes the whole manual; true when every step succeeded and the report took the place of
+    // the old one. Without a document or one of its copies nothing is written and the dialog
+    // hears nothing more; otherwise it is told the number of pages expected first and the end
+    // last, the end with kReportNotWritten when the report could not be written.
     bool Generate();
+    // Whether the last Generate failed because the report could not be made or written (rather
+    // than by the dialog's answer, a report that cannot be replaced, or the program's end).
+    bool WriteFailed() const { return m_bWriteFailed; }
+    // The calls that change the report's file (the system's unless a test gives others).
+    void SetFileCalls(FileCalls& calls) { m_page.SetFileCalls(calls); }
 
     // Tells the progress dialog the page being composed.
     void PostPageProgress();
@@ -342,4 +348,5 @@ private:
     const std::atomic<bool>* m_pStop = nullptr;
     // Where the first writing of the contents pages ended.
     long m_nContentsEnd = -1;
+    bool m_bWriteFailed = false;
 };

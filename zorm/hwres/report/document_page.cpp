@@ -12,11 +12,6 @@ void CharacterRow::Clear()
     }
 }
 
-DocumentPage::DocumentPage()
-{
-    Clear();
-}
-
 void DocumentPage::Clear()
 {
     for (CharacterRow& row : m_rows)

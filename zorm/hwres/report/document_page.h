@@ -7,14 +7,21 @@
 // (names from the database among them) stay texts: a character that is markup in HTML is written
 // as its character reference, a control character takes its cell as a blank, and a letter whose
 // code a box character shares is never drawn as a line.
+//
+// The file is written beside the report under a temporary name and takes the report's place only
+// when it is closed complete, so an existing report stays whole until then, whatever happens to
+// the program or the disk meanwhile. Each page is built in memory and written with one call.
 #pragma once
 
 #include <array>
-#include <cstdio>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class AtomicReplacement;
+class FileCalls;
 class ReportDialogLink;
 
 // One row of the page; columns 0 to 76 are used.
@@ -59,17 +66,31 @@ public:
     static constexpr std::string_view kTail = "</body>\n</html>";
 
     DocumentPage();
-    // Ends an open file with the closing text; a failure to write it is ignored.
+    // A file still open is dropped: the report it was to replace stays as it was.
     virtual ~DocumentPage();
     DocumentPage(const DocumentPage&) = delete;
     DocumentPage& operator=(const DocumentPage&) = delete;
 
-    // Creates the report file at `path` and writes its head. An existing file is replaced only
-    // when the dialog allows it (the dialog is hidden while it asks); a refusal or a file that
-    // cannot be deleted or created answers false and leaves the file closed. Without a dialog
-    // the answer to the question is No.
+    // Starts the report file for `path` and writes its head. An existing report is replaced only
+    // when the dialog allows it (the dialog is hidden while it asks); one that cannot be replaced
+    // (no file, or read-only) is told to the dialog as a report that cannot be deleted. A refusal,
+    // or a file that cannot be replaced or made, answers false and leaves the file closed.
+    // Without a dialog the answer to the question is No.
     bool OpenFile(ReportDialogLink* dialog, const std::string& path);
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const;
+    // Whether the last OpenFile failed because the file could not be made (rather than by the
+    // dialog's answer or a report that cannot be replaced).
+    bool CreateFailed() const { return m_createFailed; }
+    // Ends the file with the closing text and puts it in the report's place: false, the old report
+    // kept, when a write since OpenFile failed or the replacement does (logged). Closed after.
+    bool CloseFile();
+    // Drops the file: the old report stays.
+    void DiscardFile();
+    // The file the pages go to while the page is open, under its temporary name (empty when
+    // closed).
+    const std::string& WritingPath() const;
+    // The calls that change the file (the system's unless a test gives others).
+    void SetFileCalls(FileCalls& calls) { m_calls = &calls; }
 
     // Every cell of the page becomes a blank.
     void Clear();
@@ -92,8 +113,8 @@ public:
     void SetFooter(int pageNumber);
     int PageNumber() const { return m_nPageNumber; }
 
-    // Appends the page to the file; false when the file is not open (nothing written) or a
-    // write failed (the rest of the page is skipped).
+    // Appends the page to the file; false when the file is not open or a write failed (nothing
+    // more is written to it then).
     bool WritePage();
     // Writes a table-of-contents page: the head first when `head` (at the start of the file),
     // a page break before it when `pageBreak`, and the file positioned at its end afterwards
@@ -103,10 +124,11 @@ public:
     // The position in the file where the next write goes; -1 when the file is not open.
     long Position() const;
     // For contents pages that, written again, take more bytes than at first (a page number of
-    // four digits): keeps what the file holds from `contentsEnd` on and positions at the start,
-    // so the contents are written anew (head flag set, seek-to-end flag clear); EndTocRewrite then
-    // writes the kept bytes after them, cuts the file there and positions at its end. False when
-    // the kept bytes cannot be read or written back.
+    // four digits): keeps what the file holds from `contentsEnd` on and positions at the start
+    // of a new temporary file, so the contents are written anew (head flag set, seek-to-end flag
+    // clear); EndTocRewrite then copies the kept bytes after them (within the system, the pages
+    // never passing through the program) and positions at the end. False when the new file cannot
+    // be made or the kept bytes cannot be copied.
     bool BeginTocRewrite(long contentsEnd);
     bool EndTocRewrite();
 
@@ -123,14 +145,27 @@ private:
     // A vertical stroke in column `fixed` or a horizontal one in row `fixed`, from `first` to
     // `last`.
     void DrawStroke(bool vertical, int fixed, int first, int last);
-    bool Write(std::string_view text);
-    bool WriteRow(int row, BoxConversion conversion, const TocLink* link, bool& error);
-    bool WriteAnchor();
-    void CloseFile();
+    // Adds the text to the page being built, every line feed as CR LF.
+    void Put(std::string_view text);
+    void PutRow(int row, BoxConversion conversion, const TocLink* link);
+    void PutAnchor();
+    // Writes the bytes at the write position in one call and moves it past them; false when the
+    // file is not open, or a write failed now or before (logged once).
+    bool WriteAtPosition(std::string_view bytes);
+    bool Failed(const char* call);
 
     std::array<CharacterRow, kRows> m_rows;
     int m_nPageNumber = 0;
-    std::FILE* m_file = nullptr;
-    // The bytes after the contents pages while they are written anew.
-    std::string m_keptTail;
+    std::string m_path;  // the report's
+    std::unique_ptr<AtomicReplacement> m_file;
+    // While the contents are written anew: the file that holds the pages after them, and where.
+    std::unique_ptr<AtomicReplacement> m_keptFile;
+    std::int64_t m_keptFrom = 0;
+    std::int64_t m_keptLength = 0;
+    FileCalls* m_calls;
+    std::int64_t m_position = 0;  // where the next write goes
+    std::int64_t m_end = 0;       // the file's length
+    bool m_failed = false;
+    bool m_createFailed = false;
+    std::string m_out;  // the page being built
 };

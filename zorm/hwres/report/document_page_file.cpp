@@ -1,14 +1,21 @@
 // The page's HTML file: opening it (with the dialog's questions about an existing report),
-// the pages and the table-of-contents pages, and the closing text.
+// the pages and the table-of-contents pages, and the closing text that puts it in the report's
+// place.
 #include "zorm/hwres/report/document_page.h"
 
+#include "support/appendfile.h"
+#include "support/atomicfile.h"
+#include "support/syserrx.h"
 #include "zorm/hwres/report/box_characters.h"
 #include "zorm/hwres/report/report_dialog_link.h"
 
-#include <cstdio>
-#include <filesystem>
-
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,11 +25,8 @@ constexpr std::string_view kPageBreak = "<P style=\"page-break-before: always\">
 // them keep their box characters but the rule.
 constexpr int kFirstBodyRow = 3;
 constexpr int kLastBodyRow = 56;
-
-bool IsBlank(const unsigned char* cell)
-{
-    return !cell || *cell == ' ';
-}
+// A page as the browser gets it is about this long: 59 rows of 77 cells, most of them a blank.
+constexpr std::size_t kPageBytes = 59 * 77 * 6 + 200;
 
 // A text's character as the page shows it: the characters that are markup in HTML as their
 // references, every other one as it stands.
@@ -40,175 +44,247 @@ std::string_view EscapedText(const unsigned char& character)
 
 }  // namespace
 
-DocumentPage::~DocumentPage()
+DocumentPage::DocumentPage() : m_calls(&SystemFileCalls())
 {
-    CloseFile();
+    Clear();
+    m_out.reserve(kPageBytes);
 }
 
-void DocumentPage::CloseFile()
+DocumentPage::~DocumentPage()
 {
-    if (!m_file)
-        return;
-    Write(kTail);
-    std::fclose(m_file);
-    m_file = nullptr;
+    DiscardFile();
+}
+
+bool DocumentPage::IsOpen() const
+{
+    return m_file != nullptr;
+}
+
+const std::string& DocumentPage::WritingPath() const
+{
+    static const std::string none;
+    return m_file ? m_file->TemporaryPath() : none;
+}
+
+void DocumentPage::DiscardFile()
+{
+    m_file.reset();
+    m_keptFile.reset();
 }
 
 bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
 {
-    CloseFile();
-    std::error_code error;
-    if (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)) {
+    DiscardFile();
+    m_createFailed = false;
+    struct stat status {};
+    const bool exists = ::lstat(path.c_str(), &status) == 0;
+    if (exists) {
         if (dialog)
             dialog->ShowDialog(false);
         const int answer = dialog ? dialog->SendPathMessage(WM_APP_REPORT_OVERWRITE, path) : 0;
         if (answer != kAnswerYes)
             return false;
-        if (std::remove(path.c_str()) != 0) {
-            if (dialog)
-                dialog->SendPathMessage(WM_APP_REPORT_DELETE_FAILED, path);
-            return false;
-        }
+    }
+    // A report that could not be deleted (a folder in its place, a read-only file) is not
+    // replaced either.
+    auto file = std::make_unique<AtomicReplacement>(path, AtomicReplacement::ReadOnlyTarget::refuse);
+    if (exists && (!(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || !file->IsReady())) {
+        if (dialog)
+            dialog->SendPathMessage(WM_APP_REPORT_DELETE_FAILED, path);
+        return false;
     }
     if (dialog)
         dialog->ShowDialog(true);
-    // Read as well as written: the contents pages may have to be written anew before the rest.
-    m_file = std::fopen(path.c_str(), "w+b");
-    if (!m_file)
+    if (!file->IsReady()) {
+        m_createFailed = true;
         return false;
-    std::fseek(m_file, 0, SEEK_SET);
-    Write(kHead);
+    }
+    m_file = std::move(file);
+    m_path = path;
+    m_position = 0;
+    m_end = 0;
+    m_failed = false;
+    m_out.clear();
+    Put(kHead);
+    WriteAtPosition(m_out);  // a failure here leaves the report unfinished, which CloseFile tells
     return true;
 }
 
-bool DocumentPage::Write(std::string_view text)
+bool DocumentPage::CloseFile()
 {
-    // The file is written as text: a line feed goes to the disk as CR LF.
-    bool written = true;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t feed = text.find('\n', start);
-        const std::string_view run = text.substr(start, feed == std::string_view::npos ? feed : feed - start);
-        if (!run.empty() && std::fwrite(run.data(), 1, run.size(), m_file) != run.size())
-            written = false;
-        if (feed == std::string_view::npos)
-            break;
-        if (std::fwrite("\r\n", 1, 2, m_file) != 2)
-            written = false;
-        start = feed + 1;
-    }
-    return written;
+    if (!m_file)
+        return false;
+    m_out.clear();
+    Put(kTail);
+    m_position = m_end;
+    bool closed = WriteAtPosition(m_out) && !m_failed;
+    closed = closed && m_file->Commit();
+    if (!closed)
+        SYSERR_PRINT(4, "The report [%s] is not complete; the file in its place stays as it was",
+                     m_file->TemporaryPath().c_str());
+    DiscardFile();
+    return closed;
 }
 
-bool DocumentPage::WriteAnchor()
+bool DocumentPage::Failed(const char* call)
+{
+    if (!m_failed)
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The report [%s] could not be written (%s)",
+                           m_file ? m_file->TemporaryPath().c_str() : "", call);
+    m_failed = true;
+    return false;
+}
+
+bool DocumentPage::WriteAtPosition(std::string_view bytes)
+{
+    if (!m_file || m_failed)
+        return false;
+    const int fd = m_file->Descriptor();
+    while (!bytes.empty()) {
+        const ssize_t n = m_calls->WriteAt(fd, bytes.data(), bytes.size(), m_position);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return Failed("write");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        m_position += n;
+    }
+    m_end = std::max(m_end, m_position);
+    return true;
+}
+
+void DocumentPage::Put(std::string_view text)
+{
+    // The file is written as text: a line feed goes to the disk as CR LF.
+    for (std::size_t feed = text.find('\n'); feed != std::string_view::npos; feed = text.find('\n')) {
+        m_out.append(text.substr(0, feed)).append("\r\n");
+        text.remove_prefix(feed + 1);
+    }
+    m_out.append(text);
+}
+
+void DocumentPage::PutAnchor()
 {
     char anchor[40];
     std::snprintf(anchor, sizeof anchor, "<a name=\"%.3d\"></a>", m_nPageNumber);
-    return Write("<tt>") && Write(anchor);
+    Put("<tt>");
+    Put(anchor);
 }
 
-bool DocumentPage::WriteRow(int row, BoxConversion conversion, const TocLink* link, bool& error)
+void DocumentPage::PutRow(int row, BoxConversion conversion, const TocLink* link)
 {
-    for (int column = 0; column < kColumns && !error; ++column) {
-        const unsigned char character = *GetCell(column, row);
-        std::string_view text;
-        char linkText[48];
-        char plain = static_cast<char>(character);
+    const unsigned char* cells = m_rows[static_cast<std::size_t>(row)].Cell(0);
+    for (int column = 0; column < kColumns; ++column) {
+        const unsigned char character = cells[column];
         if (link && column == 73) {
+            char linkText[48];
             std::snprintf(linkText, sizeof linkText, "<a href=\"#%.3d\">%.3d</a>", link->page, link->page);
-            text = linkText;
+            Put(linkText);
             column += 2;
         } else if (character == ' ') {
-            const bool kept = column != 0 && column != kLastColumn && !IsBlank(GetCell(column - 1, row)) &&
-                              !IsBlank(GetCell(column + 1, row));
-            text = kept ? std::string_view(" ") : std::string_view("&nbsp;");
-        } else if (IsTextCell(column, row)) {
-            text = EscapedText(*GetCell(column, row));
-        } else if (conversion == BoxConversion::All || character == report_boxes::kHorizontal) {
-            text = report_boxes::HtmlOf(character);
+            const bool kept =
+                column != 0 && column != kLastColumn && cells[column - 1] != ' ' && cells[column + 1] != ' ';
+            m_out.append(kept ? std::string_view(" ") : std::string_view("&nbsp;"));
+        } else if (m_rows[static_cast<std::size_t>(row)].IsText(column)) {
+            m_out.append(EscapedText(character));
+        } else if (const std::string_view html = report_boxes::HtmlOf(character);
+                   !html.empty() && (conversion == BoxConversion::All || character == report_boxes::kHorizontal)) {
+            m_out.append(html);
+        } else if (character == '\n') {
+            m_out.append("\r\n");
+        } else {
+            m_out.push_back(static_cast<char>(character));
         }
-        if (text.empty())
-            text = std::string_view(&plain, 1);
-        if (!Write(text))
-            error = true;
     }
-    return Write("<br>\n");
+    m_out.append("<br>\r\n");
 }
 
 bool DocumentPage::WritePage()
 {
     if (!m_file)
         return false;
-    bool error = !Write(kPageBreak);
-    WriteAnchor();
-    for (int row = 0; row < kRows && !error; ++row)
-        WriteRow(row, BoxConversion::All, nullptr, error);
-    Write("</tt>");
-    // What the buffer still holds must reach the file too.
-    if (std::fflush(m_file) != 0)
-        error = true;
-    return !error;
+    m_out.clear();
+    Put(kPageBreak);
+    PutAnchor();
+    for (int row = 0; row < kRows; ++row)
+        PutRow(row, BoxConversion::All, nullptr);
+    Put("</tt>");
+    return WriteAtPosition(m_out);
 }
 
 bool DocumentPage::WriteTocPage(const std::vector<TocLink>& links, bool head, bool pageBreak, bool seekToEnd)
 {
     if (!m_file)
         return false;
-    bool error = false;
+    m_out.clear();
     if (head) {
-        error |= std::fseek(m_file, 0, SEEK_SET) != 0;
-        error |= !Write(kHead);
+        m_position = 0;
+        Put(kHead);
     }
     if (pageBreak)
-        error |= !Write(kPageBreak);
-    error |= !WriteAnchor();
+        Put(kPageBreak);
+    PutAnchor();
     std::size_t next = 0;
     for (int row = 0; row < kRows; ++row) {
         const bool body = row >= kFirstBodyRow && row <= kLastBodyRow;
         const TocLink* link = nullptr;
         if (body && next < links.size() && links[next].row == row)
             link = &links[next++];
-        bool rowError = false;
-        error |= !WriteRow(row, body ? BoxConversion::All : BoxConversion::HorizontalOnly, link, rowError);
-        error |= rowError;
+        PutRow(row, body ? BoxConversion::All : BoxConversion::HorizontalOnly, link);
     }
-    error |= !Write("</tt>");
+    Put("</tt>");
+    const bool written = WriteAtPosition(m_out);
     if (seekToEnd)
-        error |= std::fseek(m_file, 0, SEEK_END) != 0;
-    error |= std::fflush(m_file) != 0;
-    return !error;
+        m_position = m_end;
+    return written;
 }
 
 long DocumentPage::Position() const
 {
-    return m_file ? std::ftell(m_file) : -1;
+    return m_file ? static_cast<long>(m_position) : -1;
 }
 
 bool DocumentPage::BeginTocRewrite(long contentsEnd)
 {
-    m_keptTail.clear();
-    if (!m_file || contentsEnd < 0 || std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_END) != 0)
+    m_keptFile.reset();
+    if (!m_file || m_failed || contentsEnd < 0 || contentsEnd > m_end)
         return false;
-    const long end = std::ftell(m_file);
-    if (end < contentsEnd || std::fseek(m_file, contentsEnd, SEEK_SET) != 0)
-        return false;
-    m_keptTail.resize(static_cast<std::size_t>(end - contentsEnd));
-    if (!m_keptTail.empty() && std::fread(m_keptTail.data(), 1, m_keptTail.size(), m_file) != m_keptTail.size()) {
-        m_keptTail.clear();
-        return false;
-    }
-    return std::fseek(m_file, 0, SEEK_SET) == 0;
+    auto next = std::make_unique<AtomicReplacement>(m_path, AtomicReplacement::ReadOnlyTarget::refuse);
+    if (!next->IsReady())
+        return Failed("create");
+    m_keptFile = std::move(m_file);
+    m_keptFrom = contentsEnd;
+    m_keptLength = m_end - contentsEnd;
+    m_file = std::move(next);
+    m_position = 0;
+    m_end = 0;
+    return true;
 }
 
 bool DocumentPage::EndTocRewrite()
 {
-    if (!m_file)
+    if (!m_file || !m_keptFile || m_failed)
         return false;
-    // The kept bytes are the file's own: written as they are, without a second CR.
-    bool written = m_keptTail.empty() || std::fwrite(m_keptTail.data(), 1, m_keptTail.size(), m_file) == m_keptTail.size();
-    m_keptTail.clear();
-    written = std::fflush(m_file) == 0 && written;
-    const long end = std::ftell(m_file);
-    written = end >= 0 && ::ftruncate(::fileno(m_file), end) == 0 && written;
-    return std::fseek(m_file, 0, SEEK_END) == 0 && written;
+    // The kept bytes are the file's own: copied as they are, without a second CR.
+    std::int64_t copied = 0;
+    while (copied < m_keptLength) {
+        const ssize_t n =
+            m_calls->CopyRange(m_keptFile->Descriptor(), m_keptFrom + copied, m_file->Descriptor(), m_position + copied,
+                               static_cast<std::size_t>(m_keptLength - copied));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return Failed("copy");
+        }
+        copied += n;
+    }
+    m_keptFile.reset();
+    m_position += copied;
+    m_end = m_position;
+    return true;
 }

@@ -10,8 +10,10 @@
 inline constexpr std::uint32_t WM_APP_REPORT_PAGES = 0x800D;
 // Posted with the number of the page just composed.
 inline constexpr std::uint32_t WM_APP_REPORT_PAGE = 0x800E;
-// Posted when the generation ended, whether or not it succeeded.
+// Posted when the generation ended, whether or not it succeeded; with kReportNotWritten when the
+// report could not be made or written (the dialog says so), else 0.
 inline constexpr std::uint32_t WM_APP_REPORT_DONE = 0x800F;
+inline constexpr std::uintptr_t kReportNotWritten = 1;
 // Sent with the report's full path: the answer 6 (Yes) allows overwriting the existing report.
 inline constexpr std::uint32_t WM_APP_REPORT_OVERWRITE = 0x8010;
 // Sent with the path of a report that could not be deleted.

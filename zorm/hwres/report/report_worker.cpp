@@ -55,7 +55,13 @@ int ConfigurationReportWorker(ReportWorkerJob job)
     {
         ConfigurationManual manual(job.reportPath, job.dialog, std::move(job.tables));
         manual.SetStopFlag(job.stop);
+        if (job.fileCalls)
+            manual.SetFileCalls(*job.fileCalls);
         written = manual.Generate();
+        // The dialog has told the user (the end of the generation said so); the log keeps it.
+        if (manual.WriteFailed())
+            SYSERR_PRINT(4, "The configuration report [%s] could not be written; the previous report stays.",
+                         job.reportPath.c_str());
     }
     if (!written || (job.stop && job.stop->load()))
         return 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class FileCalls;
 class ReportDialogLink;
 
 inline constexpr const char* kReportFileName = "ZORMConfig.html";
@@ -35,6 +36,8 @@ struct ReportWorkerJob {
     const std::atomic<bool>* stop = nullptr;
     // Shows the finished report from the copy's path; called on the worker's thread.
     std::function<void(const ReportCopy& copy)> open;
+    // The calls that change the report's file; the system's when null (tests give others).
+    FileCalls* fileCalls = nullptr;
 };
 
 // Copies the report into `userFolder` (a separator added when it has none), replacing an older
@@ -47,5 +50,6 @@ ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string
 // that it can be opened by hand.
 std::string ReportShowingProblem(const ReportCopy& copy, bool opened);
 
-// Writes the report; when it was written, copies and opens it. Answers 0.
+// Writes the report; when it was written, copies and opens it; when it could not be written, the
+// failure is logged (the dialog has been told). Answers 0.
 int ConfigurationReportWorker(ReportWorkerJob job);

@@ -10,6 +10,8 @@
 #include "support/message_box_codes.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/messageboxdlg.h"
+#include "testing/filling_disk.h"
+#include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/controls/message_box.h"
@@ -215,6 +217,28 @@ TEST_F(ConfigurationReportDialog, TheProgramsEndFreesAWorkerWaitingForAnAnswerAn
     EXPECT_FALSE(runner.IsRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(read_file(path), "old report") << "the question answered No";
+    EXPECT_TRUE(browser.pages.empty());
+}
+
+// The Reports folder fills up while the new report is written over the old one: the user is told
+// as the dialog tells a report given up, the log keeps it, and the old report stays whole.
+TEST_F(ConfigurationReportDialog, AReportThatCannotBeWrittenIsSaidAndLoggedAndTheOldOneStays)
+{
+    test_util::write_file(path, "old report");
+    test_util::FillingDisk disk;
+    disk.SetRoom(64 * 1024);
+    auto job = Job(ReportTablesOf(HarborControlSystem()));
+    job->fileCalls = &disk;
+    BoxWatch watch(IDYES);
+    ConfigurationReportDlg dialog(std::move(job), runner);
+    test_util::LogCapture log;
+    Run(dialog);
+    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
+                                                     "An error occured while creating the report!"}));
+    EXPECT_TRUE(log.contains("The configuration report [" + path + "] could not be written"));
+    EXPECT_EQ(read_file(path), "old report");
+    EXPECT_EQ(test_util::folder_entries(scratch.path()), std::vector<std::string>{"ZORMConfig.html"});
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(browser.pages.empty());
 }
 

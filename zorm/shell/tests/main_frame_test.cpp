@@ -2,6 +2,7 @@
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/screenshot.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
 #include "zorm/shell/controls/message_box.h"
@@ -265,6 +266,55 @@ TEST(MainFrameSplash, TheLinkOpensOnlyWhenTheSplashEnds)
         EXPECT_EQ(peer.Received()[0].type, 111);
     }
     SplashWnd::EnableSplashScreen(false, false);
+    zorm_folders_detail::reset();
+}
+
+// The central processor's line goes away while the link is idle (its end of the pseudo-terminal
+// closes), and later a new line is on the same port: the status bar shows the link down although
+// no time-out of the protocol passed (the link's clock stands still), and the program connects
+// again by itself, on the new line.
+TEST(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBack)
+{
+    test_util::ScratchFolder scratch{"zorm-line"};
+    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    zorm_folders_detail::reset();
+    sZORMSettings = ZORMSettings{};
+    sZORMSettings.alarmType = 0;
+    auto peer = std::make_unique<ZurPeer>();
+    ASSERT_TRUE(peer->IsValid());
+    ASSERT_TRUE(peer->MapCom1());
+    test_util::ManualClock clock;
+    {
+        CMainFrame frame;
+        CZORMWinDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        frame.Link().SetClock(clock);
+        frame.ConnectLink();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.LinkPane()->text() == "   LINK UP";
+        }));
+
+        peer.reset();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.LinkPane()->text() == "LINK DOWN";
+        }));
+        EXPECT_FALSE(SaveScreenshot(frame, "zorm_line_gone_link_down").empty());
+
+        auto newPeer = std::make_unique<ZurPeer>();
+        ASSERT_TRUE(newPeer->IsValid());
+        ASSERT_TRUE(newPeer->MapCom1());
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.LinkPane()->text() == "   LINK UP";
+        })) << "the program connects again on the new line";
+        EXPECT_FALSE(SaveScreenshot(frame, "zorm_new_line_link_up").empty());
+        ASSERT_FALSE(newPeer->Received().empty());
+        EXPECT_EQ(newPeer->Received().front().type, 111) << "the opening went over the new line";
+        CloseAllMessageBoxes();
+        frame.Link().Shutdown();
+    }
     zorm_folders_detail::reset();
 }
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -166,6 +167,32 @@ TEST_F(ZormProgram, EndsWithZeroWhenAskedToEndWhateverWindowIsOpen)
         ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
         EXPECT_EQ(WEXITSTATUS(*status), 0);
     }
+}
+
+// The central processor's line goes away while the link waits for nothing (the peer closes its
+// end), and a new line is there on the same port: the program opens it and links again without a
+// restart.
+TEST_F(ZormProgram, LinksAgainOnANewLineAfterItsLineVanished)
+{
+    MakeFolders();
+    auto peer = std::make_unique<ZurPeer>();
+    ASSERT_TRUE(peer->IsValid());
+    ASSERT_TRUE(peer->MapCom1());
+    const pid_t program = Start();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(test_util::Eventually([&] { return Sent(*peer, 48, {0, 1, 0}); }, std::chrono::seconds(60)))
+        << "the link came up and the system database was asked for";
+
+    peer.reset();
+    ZurPeer newPeer;
+    ASSERT_TRUE(newPeer.IsValid());
+    ASSERT_TRUE(newPeer.MapCom1());
+    EXPECT_TRUE(test_util::Eventually([&] { return Sent(newPeer, 112, {2}); }, std::chrono::seconds(60)))
+        << "the link came up on the new line";
+    ASSERT_FALSE(newPeer.Received().empty());
+    EXPECT_EQ(newPeer.Received()[0].type, 111) << "the link was opened anew";
+    EXPECT_EQ(::waitpid(program, nullptr, WNOHANG), 0) << "the program runs on";
+    EXPECT_EQ(Terminate(program), 0);
 }
 
 TEST_F(ZormProgram, EndsWithAFailureStatusWithoutItsConfigFolder)

@@ -232,16 +232,22 @@ TEST(MemoryDump, TheFileIsNamedByTheMinuteAndAppendedTo)
     for (int i = 0; i < 200; ++i)
         lines += MemoryDumpLine(static_cast<std::uint64_t>(i) * 16, Counting(static_cast<std::uint8_t>(i)), false);
     const std::string whole = folder / "whole.mem";
-    ASSERT_TRUE(AppendMemoryDump(whole, lines));
+    std::string all = lines;
+    ASSERT_TRUE(AppendMemoryDump(whole, all));
+    EXPECT_TRUE(all.empty()) << "what was written leaves the buffer";
     const std::string parts = folder / "parts.mem";
     const std::size_t part = 70 * 57;
-    for (std::size_t at = 0; at < lines.size(); at += part)
-        ASSERT_TRUE(AppendMemoryDump(parts, lines.substr(at, part)));
+    for (std::size_t at = 0; at < lines.size(); at += part) {
+        std::string some = lines.substr(at, part);
+        ASSERT_TRUE(AppendMemoryDump(parts, some));
+    }
     EXPECT_EQ(test_util::read_file(parts), test_util::read_file(whole));
     EXPECT_EQ(test_util::read_file(whole).substr(0, 58), "0000 :  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n");
     EXPECT_EQ(test_util::read_file(whole).size(), 200u * 58u);
 
-    EXPECT_FALSE(AppendMemoryDump(folder / "missing/202511031407.mem", lines));
+    std::string kept = lines;
+    EXPECT_FALSE(AppendMemoryDump(folder / "missing/202511031407.mem", kept));
+    EXPECT_EQ(kept, lines) << "nothing written, everything kept";
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // The configuration manual of a large configured system: 36 consoles with VIK IIs, I/O shelves
 // and audio boxes, 128 channels, 2048 auxiliary points and 512 receiver cells. Reported with the
 // time: the pages written and the file's size; a manual whose pages are not all there, each whole
-// and in order past page 999, ends the benchmark with an error.
+// and in order past page 999, ends the benchmark with an error. Beside it, the very bytes of that
+// manual written at once: by one plain write, and as a replaced file is (one write, flushed to
+// the disk and renamed over the old file), as the manual itself is.
 #include "zorm/hwres/report/configuration_manual.h"
 #include "zorm/hwres/report/testing/harbor_control_system.h"
 #include "zorm/hwres/report/testing/report_page_text.h"
 #include "zorm/hwres/report/testing/scripted_report_dialog.h"
 #include "zorm/shell/core/zorm_strings.h"
 
+#include "support/atomicfile.h"
 #include "testing/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +131,54 @@ void BM_LargeConfigurationManual(benchmark::State& state)
     state.counters["pages"] = last;
     state.counters["bytes"] = static_cast<double>(file.size());
 }
-BENCHMARK(BM_LargeConfigurationManual)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargeConfigurationManual)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bytes of the large system's manual, written once for the benchmarks that write them again.
+const std::string& LargeManualBytes()
+{
+    static const std::string bytes = [] {
+        LoadZormStrings();
+        test_util::ScratchFolder scratch{"report-bench"};
+        const std::string path = scratch / "ZORMConfig.html";
+        ScriptedReportDialog dialog;
+        ConfigurationManual manual(path, &dialog, ReportTablesOf(LargeSystem()));
+        return manual.Generate() ? test_util::read_file(path) : std::string();
+    }();
+    return bytes;
+}
+
+void BM_LargeManualBytesInOnePlainWrite(benchmark::State& state)
+{
+    const std::string& bytes = LargeManualBytes();
+    test_util::ScratchFolder scratch{"report-bench"};
+    const std::string path = scratch / "ZORMConfig.html";
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0)
+            ::close(fd);
+        if (bytes.empty() || !written) {
+            state.SkipWithError("the bytes were not written");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LargeManualBytesInOnePlainWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LargeManualBytesReplacingAFile(benchmark::State& state)
+{
+    const std::string& bytes = LargeManualBytes();
+    test_util::ScratchFolder scratch{"report-bench"};
+    const std::string path = scratch / "ZORMConfig.html";
+    for (auto _ : state) {
+        if (bytes.empty() || !write_file_atomically(path, bytes)) {
+            state.SkipWithError("the bytes were not written");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LargeManualBytesReplacingAFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST_F(DocumentPageFile, OpensWithTheHeadAndClosesWithTheTail)
         EXPECT_TRUE(dialog.SentMessages().empty()) << "nothing to ask about a new report";
         EXPECT_EQ(dialog.ShowCalls(), std::vector<bool>{true});
         EXPECT_TRUE(page.IsOpen());
+        EXPECT_TRUE(page.CloseFile());
+        EXPECT_FALSE(page.IsOpen());
     }
     const std::string file = read_file(path);
     EXPECT_EQ(kHeadOnDisk.size(), 157u);
@@ -100,9 +102,36 @@ TEST_F(DocumentPageFile, AnExistingReportIsReplacedOnlyWhenTheDialogAllowsIt)
     {
         DocumentPage page;
         EXPECT_TRUE(page.OpenFile(&yes, path));
+        EXPECT_TRUE(page.WritePage());
+        EXPECT_EQ(read_file(path), "previous report") << "the old report stays whole until the new one is complete";
+        EXPECT_TRUE(page.CloseFile());
     }
     EXPECT_EQ(yes.ShowCalls(), (std::vector<bool>{false, true}));
     EXPECT_EQ(read_file(path).substr(0, kHeadOnDisk.size()), kHeadOnDisk);
+
+    // A page dropped before it is closed (a chapter that failed, the program's end) leaves the
+    // old report, and no file of its own.
+    {
+        DocumentPage page;
+        EXPECT_TRUE(page.OpenFile(&yes, path));
+        EXPECT_TRUE(page.WritePage());
+    }
+    EXPECT_EQ(read_file(path).substr(0, kHeadOnDisk.size()), kHeadOnDisk);
+    EXPECT_EQ(test_util::folder_entries(scratch.path()), std::vector<std::string>{"ZORMConfig.html"});
+}
+
+TEST_F(DocumentPageFile, AReadOnlyReportIsNotReplaced)
+{
+    test_util::write_file(path, "previous report");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    ScriptedReportDialog yes(kYes);
+    DocumentPage page;
+    EXPECT_FALSE(page.OpenFile(&yes, path));
+    const std::vector<ScriptedReportDialog::Sent> sent{{WM_APP_REPORT_OVERWRITE, path},
+                                                       {WM_APP_REPORT_DELETE_FAILED, path}};
+    EXPECT_EQ(yes.SentMessages(), sent);
+    EXPECT_FALSE(page.CreateFailed()) << "told as a report that cannot be deleted";
+    EXPECT_EQ(read_file(path), "previous report");
 }
 
 TEST_F(DocumentPageFile, AReportThatCannotBeDeletedIsReportedAndNotWritten)
@@ -121,6 +150,7 @@ TEST_F(DocumentPageFile, AReportThatCannotBeDeletedIsReportedAndNotWritten)
     // A report that cannot be created leaves the page closed too.
     DocumentPage nowhere;
     EXPECT_FALSE(nowhere.OpenFile(nullptr, scratch / "missing/ZORMConfig.html"));
+    EXPECT_TRUE(nowhere.CreateFailed());
     EXPECT_FALSE(nowhere.WriteTocPage({}, true, false, false));
 }
 
@@ -134,6 +164,7 @@ TEST_F(DocumentPageFile, APageIsWrittenRowByRowWithBlanksAndBoxesForTheBrowser)
         page.PutText(10, 6, "A  B");
         page.DrawBox(9, 7, 0, 2);
         ASSERT_TRUE(page.WritePage());
+        ASSERT_TRUE(page.CloseFile());
     }
     const std::string file = read_file(path);
     const std::string start = kHeadOnDisk + "<P style=\"page-break-before: always\">\r\n<tt><a name=\"012\"></a>";
@@ -172,10 +203,10 @@ TEST_F(DocumentPageFile, AWrittenPageReadsBackAsItsCanvas)
     page.DrawLine(40, 10, 40, 20);
     const std::vector<std::string> canvas = CanvasOf(page);
     ASSERT_TRUE(page.WritePage());
-    EXPECT_EQ(ReportPageLines(read_file(path), 3), canvas);
+    EXPECT_EQ(ReportPageLines(read_file(page.WritingPath()), 3), canvas);
     EXPECT_EQ(canvas[14].substr(2, 3), CanvasText("├──"));
     EXPECT_EQ(canvas[14].substr(39, 3), CanvasText("─┼─"));
-    EXPECT_TRUE(ReportPageLines(read_file(path), 4).empty());
+    EXPECT_TRUE(ReportPageLines(read_file(page.WritingPath()), 4).empty());
 }
 
 TEST_F(DocumentPageFile, TextsAreWrittenAsTextsWhateverTheyHold)
@@ -202,6 +233,7 @@ TEST_F(DocumentPageFile, TextsAreWrittenAsTextsWhateverTheyHold)
         page.DrawLine(3, 7, 3, 12);
         canvas = CanvasOf(page);
         ASSERT_TRUE(page.WritePage());
+        ASSERT_TRUE(page.CloseFile());
     }
     const std::string file = read_file(path);
     const std::vector<std::string> lines = ReportPageLines(file, 4);
@@ -247,13 +279,13 @@ TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)
     // The table of contents first goes out before the page numbers are known.
     composeContents(page);
     ASSERT_TRUE(page.WriteTocPage({{9, 0}, {11, 0}}, false, false, false));
-    const std::size_t tocEnd = read_file(path).size();
+    const std::size_t tocEnd = read_file(page.WritingPath()).size();
 
     page.Clear();
     page.SetFooter(2);
     page.PutText(0, 10, "section text");
     ASSERT_TRUE(page.WritePage());
-    const std::string before = read_file(path);
+    const std::string before = read_file(page.WritingPath());
 
     // Again over the same bytes, with the real numbers, then on at the end.
     composeContents(page);
@@ -261,7 +293,7 @@ TEST_F(DocumentPageFile, TheTableOfContentsLinksItsRowsAndIsRewrittenInPlace)
     page.Clear();
     page.SetFooter(3);
     ASSERT_TRUE(page.WritePage());
-    const std::string after = read_file(path);
+    const std::string after = read_file(page.WritingPath());
 
     ASSERT_GT(after.size(), before.size());
     EXPECT_EQ(after.substr(tocEnd, before.size() - tocEnd), before.substr(tocEnd)) << "the page after it is intact";
@@ -295,14 +327,14 @@ TEST_F(DocumentPageFile, ContentsThatGrowWithFourDigitPageNumbersMoveThePagesAft
     composeContents(page);
     ASSERT_TRUE(page.WriteTocPage({{9, 0}}, false, false, false));
     const long contentsEnd = page.Position();
-    ASSERT_EQ(static_cast<std::size_t>(contentsEnd), read_file(path).size());
+    ASSERT_EQ(static_cast<std::size_t>(contentsEnd), read_file(page.WritingPath()).size());
     for (const int number : {2, 3}) {
         page.Clear();
         page.SetFooter(number);
         page.PutText(0, 10, "section text " + std::to_string(number));
         ASSERT_TRUE(page.WritePage());
     }
-    const std::string pagesAfter = read_file(path).substr(static_cast<std::size_t>(contentsEnd));
+    const std::string pagesAfter = read_file(page.WritingPath()).substr(static_cast<std::size_t>(contentsEnd));
 
     ASSERT_TRUE(page.BeginTocRewrite(contentsEnd));
     composeContents(page);
@@ -312,7 +344,7 @@ TEST_F(DocumentPageFile, ContentsThatGrowWithFourDigitPageNumbersMoveThePagesAft
     page.Clear();
     page.SetFooter(4);
     ASSERT_TRUE(page.WritePage());
-    const std::string after = read_file(path);
+    const std::string after = read_file(page.WritingPath());
 
     EXPECT_EQ(newEnd, contentsEnd + 2) << "one more digit in both places of the link";
     EXPECT_EQ(after.substr(static_cast<std::size_t>(newEnd), pagesAfter.size()), pagesAfter);

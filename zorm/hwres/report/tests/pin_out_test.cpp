@@ -10,7 +10,7 @@
 #include "zorm/hwres/report/testing/scripted_report_dialog.h"
 #include "zorm/shell/core/zorm_strings.h"
 
-#include "testing/file_size_limit.h"
+#include "testing/filling_disk.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -548,12 +548,13 @@ TEST_F(PinOutChapter, APageThatCannotBeWrittenEndsTheManualAfterItsChapter)
 
         std::filesystem::remove(path);
         ScriptedReportDialog dialog;
+        test_util::FillingDisk disk;
+        // The disk fills up in the lost page.
+        disk.SetRoom(static_cast<std::int64_t>(lostAt));
         bool generated = true;
         {
             ConfigurationManual manual(path, &dialog, ReportTablesOf(HarborControlSystem()));
-            // The contents, written again at the start of the file, would still fit.
-            const test_util::ScopedFileSizeLimit limit(lostAt);
-            ASSERT_TRUE(limit.Active());
+            manual.SetFileCalls(disk);
             generated = manual.Generate();
         }
         EXPECT_FALSE(generated);
@@ -564,41 +565,39 @@ TEST_F(PinOutChapter, APageThatCannotBeWrittenEndsTheManualAfterItsChapter)
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pages.back(), static_cast<std::uintptr_t>(c.lastPage));
         EXPECT_EQ(pages.size(), static_cast<std::size_t>(c.lastPage));
-        EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, std::uintptr_t{0}));
-        const std::string file = read_file(path);
-        EXPECT_EQ(ReportPageLines(file, c.lostPage - 1).size(), 59u);
-        EXPECT_TRUE(ReportPageLines(file, c.lostPage + 1).empty());
-        EXPECT_EQ(Trimmed(ReportPageLines(file, 1), 17).substr(73), "000") << "the contents were not written again";
+        EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, kReportNotWritten));
+        EXPECT_EQ(disk.Refused(), 1) << "nothing more is written after the lost page";
+        EXPECT_EQ(test_util::folder_entries(std::filesystem::path(path).parent_path()), std::vector<std::string>{})
+            << "no report, and no part of one, is left";
     }
 }
 
-// A dialog that makes one page's write fail: when it hears of that page the file may not grow, and
-// when it hears of the next one the limit is gone again.
+// A dialog that makes one page's write fail: when it hears of that page the disk is full, and
+// when it hears of the next one there is room again.
 class OnePageLost : public ScriptedReportDialog {
 public:
-    OnePageLost(std::string path, std::uintptr_t page) : m_path(std::move(path)), m_page(page) {}
+    OnePageLost(test_util::FillingDisk& disk, std::uintptr_t page) : m_disk(disk), m_page(page) {}
     bool PostMessage(std::uint32_t message, std::uintptr_t wparam) override
     {
-        if (message == WM_APP_REPORT_PAGE && wparam == m_page)
-            m_limit.emplace(static_cast<std::size_t>(std::filesystem::file_size(m_path)));
-        else if (message == WM_APP_REPORT_PAGE)
-            m_limit.reset();
+        if (message == WM_APP_REPORT_PAGE)
+            m_disk.SetRoom(wparam == m_page ? 0 : test_util::FillingDisk::kUnlimited);
         return ScriptedReportDialog::PostMessage(message, wparam);
     }
 
 private:
-    std::string m_path;
+    test_util::FillingDisk& m_disk;
     std::uintptr_t m_page;
-    std::optional<test_util::ScopedFileSizeLimit> m_limit;
 };
 
 TEST_F(PinOutChapter, ALostPageInsideAChapterWhoseLastPageIsWrittenStillEndsTheManual)
 {
-    // The software summary's first page (3) is lost, its continuation (4) written.
-    OnePageLost dialog(path, 3);
+    // The software summary's first page (3) is lost, its continuation (4) has room again.
+    test_util::FillingDisk disk;
+    OnePageLost dialog(disk, 3);
     bool generated = true;
     {
         ConfigurationManual manual(path, &dialog, ReportTablesOf(HarborControlSystem()));
+        manual.SetFileCalls(disk);
         generated = manual.Generate();
     }
     EXPECT_FALSE(generated);

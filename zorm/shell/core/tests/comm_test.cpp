@@ -262,6 +262,21 @@ TEST(CommTest, APortThatCannotBeOpenedIsRetried)
     EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 1000);
 }
 
+// Takes the main window's messages, handing received frames to their handlers, until the message
+// comes.
+bool PumpUntil(RecordingFrame& frame, std::uint32_t id)
+{
+    return test_util::Eventually([&] {
+        while (auto message = frame.Window().Take(5)) {
+            if (message->id == WM_APP_COMM_DATA)
+                OnCommData(message->wparam, message->lparam);
+            if (message->id == id)
+                return true;
+        }
+        return false;
+    });
+}
+
 // The program's end of the link over a pseudo-terminal, with the scripted central processor at
 // the other end.
 class LinkOverTerminal : public ::testing::Test {
@@ -279,20 +294,7 @@ protected:
         CommMsg::SetLink(nullptr);
     }
 
-    // Takes the main window's messages, handing received frames to their handlers, until the
-    // message comes.
-    bool PumpUntil(std::uint32_t id)
-    {
-        return test_util::Eventually([&] {
-            while (auto message = frame.Window().Take(5)) {
-                if (message->id == WM_APP_COMM_DATA)
-                    OnCommData(message->wparam, message->lparam);
-                if (message->id == id)
-                    return true;
-            }
-            return false;
-        });
-    }
+    bool PumpUntil(std::uint32_t id) { return comm_test::PumpUntil(frame, id); }
     void Pump()
     {
         while (auto message = frame.Window().Take())
@@ -380,6 +382,61 @@ TEST_F(LinkOverTerminal, APeerThatStopsAnsweringTakesTheLinkDown)
         OnLinkRetryTimer(comm);
     }
     ASSERT_TRUE(PumpUntil(WM_APP_COMM_CONNECT));
+}
+
+// The central processor's line goes away while the link is idle (the peer closes its end of the
+// pseudo-terminal), and later a new line is there on the same port. The link's clock stands
+// still, so no time-out of the protocol can end the link: the medium's own report of the vanished
+// line does, and the program's reconnection, retried each second as the main frame does, brings
+// the link up again on the new line.
+TEST(CommLineTest, AVanishedLineTakesTheIdleLinkDownAndANewLineOnThePortBringsItBack)
+{
+    test_util::ManualClock linkClock;
+    test_util::ManualClock connectClock;
+    RecordingFrame frame;
+    Comm comm;
+    comm.SetClock(linkClock);
+    comm.SetConnectClock(connectClock);
+    CommMsg::SetLink(&comm);
+    const auto takeUntil = [&](std::uint32_t id) { return PumpUntil(frame, id); };
+
+    auto peer = std::make_unique<ZurPeer>();
+    ASSERT_TRUE(peer->IsValid());
+    ASSERT_TRUE(peer->MapCom1());
+    ConnectLinkWhenDue(comm);
+    ASSERT_TRUE(takeUntil(WM_APP_COMM_CONNECT));
+    ASSERT_TRUE(comm.IsConnected());
+
+    {
+        test_util::LogCapture log;
+        const std::int64_t linkTime = linkClock.NowMs();
+        peer.reset();
+        ASSERT_TRUE(takeUntil(WM_APP_COMM_DISCONNECT));
+        EXPECT_EQ(linkClock.NowMs(), linkTime) << "no time-out of the protocol ended the link";
+        EXPECT_TRUE(log.contains("The line of COM1 is gone"));
+    }
+    EXPECT_FALSE(comm.IsConnected());
+
+    // The main frame connects again at once; the port is not there, so it tries each second.
+    connectClock.Advance(Comm::kConnectSpacingMs);
+    ConnectLinkWhenDue(comm);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
+    connectClock.Advance(Comm::kConnectSpacingMs);
+    OnLinkRetryTimer(comm);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
+
+    auto newPeer = std::make_unique<ZurPeer>();
+    ASSERT_TRUE(newPeer->IsValid());
+    ASSERT_TRUE(newPeer->MapCom1());
+    connectClock.Advance(Comm::kConnectSpacingMs);
+    OnLinkRetryTimer(comm);
+    ASSERT_TRUE(takeUntil(WM_APP_COMM_CONNECT));
+    EXPECT_TRUE(comm.IsConnected());
+    EXPECT_EQ(CommMsg(3, 48, Bytes{0, 1, 0}.data()).SendToZur(), 1);
+    EXPECT_TRUE(newPeer->WaitFor(48)) << "frames go over the new line";
+
+    comm.Shutdown();
+    CommMsg::SetLink(nullptr);
 }
 
 }  // namespace
