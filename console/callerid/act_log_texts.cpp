@@ -185,12 +185,15 @@ std::string FormatNumberText(std::uint32_t value, int minimumLength, int radix)
     std::string text(digits.data(), written.ptr);
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string zero = CallerIdText(kZero);
-    if (zero.empty())
-        zero = "0";  // a table without it must not stop the padding
-    while (text.size() < static_cast<std::size_t>(std::max(minimumLength, 0)))
-        text.insert(0, zero);
-    return text;
+    const std::string tableZero = CallerIdText(kZero);
+    // A table without it must not stop the padding.
+    const std::string_view zero = tableZero.empty() ? std::string_view("0") : std::string_view(tableZero);
+    const auto length = static_cast<std::size_t>(std::max(minimumLength, 0));
+    std::string padded;
+    while (padded.size() + text.size() < length)
+        padded += zero;
+    padded += text;
+    return padded;
 }
 
 std::string GetPrivateIdSourceText(const CallerIdDetectRecord& report)

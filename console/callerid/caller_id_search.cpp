@@ -125,7 +125,11 @@ CallerIdSearchSql CallerIDDB::BuildSearchSql(const CallerIDRecord* filter)
         if (text->empty())
             continue;
         add(part);
-        sql.values.emplace_back("%" + EscapeLikePattern(*text) + "%");
+        const std::string escaped = EscapeLikePattern(*text);
+        std::string pattern;
+        pattern.reserve(escaped.size() + 2);
+        pattern.append(1, '%').append(escaped).append(1, '%');
+        sql.values.emplace_back(std::move(pattern));
     }
     if (filter->channel != CallerIDRecord::kNoChannel) {
         add("((CallerID.Channel)=?)");

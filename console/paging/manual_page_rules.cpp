@@ -329,11 +329,14 @@ std::vector<std::uint8_t> ManualPagePayload(int channel, int frequency, int sele
     if (bytes.size() > kCodeBytes)
         bytes.resize(kCodeBytes);
     const int tab = selectedTab >= 0 && selectedTab < kPageFormatSlots ? selectedTab : kNoPageTab;
-    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(frequency),
-                                      static_cast<std::uint8_t>(tab), static_cast<std::uint8_t>(bytes.size())};
-    payload.insert(payload.end(), bytes.begin(), bytes.end());
-    payload.resize(4 + kCodeBytes, ' ');
-    payload.push_back(0);
+    // Four bytes of head, the code padded with spaces to its field, and a closing zero.
+    std::vector<std::uint8_t> payload(4 + kCodeBytes + 1, ' ');
+    payload[0] = static_cast<std::uint8_t>(channel);
+    payload[1] = static_cast<std::uint8_t>(frequency);
+    payload[2] = static_cast<std::uint8_t>(tab);
+    payload[3] = static_cast<std::uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), payload.begin() + 4);
+    payload.back() = 0;
     return payload;
 }
 

@@ -37,6 +37,6 @@ std::vector<std::string> PaintPass(const std::vector<std::string>& pages, std::u
         pass.push_back(Background(page, pagesColour));
     if (!bar.empty())
         pass.push_back(Background(bar, barColour));
-    pass.push_back("RepaintMainWindow()");
+    pass.emplace_back("RepaintMainWindow()");
     return pass;
 }

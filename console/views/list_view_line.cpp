@@ -115,7 +115,10 @@ std::string FormatListViewLine(int index, int x, int y, int width, int height, c
     std::string line = std::to_string(index) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                        std::to_string(HeldInIntRange(std::int64_t{x} + width)) + " " +
                        std::to_string(HeldInIntRange(std::int64_t{y} + height));
-    for (int columnWidth : columnWidths)
-        line += " " + std::to_string(columnWidth);
-    return line + "\n";
+    for (int columnWidth : columnWidths) {
+        line += ' ';
+        line += std::to_string(columnWidth);
+    }
+    line += '\n';
+    return line;
 }

@@ -196,7 +196,9 @@ std::optional<Schema> ReadSchema(pugi::xml_node root)
         return std::nullopt;
     Schema schema;
     const pugi::xml_attribute id = schemaNode.attribute("id");
-    schema.rowNamespace = "#" + std::string(id ? id.value() : kRowSchemaId);
+    const std::string_view schemaId = id ? id.value() : kRowSchemaId;
+    schema.rowNamespace.reserve(1 + schemaId.size());
+    schema.rowNamespace.append(1, '#').append(schemaId);
     schema.rowName = rowName.value();
     for (pugi::xml_node attributeType : elementType.children()) {
         if (!Is(attributeType, kSchemaNamespace, "AttributeType"))

@@ -43,11 +43,6 @@ StatisticsDlg::PeriodReader& TestReader()
     return reader;
 }
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(StringTable::Program().Get(id));
-}
-
 // The controls from the top: the period, the status of the read, the grid, the progress bar and
 // the row of buttons; the grid takes the height the dialog's size leaves.
 DialogTemplate TemplateOf(const StatsDialogSpec& spec)

@@ -56,6 +56,7 @@ std::vector<int> OfferedAuxTypes(bool relayAvailable, int optos)
 {
     enum { A, B, C, D, E, F, G, H, I, J };
     std::vector<int> types;
+    types.reserve(J + 1);  // room for every type, so no insert below has to move the list
     if (relayAvailable) {
         types = {A, B};
         if (optos >= 1)

@@ -189,8 +189,10 @@ std::string YemBlockersMessage(const YemBlockers& blockers)
 {
     std::string message = Text(kYemCannotDisableId);
     const auto line = [&message](bool applies, unsigned id) {
-        if (applies)
-            message += "\n" + Text(id);
+        if (applies) {
+            message += '\n';
+            message += Text(id);
+        }
     };
     line(blockers.relays, kRelaysOnYemId);
     line(blockers.optos, kOptosOnYemId);

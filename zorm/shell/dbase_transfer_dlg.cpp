@@ -74,7 +74,10 @@ std::string TransferPercentText(int barPosition)
 
 std::string TransferSizeText(std::int64_t bytesDone)
 {
-    return "(" + std::to_string(std::max<std::int64_t>(bytesDone, 0) / 1024) + " KB)";
+    std::string text(1, '(');
+    text += std::to_string(std::max<std::int64_t>(bytesDone, 0) / 1024);
+    text += " KB)";
+    return text;
 }
 
 DbaseTransferDlg::DbaseTransferDlg(int mode, int totalSize, QWidget* parent)

@@ -64,9 +64,14 @@ std::string Num(double value)
 {
     const long tenths = std::lround(value * 10);
     const long whole = std::labs(tenths) / 10;
-    std::string text = (tenths < 0 ? "-" : "") + std::to_string(whole);
-    if (tenths % 10 != 0)
-        text += "." + std::to_string(std::labs(tenths) % 10);
+    std::string text;
+    if (tenths < 0)
+        text += '-';
+    text += std::to_string(whole);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + std::labs(tenths) % 10);
+    }
     return text;
 }
 
@@ -332,8 +337,15 @@ std::string TwoLamps(const Picture& picture, const Colours& c)
             std::string rays;
             for (int ray = 0; ray < 8; ++ray) {
                 const double angle = ray * 3.14159265358979 / 4;
-                rays += "M" + Num(cx + (r + 3) * std::cos(angle)) + " " + Num(cy + (r + 3) * std::sin(angle)) + " L" +
-                        Num(cx + (r + 7) * std::cos(angle)) + " " + Num(cy + (r + 7) * std::sin(angle)) + " ";
+                rays += 'M';
+                rays += Num(cx + (r + 3) * std::cos(angle));
+                rays += ' ';
+                rays += Num(cy + (r + 3) * std::sin(angle));
+                rays += " L";
+                rays += Num(cx + (r + 7) * std::cos(angle));
+                rays += ' ';
+                rays += Num(cy + (r + 7) * std::sin(angle));
+                rays += ' ';
             }
             rays.pop_back();
             lamps += Stroked(rays, shown.rim, 3);

@@ -208,8 +208,10 @@ FakeResourceModel::Ports* FakeResourceModel::OptosAt(int console, int location, 
 void FakeResourceModel::Record(const std::string& name, const std::vector<int>& arguments)
 {
     std::string call = name;
-    for (int argument : arguments)
-        call += " " + std::to_string(argument);
+    for (int argument : arguments) {
+        call += ' ';
+        call += std::to_string(argument);
+    }
     calls.push_back(call);
 }
 

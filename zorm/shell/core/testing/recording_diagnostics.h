@@ -24,7 +24,7 @@ public:
     void RefreshStatisticsConsoles(const DbRArray<DbConsole>& consoles, bool rebuild) override;
     void RefreshStatisticsLines(const DbRArray<DbLine>& lines, bool rebuild) override;
     void RefreshStatisticsChannels(const DbRArray<DbChannel>& channels, bool rebuild) override;
-    void StartStatisticsPeriodTimer() override { m_calls.push_back("statistics timer"); }
+    void StartStatisticsPeriodTimer() override { m_calls.emplace_back("statistics timer"); }
     void RecreateCallEventPrinter() override;
     void DeleteCallEventPrinter() override;
 

@@ -35,7 +35,7 @@ public:
     void KillTimer(int id) override;
     void NotifyUpdateModeChanged(bool includeModified) override
     {
-        m_calls.push_back(includeModified ? "update mode changed, all views" : "update mode changed");
+        m_calls.emplace_back(includeModified ? "update mode changed, all views" : "update mode changed");
     }
     void PostToViews(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override
     {
@@ -70,18 +70,18 @@ public:
         m_calls.push_back("transfer dialog " + std::to_string(mode) + " " + std::to_string(size));
     }
     void UpdateTransferProgress(int bytesDone) override { m_transferProgress = bytesDone; }
-    void CloseTransferDialog() override { m_calls.push_back("transfer dialog closed"); }
+    void CloseTransferDialog() override { m_calls.emplace_back("transfer dialog closed"); }
     bool CloseWindowsForDownload() override
     {
-        m_calls.push_back("close windows for download");
+        m_calls.emplace_back("close windows for download");
         return m_windowsClose;
     }
     bool CloseAllViews() override
     {
-        m_calls.push_back("close all views");
+        m_calls.emplace_back("close all views");
         return m_windowsClose;
     }
-    void RefreshTitleAndMenus() override { m_calls.push_back("title and menus"); }
+    void RefreshTitleAndMenus() override { m_calls.emplace_back("title and menus"); }
     void ShowAlarmState(int state) override { m_calls.push_back("alarm state " + std::to_string(state)); }
     // The Save As dialog answers the path scripted with AnswerSaveAs (once), else it is cancelled.
     std::optional<std::string> PromptSaveFileName(const std::string& proposed) override
@@ -90,7 +90,7 @@ public:
         return std::exchange(m_saveAsAnswer, std::nullopt);
     }
     void AnswerSaveAs(std::optional<std::string> path) { m_saveAsAnswer = std::move(path); }
-    void ActivateFirstView() override { m_calls.push_back("activate first view"); }
+    void ActivateFirstView() override { m_calls.emplace_back("activate first view"); }
     void SelectTreeItem(int command) override { m_calls.push_back("tree select " + std::to_string(command)); }
     void AddLogRow(const std::string& date, const std::string& time, const std::string& origin,
                    const std::string& text) override

@@ -276,8 +276,10 @@ void ZurPeer::SendVersionReport(int schema, bool newTransfer, bool liveUpdate)
 {
     // The database format numbers the schemas from 199 on.
     const auto format = static_cast<std::uint32_t>(199 + schema);
-    Bytes report{0, 0, 0, 0, 0, 138, 0, 0, 0, 93};
     const std::string_view text = "ZURMAIN 138     ";
+    Bytes report;
+    report.reserve(10 + text.size() + 4 + 12);
+    report.insert(report.end(), {0, 0, 0, 0, 0, 138, 0, 0, 0, 93});
     report.insert(report.end(), text.begin(), text.end());
     report.insert(report.end(), {static_cast<std::uint8_t>(format >> 24), static_cast<std::uint8_t>(format >> 16),
                                  static_cast<std::uint8_t>(format >> 8), static_cast<std::uint8_t>(format)});
