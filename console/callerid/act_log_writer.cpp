@@ -6,8 +6,10 @@ namespace {
 
 DayFileWriterSettings ActLogSettings()
 {
-    DayFileWriterSettings settings{"activity log", ActLogWriterThread::kOpenFailedText,
-                                   ActLogWriterThread::kOpenAgainText, ActLogWriterThread::kWakeMs, 1};
+    DayFileWriterSettings settings{.logName = "activity log",
+                                   .openFailedText = ActLogWriterThread::kOpenFailedText,
+                                   .openAgainText = ActLogWriterThread::kOpenAgainText,
+                                   .wakeMs = ActLogWriterThread::kWakeMs};
     settings.header = [](const DayFileDate& date) {
         return ActLogFileHeader(ActivityLogTime{date.year, date.month, date.day});
     };

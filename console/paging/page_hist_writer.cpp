@@ -6,8 +6,11 @@ namespace {
 
 DayFileWriterSettings PageHistSettings(int wakeMs)
 {
-    DayFileWriterSettings settings{"page history log", PageHistWriterThread::kOpenFailedText,
-                                   PageHistWriterThread::kOpenAgainText, wakeMs, PageHistWriterThread::kHeaderBytes};
+    DayFileWriterSettings settings{.logName = "page history log",
+                                   .openFailedText = PageHistWriterThread::kOpenFailedText,
+                                   .openAgainText = PageHistWriterThread::kOpenAgainText,
+                                   .wakeMs = wakeMs,
+                                   .headerBelowBytes = PageHistWriterThread::kHeaderBytes};
     settings.header = [](const DayFileDate& date) {
         PageHistTime time;
         time.year = date.year;

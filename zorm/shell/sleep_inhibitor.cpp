@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 
 SleepInhibitor::SleepInhibitor() = default;
 SleepInhibitor::~SleepInhibitor()
@@ -18,8 +19,32 @@ SleepInhibitor::~SleepInhibitor()
         QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
+namespace {
+
+// Where the bus library looks for the system bus when nothing names another address.
+constexpr const char* kSystemBusSockets[] = {"/run/dbus/system_bus_socket", "/var/run/dbus/system_bus_socket"};
+
+bool SystemBusMayBeThere()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"))
+        return true;
+    for (const char* socket : kSystemBusSockets) {
+        if (QFileInfo::exists(QString::fromLatin1(socket)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SleepInhibitor::Acquire(const QString& who, const QString& why)
 {
+    // Without a system bus there is nobody to ask: the bus library, which starts a thread of its
+    // own for its first connection, is not started for nothing.
+    if (!SystemBusMayBeThere()) {
+        Fail(QStringLiteral("no system bus (%1)").arg(QString::fromLatin1(kSystemBusSockets[0])));
+        return;
+    }
     if (m_connectionName.isEmpty())
         m_connectionName = QStringLiteral("sleep-inhibitor-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_connectionName);

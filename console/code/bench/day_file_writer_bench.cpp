@@ -27,7 +27,7 @@ std::string LineText(int number)
 
 DayFileWriterSettings Settings()
 {
-    DayFileWriterSettings settings{"activity log", 497, 498, 30000, 1};
+    DayFileWriterSettings settings{.logName = "activity log", .openFailedText = 497, .openAgainText = 498};
     settings.header = [](const DayFileDate&) { return kHeader; };
     return settings;
 }

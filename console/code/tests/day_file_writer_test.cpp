@@ -69,7 +69,7 @@ protected:
 
     DayFileWriterSettings Settings(std::size_t keptLimit = 10000) const
     {
-        DayFileWriterSettings settings{"test log", kFailed, kAgain, 30000, 1};
+        DayFileWriterSettings settings{.logName = "test log", .openFailedText = kFailed, .openAgainText = kAgain};
         settings.keptLimit = keptLimit;
         settings.header = [](const DayFileDate&) { return kHeader; };
         return settings;

@@ -15,6 +15,7 @@
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/file_dialog_ex.h"
 #include "zorm/shell/main_frame.h"
+#include "zorm/shell/sleep_inhibitor.h"
 #include "zorm/shell/zorm_app.h"
 #include "modal_fixture.h"
 
@@ -337,6 +338,26 @@ TEST_F(ZormAppTest, SaveAsWritesTheFormatChosenAndSaveKeepsIt)
     app.MainFrame()->RunCommand(kCmdSaveDatabase);
     EXPECT_EQ(Header(path), "207");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// On a machine without a system bus the sleep inhibitor says so and starts nothing: the bus
+// library's thread, which would otherwise outlive everything of the program's own, is not made.
+TEST(SleepInhibitorTest, WithoutASystemBusNothingIsStartedAndTheReasonIsKept)
+{
+    for (const char* socket : {"/run/dbus/system_bus_socket", "/var/run/dbus/system_bus_socket"}) {
+        if (fs::exists(socket))
+            GTEST_SKIP() << "this machine has a system bus";
+    }
+    test_util::ScopedEnv noAddress("DBUS_SYSTEM_BUS_ADDRESS", std::nullopt);
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto before = threads();
+    SleepInhibitor inhibitor;
+    inhibitor.Acquire(QStringLiteral("ZORM"), QStringLiteral("test"));
+    EXPECT_FALSE(inhibitor.IsHeld());
+    EXPECT_TRUE(inhibitor.Error().startsWith(QStringLiteral("no system bus"))) << inhibitor.Error().toStdString();
+    EXPECT_EQ(threads(), before);
 }
 
 }  // namespace
