@@ -119,7 +119,7 @@ void BM_CallerReportsOnAFullLog(benchmark::State& state)
     if (state.range(0) != 0) {
         // Sorted by Caller ID (the header clicked once: descending).
         QtMessageTarget::PostTo(window.get(), WM_USER_ACTLOG_LIST, ActLogWnd::kFirstListId,
-                                ActLogCustomListCtrl::kSortNotice + act_log::kCallerIdColumn);
+                                ActLogCustomListCtrl::kSortNotice + static_cast<int>(act_log::kCallerIdColumn));
         QCoreApplication::sendPostedEvents();
     }
     // The operator picks the newest entry: the detail area follows its channel.
