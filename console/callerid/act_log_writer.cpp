@@ -6,14 +6,13 @@ namespace {
 
 DayFileWriterSettings ActLogSettings()
 {
-    DayFileWriterSettings settings{.logName = "activity log",
-                                   .openFailedText = ActLogWriterThread::kOpenFailedText,
-                                   .openAgainText = ActLogWriterThread::kOpenAgainText,
-                                   .wakeMs = ActLogWriterThread::kWakeMs};
-    settings.header = [](const DayFileDate& date) {
-        return ActLogFileHeader(ActivityLogTime{date.year, date.month, date.day});
-    };
-    return settings;
+    return DayFileWriterSettings{.logName = "activity log",
+                                 .openFailedText = ActLogWriterThread::kOpenFailedText,
+                                 .openAgainText = ActLogWriterThread::kOpenAgainText,
+                                 .wakeMs = ActLogWriterThread::kWakeMs,
+                                 .header = [](const DayFileDate& date) {
+                                     return ActLogFileHeader(ActivityLogTime{date.year, date.month, date.day});
+                                 }};
 }
 
 }  // namespace

@@ -6,19 +6,18 @@ namespace {
 
 DayFileWriterSettings PageHistSettings(int wakeMs)
 {
-    DayFileWriterSettings settings{.logName = "page history log",
-                                   .openFailedText = PageHistWriterThread::kOpenFailedText,
-                                   .openAgainText = PageHistWriterThread::kOpenAgainText,
-                                   .wakeMs = wakeMs,
-                                   .headerBelowBytes = PageHistWriterThread::kHeaderBytes};
-    settings.header = [](const DayFileDate& date) {
-        PageHistTime time;
-        time.year = date.year;
-        time.month = date.month;
-        time.day = date.day;
-        return PageHistFileHeader(time);
-    };
-    return settings;
+    return DayFileWriterSettings{.logName = "page history log",
+                                 .openFailedText = PageHistWriterThread::kOpenFailedText,
+                                 .openAgainText = PageHistWriterThread::kOpenAgainText,
+                                 .wakeMs = wakeMs,
+                                 .headerBelowBytes = PageHistWriterThread::kHeaderBytes,
+                                 .header = [](const DayFileDate& date) {
+                                     PageHistTime time;
+                                     time.year = date.year;
+                                     time.month = date.month;
+                                     time.day = date.day;
+                                     return PageHistFileHeader(time);
+                                 }};
 }
 
 }  // namespace

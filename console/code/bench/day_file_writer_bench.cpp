@@ -27,9 +27,10 @@ std::string LineText(int number)
 
 DayFileWriterSettings Settings()
 {
-    DayFileWriterSettings settings{.logName = "activity log", .openFailedText = 497, .openAgainText = 498};
-    settings.header = [](const DayFileDate&) { return kHeader; };
-    return settings;
+    return DayFileWriterSettings{.logName = "activity log",
+                                 .openFailedText = 497,
+                                 .openAgainText = 498,
+                                 .header = [](const DayFileDate&) { return kHeader; }};
 }
 
 void QueueLines(DayFileWriterThread& writer, int first, int count)

@@ -69,10 +69,11 @@ protected:
 
     DayFileWriterSettings Settings(std::size_t keptLimit = 10000) const
     {
-        DayFileWriterSettings settings{.logName = "test log", .openFailedText = kFailed, .openAgainText = kAgain};
-        settings.keptLimit = keptLimit;
-        settings.header = [](const DayFileDate&) { return kHeader; };
-        return settings;
+        return DayFileWriterSettings{.logName = "test log",
+                                     .openFailedText = kFailed,
+                                     .openAgainText = kAgain,
+                                     .keptLimit = keptLimit,
+                                     .header = [](const DayFileDate&) { return kHeader; }};
     }
     void Queue(DayFileWriterThread& writer, int first, int count, const std::string& file = "20270304.DAY")
     {
