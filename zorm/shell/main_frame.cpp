@@ -122,7 +122,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
         tree->expandAll();
     m_treePane->hide();
     BuildMenus();
-    FollowBars();
+    UpdateBarToggles();
     // The splash's end makes the first connection of the link.
     SplashWnd::SetOnClosed([this] { ConnectLink(); });
     SplashWnd::ShowSplashScreen(this);
@@ -155,8 +155,6 @@ CMainFrame::~CMainFrame()
     // The panes and bars hide as the window goes; the frame no longer follows them.
     m_treePane->disconnect(this);
     m_logsPane->disconnect(this);
-    m_toolBar->removeEventFilter(this);
-    statusBar()->removeEventFilter(this);
     for (auto& [id, timer] : m_timers)
         timer->stop();
     if (m_transferDlg)
@@ -312,15 +310,6 @@ void CMainFrame::UpdateCommands()
     UpdateBarToggles();
 }
 
-void CMainFrame::FollowBars()
-{
-    // The bars may also go by the tool bar's own menu or a workspace opened: the check marks
-    // follow the bars, not the commands.
-    m_toolBar->installEventFilter(this);
-    statusBar()->installEventFilter(this);
-    UpdateBarToggles();
-}
-
 void CMainFrame::UpdateBarToggles()
 {
     const std::pair<int, const QWidget*> toggles[] = {{kCmdToolBar, m_toolBar}, {kCmdStatusBar, statusBar()}};
@@ -350,7 +339,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     // What the user does anywhere in the program (a key, a click, a shortcut), what reaches a
     // window as a posted message, and the bars and panes of the frame shown or hidden may change
     // what the commands follow: they are looked at again once the event is handled. The bar
-    // toggles follow their bars at once.
+    // toggles follow their bars at once, however the bars go (the tool bar's own menu, a
+    // workspace opened): the check marks follow the bars, not the commands.
     const bool bar = watched == m_toolBar || qobject_cast<QStatusBar*>(watched);
     if (bar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         UpdateBarToggles();

@@ -189,8 +189,6 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    // The check marks of View > Toolbar and View > Status Bar follow their bars from now on.
-    void FollowBars();
     void UpdateBarToggles();
     // Shows the bar of the command when it is hidden, else hides it.
     void ToggleBar(int command);
