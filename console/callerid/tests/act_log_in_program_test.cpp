@@ -20,6 +20,7 @@
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/testing/frame_link.h"
 #include "console/shell/metafile_button.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/size_info.h"
@@ -101,15 +102,8 @@ protected:
     // this console, enabled for it.
     void ConnectWithHarbor(PeerEndpoint& peer, ActLogWnd*& window)
     {
-        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
-                               "SERVER \\\\.\\pipe\\simulator.pip"),
-                  STRAND_OK);
         frame.show();
-        frame.Link().AppConnect();
-        ASSERT_TRUE(test_util::Eventually([&] {
-            Pump();
-            return frame.Link().IsConnected() && peer.IsConnected();
-        }));
+        ASSERT_TRUE(ConnectFrameToPeer(frame, peer));
         callerId.CreateActivityLogWindow();
         shell.LoadPaneLayout({});
         Pump();

@@ -21,6 +21,7 @@
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/testing/frame_link.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/size_info.h"
 #include "console/testing/console_folders.h"
@@ -100,15 +101,8 @@ protected:
     // The frame's link connected to the peer, the paging windows made and the panes laid out.
     void StartWithPeer(PeerEndpoint& peer)
     {
-        ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
-                               "SERVER \\\\.\\pipe\\simulator.pip"),
-                  STRAND_OK);
         frame.show();
-        frame.Link().AppConnect();
-        ASSERT_TRUE(test_util::Eventually([&] {
-            Pump();
-            return frame.Link().IsConnected() && peer.IsConnected();
-        }));
+        ASSERT_TRUE(ConnectFrameToPeer(frame, peer));
         paging.CreateToolDialogs();
         shell.LoadPaneLayout({});
         Pump();

@@ -11,6 +11,7 @@
 #include "console/services/console_services.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/testing/frame_link.h"
 #include "console/testing/peer_endpoint.h"
 #include "console/views/console_object_views.h"
 
@@ -44,15 +45,8 @@ protected:
     // to it; false when the two did not meet.
     bool ConnectedTo(PeerEndpoint& peer)
     {
-        if (peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium,
-                         "SERVER \\\\.\\pipe\\simulator.pip") != STRAND_OK)
-            return false;
         ShowFrame();
-        frame.Link().AppConnect();
-        return test_util::Eventually([&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            return frame.Link().IsConnected() && peer.IsConnected();
-        });
+        return ConnectFrameToPeer(frame, peer);
     }
 
     CConsoleDoc document;

@@ -39,7 +39,7 @@ const std::vector<Folder>& Layers()
         {"console/document/testing", {"console/document"}, false, Folder::ForFoldersAbove},
         {"console/code", {"console/document"}},
         {"console/shell", {"console/code", "libs/support/widgets"}, true},
-        {"console/shell/testing", {"console/shell", "libs/testing"}, true, Folder::ForFoldersAbove},
+        {"console/shell/testing", {"console/shell", "console/testing", "libs/testing"}, true, Folder::ForFoldersAbove},
         {"console/channel", {"console/shell"}, true},
         {"console/views", {"console/channel"}, true},
         {"console/callerid", {"console/views"}, true},
