@@ -1,5 +1,7 @@
 #include "communication/layer1.h"
 
+#include "communication/strand.h"
+
 namespace {
 // As many as the error queue itself keeps.
 constexpr std::size_t kMaxEarlyErrors = 101;
@@ -30,4 +32,10 @@ void CLayer1::SetQueues(StrandErrorQueue* errors, LayerEventQueue* events)
         for (const auto& error : m_earlyErrors)
             m_errors->Post(error);
     m_earlyErrors.clear();
+}
+
+void CLayer1::ConnectedNotice()
+{
+    if (m_owner)
+        m_owner->WakeCommLink();
 }

@@ -37,6 +37,9 @@ public:
     // more, for the comm-link thread to wait on; -1 when the medium has none (the thread then
     // waits its full pause). Asked on the comm-link thread before every wait.
     virtual int WaitDescriptor() { return -1; }
+    // True while the medium connects on a worker of its own, which wakes the comm-link thread
+    // once it is connected (ConnectedNotice): until then the thread need not look at it.
+    virtual bool WakesWhenConnected() { return false; }
     // 0 on success, non-zero on failure.
     virtual std::int32_t Open() = 0;
     // May be called on a closed medium.
@@ -66,6 +69,12 @@ public:
     void SetOwner(Strand* owner) { m_owner = owner; }
     Strand* GetOwner() const { return m_owner; }
     void SetQueues(StrandErrorQueue* errors, LayerEventQueue* events);
+
+protected:
+    // The medium connected: the endpoint's comm-link thread looks at it at once.
+    void ConnectedNotice();
+
+public:
 
     // The time source of the medium and of the protocol built over it. Connect sets it right after
     // the constructor, so a medium reads it from Open on, never in its constructor.

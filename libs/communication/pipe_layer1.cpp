@@ -96,6 +96,7 @@ void CPipeLayer1::ConnectThread()
                 break;
             if (TryConnect()) {
                 m_connected = true;
+                ConnectedNotice();
                 if (m_server)
                     OutputDebugText("(Layer1) pipe is connected\n");
                 break;

@@ -28,6 +28,8 @@ public:
     std::int32_t GetTxFree() override { return 5000; }
     std::int32_t GetRxPending() override;
     int WaitDescriptor() override { return m_connected ? m_pipe.load() : -1; }
+    // The worker that connects wakes the comm-link thread when it has.
+    bool WakesWhenConnected() override { return m_run && !m_connected; }
     // 0 when the pipe could be set up (a server's socket exists, the worker runs), else -1.
     std::int32_t Open() override;
     std::int32_t Close() override;

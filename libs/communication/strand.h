@@ -110,6 +110,8 @@ public:
     void Shutdown();
     // Wakes the session thread (layers call it when they have work for it).
     void PulseEvent() { m_event.Set(); }
+    // Cuts the comm-link thread's wait short (a medium that connected on a worker of its own).
+    void WakeCommLink() { m_commLinkWake.Signal(); }
 
     // Callbacks, all on the endpoint's threads. The defaults do nothing.
     virtual void OnReceive(std::int32_t length);
@@ -137,8 +139,8 @@ private:
     void CommLinkThread();
     bool WaitForMedium();
     void WaitForWork(int descriptor, short events, int timeoutMs);
-    int CommLinkWaitMs(int descriptor, bool pending, std::int32_t pendingWait, std::int32_t timerWait,
-                       bool writeRefused) const;
+    int CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending, std::int32_t pendingWait,
+                       std::int32_t timerWait, bool writeRefused) const;
     std::int32_t StartCommLinkThread();
     void StopCommLinkThread();
     void ReleaseLayers();

@@ -113,17 +113,18 @@ void Strand::WaitForWork(int descriptor, short events, int timeoutMs)
     m_commLinkWake.Clear();
 }
 
-// How long the comm-link thread waits at most: a medium that has no descriptor to wait on, or a
-// clock that is not the steady one (a test's, which may jump ahead), is looked at every pause;
-// otherwise the wait lasts until the protocol's next timer, cut short by the medium and by the
-// other threads' wake-ups, and never beyond kLongestWaitMs.
-int Strand::CommLinkWaitMs(int descriptor, bool pending, std::int32_t pendingWait, std::int32_t timerWait,
-                           bool writeRefused) const
+// How long the comm-link thread waits at most: a medium that has no descriptor to wait on (but
+// one that wakes the thread itself once it connects), or a clock that is not the steady one (a
+// test's, which may jump ahead), is looked at every pause; otherwise the wait lasts until the
+// protocol's next timer, cut short by the medium and by the other threads' wake-ups, and never
+// beyond kLongestWaitMs.
+int Strand::CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending, std::int32_t pendingWait,
+                           std::int32_t timerWait, bool writeRefused) const
 {
     std::int32_t timeout = timerWait == CLayer2::kNoTimerDue ? kLongestWaitMs : std::min(timerWait, kLongestWaitMs);
     if (pending && pendingWait > 0)
         timeout = std::min(timeout, pendingWait);
-    if (descriptor < 0 || m_clock != &platform::DefaultClock() || writeRefused)
+    if ((descriptor < 0 && !wakesWhenConnected) || m_clock != &platform::DefaultClock() || writeRefused)
         timeout = std::min(timeout, static_cast<std::int32_t>(kPauseMs));
     // A frame the medium refused is tried again when the medium has room, or after a pause.
     if (writeRefused && timeout <= 0)
@@ -164,7 +165,9 @@ void Strand::CommLinkThread()
                 if (timerWait == 0 && !writeRefused)
                     continue;
                 const int descriptor = m_layer1->WaitDescriptor();
-                const int timeout = CommLinkWaitMs(descriptor, pending, pendingWait, timerWait, writeRefused);
+                const bool wakesWhenConnected = descriptor < 0 && m_layer1->WakesWhenConnected();
+                const int timeout =
+                    CommLinkWaitMs(descriptor, wakesWhenConnected, pending, pendingWait, timerWait, writeRefused);
                 const short events = writeRefused ? static_cast<short>(POLLIN | POLLOUT) : static_cast<short>(POLLIN);
                 WaitForWork(descriptor, events, timeout);
             } catch (const std::exception& e) {

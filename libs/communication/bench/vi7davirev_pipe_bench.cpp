@@ -183,4 +183,25 @@ void BM_PipeIdleLink(benchmark::State& state)
 }
 BENCHMARK(BM_PipeIdleLink)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The console's end of the pipe with nothing serving it, as the console waits at its login
+// dialog while the electronics are away: how many times a second its comm-link thread wakes.
+void BM_PipeClientWaitingForItsServer(benchmark::State& state)
+{
+    BenchEndpoint client;
+    if (client.Connect(24, nullptr, 1, "CLIENT \\\\.\\pipe\\nobody.pip") != STRAND_OK) {
+        state.SkipWithError("the client's pipe could not be set up");
+        return;
+    }
+    // The endpoint's threads settle first.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const test_util::ThreadWakeUps wakes({{"link_wakes_per_s", client.GetCommLinkThreadId()},
+                                          {"session_wakes_per_s", client.GetSessionThreadId()}});
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+    for (const auto& [name, rate] : wakes.PerSecond())
+        state.counters[name] = rate;
+    client.Shutdown();
+}
+BENCHMARK(BM_PipeClientWaitingForItsServer)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
