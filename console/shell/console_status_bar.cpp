@@ -234,7 +234,7 @@ bool ConsoleStatusBar::Install()
     for (int pane = 0; pane < kPaneCount; ++pane)
         m_panes.push_back(AddPane(pane));
 
-    Pane(0)->setText(Text(kBlankString));
+    Pane(kMessagePane)->setText(Text(kBlankString));
     Pane(kAlertPane)->setText(Text(kBlankString));
     Pane(kCallerIdPane)->setAlignment(Qt::AlignCenter);
     Pane(kClearPane)->setText(Text(kClearString));
@@ -306,6 +306,13 @@ void ConsoleStatusBar::ShowMessage(const QString& text, bool beep)
     if (beep)
         QApplication::beep();
     Pane(kAlertPane)->setText(text);
+}
+
+void ConsoleStatusBar::SetMessageText(const QString& text)
+{
+    if (!m_frame || m_panes.empty())
+        return;
+    Pane(kMessagePane)->setText(text);
 }
 
 void ConsoleStatusBar::SetErrorText(const QString& text)

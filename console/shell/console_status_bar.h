@@ -64,6 +64,9 @@ class ConsoleStatusBar : public QStatusBar {
 
 public:
     static constexpr int kPaneCount = 22;
+    // The message text of the window (what the program says it is doing, or why it refused a
+    // click); it takes the width the other panes leave.
+    static constexpr int kMessagePane = 0;
     static constexpr int kAlertPane = 1;
     static constexpr int kCallerIdPane = 2;
     static constexpr int kClearPane = 3;
@@ -83,6 +86,8 @@ public:
 
     // Beeps when asked, then shows the text in the alert pane.
     void ShowMessage(const QString& text, bool beep);
+    // The window's message text.
+    void SetMessageText(const QString& text);
     // The error pane's text: red while there is one, the button face when empty.
     void SetErrorText(const QString& text);
     // The caller-ID directory's state: the pane's picture and the balloon's icon and text.

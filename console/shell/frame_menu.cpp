@@ -393,6 +393,8 @@ void CMainFrame::FollowLayoutMode(bool layoutMode)
     if (auto* supervisory = dynamic_cast<FBSupervisoryDbase*>(SysResDb_G.FindRecord(KIND_SUPERVISORY, 0)))
         supervisory->HandleEvent(kSupervisoryLayoutEvent, CMiscVariables::m_bSupervisor || layoutMode ? 1 : 0);
     SetPanesUnlocked(layoutMode);
+    if (layoutMode)
+        ClearLockedNotice();
 }
 
 void CMainFrame::OnOperationWindows()

@@ -285,13 +285,19 @@ void CMainFrame::ShowStatusMessage(const QString& text, bool beep)
 
 void CMainFrame::SetMessageText(const QString& text)
 {
-    m_statusBar->ShowMessage(text, false);
+    m_statusBar->SetMessageText(text);
 }
 
 QString CMainFrame::MessageText() const
 {
-    const QLabel* pane = m_statusBar->Pane(ConsoleStatusBar::kAlertPane);
+    const QLabel* pane = m_statusBar->Pane(ConsoleStatusBar::kMessagePane);
     return pane ? pane->text() : QString();
+}
+
+void CMainFrame::ClearLockedNotice()
+{
+    if (MessageText() == Text(kLayoutLocked))
+        SetMessageText(Text(kReadyText));
 }
 
 QString CMainFrame::StatusText() const

@@ -221,6 +221,8 @@ private:
     // Whether the window system may move, size or change the state of the window now.
     bool IsLayoutLocked() const;
     void KeepLockedGeometry();
+    // The notice that the layout is locked goes once it is not.
+    void ClearLockedNotice();
     // WM_USER_STARTUP_DONE: the login, with the frame hidden behind the splash window.
     void OnStartupDone();
     int RunLoginDialog();

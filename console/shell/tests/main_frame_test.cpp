@@ -328,8 +328,15 @@ TEST_F(MainFrameTest, LockedLayoutPutsTheWindowBack)
     Pump();
     EXPECT_EQ(frame.geometry(), before);
     EXPECT_EQ(frame.MessageText().toStdString(), "Layout is locked; the window cannot be sized or moved.");
+    // The notice is read whole, in the pane the bar gives the window's messages.
+    const QLabel* pane = frame.findChild<QLabel*>("pane" + QString::number(ConsoleStatusBar::kMessagePane));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(frame.MessageText()));
 
-    LayoutReconfigMode_G = true;
+    // A supervisor unlocks the layout: the notice goes, and the window moves.
+    CMiscVariables::m_bSupervisor = true;
+    ASSERT_TRUE(frame.OnAllowLayoutReconfiguration());
+    EXPECT_EQ(frame.MessageText(), "Ready.");
     const QPoint framePosition = frame.pos();
     frame.move(framePosition + QPoint(40, 30));
     Pump();
