@@ -382,8 +382,21 @@ void CConsoleDoc::PlaceMainWindow() const
                              "GetMonitorInfo(hMonitor, &miMonitorInfo)");
         return area;
     };
-    const std::optional<ScreenRect> area = workArea(read);
-    placement->restored = area ? MoveIntoWorkArea(read, *area) : read;
+    // The window system's frame goes around the rectangle: the frame, title bar included, is what
+    // must lie in the work area.
+    const MainWindowFrameLimits limits = shell.GetMainWindowFrameLimits();
+    const ScreenRect& margin = limits.margins;
+    const ScreenRect framed{read.left - margin.left, read.top - margin.top, read.right + margin.right,
+                            read.bottom + margin.bottom};
+    const std::optional<ScreenRect> area = workArea(framed);
+    if (area) {
+        const ScreenRect fitted = MoveIntoWorkArea(framed, *area, limits.minimumWidth + margin.left + margin.right,
+                                                   limits.minimumHeight + margin.top + margin.bottom);
+        placement->restored = {fitted.left + margin.left, fitted.top + margin.top, fitted.right - margin.right,
+                               fitted.bottom - margin.bottom};
+    } else {
+        placement->restored = read;
+    }
     placement->maximized = m_windowStateRead.state == "MAXIMIZED";
     if (placement->maximized) {
         placement->maximizedLeft = read.left;
@@ -402,15 +415,15 @@ std::string WorkspacePath(const std::string& configurationPath)
     return base + ".wsp";
 }
 
-ScreenRect MoveIntoWorkArea(ScreenRect rect, const ScreenRect& workArea)
+ScreenRect MoveIntoWorkArea(ScreenRect rect, const ScreenRect& workArea, int minimumWidth, int minimumHeight)
 {
-    if (rect.bottom > workArea.bottom) {
-        rect.top = std::max(rect.top - (rect.bottom - workArea.bottom), workArea.top);
-        rect.bottom = workArea.bottom;
-    }
-    if (rect.right > workArea.right) {
-        rect.left = std::max(rect.left - (rect.right - workArea.right), workArea.left);
-        rect.right = workArea.right;
-    }
-    return rect;
+    // One axis: the length the window gets and where it starts.
+    const auto fit = [](int start, int length, int areaStart, int areaEnd, int minimum) {
+        length = std::max(std::min(length, areaEnd - areaStart), minimum);
+        start = std::max(std::min(start, areaEnd - length), areaStart);
+        return std::make_pair(start, length);
+    };
+    const auto [left, width] = fit(rect.left, rect.right - rect.left, workArea.left, workArea.right, minimumWidth);
+    const auto [top, height] = fit(rect.top, rect.bottom - rect.top, workArea.top, workArea.bottom, minimumHeight);
+    return ScreenRect{left, top, left + width, top + height};
 }

@@ -194,6 +194,9 @@ extern CConsoleDoc* pDocument_G;
 
 // The docking layout's file beside a configuration file: its path with the extension ".wsp".
 std::string WorkspacePath(const std::string& configurationPath);
-// The rectangle moved into the work area: a rectangle that reaches below the work area's bottom
-// moves up (not above its top) and ends at its bottom; the same with right and left.
-ScreenRect MoveIntoWorkArea(ScreenRect rect, const ScreenRect& workArea);
+// A window's rectangle fitted into the work area: made at least the smallest size the window
+// takes and at most the area's size (never below that smallest size), then moved in over every
+// edge. Where the window cannot fit, its top left corner is the area's, so its title bar and its
+// left side stay on the screen.
+ScreenRect MoveIntoWorkArea(ScreenRect rect, const ScreenRect& workArea, int minimumWidth = 0,
+                            int minimumHeight = 0);

@@ -113,6 +113,15 @@ struct MainWindowPlacement {
     bool operator==(const MainWindowPlacement&) const = default;
 };
 
+// What the main window needs around and within the rectangle it is given: the window system's
+// frame (title bar and borders) on each side of it, and the smallest rectangle it takes.
+struct MainWindowFrameLimits {
+    ScreenRect margins;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    bool operator==(const MainWindowFrameLimits&) const = default;
+};
+
 // The message that asks the main window to close.
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 
@@ -258,10 +267,13 @@ public:
     // The main frame's placement; nothing while the main window is not the main frame.
     virtual std::optional<MainWindowPlacement> GetMainWindowPlacement() const { return std::nullopt; }
     virtual void SetMainWindowPlacement(const MainWindowPlacement& /*placement*/) {}
+    // The main frame's window frame and smallest size; none while there is no main frame.
+    virtual MainWindowFrameLimits GetMainWindowFrameLimits() const { return {}; }
     // Moves the shown main window over the rectangle, keeping its place in the z-order.
     virtual void MoveMainWindow(const ScreenRect& /*rect*/) {}
-    // The work area (the screen without its task bars) of the monitor nearest the rectangle;
-    // nothing when the monitor cannot be asked.
+    // The work area (the screen without its task bars) of the monitor that holds most of the
+    // rectangle, or of the nearest one when none holds any of it; nothing when the monitor
+    // cannot be asked.
     virtual std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& /*rect*/) const { return std::nullopt; }
     // The work area of the primary monitor; nothing without a screen.
     virtual std::optional<ScreenRect> GetDesktopWorkArea() const { return std::nullopt; }

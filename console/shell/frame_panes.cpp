@@ -11,12 +11,14 @@
 #include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
 #include "support/message_box_codes.h"
+#include "support/widgets/messageboxstyle.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -59,6 +61,23 @@ public:
 private:
     CMainFrame& m_frame;
 };
+
+// Where a window's frame, title bar included, goes to lie in the work area of the screen that
+// holds most of it, at the window's smallest size or more.
+QRect FrameOnScreen(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect area = WorkAreaHoldingMost(outer);
+    if (area.isEmpty())
+        return outer;
+    const QSize frame = outer.size() - window.geometry().size();
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()) + frame;
+    const ScreenRect fitted =
+        MoveIntoWorkArea({outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()},
+                         {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
+                         minimum.width(), minimum.height());
+    return QRect(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
+}
 
 }  // namespace
 
@@ -229,6 +248,41 @@ void CMainFrame::SyncPanesWithPages()
 
 void CMainFrame::LoadPaneLayout(const std::string& path)
 {
+    // Qt keeps a copy of a layout restored into a hidden window that is to be maximized or full
+    // screen, to lay it out again once the window has its final size. That copy holds the panes'
+    // layout items as they were: a pane removed or added before then leaves it pointing at freed
+    // items, which the window's next layout pass takes up. So the hidden window takes its layout
+    // as a normal window of the size it is going to have, and gets its state back afterwards.
+    const Qt::WindowStates state = windowState();
+    const Qt::WindowStates whole = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (isVisible() || !(state & whole)) {
+        ApplyPaneLayout(path);
+        return;
+    }
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // The window's size to be: its screen, or the screen's work area within the window's frame.
+    QRect finalSize = geometry();
+    if (const QScreen* screen = this->screen()) {
+        const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+        finalSize = (state & Qt::WindowFullScreen) ? screen->geometry()
+                                                   : WorkAreaHoldingMost(frameGeometry()).marginsRemoved(frame);
+    }
+    m_restoringGeometry = true;
+    setWindowState(state & ~whole);
+    setGeometry(finalSize);
+    m_restoringGeometry = false;
+    ApplyPaneLayout(path);
+    m_restoringGeometry = true;
+    setGeometry(normal);
+    setWindowState(state);
+    m_restoringGeometry = false;
+    m_lockedGeometry = geometry();
+    m_lockedState = windowState();
+}
+
+void CMainFrame::ApplyPaneLayout(const std::string& path)
+{
     RemoveAllPanes();
     EnsureFixedPanes();
     SyncPanesWithPages();
@@ -241,6 +295,7 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
         ApplyDefaultPaneLayout();
         const QByteArray before = saveState(kPaneLayoutVersion);
         if (converter.ConvertWorkspace(path, m_document.GetPaneMap())) {
+            KeepWindowsOnScreen();
             SetPanesUnlocked(LayoutReconfigMode_G);
             UpdatePaneTabIcons();
             m_paneManager->TakeLayoutSnapshot();
@@ -264,9 +319,36 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
         if (!path.empty() && !std::filesystem::exists(path, error))
             WritePaneLayout(path, m_paneManager->CurrentLayout());
     }
+    KeepWindowsOnScreen();
     SetPanesUnlocked(LayoutReconfigMode_G);
     UpdatePaneTabIcons();
     m_paneManager->TakeLayoutSnapshot();
+}
+
+void CMainFrame::KeepWindowsOnScreen()
+{
+    std::vector<QDockWidget*> floating;
+    for (const int id : m_paneManager->PaneIds()) {
+        if (QDockWidget* dock = m_paneManager->FindPane(id); dock && dock->isFloating())
+            floating.push_back(dock);
+    }
+    for (QDockWidget* dock : floating) {
+        const QRect fitted = FrameOnScreen(*dock);
+        if (fitted == dock->frameGeometry())
+            continue;
+        const QSize frame = dock->frameGeometry().size() - dock->geometry().size();
+        dock->move(fitted.topLeft());
+        dock->resize(fitted.size() - frame);
+    }
+    if (isMaximized() || isFullScreen() || isMinimized())
+        return;
+    const QRect fitted = FrameOnScreen(*this);
+    const QRect outer = frameGeometry();
+    if (fitted == outer)
+        return;
+    const QRect inner = geometry();
+    ApplyPlacement(QRect(fitted.topLeft() + (inner.topLeft() - outer.topLeft()), fitted.size() - (outer.size() - inner.size())),
+                   false);
 }
 
 void CMainFrame::SavePaneLayout(const std::string& path)

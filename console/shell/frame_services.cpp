@@ -23,6 +23,7 @@
 #include "console/shell/main_frame.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
+#include "support/widgets/messageboxstyle.h"
 #include "support/widgets/programdialogs.h"
 
 #include <QApplication>
@@ -208,13 +209,10 @@ int FrameShellService::GetGridStep() const
 
 std::optional<ScreenRect> FrameShellService::GetWorkAreaNearest(const ScreenRect& rect) const
 {
-    const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    const QScreen* screen = QGuiApplication::screenAt(area.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = WorkAreaHoldingMost(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+    if (area.isEmpty())
         return std::nullopt;
-    return ToScreenRect(screen->availableGeometry());
+    return ToScreenRect(area);
 }
 
 platform::MessageTarget* FrameShellService::MainWindow()
@@ -341,6 +339,20 @@ void FrameShellService::SetMainWindowPlacement(const MainWindowPlacement& placem
 {
     const ScreenRect& r = placement.restored;
     m_frame.ApplyPlacement(QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top)), placement.maximized);
+}
+
+MainWindowFrameLimits FrameShellService::GetMainWindowFrameLimits() const
+{
+    MainWindowFrameLimits limits;
+    // The window system's frame is known once the window has been shown; before, none is counted.
+    const QRect inner = m_frame.geometry();
+    const QRect outer = m_frame.frameGeometry();
+    limits.margins = {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                      std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
+    const QSize minimum = m_frame.minimumSizeHint().expandedTo(m_frame.minimumSize());
+    limits.minimumWidth = minimum.width();
+    limits.minimumHeight = minimum.height();
+    return limits;
 }
 
 void FrameShellService::MoveMainWindow(const ScreenRect& rect)

@@ -53,6 +53,7 @@ public:
     // The main frame's own place: its rectangle when restored and whether it is maximized.
     std::optional<MainWindowPlacement> GetMainWindowPlacement() const override;
     void SetMainWindowPlacement(const MainWindowPlacement& placement) override;
+    MainWindowFrameLimits GetMainWindowFrameLimits() const override;
     void MoveMainWindow(const ScreenRect& rect) override;
     std::optional<ScreenRect> GetDesktopWorkArea() const override;
     std::optional<ScreenRect> GetWorkAreaNearest(const ScreenRect& rect) const override;

@@ -30,6 +30,7 @@
 #include "support/widgets/programdialogs.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QShowEvent>
@@ -622,6 +623,12 @@ void CMainFrame::OnStartupDone()
     if (result == kLoginOk) {
         RunStartupWork();  // logged in before the dialog ever painted: the windows are due now
         show();
+        // The log windows and the tool bar fill after the layout is loaded, and the window takes
+        // its size as it shows: what that makes of the panes is the layout as loaded. Only what
+        // is arranged from here on is a change to save.
+        if (QLayout* frameLayout = layout())
+            frameLayout->activate();
+        m_paneManager->TakeLayoutSnapshot();
         m_target.Post(WM_SETMESSAGESTRING, kReadyText, 0);
     } else if (result == kLoginCancel) {
         hide();

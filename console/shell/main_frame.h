@@ -244,6 +244,11 @@ private:
     // The tool bar, activity log and page history panes, made when missing.
     void EnsureFixedPanes();
     void ApplyDefaultPaneLayout();
+    // LoadPaneLayout's work, on a window that is shown or normal.
+    void ApplyPaneLayout(const std::string& path);
+    // The window and its floating panes, as a layout left them, each moved (and sized down where
+    // larger) into the work area of the screen that holds most of it, title bar included.
+    void KeepWindowsOnScreen();
     void InstallPaneKeys();
     // A pane goes; its page or log window stays, kept by the frame.
     void RemovePane(QDockWidget* dock);

@@ -208,19 +208,26 @@ TEST_F(ConfigurationPagesTest, ViewsOutsideAPageOrOfMissingRecordsLeaveNothing)
 
 TEST_F(ConfigurationPagesTest, MovingIntoTheWorkArea)
 {
-    const ScreenRect area{0, 0, 1920, 1040};
+    const ScreenRect area{0, 40, 1920, 1080};
     struct Case {
         ScreenRect rect;
+        int minimumWidth;
+        int minimumHeight;
         ScreenRect moved;
     };
     const Case cases[] = {
-        {{1000, 600, 1800, 1200}, {1000, 440, 1800, 1040}},
-        {{50, -20, 2500, 1500}, {0, 0, 1920, 1040}},
-        {{-50, -20, 300, 200}, {-50, -20, 300, 200}},  // only a bottom or right side beyond moves
-        {{100, 100, 200, 200}, {100, 100, 200, 200}},
+        {{1000, 600, 1800, 1200}, 0, 0, {1000, 480, 1800, 1080}},
+        {{50, -20, 2500, 1500}, 0, 0, {0, 40, 1920, 1080}},
+        {{-50, -20, 300, 200}, 0, 0, {0, 40, 350, 260}},
+        {{-3000, -2000, -2200, -1400}, 0, 0, {0, 40, 800, 640}},
+        {{100, 100, 200, 200}, 0, 0, {100, 100, 200, 200}},
+        // Never smaller than the window can be; where even that does not fit, from the top left.
+        {{100, 100, 200, 200}, 600, 612, {100, 100, 700, 712}},
+        {{1800, 1000, 2600, 1600}, 800, 1100, {1120, 40, 1920, 1140}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MoveIntoWorkArea(c.rect, area), c.moved) << c.rect.left << " " << c.rect.top;
+        EXPECT_EQ(MoveIntoWorkArea(c.rect, area, c.minimumWidth, c.minimumHeight), c.moved)
+            << c.rect.left << " " << c.rect.top;
 
     EXPECT_EQ(WorkspacePath("Ops.cfg"), "Ops.wsp");
     EXPECT_EQ(WorkspacePath("dir.v2/Ops"), "dir.v2/Ops.wsp");

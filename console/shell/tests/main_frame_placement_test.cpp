@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,15 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// A placement of the file, and the screen whose work area the window's frame then lies in, with
+// the size asked kept or not.
+struct PlacementCase {
+    const char* name;
+    const char* size;
+    const char* screen;
+    bool sizeKept;
+};
+
 class MainFramePlacementTest : public ShellTest {
 protected:
     MainFramePlacementTest()
@@ -77,38 +87,126 @@ protected:
         LayoutReconfigMode_G = false;
     }
 
+    // Each placement read from a file of its own, with the window's frame then in the screen's
+    // work area.
+    void ExpectPlacements(const std::vector<PlacementCase>& cases)
+    {
+        int file = 0;
+        for (const PlacementCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = root / ("Placement" + std::to_string(++file) + ".cfg");
+            WriteHeader(path, c.size, "NORMAL");
+            ASSERT_TRUE(document.LoadConfigurationFile(path));
+            Pump();
+            int left = 0;
+            int top = 0;
+            int right = 0;
+            int bottom = 0;
+            ASSERT_EQ(std::sscanf(c.size, "%d %d %d %d", &left, &top, &right, &bottom), 4);
+            const QList<QScreen*> screens = QGuiApplication::screens();
+            const auto screen = std::find_if(screens.begin(), screens.end(),
+                                             [&c](const QScreen* each) { return each->name() == c.screen; });
+            ASSERT_NE(screen, screens.end());
+            const QRect area = (*screen)->availableGeometry();
+            const QRect outer = frame.frameGeometry();
+            EXPECT_TRUE(area.contains(outer)) << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                              << outer.height() << " outside the work area at " << area.x() << ","
+                                              << area.y();
+            EXPECT_GE(frame.width(), frame.minimumWidth());
+            EXPECT_GE(frame.height(), frame.minimumHeight());
+            if (c.sizeKept)
+                EXPECT_EQ(frame.size(), QSize(right - left, bottom - top));
+        }
+    }
+
     CConsoleDoc document;
     CMainFrame frame{document, false};
     FrameShellService shell{frame};
 };
 
-TEST_F(MainFramePlacementTest, TheConfigurationPlacesTheRealWindowOnALargeScreen)
+// Runs the named disabled test of this program in a child process on the screens of the JSON
+// text; true when its cases passed there.
+bool PassesOnScreens(const std::filesystem::path& folder, const std::string& screens, const char* test)
 {
-    const std::string json = root / "screens.json";
-    test_util::write_file(json, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const std::string json = (folder / "screens.json").string();
+    test_util::write_file(json, R"({"screens": [)" + screens + "]}");
     const std::string platform = "offscreen:configfile=" + json;
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--gtest_filter=MainFramePlacementTest.") + test;
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         ::setenv(kChildMark, "1", 1);
-        ::execl(program.c_str(), program.c_str(),
-                "--gtest_filter=MainFramePlacementTest.DISABLED_PlacementOnTheScreenOfTheChild",
-                "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_GT(child, 0);
+    if (child < 0)
+        return false;
     int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cases failed in the child; its output tells which";
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+constexpr const char* kWideScreen =
+    R"({"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+constexpr const char* kSecondScreen =
+    R"({"name": "second", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+
+TEST_F(MainFramePlacementTest, TheConfigurationPlacesTheRealWindowOnALargeScreen)
+{
+    EXPECT_TRUE(PassesOnScreens(root.path(), kWideScreen, "DISABLED_PlacementOnTheScreenOfTheChild"))
+        << "the cases failed in the child; its output tells which";
+}
+
+TEST_F(MainFramePlacementTest, EveryPlacementOfTheFileEndsWithTheWindowOnAScreen)
+{
+    EXPECT_TRUE(PassesOnScreens(root.path(), kWideScreen, "DISABLED_PlacementsOnOneScreen"))
+        << "the cases failed in the child; its output tells which";
+    EXPECT_TRUE(PassesOnScreens(root.path(), std::string(kWideScreen) + ", " + kSecondScreen,
+                                "DISABLED_PlacementsOnTwoScreens"))
+        << "the cases failed in the child; its output tells which";
+}
+
+TEST_F(MainFramePlacementTest, DISABLED_PlacementsOnOneScreen)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    frame.show();
+    Pump();
+    ExpectPlacements({
+                         {"left of the screen", "-3000 100 -2200 800", "wide", true},
+                         {"above the screen", "100 -2000 900 -1300", "wide", true},
+                         {"right of the screen", "2500 100 3300 800", "wide", true},
+                         {"below the screen", "100 1500 900 2200", "wide", true},
+                         {"far off, left and above", "-3000 -2000 -2200 -1300", "wide", true},
+                         {"partly off the top left corner", "-200 -100 600 600", "wide", true},
+                         {"larger than the screen", "-100 -100 2500 1500", "wide", false},
+                         {"smaller than the window can be", "100 100 200 150", "wide", false},
+                         {"smaller than the window can be, in the bottom right corner", "1850 1000 1900 1050", "wide", false},
+                     });
+}
+
+TEST_F(MainFramePlacementTest, DISABLED_PlacementsOnTwoScreens)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    frame.show();
+    Pump();
+    ExpectPlacements({
+                         {"on the second screen", "2000 100 2800 800", "second", true},
+                         {"mostly on the second screen", "1700 100 2500 800", "second", true},
+                         {"mostly on the first screen", "1000 100 2100 800", "wide", true},
+                         {"right of the second screen", "3300 100 4100 800", "second", true},
+                         {"below the second screen, which is shorter", "2000 900 2800 1600", "second", true},
+                         {"above the second screen", "2000 -900 2800 -200", "second", true},
+                     });
 }
 
 TEST_F(MainFramePlacementTest, DISABLED_PlacementOnTheScreenOfTheChild)
 {
     if (!std::getenv(kChildMark))
-        GTEST_SKIP() << "runs in the child process of the test above";
+        GTEST_SKIP() << "runs in a child process of the test above";
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080));
     frame.show();
     Pump();
@@ -134,11 +232,15 @@ TEST_F(MainFramePlacementTest, DISABLED_PlacementOnTheScreenOfTheChild)
     ASSERT_TRUE(document.LoadConfigurationFile(off));
     Pump();
     EXPECT_FALSE(frame.isMaximized());
-    EXPECT_EQ(frame.geometry(), QRect(1120, 380, 800, 700));
+    // The window's frame, its border included, lies in the work area.
+    EXPECT_EQ(frame.frameGeometry().bottomRight(), QPoint(1919, 1079));
+    EXPECT_EQ(frame.size(), QSize(800, 700));
+    const QRect placed = frame.geometry();
     ASSERT_TRUE(document.WriteConfiguration(saved));
     lines = ReadLines(saved);
     ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[4], "SIZE 1120 380 1920 1080");
+    EXPECT_EQ(lines[4], "SIZE " + std::to_string(placed.left()) + " " + std::to_string(placed.top()) + " " +
+                            std::to_string(placed.left() + 800) + " " + std::to_string(placed.top() + 700));
     EXPECT_EQ(lines[5], "NORMAL");
 
     // No file: the empty configuration, maximized, restored to the work area less a tenth of it

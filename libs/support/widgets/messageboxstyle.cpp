@@ -211,19 +211,34 @@ QPoint CentreInside(const QSize& size, const QRect& rect, const QRect& workArea)
 
 QRect WorkAreaNear(const QPoint& point)
 {
-    const QScreen* nearest = QGuiApplication::screenAt(point);
-    if (nearest == nullptr) {
-        long long best = -1;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect area = screen->geometry();
-            const long long dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
-            const long long dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
-            const long long distance = dx * dx + dy * dy;
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = screen;
-            }
+    return WorkAreaHoldingMost(QRect(point, QSize(1, 1)));
+}
+
+QRect WorkAreaHoldingMost(const QRect& rect)
+{
+    // The screen sharing the most pixels with the rectangle; among those sharing none, the one
+    // closest to it. The primary screen is first in the list, so it wins a tie.
+    const QScreen* chosen = nullptr;
+    long long bestShared = -1;
+    long long bestDistance = -1;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen(); primary != nullptr && screens.removeOne(primary))
+        screens.prepend(primary);
+    const QRect normal = rect.normalized();
+    for (const QScreen* screen : screens) {
+        const QRect area = screen->geometry();
+        const QRect common = area.intersected(normal);
+        const long long shared = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+        const long long dx = std::max({static_cast<long long>(area.left()) - normal.right(), 0LL,
+                                       static_cast<long long>(normal.left()) - area.right()});
+        const long long dy = std::max({static_cast<long long>(area.top()) - normal.bottom(), 0LL,
+                                       static_cast<long long>(normal.top()) - area.bottom()});
+        const long long distance = dx * dx + dy * dy;
+        if (shared > bestShared || (shared == 0 && bestShared == 0 && distance < bestDistance)) {
+            chosen = screen;
+            bestShared = shared;
+            bestDistance = distance;
         }
     }
-    return nearest ? nearest->availableGeometry() : QRect();
+    return chosen ? chosen->availableGeometry() : QRect();
 }

@@ -63,3 +63,6 @@ QPoint CentreInside(const QSize& size, const QRect& rect, const QRect& workArea)
 // The work area of the screen that holds the point, else of the screen nearest to it; empty
 // without a screen.
 QRect WorkAreaNear(const QPoint& point);
+// The work area of the screen that holds most of the rectangle, else of the screen nearest to
+// it; empty without a screen.
+QRect WorkAreaHoldingMost(const QRect& rect);
