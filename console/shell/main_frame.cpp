@@ -27,6 +27,7 @@
 #include "support/widgets/coolmenu.h"
 #include "support/widgets/menuresource.h"
 #include "support/widgets/messageboxdlg.h"
+#include "support/widgets/messageboxstyle.h"
 #include "support/widgets/programdialogs.h"
 
 #include <QApplication>
@@ -542,6 +543,19 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     KeepLockedGeometry();
+    KeepTitleBarOnScreen();
+}
+
+// The window system's frame around the window may be known only once the window is on the screen,
+// after its placement: when that frame leaves the title bar off the screen, the window moves in.
+void CMainFrame::KeepTitleBarOnScreen()
+{
+    if (m_restoringGeometry || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect outer = frameGeometry();
+    const QRect area = WorkAreaHoldingMost(outer);
+    if (!area.isEmpty() && !area.contains(outer.topLeft()))
+        KeepWindowsOnScreen();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
@@ -553,6 +567,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    // The window system activates the window once it has framed it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        KeepTitleBarOnScreen();
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
@@ -629,6 +646,7 @@ void CMainFrame::OnStartupDone()
         if (QLayout* frameLayout = layout())
             frameLayout->activate();
         m_paneManager->TakeLayoutSnapshot();
+
         m_target.Post(WM_SETMESSAGESTRING, kReadyText, 0);
     } else if (result == kLoginCancel) {
         hide();

@@ -223,6 +223,7 @@ private:
     void KeepLockedGeometry();
     // The notice that the layout is locked goes once it is not.
     void ClearLockedNotice();
+    void KeepTitleBarOnScreen();
     // WM_USER_STARTUP_DONE: the login, with the frame hidden behind the splash window.
     void OnStartupDone();
     int RunLoginDialog();

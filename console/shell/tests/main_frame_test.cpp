@@ -39,6 +39,7 @@
 #include "support/user_credentials.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest/QTest>
 #include <QDialog>
 #include <QDockWidget>
@@ -594,6 +595,26 @@ TEST_F(MainFrameTest, LogoutRemovesThePanesButKeepsTheBarForTheNextLayout)
     ASSERT_NE(frame.DockPane(), nullptr);
     EXPECT_EQ(frame.DockPane()->widget(), bar);
     EXPECT_EQ(bar->GetPage()->PageObjects().size(), 1u);
+}
+
+// Whatever moves the window so that its title bar leaves the screen (a window system that frames
+// the window only once it is shown, a move of the window system's own), it comes back in.
+TEST_F(MainFrameTest, TheTitleBarComesBackOnTheScreenWhenTheWindowIsMovedOffIt)
+{
+    LayoutReconfigMode_G = true;
+    frame.setGeometry(100, 100, 700, 650);
+    frame.show();
+    Pump();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint off : {QPoint(-300, 50), QPoint(50, -200), QPoint(-5000, -5000)}) {
+        frame.move(off);
+        Pump();
+        EXPECT_TRUE(area.contains(frame.frameGeometry().topLeft())) << off.x() << "," << off.y();
+    }
+    // A move that leaves the title bar on the screen stays.
+    frame.move(area.topLeft() + QPoint(30, 20));
+    Pump();
+    EXPECT_EQ(frame.pos(), area.topLeft() + QPoint(30, 20));
 }
 
 TEST_F(MainFrameTest, ClicksOnTheFixedPanesFramesWhileLockedShowTheReason)
