@@ -4,7 +4,6 @@
 #include "support/data_management_tools.h"
 
 #include <charconv>
-#include <sstream>
 
 SpeedDialTable SpeedDialTable_G;
 
@@ -275,18 +274,7 @@ bool XMLSpeedDialList::AddEntryElement(const SpeedDialEntry& entry)
 
 bool XMLSpeedDialList::SaveList(const std::string& path)
 {
-    const pugi::xml_node root = GetCurrentElement();
-    if (!root)
+    if (!GetCurrentElement())
         return false;
-    std::ostringstream out;
-    root.root().print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    if (!out.good())
-        return false;
-    // A reader turns a carriage return in a text into a line feed; as its character reference it
-    // comes back as it was. The raw form writes no line breaks of its own, so every CR is a text's.
-    std::string text;
-    text.reserve(out.view().size());
-    for (const char c : out.view())
-        text += c == '\r' ? std::string_view("&#13;") : std::string_view(&c, 1);
-    return write_file_atomically(path, text);
+    return write_file_atomically(path, DocumentText(false));
 }

@@ -102,7 +102,8 @@ public:
     // Adds an SPD_ENTRY to the current TAB; the cursor returns to the TAB.
     bool AddEntryElement(const SpeedDialEntry& entry);
     // Writes the document, without whitespace between elements, over the path in one step; false
-    // when it could not be written (the old file is then kept).
+    // when it could not be written (the old file is then kept). Every text reads back as it was
+    // given, a tab name or an alias of blanks only included.
     bool SaveList(const std::string& path);
 
     int TabCount() const { return m_tabCount; }

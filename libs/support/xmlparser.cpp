@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -31,9 +32,6 @@ int nesting_depth(pugi::xml_document& document)
     document.traverse(walker);
     return walker.deepest;
 }
-// The declaration is written only when the document holds one (NewDocument), as the DOM did.
-constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
-
 std::string tag_of(const std::string& name)
 {
     return "<" + name + ">";
@@ -54,6 +52,94 @@ bool is_xml_name(const std::string& name)
         if (!is_start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
             return false;
     return true;
+}
+
+// A character reference: "&#13;".
+void append_reference(std::string& out, unsigned char c)
+{
+    out += "&#";
+    out += std::to_string(c);
+    out += ';';
+}
+
+// A text, or an attribute's value between double quotes, with what a reader would change escaped.
+// In a text a CR goes as its reference, since a reader turns every CR it meets into a LF, and a
+// text of white space only goes wholly as references, since readers drop white space between
+// elements as layout. In a value tab, LF and CR go as references, since a reader turns each of
+// them met as it is into a blank. Other control characters go as references in both.
+void append_escaped(std::string& out, std::string_view text, bool attribute)
+{
+    const bool blank = !attribute && text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>' && !attribute)
+            out += "&gt;";
+        else if (c == '"' && attribute)
+            out += "&quot;";
+        else if (byte < 0x20 ? attribute || blank || (c != '\t' && c != '\n') : blank && c == ' ')
+            append_reference(out, byte);
+        else
+            out += c;
+    }
+}
+
+bool holds_text(pugi::xml_node element)
+{
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return true;
+    return false;
+}
+
+// One node and what it holds. Texts and elements are written here; the other kinds (comments,
+// CDATA sections, processing instructions, the declaration, the document type) as the library
+// writes them, which keeps what they hold as it is.
+void append_node(std::string& out, pugi::xml_node node, bool layout, int depth)
+{
+    if (node.type() == pugi::node_pcdata) {
+        append_escaped(out, node.value(), false);
+        return;
+    }
+    if (node.type() != pugi::node_element) {
+        std::ostringstream other;
+        node.print(other, "", pugi::format_raw, pugi::encoding_utf8);
+        out += other.view();
+        return;
+    }
+    out += '<';
+    out += node.name();
+    for (pugi::xml_attribute attribute : node.attributes()) {
+        out += ' ';
+        out += attribute.name();
+        out += "=\"";
+        append_escaped(out, attribute.value(), true);
+        out += '"';
+    }
+    if (!node.first_child()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    // White space put among the children of an element that holds text would become part of it.
+    const bool lines = layout && !holds_text(node);
+    for (pugi::xml_node child : node.children()) {
+        if (lines) {
+            out += '\n';
+            out.append(static_cast<std::size_t>(depth + 1), '\t');
+        }
+        append_node(out, child, lines, depth + 1);
+    }
+    if (lines) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(depth), '\t');
+    }
+    out += "</";
+    out += node.name();
+    out += '>';
 }
 
 // The name the DOM gives a node that has no name of its own.
@@ -195,15 +281,24 @@ bool XMLParser::SetText(const std::string& text)
     return SYSERR_VERIFY(target.append_child(pugi::node_pcdata).set_value(text.c_str()));
 }
 
+std::string XMLParser::DocumentText(bool layout) const
+{
+    std::string text;
+    if (!m_document)
+        return text;
+    for (pugi::xml_node node : m_document->children()) {
+        append_node(text, node, layout, 0);
+        if (layout)
+            text += '\n';
+    }
+    return text;
+}
+
 bool XMLParser::Save(const std::string& path)
 {
     if (!SYSERR_VERIFY(m_document))
         return false;
-    std::ostringstream out;
-    m_document->save(out, "\t", kSaveOptions, pugi::encoding_utf8);
-    if (!SYSERR_VERIFY(out.good()))
-        return false;
-    return write_file_atomically(path, out.view());
+    return write_file_atomically(path, DocumentText(true));
 }
 
 bool XMLParser::Load(const std::string& path)

@@ -43,8 +43,13 @@ public:
     // Sets the text of the current node (else of the current element): the value of a CDATA
     // section, of every text child, or a new text child of an element that has none.
     bool SetText(const std::string& text);
-    // Writes the document to a temporary file beside the path and renames it over the path, so a
-    // failed save leaves the previous file whole. True when the file was written.
+    // The document as a file holds it, every text as it stands: a CR, and a text of white space
+    // only, go as character references, which every reader gives back as they were. With
+    // `layout` each top-level node, and each child of an element that holds no text, starts a line
+    // of its own, indented by tabs; without it nothing is put between the nodes.
+    std::string DocumentText(bool layout) const;
+    // Writes the document, laid out, to a temporary file beside the path and renames it over the
+    // path, so a failed save leaves the previous file whole. True when the file was written.
     bool Save(const std::string& path);
 
     // Reading.

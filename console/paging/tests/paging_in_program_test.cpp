@@ -13,11 +13,13 @@
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_subsystem.h"
 #include "console/paging/speed_dial_dlg.h"
+#include "console/paging/tests/speed_dial_editing.h"
 #include "support/widgets/exclistctrl.h"
 #include "console/resources/channel_object_dbase.h"
 #include "console/resources/record_classes.h"
 #include "console/resources/sysresdb.h"
 #include "console/services/console_services.h"
+#include "console/services/misc_variables.h"
 #include "console/shell/docking_pane_manager.h"
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
@@ -106,6 +108,17 @@ protected:
         paging.CreateToolDialogs();
         shell.LoadPaneLayout({});
         Pump();
+    }
+
+    // The speed-dial file and the default configuration written to the Config folder; the
+    // configuration's path.
+    std::string WriteWithSpeedDialFile(const std::string& speedDial)
+    {
+        test_util::write_file(GetConsoleDataFolder(9) + "/Spddial.xml", speedDial);
+        const std::string configuration = GetConsoleDataFolder(9) + "/console.cfg";
+        document.BuildDefaultConfiguration();
+        EXPECT_TRUE(document.WriteConfiguration(configuration));
+        return configuration;
     }
 
     PageHistWnd* PaneWindow()
@@ -485,13 +498,10 @@ TEST_F(PagingInProgramTest, AConfigurationLoadReadsTheSpeedDialListsWhichDialThr
         return SysResDb_G.GetLinePoolValue(4) != 0;
     }));
 
-    test_util::write_file(GetConsoleDataFolder(9) + "/Spddial.xml",
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST><TAB>Utilities<SPD_ENTRY "
-                          "name=\"Water Works\"><SPD_NUMBER>9#*0,7</SPD_NUMBER><SPD_ADDRESS/><SPD_CIRCUIT "
-                          "type=\"2\">4</SPD_CIRCUIT></SPD_ENTRY></TAB><TAB>Doctors</TAB></SPD_LIST>");
-    const std::string configuration = GetConsoleDataFolder(9) + "/console.cfg";
-    document.BuildDefaultConfiguration();
-    ASSERT_TRUE(document.WriteConfiguration(configuration));
+    const std::string configuration = WriteWithSpeedDialFile(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST><TAB>Utilities<SPD_ENTRY "
+        "name=\"Water Works\"><SPD_NUMBER>9#*0,7</SPD_NUMBER><SPD_ADDRESS/><SPD_CIRCUIT "
+        "type=\"2\">4</SPD_CIRCUIT></SPD_ENTRY></TAB><TAB>Doctors</TAB></SPD_LIST>");
     LoadingDialogWatch watch;
     ASSERT_TRUE(document.LoadConfigurationFile(configuration));
     EXPECT_EQ(watch.texts, QStringList{"Currently loading the Speed Dial Configuration file."});
@@ -530,6 +540,48 @@ TEST_F(PagingInProgramTest, AConfigurationLoadReadsTheSpeedDialListsWhichDialThr
     EXPECT_EQ(dialog->StatusText(), "Speed Dial Successful");
     EXPECT_TRUE(dial->isEnabled());
     EXPECT_FALSE(SaveScreenshot(*dialog, "speed_dial_successful").empty());
+    peer.Disconnect();
+}
+
+// The speed-dial lists edited in the program: the supervisor's layout mode, "Speed Dial...", a
+// tab titled with one blank after "Police" and an entry whose name, address and alias are made of
+// blanks, a tab and CR LF. Close writes the file, and the next configuration load reads every
+// tab back in its place, the blank one's entry in it.
+TEST_F(PagingInProgramTest, SpeedDialTextsOfBlanksComeBackWithTheNextConfigurationLoad)
+{
+    PeerEndpoint peer;
+    ASSERT_NO_FATAL_FAILURE(StartWithPeer(peer));
+    const std::string configuration = WriteWithSpeedDialFile(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SPD_LIST><TAB>Police<SPD_ENTRY name=\"Desk\">"
+        "<SPD_NUMBER>1</SPD_NUMBER><SPD_ADDRESS/><SPD_CIRCUIT type=\"0\">255</SPD_CIRCUIT>"
+        "</SPD_ENTRY></TAB><TAB>Fire</TAB></SPD_LIST>");
+    ASSERT_TRUE(document.LoadConfigurationFile(configuration));
+
+    CMiscVariables::m_bSupervisor = true;
+    frame.OnCommand(32964);
+    ASSERT_TRUE(LayoutReconfigMode_G);
+    SpdDialDlg* dialog = pDlg_SpdDialDlg_G;
+    ASSERT_NE(dialog, nullptr);
+    frame.OnCommand(32946);
+    Pump();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->IsNarrow()) << "in the layout mode";
+
+    ASSERT_TRUE(InsertTabInEditor(*dialog, " "));
+    ASSERT_TRUE(InsertEntryInEditor(*dialog, "  Night desk  ", "2", "\t\r\n", QString("  ")));
+    const std::vector<ShownTab> edited = Shown(*dialog);
+    ASSERT_EQ(edited.size(), 3u);
+    EXPECT_EQ(edited[1].name, " ");
+    ASSERT_EQ(edited[1].entries.size(), 1u);
+    EXPECT_EQ(edited[1].entries[0].name, "  Night desk  ");
+    EXPECT_EQ(edited[1].entries[0].alias, "  ");
+    EXPECT_FALSE(SaveScreenshot(*dialog, "speed_dial_blank_tab").empty());
+
+    FindControl<QPushButton>(*dialog, IDCANCEL)->click();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(document.LoadConfigurationFile(configuration));
+    EXPECT_EQ(dialog->LoadResult(), 0);
+    EXPECT_EQ(Shown(*dialog), edited);
     peer.Disconnect();
 }
 

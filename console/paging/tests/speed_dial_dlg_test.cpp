@@ -8,6 +8,7 @@
 #include "console/paging/speed_dial_dlg.h"
 #include "console/paging/speed_dial_edit_dlgs.h"
 #include "console/paging/speed_dial_rules.h"
+#include "console/paging/tests/speed_dial_editing.h"
 #include "console/paging/tests/speed_dial_entries.h"
 #include "console/resources/page_object_dbase.h"
 #include "console/resources/record_classes.h"
@@ -75,23 +76,6 @@ struct SpeedDialWorld {
     test_util::ScratchFolder root{"qvs-speed-dial"};
     ScopedConsoleFolders folders{root.path()};
 };
-
-// Runs `work` on the next modal editor of that kind once it is shown.
-void OnNextDialog(ProgramDialog which, std::function<void(QDialog&)> work)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, which, work] {
-        auto* dialog = qobject_cast<QDialog*>(GetProgramDialog(which));
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        work(*dialog);
-    });
-    timer->start();
-}
-
 
 class SpeedDialDlgTest : public ::testing::Test {
 protected:
@@ -171,6 +155,68 @@ TEST_F(SpeedDialDlgTest, SaveWritesTheListsAndALoadBringsThemBack)
     EXPECT_EQ(tab, 0);
     EXPECT_EQ(dialog.FindEntryByButton(8, tab), -1);
     EXPECT_EQ(tab, -1);
+}
+
+// What the editors take, a save and a load give back: each text pasted as a tab's title and as
+// an entry's name, address and alias comes back in its tab and in its row, with the tabs around
+// it whole. A title, a name or an alias must not be empty, and a text with "&" cannot be pasted:
+// the editor keeps OK disabled.
+TEST_F(SpeedDialDlgTest, WhatTheEditorsTakeASaveAndALoadGiveBack)
+{
+    const struct {
+        const char* what;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"a blank", " ", true},
+        {"blanks only", "    ", true},
+        {"blanks at either end", "  Fire 2  ", true},
+        {"a carriage return", "Dock\rSide", true},
+        {"a line feed", "Dock\nSide", true},
+        {"CR LF only", "\r\n", true},
+        {"a tab", "\t", true},
+        {"a tab between words", "Gate\t4", true},
+        {"blanks and line ends", " \r\n\t ", true},
+        {"non-ASCII", QString::fromUtf8("Z\xC3\xBCrich \xE2\x98\x8E"), true},
+        {"empty", "", false},
+        {"an ampersand", "A&B", false},
+    };
+    const QString police = "Police";
+    ASSERT_TRUE(InsertTabInEditor(dialog, police));
+    ASSERT_TRUE(InsertEntryInEditor(dialog, "Desk", "1", "Main St", police));
+    std::vector<ShownTab> expected{{"Police", {MakeEntry("Desk", "1", 0, 255, 0, "Police")}}};
+    expected.back().entries.back().address = "Main St";
+    int button = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.text.toStdString();
+        if (!c.taken) {
+            EXPECT_FALSE(InsertTabInEditor(dialog, c.text)) << "OK stays disabled";
+            EXPECT_FALSE(InsertEntryInEditor(dialog, c.text, "9", c.text, c.text)) << "OK stays disabled";
+            continue;
+        }
+        ASSERT_TRUE(InsertTabInEditor(dialog, c.text));
+        // The entry named by the text, and one that sorts after it.
+        ASSERT_TRUE(InsertEntryInEditor(dialog, c.text, "2", c.text, c.text));
+        ASSERT_TRUE(InsertEntryInEditor(dialog, "zzz", "3", c.text));
+        SpeedDialEntry named = MakeEntry(text, "2", 0, 255, button++, text);
+        named.address = text;
+        SpeedDialEntry last = MakeEntry("zzz", "3", 0, 255);
+        last.address = text;
+        expected.push_back({text, {named, last}});
+    }
+    ASSERT_TRUE(InsertTabInEditor(dialog, "Fire"));
+    ASSERT_TRUE(InsertEntryInEditor(dialog, "Station", "4", ""));
+    expected.push_back({"Fire", {MakeEntry("Station", "4", 0, 255)}});
+    for (ShownTab& tab : expected)
+        for (SpeedDialEntry& entry : tab.entries)
+            entry.used = 1;
+    ASSERT_EQ(Shown(dialog), expected) << "the editors took every text as it was pasted";
+
+    ASSERT_TRUE(dialog.SaveSpeedDialFile());
+    dialog.LoadSpeedDialList();
+    EXPECT_EQ(dialog.LoadResult(), 0);
+    EXPECT_EQ(Shown(dialog), expected);
 }
 
 TEST_F(SpeedDialDlgTest, ALoadStoppedByAnInvalidEntryKeepsWhatCameBefore)

@@ -97,6 +97,53 @@ TEST(XMLParser, BuildSaveLoadAndWalkRoundTrip)
     EXPECT_EQ(read_file(again), saved);
 }
 
+// Every text and attribute value comes back from a save and a load as it was given: CR, LF, tab,
+// blanks at either end, texts of blanks only, non-ASCII. The layout the save adds between
+// elements reads back as nothing, and none goes into an element that holds text.
+TEST(XMLParser, TextsComeBackFromASaveAsTheyWere)
+{
+    ScratchFolder folder;
+    const std::vector<std::string> texts = {
+        " ",         "   ",       "\t",       "\n",           "\r",       "\r\n",           " \t\r\n ",
+        "  Pier 4 ", "Dock\rSide", "a\tb\nc", "Pier\r\r\nLock\r", "Z\xC3\xBCrich \xE2\x98\x8E", "<&>\"'",
+    };
+    XMLParser writer;
+    ASSERT_TRUE(writer.CreateDomDocument());
+    ASSERT_TRUE(writer.NewDocument(kDeclaration));
+    ASSERT_EQ(writer.AddElement("List"), 1);
+    for (const std::string& text : texts) {
+        ASSERT_EQ(writer.AddElement("Item"), 1);
+        ASSERT_TRUE(writer.SetAttribute("value", text));
+        ASSERT_TRUE(writer.SetText(text));
+        ASSERT_EQ(writer.AddElement("Child"), 1);
+        ASSERT_TRUE(writer.GoToParent());
+        ASSERT_TRUE(writer.GoToParent());
+    }
+    const std::string file = folder / "texts.xml";
+    ASSERT_TRUE(writer.Save(file));
+    const std::string saved = read_file(file);
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+
+    Recorder reader;
+    ASSERT_FALSE(reader.Load(file));
+    EXPECT_TRUE(reader.Parse());
+    std::vector<std::string> read;
+    std::vector<std::string> attributes;
+    for (const Visit& visit : reader.visits) {
+        if (visit.kind == 3)
+            read.push_back(visit.value);
+        if (visit.name == "Item")
+            attributes.push_back(visit.attributeValues.at(0));
+    }
+    EXPECT_EQ(read, texts);
+    EXPECT_EQ(attributes, texts);
+
+    // Loaded and saved again, the file stays as it was.
+    const std::string again = folder / "again.xml";
+    ASSERT_TRUE(reader.Save(again));
+    EXPECT_EQ(read_file(again), saved);
+}
+
 TEST(XMLParser, WalkVisitsNodesInDocumentOrder)
 {
     struct Case {

@@ -217,7 +217,8 @@ bool SystemStatistics::UpdateDayFile(std::time_t now)
                      path.c_str());
         return false;
     }
-    std::string text = FromDayFileBytes(*bytes);
+    const auto headLines = static_cast<std::size_t>(std::count(m_strHeader.begin(), m_strHeader.end(), '\n'));
+    std::string text = FromDayFileBytes(*bytes, headLines);
     for (const ChannelStats& stats : ChannelStatsArray_G)
         UpdateChannelBlock(stats, now, text);
     for (const LineStats& stats : LineStatsArray_G)
@@ -294,8 +295,9 @@ void SystemStatistics::UpdateBlock(const Stats& stats, std::time_t now, std::str
     const auto write = [&text](std::size_t field, std::int64_t value) {
         if (value > kStatsMaxValue) {
             value = kStatsMaxValue;
+            // Over the first line only: a shorter line would lose its line end to the marker.
             const std::string marker = kStatsCorruptedText;
-            if (text.size() >= marker.size())
+            if (text.find('\n') >= marker.size() && text.size() >= marker.size())
                 text.replace(0, marker.size(), marker);
         }
         text.replace(field, kStatsFieldWidth, FormatStatsField(value));

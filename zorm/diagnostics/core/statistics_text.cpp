@@ -3,6 +3,7 @@
 #include "support/codepage.h"
 #include "zorm/diagnostics/core/system_statistics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,8 @@ std::string DayFileKey(const std::string& key)
     std::string bytes;
     utf8_to_cp1252(key, bytes);
     bytes.resize(kStatsKeyWidth, ' ');
+    // A name line ends in CR LF on disk: a line end inside the name would split its block.
+    std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return bytes;
 }
 
@@ -100,15 +103,27 @@ std::string ToDayFileBytes(std::string_view text)
     return bytes;
 }
 
-std::string FromDayFileBytes(std::string_view bytes)
+std::string FromDayFileBytes(std::string_view bytes, std::size_t headLines)
 {
     std::string text;
     text.reserve(bytes.size());
+    std::size_t lineEnds = 0;
+    std::size_t wholeLines = 0;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
-        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+        const char byte = bytes[at];
+        if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
             continue;
-        text += bytes[at];
+        if (byte != '\n') {
+            text += byte;
+        } else if (lineEnds < headLines || (at > 0 && bytes[at - 1] == '\r')) {
+            text += '\n';
+            ++lineEnds;
+            wholeLines = text.size();
+        } else {
+            text += ' ';
+        }
     }
+    text.resize(wholeLines);
     return text;
 }
 

@@ -31,7 +31,7 @@ std::vector<std::string> StatisticsRowNames(int kind);
 
 // A record's key: the name padded with blanks to 16 characters.
 std::string StatsKey(const std::string& name);
-// The key as a day file holds it: Windows-1252, exactly 16 bytes.
+// The key as a day file holds it: Windows-1252, exactly 16 bytes, a CR or LF in it as a blank.
 std::string DayFileKey(const std::string& key);
 // A name line's 16 bytes as a key.
 std::string KeyFromDayFile(std::string_view bytes);
@@ -41,9 +41,15 @@ inline constexpr std::uintmax_t kLargestDayFile = 16u << 20;
 // The bytes of a day file, nothing when it cannot be read or is too large to be one.
 std::optional<std::string> ReadDayFileBytes(const std::string& path);
 
-// The disk form of a text (each line feed preceded by a carriage return), and back.
+// The disk form of a text: each line feed preceded by a carriage return.
 std::string ToDayFileBytes(std::string_view text);
-std::string FromDayFileBytes(std::string_view bytes);
+// The text of a day file's bytes, which ToDayFileBytes writes back with every field as wide as
+// it was. A CR LF becomes a line feed, and so does a bare line feed that ends one of the first
+// `headLines` lines (the reader takes each head line up to its line feed). Below the head a bare
+// line feed can lie only inside a name or a value field, which must keep its width: it becomes a
+// blank. The bytes after the last line end, a cut line, are left out; a block added after them
+// would make a line of them.
+std::string FromDayFileBytes(std::string_view bytes, std::size_t headLines);
 
 // A field's value: digits, then blanks only; nothing for any other text.
 std::optional<std::int64_t> ParseStatsField(std::string_view field);

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace statistics_day_file_test {
 
@@ -278,6 +280,102 @@ TEST_F(StatisticsDayFileTest, ABareLineFeedInTheHeadKeepsTheFileReadableAcrossUp
     }
     EXPECT_EQ(sizes[1], sizes[0]);
     EXPECT_EQ(sizes[2], sizes[0]);
+}
+
+// Day files that the period reader reads whole, with bytes that the programs' own writing never
+// puts there, and a console named with a line feed in the database: three hourly updates keep
+// each file reading whole, at one size, and add the hour's call to the channel's block.
+TEST_F(StatisticsDayFileTest, AFileThatReadsWholeStillDoesAfterThreeHourlyUpdates)
+{
+    const auto replace = [](std::string from, std::string to) {
+        return [from, to](std::string& bytes) {
+            const std::size_t at = bytes.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            bytes.replace(at, from.size(), to);
+        };
+    };
+    const struct {
+        const char* what;
+        std::string console;
+        std::function<void(std::string&)> damage;
+        std::vector<std::string> names;
+        bool capped = false;
+    } cases[] = {
+        {"a line feed inside a block's name", "Csl1", replace("Csl1            ", "Csl\n1           "),
+         {"Ambulance       ", "Csl 1           ", "Csl1            ", "Csl2            "}},
+        {"a CR LF inside a block's name", "Csl1", replace("Csl1            ", "Cs\r\n1           "),
+         {"Ambulance       ", "Cs\r\n1           ", "Csl1            ", "Csl2            "}},
+        {"a line feed inside a value field", "Csl1",
+         // The 8-12H field of the row "Long. Call": "0" and six blanks.
+         replace("Long. Call          \t20     \t0      \t0      \t0 ",
+                 "Long. Call          \t20     \t0      \t0      \t0\n"),
+         {"Ambulance       ", "Csl1            ", "Csl2            "}},
+        {"a stray byte after the last line end", "Csl1", [](std::string& bytes) { bytes += 'X'; },
+         {"Ambulance       ", "Csl1            ", "Csl2            "}},
+        {"a stray line feed after the last line end", "Csl1", [](std::string& bytes) { bytes += '\n'; },
+         {"Ambulance       ", "Csl1            ", "Csl2            "}},
+        {"a console named with a line feed", "Csl\n1", [](std::string&) {},
+         {"Ambulance       ", "Csl 1           ", "Csl2            "}},
+        {"a short first line and a value capped", "Csl1", replace("All the Statistics are available.", "Stats"),
+         {"Ambulance       ", "Csl1            ", "Csl2            "}, true},
+    };
+    // The blocks the period reader finds, and the count of calls in the first one; nothing when
+    // it reports the day as failed.
+    struct Read {
+        std::vector<std::string> names;
+        std::string calls;
+    };
+    const auto readWhole = [this](const std::string& path) -> std::optional<Read> {
+        platform::QueueMessageTarget dialog;
+        std::vector<std::string> names, rows, values;
+        if (!statistics.ParseDayFile(path, 1, &dialog, names, rows, values) || dialog.Take() || values.empty())
+            return std::nullopt;
+        return Read{names, values[0]};
+    };
+    int day = 0;
+    // Each case on a day of its own; a failed assertion ends only its case.
+    const auto check = [&](const auto& c) {
+        ++day;
+        ChannelStatsArray_G.clear();
+        LineStatsArray_G.clear();
+        DispatcherStatsArray_G.clear();
+        // The day file holds the channel and the first console; the second console's block comes
+        // with the first update.
+        Load(StatsDbase({{4, "Ambulance"}}, {}, {{0, c.console}, {1, "Csl2"}}));
+        statistics.FindDispatcherStats(0);
+        ChannelCall(4, 20);
+        statistics.OnStatisticsTick(At(2025, 5, day, 13, 5));
+        NewPeriod(At(2025, 5, day, 13, 5));
+        const std::string path = DayFile("202505" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        std::string bytes = test_util::read_file(path);
+        c.damage(bytes);
+        test_util::write_file(path, bytes);
+        ASSERT_TRUE(readWhole(path)) << "the reader takes the file whole before the updates";
+        if (c.capped) {
+            ChannelStats stats = *GetChannelStats(0);
+            stats.m_dwCallsTime = 9999999;
+            ASSERT_TRUE(SetChannelStats(0, stats));
+        }
+
+        std::vector<std::uintmax_t> sizes;
+        for (int hour = 14; hour <= 16; ++hour) {
+            ChannelCall(4, 20);
+            statistics.OnStatisticsTick(At(2025, 5, day, hour, 5));
+            NewPeriod(At(2025, 5, day, hour, 5));
+            sizes.push_back(fs::file_size(path));
+            const std::optional<Read> read = readWhole(path);
+            ASSERT_TRUE(read) << "after the update of hour " << hour;
+            EXPECT_EQ(read->names, c.names);
+            EXPECT_EQ(read->calls, FormatStatsField(hour - 12)) << "the channel's block takes each hour";
+        }
+        EXPECT_EQ(sizes[1], sizes[0]);
+        EXPECT_EQ(sizes[2], sizes[0]);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
 }
 
 }  // namespace
