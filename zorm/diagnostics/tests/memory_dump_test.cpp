@@ -6,6 +6,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "testing/filling_disk.h"
+#include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
 #include "zorm/diagnostics/mem_save_file_dlg.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -215,6 +216,54 @@ TEST_F(MemoryDumpTest, AnUnwritableFolderAsksAndCancelKeepsTheLines)
     EXPECT_TRUE(dlg.FlushToFile());
     EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0x0010, 2, 16, false));
     EXPECT_TRUE(dlg.Pending().empty());
+}
+
+// Another user of the machine put a link under the name of the next dump: the file it leads to
+// stays as it was, the supervisor is asked once, Cancel keeps the lines, and once the name is free
+// Retry writes them into a dump of the program's own.
+TEST_F(MemoryDumpTest, ALinkUnderTheDumpsNameIsRefusedAsksOnceAndKeepsTheLines)
+{
+    const std::string home = fs::path(GetDataFolder(kMemoryFolder)).parent_path().parent_path().string() + "/home";
+    fs::create_directories(home);
+    const std::string target = home + "/private.txt";
+    const std::string secret = "An administrator's private file\nwith its last line\n";
+    for (const test_util::LinkKind kind : {test_util::LinkKind::symbolic, test_util::LinkKind::hard}) {
+        SCOPED_TRACE(test_util::LinkKindName(kind));
+        fs::remove_all(GetDataFolder(kMemoryFolder));
+        fs::create_directories(GetDataFolder(kMemoryFolder));
+        test_util::ShareLikeDataFolder(GetDataFolder(kMemoryFolder));
+        test_util::WriteLinkTarget(target, secret, kind);
+        ASSERT_TRUE(test_util::PlantLink(kind, target, GetDataFolder(kMemoryFolder), "202511031407.mem"));
+        MemSaveFileDlg& dlg = Open({4, 2, kProc80C152, kMemInternal, false});
+        int boxes = 0;
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++boxes;
+            box->button(answer)->click();
+        });
+        watch.start(1);
+        SetRange(0x0010, 0x0020);
+        QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
+        ASSERT_TRUE(DumpEnded());
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(test_util::read_file(target), secret);
+        EXPECT_EQ(dlg.Pending(), PlayedLines(0x0010, 2, 16, false, false));
+
+        fs::remove(MemoryFile());
+        answer = QMessageBox::Retry;
+        EXPECT_TRUE(dlg.FlushToFile());
+        watch.stop();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0x0010, 2, 16, false));
+        EXPECT_EQ(test_util::read_file(target), secret);
+        EXPECT_TRUE(dlg.Pending().empty());
+        pMemSaveFileDlg_G = nullptr;
+        dump.reset();
+    }
 }
 
 // The disk fills up in the middle of the dump's first append, and the supervisor makes room and
