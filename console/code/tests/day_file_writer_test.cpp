@@ -100,6 +100,16 @@ protected:
         return lines;
     }
     std::string DayFile(const std::string& name = "20270304.DAY") const { return scratch / name; }
+    // The writer on the filling disk, a configuration loaded, and lines 0 to 9 in its file: the
+    // file as it then is.
+    std::string WriteFirstLines(DayFileWriterThread& writer)
+    {
+        writer.SetFileCalls(disk);
+        writer.SetConfigurationLoaded(true);
+        Queue(writer, 0, 10);
+        writer.WritePass();
+        return read_file(DayFile());
+    }
     std::vector<platform::LPARAM> Notices()
     {
         std::vector<platform::LPARAM> ids;
@@ -140,11 +150,7 @@ TEST_F(DayFileWriterTest, EachFilesLinesOfAPassGoOutInOneWrite)
 TEST_F(DayFileWriterTest, AFullDiskKeepsTheLinesTellsOnceAndWritesThemInOrderWhenThereIsRoom)
 {
     DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
-    writer.SetFileCalls(disk);
-    writer.SetConfigurationLoaded(true);
-    Queue(writer, 0, 10);
-    writer.WritePass();
-    const std::string before = read_file(DayFile());
+    const std::string before = WriteFirstLines(writer);
 
     // Room for two lines and part of a third: the two go in whole, no part of the third stays.
     const std::string two = Utf16(LineText(10)) + Utf16(LineText(11));
@@ -268,11 +274,7 @@ TEST_F(DayFileWriterTest, ADiskWithRoomForPartOfTheKeptLinesTakesThoseThatFitInO
     const auto big = [](int number) { return "Record " + std::to_string(number) + "\t" + std::string(1080, 'r'); };
     const auto bigDate = DayFileDate{2027, 3, 4};
     DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
-    writer.SetFileCalls(disk);
-    writer.SetConfigurationLoaded(true);
-    Queue(writer, 0, 10);
-    writer.WritePass();
-    const std::string before = read_file(DayFile());
+    const std::string before = WriteFirstLines(writer);
 
     disk.SetRoom(0);
     std::string all;

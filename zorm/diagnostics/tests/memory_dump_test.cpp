@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 namespace memory_dump_test {
 
@@ -111,6 +112,19 @@ protected:
         return PumpUntil([&] { return Button(MemSaveFileDlg::IDC_START).isEnabled(); });
     }
     static std::string MemoryFile() { return (fs::path(GetDataFolder(kMemoryFolder)) / "202511031407.mem").string(); }
+    // Answers every Retry/Cancel box that shows while `watch` runs with what `answer` says, and
+    // counts them in `boxes`.
+    static void AnswerEveryBox(QTimer& watch, int& boxes, const std::function<QMessageBox::StandardButton()>& answer)
+    {
+        QObject::connect(&watch, &QTimer::timeout, [&boxes, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++boxes;
+            box->button(answer())->click();
+        });
+        watch.start(1);
+    }
 
     std::unique_ptr<MemSaveFileDlg> dump;
 };
@@ -238,14 +252,7 @@ TEST_F(MemoryDumpTest, ALinkUnderTheDumpsNameIsRefusedAsksOnceAndKeepsTheLines)
         int boxes = 0;
         QMessageBox::StandardButton answer = QMessageBox::Cancel;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            ++boxes;
-            box->button(answer)->click();
-        });
-        watch.start(1);
+        AnswerEveryBox(watch, boxes, [&] { return answer; });
         SetRange(0x0010, 0x0020);
         QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
         ASSERT_TRUE(DumpEnded());
@@ -293,16 +300,11 @@ TEST_F(MemoryDumpTest, AFullDiskInTheMiddleOfAnAppendThenRetryWritesEachLineOnce
         dlg.SetFileCalls(disk);
         int boxes = 0;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            ++boxes;
+        AnswerEveryBox(watch, boxes, [&] {
             disk.SetRoom(test_util::FillingDisk::kUnlimited);
             disk.truncateFails = false;
-            box->button(QMessageBox::Retry)->click();
+            return QMessageBox::Retry;
         });
-        watch.start(1);
         SetRange(0x0000, 0x0C7F);
         QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
         ASSERT_TRUE(DumpEnded());

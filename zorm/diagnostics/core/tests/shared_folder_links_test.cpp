@@ -222,11 +222,7 @@ TEST_F(SharedDataFolders, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheRe
                 test_util::LogCapture log;
                 writer.write(1);
                 writer.write(2);
-                const std::vector<std::string> texts = log.texts();
-                const std::string reason = kind == LinkKind::symbolic ? "it is a symbolic link" : "more than one name";
-                EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                                        [&](const std::string& text) { return text.find(reason) != std::string::npos; }),
-                          1)
+                EXPECT_EQ(log.count(kind == LinkKind::symbolic ? "it is a symbolic link" : "more than one name"), 1u)
                     << "one error-log record";
             }
             EXPECT_EQ(read_file(target), secret) << "the linked file is left as it was";
