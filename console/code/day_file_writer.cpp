@@ -5,11 +5,8 @@
 #include "platform/message_target.h"
 #include "platform/process.h"
 #include "support/appendfile.h"
+#include "support/shared_file.h"
 #include "support/syserrx.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +19,13 @@ namespace {
 constexpr std::int64_t kMarkBytes = 2;
 // The room one write of lines may take at most (unless one line needs more).
 constexpr std::size_t kWriteRoom = std::size_t{1} << 20;
+
+// A write that failed for want of room: the disk (or the user's quota, or the largest file) is
+// full, and a shorter write may still go in.
+bool IsLackOfRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
 
 }  // namespace
 
@@ -206,27 +210,22 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
         error = ENOENT;
         return 0;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        error = errno;
+    // The lock is held from finding the end to the last write of the pass.
+    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = m_settings.lockPatience});
+    if (!file.IsOpen()) {
+        error = file.error;
         return 0;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = S_ISREG(status.st_mode) || status.st_mode == 0 ? errno : EINVAL;
-        ::close(fd);
-        return 0;
-    }
+    const int fd = file.Descriptor();
 
     std::string headerBytes("\xFF\xFE");
     if (m_settings.header)
         append_utf16_lines(headerBytes, m_settings.header(date));
     bool fresh = false;
     bool endOpenLine = false;
-    const std::int64_t offset = AppendOffset(fd, path, status.st_size, headerBytes, fresh, endOpenLine);
+    const std::int64_t offset = AppendOffset(fd, path, file.length, headerBytes, fresh, endOpenLine);
     if (offset < 0) {
         error = EIO;
-        ::close(fd);
         return 0;
     }
 
@@ -235,10 +234,12 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
     std::string lead = fresh ? headerBytes : endOpenLine ? std::string("\r\0\n\0", 4) : std::string();
     std::int64_t at = offset;
     std::size_t written = 0;
+    // The most lines of one write: fewer once the disk has had room for part of a write only.
+    std::size_t most = count;
     while (written < count) {
         std::size_t room = lead.size() + utf16_lines_room(m_local[written].size);
         std::size_t last = written + 1;
-        while (last < count && room + utf16_lines_room(m_local[last].size) <= kWriteRoom)
+        while (last < count && last - written < most && room + utf16_lines_room(m_local[last].size) <= kWriteRoom)
             room += utf16_lines_room(m_local[last++].size);
         char* const start = Buffer(room);
         char* end = std::copy(lead.begin(), lead.end(), start);
@@ -250,8 +251,12 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
         const std::string_view bytes(start, static_cast<std::size_t>(end - start));
         const AppendOutcome outcome = write_whole_at(fd, bytes, at, *m_calls);
         if (!outcome.complete) {
+            if (outcome.kept == 0 && IsLackOfRoom(outcome.error) && last - written > 1) {
+                // Taken back whole: the lines that fit go first, half as many a write.
+                most = (last - written) / 2;
+                continue;
+            }
             error = outcome.error;
-            ::close(fd);
             // A write that could not be taken back keeps the lines it holds whole; the next pass
             // cuts the rest off.
             std::size_t whole = 0;
@@ -263,7 +268,6 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
         written = last;
         lead.clear();
     }
-    ::close(fd);
     return count;
 }
 
@@ -335,7 +339,7 @@ void DayFileWriterThread::ReportFailure(const std::string& path, int error)
 {
     if (!m_failureLogged) {
         SYSERR_PRINT(4, "The %s file [%s] could not be written: %s", m_settings.logName.c_str(), path.c_str(),
-                     std::error_code(error, std::generic_category()).message().c_str());
+                     shared_file_refusal(error).c_str());
         m_failureLogged = true;
     }
     bool report = false;

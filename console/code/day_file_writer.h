@@ -9,9 +9,16 @@
 // Nothing is lost at a crash or a full disk: the lines of a pass go to each file in one write at
 // the end of its whole lines (a pass of very many in a few writes of whole lines), so a reader
 // never finds half a line, and a last line that a writer killed in the middle of its write left
-// unfinished is cut off before the next append. A line
+// unfinished is cut off before the next append. A disk with room for part of the lines takes
+// those that fit, in order, in writes of fewer lines, down to one line a write. A line
 // leaves the writer only once its write succeeded; while writes fail the lines are kept, in order,
 // up to a limit beyond which the oldest go (logged with their number).
+//
+// The output folder is shared by the consoles of every user of the machine: a day file is
+// opened without following a link and only when it is a plain file with one name (made by the
+// writer itself when missing), and each pass holds the file's lock from finding its end to its
+// last write, so that two consoles appending to one day file never lose or break a line. A file
+// refused or kept locked is a failure like any other: the lines wait, and the user is told once.
 //
 // The thread runs below normal priority and reaches windows only by posting WM_USER_MESSAGEBOX
 // to the main window: the failure text once while the file cannot be opened or written and a
@@ -19,6 +26,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +73,9 @@ struct DayFileWriterSettings {
     // The header a new file of the day starts with, every line of it ending in "\n" (none when
     // not given).
     std::function<std::string(const DayFileDate&)> header;
+    // How long a pass waits for the day file's lock while another console's writer holds it; the
+    // lines wait for the next pass after that.
+    std::chrono::milliseconds lockPatience{5000};
 };
 
 class DayFileWriterThread {
@@ -121,8 +132,8 @@ private:
     void DropLocal(std::size_t count);
     std::string_view LocalLine(std::size_t index) const;
     // Appends the first `count` kept lines (all of one file) to the file: the number of them that
-    // are in the file whole afterwards (all, or none unless a failed write could not be taken
-    // back), with the errno of a failure.
+    // are in the file whole afterwards (all; those that the disk had room for; or none unless a
+    // failed write could not be taken back), with the errno of a failure.
     std::size_t AppendLines(const std::string& path, const DayFileDate& date, std::size_t count, int& error);
     // Where the lines go in the open file of `length` bytes: the end of its whole lines, its cut
     // tail taken off (logged), or 0 when the file starts anew with its header; -1 when it cannot be

@@ -297,8 +297,10 @@ bool CConsoleDoc::WriteConfiguration(const std::string& path)
         return false;
     CStdioFileEx file;
     int error = 0;
-    if (!file.Open(replacement.TemporaryPath(),
-                   CFile::modeCreate | CFile::modeWrite | CFile::typeText | CStdioFileEx::modeWriteUnicode, &error)) {
+    // Written through the temporary file's own handle: the folder is shared, and its name could
+    // be taken by a link meanwhile.
+    if (!file.OpenDescriptor(replacement.Descriptor(), replacement.TemporaryPath(),
+                             CFile::modeWrite | CFile::typeText | CStdioFileEx::modeWriteUnicode, &error)) {
         SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(error), "Unable to write the configuration file [%s]",
                            path.c_str());
         return false;

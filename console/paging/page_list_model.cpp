@@ -367,8 +367,10 @@ bool PageListModel::WriteFile(const std::string& path) const
     if (!replacement.IsReady())
         return false;
     CStdioFileEx file;
-    if (!file.Open(replacement.TemporaryPath(),
-                   CFile::modeCreate | CFile::modeWrite | CFile::typeText | CStdioFileEx::modeWriteUnicode))
+    // Written through the temporary file's own handle: the folder is shared, and its name could
+    // be taken by a link meanwhile.
+    if (!file.OpenDescriptor(replacement.Descriptor(), replacement.TemporaryPath(),
+                             CFile::modeWrite | CFile::typeText | CStdioFileEx::modeWriteUnicode))
         return false;
     const bool written = file.WriteString(FormatFile());
     return file.CloseAfterWriting() && written && replacement.Commit();

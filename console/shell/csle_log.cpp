@@ -6,15 +6,11 @@
 #include "support/codepage.h"
 #include "support/data_management_tools.h"
 #include "support/message_box_codes.h"
+#include "support/shared_file.h"
 #include "support/stdstringx.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -41,61 +37,43 @@ std::string ToFileBytes(const std::string& text, bool withMark)
     return bytes;
 }
 
-// The file opened for appending (created when asked); -1 when it cannot be, or is no plain file.
-int OpenForAppend(const std::string& path, bool create)
+// The file opened for appending (created when asked), under its lock: the consoles of every
+// user of the machine write to the same files. Not open when it cannot be, or when it is refused
+// (a link, a file with a second name, no plain file); its error says why.
+SharedFile OpenForAppend(const std::string& path, bool create)
 {
     if (path.empty()) {
-        errno = ENOENT;
-        return -1;
+        SharedFile none;
+        none.error = ENOENT;
+        return none;
     }
-    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
+    return open_shared_file(path, {.create = create, .lock = true, .lockPatience = kSharedFileWindowPatience});
 }
 
-// The length of an open file, or -1 (logged).
-std::int64_t FileLength(int fd)
+// Whether today's file of a number is there to be written (a link under its name is no file of
+// the log's).
+bool LogFileExists(const std::string& path)
 {
-    struct stat status {};
-    if (!SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0))
-        return -1;
-    return status.st_size;
+    return !path.empty() && open_shared_file(path, {.create = false}).IsOpen();
 }
 
 // Appends the bytes in one write, after the last whole line: a writer killed in the middle of a
 // line (a write to a file can stop at a page boundary) leaves the line's start behind, which goes.
 // A write that does not go through whole is taken back, so the file keeps its length from
 // before; a file of an odd length (broken in the middle of a unit) is not appended to.
-bool AppendWhole(int fd, const std::string& bytes, const std::string& path)
+bool AppendWhole(const SharedFile& file, const std::string& bytes, const std::string& path)
 {
-    std::int64_t length = FileLength(fd);
-    if (length < 0)
-        return false;
-    if (length % 2 != 0) {
+    if (file.length % 2 != 0) {
         SYSERR_PRINT(3, "Console log file %s has an odd length (%lld bytes); nothing appended", path.c_str(),
-                     static_cast<long long>(length));
+                     static_cast<long long>(file.length));
         return false;
     }
     // No line end at all leaves the byte-order mark only.
-    const std::int64_t whole = std::min(length, whole_lines_length(fd, length, LineUnits::Utf16, 2));
-    if (whole < 0)
+    const std::int64_t end = cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Utf16, 2,
+                                                "console log file [" + path + "]", SystemFileCalls());
+    if (end < 0)
         return false;
-    if (whole != length) {
-        SYSERR_PRINT(3, "Console log file %s ended in an unfinished line; its %lld bytes taken back", path.c_str(),
-                     static_cast<long long>(length - whole));
-        if (!SYSERR_VERIFY_ERR(::ftruncate(fd, whole) == 0))
-            return false;
-        length = whole;
-    }
-    const AppendOutcome outcome = write_whole_at(fd, bytes, length, SystemFileCalls());
+    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
     if (!outcome.complete)
         SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(outcome.error), "Console log write to %s failed (%zu bytes)",
                            path.c_str(), bytes.size());
@@ -156,22 +134,19 @@ void CCsleLog::OpenLogFile(bool continueToday)
         // Today's highest existing number, or 0.
         for (m_nFileNumber = kLastFileNumber;; --m_nFileNumber) {
             m_csFileName = BuildFileName();
-            if (m_nFileNumber == 0)
+            if (m_nFileNumber == 0 || LogFileExists(m_csFileName))
                 break;
-            const int fd = OpenForAppend(m_csFileName, false);
-            if (fd >= 0) {
-                ::close(fd);
-                break;
-            }
         }
     }
-    const int fd = OpenForAppend(m_csFileName, true);
-    if (fd < 0)
-        return;
-    const std::int64_t length = FileLength(fd);
-    ::close(fd);
-    if (length < 0)
-        return;
+    std::int64_t length = 0;
+    {
+        const SharedFile file = OpenForAppend(m_csFileName, true);
+        if (!file.IsOpen()) {
+            m_lastOpenError = file.error;
+            return;
+        }
+        length = file.length;
+    }
     if (IsFull(length)) {
         ++m_nFileNumber;
         m_csFileName = BuildFileName();
@@ -184,34 +159,34 @@ void CCsleLog::OpenLogFile(bool continueToday)
 
 void CCsleLog::WriteHeader()
 {
-    const int fd = OpenForAppend(m_csFileName, true);
-    if (!SYSERR_ASSERT_ERRNO(fd >= 0))
+    const SharedFile file = OpenForAppend(m_csFileName, true);
+    if (!file.IsOpen()) {
+        m_lastOpenError = file.error;
+        errno = file.error;
+        SYSERR_ASSERT_ERRNO(file.IsOpen());
         return;
-    const std::int64_t length = FileLength(fd);
-    if (length >= 0) {
-        const std::string header = FormatWithArguments(StringTable::Program().Get(IDS_CSLELOG_HEADER),
-                                                       {m_csFileName, get_time_format(&m_Time, "")});
-        AppendWhole(fd, ToFileBytes(header, length == 0), m_csFileName);
     }
-    ::close(fd);
+    // Another console of the machine may have begun the file meanwhile: one header a file.
+    if (file.length != 0)
+        return;
+    const std::string header = FormatWithArguments(StringTable::Program().Get(IDS_CSLELOG_HEADER),
+                                                   {m_csFileName, get_time_format(&m_Time, "")});
+    AppendWhole(file, ToFileBytes(header, true), m_csFileName);
 }
 
 bool CCsleLog::AppendToCurrentFile(const std::string& line)
 {
-    int fd = OpenForAppend(m_csFileName, false);
-    if (fd < 0)
-        return false;
-    const std::int64_t length = FileLength(fd);
-    if (length >= 0 && IsFull(length)) {
-        ::close(fd);
+    SharedFile file = OpenForAppend(m_csFileName, false);
+    if (file.IsOpen() && IsFull(file.length)) {
+        file.handle.Close();
         OpenLogFile(false);
-        fd = OpenForAppend(m_csFileName, false);
-        if (fd < 0)
-            return false;
+        file = OpenForAppend(m_csFileName, false);
     }
-    const bool written = length >= 0 && AppendWhole(fd, ToFileBytes(line, false), m_csFileName);
-    ::close(fd);
-    return written;
+    if (!file.IsOpen()) {
+        m_lastOpenError = file.error;
+        return false;
+    }
+    return AppendWhole(file, ToFileBytes(line, false), m_csFileName);
 }
 
 void CCsleLog::WriteEvent(const std::string& event, const std::string& description)
@@ -230,8 +205,12 @@ void CCsleLog::WriteEvent(const std::string& event, const std::string& descripti
     }
     if (written) {
         m_bAccessErrorArmed = 1;
+        m_lastOpenError = 0;
     } else if (m_bAccessErrorArmed) {
         m_bAccessErrorArmed = 0;
+        if (m_lastOpenError != 0)
+            SYSERR_PRINT(4, "The console log file [%s] could not be opened: %s", m_csFileName.c_str(),
+                         shared_file_refusal(m_lastOpenError).c_str());
         ConsoleServices::Shell().MessageBox(StringTable::Program().Get(IDS_CSLELOG_ACCESS_ERROR), std::string(),
                                             MBD_OK | MBD_ICONWARNING);
     }

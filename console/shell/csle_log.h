@@ -4,6 +4,10 @@
 // Each line is written with the file opened and closed around it, so the file may be read at any
 // time. A line is one write of whole UTF-16 units to a file opened for appending; a write that
 // does not go through whole is taken back, so the file only ever holds the mark and whole lines.
+// The output folder is shared by the consoles of every user of the machine: a file is opened
+// without following a link, only when it is a plain file with one name (made here when missing),
+// and under its lock from finding its end to the write, so that two consoles' lines never break
+// each other. A refused file fails like a missing folder.
 // User-interface thread only; the object has no lock.
 #pragma once
 
@@ -56,8 +60,8 @@ public:
 private:
     // The name of the current number's file on the day of m_Time.
     std::string BuildFileName() const;
-    // Writes the header (string 648) at the end of the current file, with the mark when the file
-    // is empty; creates the file when it is missing.
+    // Writes the header (string 648) with the mark into the current file when it is empty;
+    // creates the file when it is missing.
     void WriteHeader();
     // Appends the line to the current file without creating it, first moving on to the next
     // number when the file is over the limit. False when the line did not go in whole.
@@ -73,6 +77,7 @@ private:
     std::string m_csFileName;
     int m_bLogging = 0;             // set by OpenLogFile, never cleared
     int m_bAccessErrorArmed = 1;    // string 216 may be shown
+    int m_lastOpenError = 0;        // why the current file last failed to open (logged with string 216)
 };
 
 // The console's one event log.

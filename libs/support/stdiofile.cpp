@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +18,17 @@ CFile::~CFile()
     Close();
 }
 
+bool CFile::OpenDescriptor(int fd, const std::string& path, unsigned flags, int* os_error)
+{
+    m_openFrom = fd;
+    const bool opened = Open(path, flags & ~(modeCreate | modeNoTruncate), os_error);
+    m_openFrom = -1;
+    return opened;
+}
+
 bool CFile::Open(const std::string& path, unsigned flags, int* os_error)
 {
+    const int from = std::exchange(m_openFrom, -1);
     Close();
     if (os_error)
         *os_error = 0;
@@ -52,7 +62,7 @@ bool CFile::Open(const std::string& path, unsigned flags, int* os_error)
             *os_error = error;
         return false;
     };
-    const int fd = ::open(path.c_str(), oflags, 0666);
+    const int fd = from >= 0 ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : ::open(path.c_str(), oflags, 0666);
     if (fd < 0)
         return fail(errno);
     struct stat status {};
@@ -276,19 +286,27 @@ char* CStdioFile::ReadString(char* buffer, std::size_t size)
     return buffer;
 }
 
-bool CStdioFile::WriteString(std::string_view text)
+std::string cp1252_text_bytes(std::string_view text)
 {
     std::string bytes;
     SYSERR_CHECK(utf8_to_cp1252(text, bytes));
-    if (m_text) {
-        std::string translated;
-        translated.reserve(bytes.size() + bytes.size() / 16);
-        for (char c : bytes) {
-            if (c == '\n')
-                translated += '\r';
-            translated += c;
-        }
-        bytes.swap(translated);
+    std::string translated;
+    translated.reserve(bytes.size() + bytes.size() / 16);
+    for (char c : bytes) {
+        if (c == '\n')
+            translated += '\r';
+        translated += c;
     }
+    return translated;
+}
+
+bool CStdioFile::WriteString(std::string_view text)
+{
+    if (m_text) {
+        const std::string bytes = cp1252_text_bytes(text);
+        return Write(bytes.data(), bytes.size());
+    }
+    std::string bytes;
+    SYSERR_CHECK(utf8_to_cp1252(text, bytes));
     return Write(bytes.data(), bytes.size());
 }

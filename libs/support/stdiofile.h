@@ -46,6 +46,11 @@ public:
     // empties it unless modeNoTruncate is given; without modeCreate the file must exist. A folder
     // is not a file. On failure the result is false and *os_error (when given) the errno value.
     virtual bool Open(const std::string& path, unsigned flags, int* os_error = nullptr);
+    // Opens, as Open does, the file that `fd` holds open (the descriptor stays the caller's),
+    // without looking its path up again: for a file made safely in a folder that other users may
+    // write, such as the temporary file of an atomic replacement, whose name could meanwhile be
+    // taken by a link. `path` names it in messages; modeCreate and modeNoTruncate do nothing.
+    bool OpenDescriptor(int fd, const std::string& path, unsigned flags, int* os_error = nullptr);
     virtual void Close();
     // Closes a file that was written: false when a write since Open failed, or the last flush or
     // the close itself did, so a caller knows whether everything reached the file.
@@ -85,11 +90,17 @@ private:
     bool PrepareFor(Direction direction);
 
     std::FILE* m_file = nullptr;
+    // The descriptor that the next Open takes a copy of instead of opening the path (-1: none).
+    int m_openFrom = -1;
     std::string m_path;
     Direction m_last = Direction::none;
     bool m_writeFailed = false;  // a write since Open did not reach the stream
     std::uint64_t m_positionEpoch = 0;
 };
+
+// The bytes of 8-bit text as a text-mode file holds them: Windows-1252, each LF written as CR LF
+// (a character that Windows-1252 cannot hold becomes '?', logged).
+std::string cp1252_text_bytes(std::string_view text);
 
 class CStdioFile : public CFile {
 public:

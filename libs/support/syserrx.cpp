@@ -162,7 +162,9 @@ void report_skipped_file(const std::string& path, const std::string& reason)
 // The log file, for appending, or -1 when it is not to be written. It is the writer's own: made
 // owner-only, and left alone when it is no plain file of the user who runs the program, since a
 // file that another user made beforehand would let that user read the records and forge them. No
-// link is followed, and a pipe in its place cannot hold the writer up.
+// link is followed, a second name of one of the user's files (a hard link that another user put
+// in the shared temporary folder) is not written, and a pipe in its place cannot hold the writer
+// up.
 int open_log_file(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -186,6 +188,8 @@ int open_log_file(const std::string& path)
         reason = "it is not a plain file";
     else if (facts.st_uid != ::geteuid())
         reason = "it belongs to another user";
+    else if (facts.st_nlink != 1)
+        reason = "it has more than one name";
     if (!reason.empty()) {
         report_skipped_file(path, reason);
         ::close(fd);

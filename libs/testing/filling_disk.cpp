@@ -1,5 +1,7 @@
 #include "testing/filling_disk.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -38,6 +40,16 @@ ssize_t FillingDisk::CopyRange(int from, std::int64_t fromOffset, int to, std::i
     if (copied > 0 && m_room != kUnlimited)
         m_room -= copied;
     return copied;
+}
+
+int FillingDisk::Truncate(int fd, std::int64_t length)
+{
+    struct stat before {};
+    const bool known = ::fstat(fd, &before) == 0;
+    const int result = FileCalls::Truncate(fd, length);
+    if (result == 0 && known && before.st_size > length && m_room != kUnlimited)
+        m_room += before.st_size - length;
+    return result;
 }
 
 }  // namespace test_util

@@ -1,6 +1,7 @@
 // A disk that fills up, for the writers that change their files through FileCalls: a write takes
 // what still fits and then fails with ENOSPC, as a full file system answers, until the test gives
-// room again. Everything else is the system's.
+// room again; a file cut shorter gives its bytes back, as a file system frees them. Everything
+// else is the system's.
 #pragma once
 
 #include "support/appendfile.h"
@@ -17,6 +18,7 @@ public:
 
     ssize_t WriteAt(int fd, const void* data, std::size_t size, std::int64_t offset) override;
     ssize_t CopyRange(int from, std::int64_t fromOffset, int to, std::int64_t toOffset, std::size_t size) override;
+    int Truncate(int fd, std::int64_t length) override;
 
     // The bytes the disk takes from now on (kUnlimited: all).
     void SetRoom(std::int64_t bytes) { m_room = bytes; }

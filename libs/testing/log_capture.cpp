@@ -24,8 +24,14 @@ std::vector<std::string> LogCapture::texts() const
 
 bool LogCapture::contains(const std::string& fragment) const
 {
+    return count(fragment) > 0;
+}
+
+std::size_t LogCapture::count(const std::string& fragment) const
+{
     const auto all = texts();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.find(fragment) != std::string::npos; });
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [&](const std::string& t) { return t.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace test_util

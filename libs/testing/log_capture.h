@@ -1,6 +1,7 @@
 // The records the system error log keeps in memory, as a test sees them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     std::vector<std::string> texts() const;
     // True when a record's text contains the fragment.
     bool contains(const std::string& fragment) const;
+    // The number of records whose text contains the fragment.
+    std::size_t count(const std::string& fragment) const;
 };
 
 }  // namespace test_util

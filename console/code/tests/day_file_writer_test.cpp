@@ -1,19 +1,29 @@
 // The day-file writer's hold on its lines: each file's lines of a pass go out in one write,
 // whatever page boundaries they cross; a full disk keeps them (up to the limit, the oldest going
-// first), tells the user once and again when they are written, and leaves no part of a line in
-// the file; a last line left unfinished by a killed writer, or a header cut while it was made, is
-// taken off before the next lines.
+// first), a disk with room for some takes those that fit in order, the user is told once and
+// again when they are written, and no part of a line stays in the file; a last line left
+// unfinished by a killed writer, or a header cut while it was made, is taken off before the next
+// lines; two processes appending to one day file lose and break no line, and a file another
+// program keeps locked keeps the lines.
 #include "console/code/day_file_writer.h"
 #include "console/services/shell_service.h"
 #include "platform/message_target.h"
 #include "support/appendfile.h"
+#include "support/scoped_handle.h"
 #include "testing/filling_disk.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +100,16 @@ protected:
         return lines;
     }
     std::string DayFile(const std::string& name = "20270304.DAY") const { return scratch / name; }
+    // The writer on the filling disk, a configuration loaded, and lines 0 to 9 in its file: the
+    // file as it then is.
+    std::string WriteFirstLines(DayFileWriterThread& writer)
+    {
+        writer.SetFileCalls(disk);
+        writer.SetConfigurationLoaded(true);
+        Queue(writer, 0, 10);
+        writer.WritePass();
+        return read_file(DayFile());
+    }
     std::vector<platform::LPARAM> Notices()
     {
         std::vector<platform::LPARAM> ids;
@@ -130,22 +150,19 @@ TEST_F(DayFileWriterTest, EachFilesLinesOfAPassGoOutInOneWrite)
 TEST_F(DayFileWriterTest, AFullDiskKeepsTheLinesTellsOnceAndWritesThemInOrderWhenThereIsRoom)
 {
     DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
-    writer.SetFileCalls(disk);
-    writer.SetConfigurationLoaded(true);
-    Queue(writer, 0, 10);
-    writer.WritePass();
-    const std::string before = read_file(DayFile());
+    const std::string before = WriteFirstLines(writer);
 
-    // Room for part of the next write only: what went in is taken back.
-    disk.SetRoom(700);
+    // Room for two lines and part of a third: the two go in whole, no part of the third stays.
+    const std::string two = Utf16(LineText(10)) + Utf16(LineText(11));
+    disk.SetRoom(static_cast<std::int64_t>(two.size()) + 100);
     Queue(writer, 10, 20);
     {
         test_util::LogCapture log;
         writer.WritePass();
         EXPECT_TRUE(log.contains("could not be written: No space left on device"));
     }
-    EXPECT_EQ(read_file(DayFile()), before) << "no part of a line stays";
-    EXPECT_EQ(writer.PendingCount(), 20u);
+    EXPECT_EQ(read_file(DayFile()), before + two) << "no part of a line stays";
+    EXPECT_EQ(writer.PendingCount(), 18u);
     EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kFailed});
 
     disk.SetRoom(0);
@@ -153,8 +170,8 @@ TEST_F(DayFileWriterTest, AFullDiskKeepsTheLinesTellsOnceAndWritesThemInOrderWhe
         Queue(writer, 30 + pass * 10, 10);
         writer.WritePass();
     }
-    EXPECT_EQ(read_file(DayFile()), before);
-    EXPECT_EQ(writer.PendingCount(), 50u);
+    EXPECT_EQ(read_file(DayFile()), before + two);
+    EXPECT_EQ(writer.PendingCount(), 48u);
     EXPECT_TRUE(Notices().empty()) << "told once while the disk is full";
 
     disk.SetRoom(test_util::FillingDisk::kUnlimited);
@@ -248,6 +265,134 @@ TEST_F(DayFileWriterTest, AWriteThatCannotBeTakenBackKeepsItsWholeLinesAndTheRes
     writer.SetFileCalls(healthy);
     writer.WritePass();
     EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 8));
+}
+
+TEST_F(DayFileWriterTest, ADiskWithRoomForPartOfTheKeptLinesTakesThoseThatFitInOrderAndTheRestLater)
+{
+    // Sixty records of about 2 KB each (131 KB) wait for a full disk; then it has room for the
+    // first fourteen and half of the next.
+    const auto big = [](int number) { return "Record " + std::to_string(number) + "\t" + std::string(1080, 'r'); };
+    const auto bigDate = DayFileDate{2027, 3, 4};
+    DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
+    const std::string before = WriteFirstLines(writer);
+
+    disk.SetRoom(0);
+    std::string all;
+    for (int number = 0; number < 60; ++number) {
+        writer.Queue(DayFileLine{"20270304.DAY", bigDate, big(number)});
+        all += Utf16(big(number));
+    }
+    writer.WritePass();
+    ASSERT_EQ(writer.PendingCount(), 60u);
+    ASSERT_NEAR(static_cast<double>(all.size()), 131000.0, 1000.0);
+    EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kFailed});
+
+    std::string first14;
+    for (int number = 0; number < 14; ++number)
+        first14 += Utf16(big(number));
+    disk.SetRoom(static_cast<std::int64_t>(first14.size() + Utf16(big(14)).size() / 2));
+    writer.WritePass();
+    EXPECT_EQ(read_file(DayFile()), before + first14) << "the first fourteen, whole, in order";
+    EXPECT_EQ(writer.PendingCount(), 46u);
+    EXPECT_TRUE(Notices().empty()) << "the failure was told already";
+
+    // Room again: the thread's passes write the rest, the last at its stop.
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    test_util::LogCapture log;
+    ASSERT_TRUE(writer.Start());
+    writer.Stop();
+    EXPECT_EQ(read_file(DayFile()), before + all);
+    EXPECT_EQ(writer.PendingCount(), 0u);
+    EXPECT_EQ(writer.DroppedCount(), 0u);
+    EXPECT_FALSE(log.contains("are lost"));
+    EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kAgain});
+}
+
+TEST_F(DayFileWriterTest, ADayFileThatAnotherProgramKeepsLockedKeepsTheLinesAndTellsOnce)
+{
+    DayFileWriterSettings settings = Settings();
+    settings.lockPatience = std::chrono::milliseconds(0);
+    DayFileWriterThread writer(scratch.path().string(), &mainWindow, settings);
+    writer.SetConfigurationLoaded(true);
+    Queue(writer, 0, 3);
+    writer.WritePass();
+    const std::string before = read_file(DayFile());
+
+    const ScopedHandle other(::open(DayFile().c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.Get(), LOCK_EX), 0);
+    {
+        test_util::LogCapture log;
+        Queue(writer, 3, 2);
+        writer.WritePass();
+        Queue(writer, 5, 1);
+        writer.WritePass();
+        EXPECT_TRUE(log.contains("could not be written: another program kept it locked"));
+    }
+    EXPECT_EQ(read_file(DayFile()), before);
+    EXPECT_EQ(writer.PendingCount(), 3u);
+    EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kFailed});
+
+    ASSERT_EQ(::flock(other.Get(), LOCK_UN), 0);
+    writer.WritePass();
+    EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 6));
+    EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kAgain});
+}
+
+// Two consoles of two users on one machine: two processes append to the same day file, each
+// through its own writer, one line a pass.
+TEST_F(DayFileWriterTest, TwoProcessesAppendingToOneDayFileLoseAndBreakNoLine)
+{
+    constexpr int kLinesEach = 400;
+    const auto text = [](char writer, int number) {
+        return std::string("Writer ") + writer + " line " + std::to_string(number) + "\t" + std::string(150, writer);
+    };
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (const char name : {'A', 'B'}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go = 0;
+            // Both begin once the parent lets them.
+            if (::read(start[0], &go, 1) != 0)
+                ::_exit(3);
+            DayFileWriterThread writer(scratch.path().string(), nullptr, Settings());
+            for (int number = 0; number < kLinesEach; ++number) {
+                writer.Queue(DayFileLine{"20270304.DAY", DayFileDate{2027, 3, 4}, text(name, number)});
+                writer.WritePass();
+            }
+            ::_exit(writer.PendingCount() == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    const std::vector<std::string> lines = Lines(read_file(DayFile()));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2),
+              (std::vector<std::string>{"Day file header", "====="}))
+        << "one header, at the start";
+    std::map<char, int> next{{'A', 0}, {'B', 0}};
+    std::size_t strays = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const char writer = lines[i].size() > 7 ? lines[i][7] : '?';
+        if (next.count(writer) && lines[i] == text(writer, next[writer]))
+            ++next[writer];
+        else
+            ++strays;
+    }
+    EXPECT_EQ(strays, 0u) << "no broken or repeated line";
+    EXPECT_EQ(next['A'], kLinesEach) << "every line of A once, in order";
+    EXPECT_EQ(next['B'], kLinesEach) << "every line of B once, in order";
+    EXPECT_EQ(lines.size(), 2u + 2 * kLinesEach);
 }
 
 }  // namespace

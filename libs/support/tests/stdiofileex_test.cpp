@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -314,6 +317,27 @@ TEST_F(StdioFileEx, CloseAfterWritingReportsAnyLostWrite)
     EXPECT_TRUE(file.WriteString("line"));
     EXPECT_TRUE(file.CloseAfterWriting());
     EXPECT_EQ(read_file(path("ok.txt")), le("line\r\n"));
+}
+
+// A file made safely in a folder that others may write (the temporary file of a replacement) is
+// written through its own descriptor: a link put under its name meanwhile leads nowhere.
+TEST_F(StdioFileEx, AFileOpenedThroughItsDescriptorIsWrittenWhateverItsNameNowStandsFor)
+{
+    write_file(path("private.txt"), "private\n");
+    const int fd = ::open(path("temp.txt").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::unlink(path("temp.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(path("private.txt").c_str(), path("temp.txt").c_str()), 0);
+
+    CStdioFileEx file;
+    ASSERT_TRUE(file.OpenDescriptor(fd, path("temp.txt"), kWriteUnicode));
+    EXPECT_TRUE(file.WriteString("x"));
+    EXPECT_TRUE(file.CloseAfterWriting());
+    EXPECT_EQ(read_file(path("private.txt")), "private\n");
+    char written[16] = {};
+    EXPECT_EQ(::pread(fd, written, sizeof written, 0), 8);
+    EXPECT_EQ(std::string(written, 8), le("x\r\n"));
+    EXPECT_EQ(::close(fd), 0) << "the descriptor stays the caller's";
 }
 
 }  // namespace

@@ -170,8 +170,9 @@ TEST_F(SysErrLog, FileIsNotFollowedThroughALink)
 }
 
 // The log file is the writer's own: a new one is made owner-only whatever the umask; one that
-// another user made beforehand (open to all, to read and forge the records) or that is no plain
-// file is left as it is, the other outputs go on, and standard error is told once why.
+// another user made beforehand (open to all, to read and forge the records), that is no plain
+// file or that is a second name of another file is left as it is, the other outputs go on, and
+// standard error is told once why.
 TEST_F(SysErrLog, TheFileIsOwnerOnlyAndAFileNotOwnedOrNotPlainIsLeftAlone)
 {
     ::setenv("SYSERRLOG", "3", 1);
@@ -194,6 +195,12 @@ TEST_F(SysErrLog, TheFileIsOwnerOnlyAndAFileNotOwnedOrNotPlainIsLeftAlone)
     std::vector<Case> cases = {
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }, "it is not a plain file"},
         {"a folder", [&] { fs::create_directory(file); }, "it is not a plain file"},
+        {"a second name of another file of the user's",
+         [&] {
+             test_util::write_file(m_dir / "private.txt", "mine\n");
+             fs::create_hard_link(m_dir / "private.txt", file);
+         },
+         "it has more than one name"},
     };
     if (::geteuid() == 0 && nobody)
         cases.insert(cases.begin(), Case{"a file another user made, open to all",

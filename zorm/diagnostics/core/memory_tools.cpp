@@ -1,11 +1,8 @@
 #include "zorm/diagnostics/core/memory_tools.h"
 
+#include "support/shared_file.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -359,23 +356,25 @@ std::string MemoryDumpPath(const std::string& folder, const std::tm& local)
 
 bool AppendMemoryDump(const std::string& path, std::string& lines, FileCalls& calls)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    // Another user's database manager may dump into the same file within the same minute.
+    const SharedFile file =
+        open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
+    // Each Retry tries again: a file is logged once until it is opened.
+    static std::string refusedPath;
+    if (!file.IsOpen()) {
+        if (refusedPath != path)
+            SYSERR_PRINT(4, "The memory dump [%s] could not be opened: %s", path.c_str(),
+                         shared_file_refusal(file.error).c_str());
+        refusedPath = path;
         return false;
     }
+    refusedPath.clear();
+    const int fd = file.Descriptor();
     // A line cut by a writer that stopped in its middle goes before the next lines.
-    const std::int64_t whole = whole_lines_length(fd, status.st_size, LineUnits::Bytes, 0);
-    if (whole < 0 || (whole < status.st_size && calls.Truncate(fd, whole) != 0)) {
-        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The memory dump [%s] could not be read or cut", path.c_str());
-        ::close(fd);
+    const std::int64_t whole =
+        cut_to_whole_lines(fd, file.length, LineUnits::Bytes, 0, "memory dump [" + path + "]", calls);
+    if (whole < 0)
         return false;
-    }
-    if (whole < status.st_size)
-        SYSERR_PRINT(3, "The memory dump [%s] ended in an unfinished line; it was cut off", path.c_str());
 
     std::string text;
     text.reserve(lines.size() + lines.size() / 50);
@@ -385,7 +384,6 @@ bool AppendMemoryDump(const std::string& path, std::string& lines, FileCalls& ca
         text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     const AppendOutcome outcome = write_whole_at(fd, text, whole, calls);
-    ::close(fd);
     if (outcome.complete) {
         lines.clear();
         return true;

@@ -141,7 +141,9 @@ std::string MemoryDumpLine(std::uint64_t address, const std::array<std::uint8_t,
 std::string MemoryDumpFileName(const std::tm& local);
 std::string MemoryDumpPath(const std::string& folder, const std::tm& local);
 // Appends the lines, upper-cased and with CR LF line ends, to the file (made when missing) in one
-// write after its last whole line (a line cut by a writer that stopped in its middle goes first).
+// write after its last whole line (a line cut by a writer that stopped in its middle goes first),
+// under the file's lock, since another user's program may dump into the same file. A link under
+// the file's name, or a file with a second name, is refused (logged) and not written.
 // What reached the file leaves `lines`: all of it; nothing when the write failed and was taken
 // back; the lines that stayed whole when even that failed. So a retry writes exactly what is not
 // in the file yet. False when the file cannot be opened or written.

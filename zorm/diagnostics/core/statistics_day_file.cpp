@@ -1,6 +1,7 @@
 // The statistics day files and the hourly cycle that adds the live counters into them.
 #include "platform/clock.h"
 #include "support/atomicfile.h"
+#include "support/shared_file.h"
 #include "support/syserrx.h"
 #include "zorm/diagnostics/core/statistics_text.h"
 #include "zorm/diagnostics/core/system_statistics.h"
@@ -212,11 +213,17 @@ bool SystemStatistics::UpdateDayFile(std::time_t now)
 {
     const std::string path = DayFileName(now);
     const std::optional<std::string> bytes = ReadDayFileBytes(path);
+    const int error = errno;
+    // Every tick tries again: a file is logged once until it is read.
+    static std::string unreadPath;
     if (!bytes) {
-        SYSERR_PRINT(4, "The statistics day file [%s] could not be read; the counters of this hour are not in it.",
-                     path.c_str());
+        if (unreadPath != path)
+            SYSERR_PRINT(4, "The statistics day file [%s] could not be read (%s); the counters of this hour are not in it.",
+                         path.c_str(), shared_file_refusal(error).c_str());
+        unreadPath = path;
         return false;
     }
+    unreadPath.clear();
     const auto headLines = static_cast<std::size_t>(std::count(m_strHeader.begin(), m_strHeader.end(), '\n'));
     std::string text = FromDayFileBytes(*bytes, headLines);
     for (const ChannelStats& stats : ChannelStatsArray_G)

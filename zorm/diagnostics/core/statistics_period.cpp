@@ -1,10 +1,12 @@
 // The period reader: the TOTAL columns of the day files of a period, merged per resource name.
+#include "support/shared_file.h"
 #include "support/syserrx.h"
 #include "zorm/diagnostics/core/statistics_text.h"
 #include "zorm/diagnostics/core/system_statistics.h"
 #include "zorm/shell/core/data_folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <string_view>
 
@@ -241,8 +243,12 @@ bool SystemStatistics::ParseDayFile(const std::string& fileName, int day, platfo
                                     std::vector<std::string>& values) const
 {
     const std::optional<std::string> bytes = ReadDayFileBytes(fileName);
-    if (!bytes)
+    if (!bytes) {
+        if (errno != ENOENT)
+            SYSERR_PRINT(4, "The statistics day file [%s] is not read: %s", fileName.c_str(),
+                         shared_file_refusal(errno).c_str());
         return false;
+    }
 
     DayFileCursor cursor(*bytes);
     // The lists as they were after the last block read whole.

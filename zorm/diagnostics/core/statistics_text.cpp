@@ -1,12 +1,11 @@
 #include "zorm/diagnostics/core/statistics_text.h"
 
 #include "support/codepage.h"
+#include "support/shared_file.h"
 #include "zorm/diagnostics/core/system_statistics.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 namespace {
 
@@ -78,15 +77,20 @@ std::string KeyFromDayFile(std::string_view bytes)
 
 std::optional<std::string> ReadDayFileBytes(const std::string& path)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestDayFile)
+    // The Statistics folder is shared by every user of the machine: what another user put there
+    // under a day file's name (a link to a file of ours) must not be read into a day file.
+    const SharedFile file =
+        open_shared_file(path, {.access = SharedFileRequest::Access::read, .create = false});
+    if (!file.IsOpen()) {
+        errno = file.error;
         return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    }
+    std::string bytes;
+    if (static_cast<std::uintmax_t>(file.length) > kLargestDayFile) {
+        errno = EFBIG;
         return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
+    }
+    if (!read_whole_at(file.Descriptor(), 0, static_cast<std::size_t>(file.length), bytes))
         return std::nullopt;
     return bytes;
 }

@@ -38,7 +38,8 @@ std::string KeyFromDayFile(std::string_view bytes);
 
 // A day file never comes near this size; a larger file is not one.
 inline constexpr std::uintmax_t kLargestDayFile = 16u << 20;
-// The bytes of a day file, nothing when it cannot be read or is too large to be one.
+// The bytes of a day file, nothing (errno saying why) when it cannot be read, is too large to be
+// one, or is refused: a link, or a file with a second name, under the day file's name.
 std::optional<std::string> ReadDayFileBytes(const std::string& path);
 
 // The disk form of a text: each line feed preceded by a carriage return.

@@ -6,6 +6,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "testing/filling_disk.h"
+#include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
 #include "zorm/diagnostics/mem_save_file_dlg.h"
 #include "zorm/shell/controls/excedit_num.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 namespace memory_dump_test {
 
@@ -110,6 +112,19 @@ protected:
         return PumpUntil([&] { return Button(MemSaveFileDlg::IDC_START).isEnabled(); });
     }
     static std::string MemoryFile() { return (fs::path(GetDataFolder(kMemoryFolder)) / "202511031407.mem").string(); }
+    // Answers every Retry/Cancel box that shows while `watch` runs with what `answer` says, and
+    // counts them in `boxes`.
+    static void AnswerEveryBox(QTimer& watch, int& boxes, const std::function<QMessageBox::StandardButton()>& answer)
+    {
+        QObject::connect(&watch, &QTimer::timeout, [&boxes, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++boxes;
+            box->button(answer())->click();
+        });
+        watch.start(1);
+    }
 
     std::unique_ptr<MemSaveFileDlg> dump;
 };
@@ -217,6 +232,47 @@ TEST_F(MemoryDumpTest, AnUnwritableFolderAsksAndCancelKeepsTheLines)
     EXPECT_TRUE(dlg.Pending().empty());
 }
 
+// Another user of the machine put a link under the name of the next dump: the file it leads to
+// stays as it was, the supervisor is asked once, Cancel keeps the lines, and once the name is free
+// Retry writes them into a dump of the program's own.
+TEST_F(MemoryDumpTest, ALinkUnderTheDumpsNameIsRefusedAsksOnceAndKeepsTheLines)
+{
+    const std::string home = fs::path(GetDataFolder(kMemoryFolder)).parent_path().parent_path().string() + "/home";
+    fs::create_directories(home);
+    const std::string target = home + "/private.txt";
+    const std::string secret = "An administrator's private file\nwith its last line\n";
+    for (const test_util::LinkKind kind : {test_util::LinkKind::symbolic, test_util::LinkKind::hard}) {
+        SCOPED_TRACE(test_util::LinkKindName(kind));
+        fs::remove_all(GetDataFolder(kMemoryFolder));
+        fs::create_directories(GetDataFolder(kMemoryFolder));
+        test_util::ShareLikeDataFolder(GetDataFolder(kMemoryFolder));
+        test_util::WriteLinkTarget(target, secret, kind);
+        ASSERT_TRUE(test_util::PlantLink(kind, target, GetDataFolder(kMemoryFolder), "202511031407.mem"));
+        MemSaveFileDlg& dlg = Open({4, 2, kProc80C152, kMemInternal, false});
+        int boxes = 0;
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        QTimer watch;
+        AnswerEveryBox(watch, boxes, [&] { return answer; });
+        SetRange(0x0010, 0x0020);
+        QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
+        ASSERT_TRUE(DumpEnded());
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(test_util::read_file(target), secret);
+        EXPECT_EQ(dlg.Pending(), PlayedLines(0x0010, 2, 16, false, false));
+
+        fs::remove(MemoryFile());
+        answer = QMessageBox::Retry;
+        EXPECT_TRUE(dlg.FlushToFile());
+        watch.stop();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0x0010, 2, 16, false));
+        EXPECT_EQ(test_util::read_file(target), secret);
+        EXPECT_TRUE(dlg.Pending().empty());
+        pMemSaveFileDlg_G = nullptr;
+        dump.reset();
+    }
+}
+
 // The disk fills up in the middle of the dump's first append, and the supervisor makes room and
 // retries: the file then holds each address's line once, whether the part the failed write put in
 // was taken back or, the file system failing that too, stayed in the file.
@@ -244,16 +300,11 @@ TEST_F(MemoryDumpTest, AFullDiskInTheMiddleOfAnAppendThenRetryWritesEachLineOnce
         dlg.SetFileCalls(disk);
         int boxes = 0;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            ++boxes;
+        AnswerEveryBox(watch, boxes, [&] {
             disk.SetRoom(test_util::FillingDisk::kUnlimited);
             disk.truncateFails = false;
-            box->button(QMessageBox::Retry)->click();
+            return QMessageBox::Retry;
         });
-        watch.start(1);
         SetRange(0x0000, 0x0C7F);
         QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
         ASSERT_TRUE(DumpEnded());

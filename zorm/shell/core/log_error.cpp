@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "support/codepage.h"
 #include "support/message_box_codes.h"
+#include "support/shared_file.h"
+#include "support/stdiofile.h"
 #include "support/stdstringx.h"
 #include "support/syserrx.h"
 #include "zorm/shell/core/data_folders.h"
@@ -10,6 +12,9 @@
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -120,7 +125,7 @@ const char* WriteErrorText(int error)
 
 }  // namespace
 
-LogError::LogError() : m_pMainWnd(ZormFrame::Services().MainWindow())
+LogError::LogError(FileCalls& calls) : m_calls(calls), m_pMainWnd(ZormFrame::Services().MainWindow())
 {
     std::tm today{};
     const std::string path = TodaysPath(today);
@@ -131,9 +136,7 @@ LogError::~LogError()
 {
     if (!m_bFileOpen)
         return;
-    const bool flushed = m_file.Flush();
-    m_file.Close();
-    if (!flushed)
+    if (!m_file.Close())
         ShowBox("Error closing Log File");
 }
 
@@ -151,15 +154,18 @@ void LogError::OpenFile(const std::string& path, const std::tm& today)
 {
     m_path = path;
     m_bFileOpen = 0;
-    int error = 0;
-    if (path.empty() ||
-        !m_file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone,
-                     &error)) {
-        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "Cannot open the log file [%s]", path.c_str());
+    SharedFile file;
+    file.error = ENOENT;
+    if (!path.empty())
+        file = open_shared_file(path, {});
+    if (!file.IsOpen()) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(file.error), "Cannot open the log file [%s]: %s", path.c_str(),
+                           shared_file_refusal(file.error).c_str());
         if (m_pMainWnd)
             ShowBox("Error opening log file!");
         return;
     }
+    m_file = std::move(file.handle);
     m_bFileOpen = 1;
     char title[64];
     std::snprintf(title, sizeof title, "\nZORM log file for the %.2d/%.2d/%d.\n", today.tm_mon + 1, today.tm_mday,
@@ -169,9 +175,22 @@ void LogError::OpenFile(const std::string& path, const std::tm& today)
 
 bool LogError::WriteToFile(const std::string& text)
 {
-    if (m_file.SeekToEnd() >= 0 && m_file.WriteString(text) && m_file.Flush())
+    const int fd = m_file.Get();
+    if (!take_file_lock(fd, kSharedFileWindowPatience)) {
+        SYSERR_PRINT(4, "The log file [%s] was not written: %s", m_path.c_str(), shared_file_refusal(errno).c_str());
+        ShowBox(WriteErrorText(errno));
+        return false;
+    }
+    struct stat status {};
+    std::int64_t end = -1;
+    if (SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0))
+        end = cut_to_whole_lines(fd, status.st_size, LineUnits::Bytes, 0, "log file [" + m_path + "]", m_calls);
+    const AppendOutcome outcome =
+        end >= 0 ? write_whole_at(fd, cp1252_text_bytes(text), end, m_calls) : AppendOutcome{.error = EIO};
+    ::flock(fd, LOCK_UN);
+    if (outcome.complete)
         return true;
-    ShowBox(WriteErrorText(errno));
+    ShowBox(WriteErrorText(outcome.error));
     return false;
 }
 

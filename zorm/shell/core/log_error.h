@@ -6,9 +6,15 @@
 // Each opening writes the file's header, so two starts on one day leave two headers in it.
 // Logging never stops the program: a file that cannot be opened leaves only the pane, and each
 // line that cannot be written is shown in a box and lost. User-interface thread only.
+//
+// The Logs folder is shared by the database managers of every user of the machine: the file is
+// opened without following a link and only when it is a plain file with one name (made here when
+// missing; anything else is refused like a file that cannot be opened), and each line goes in
+// whole, in one write at the end of the file's whole lines, under the file's lock.
 #pragma once
 
-#include "support/stdiofile.h"
+#include "support/appendfile.h"
+#include "support/scoped_handle.h"
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
 
@@ -29,7 +35,8 @@ public:
     static constexpr int kDiagnosticRecordLength = 26;
 
     // Opens today's file (a box says so when it cannot be opened while there is a main window).
-    LogError();
+    // The file is changed through `calls` (a test's full disk).
+    explicit LogError(FileCalls& calls = SystemFileCalls());
     // Closes the file; a box says so when that fails.
     virtual ~LogError();
     LogError(const LogError&) = delete;
@@ -60,7 +67,8 @@ private:
     // Opens the day's file for appending, creating it when missing, and writes the header; a
     // file that cannot be opened is shown in a box when there is a main window.
     void OpenFile(const std::string& path, const std::tm& today);
-    // Writes at the end of the open file; a failure is shown in a box by its cause.
+    // Writes the text whole at the end of the open file's whole lines, under its lock; a failure
+    // is shown in a box by its cause.
     bool WriteToFile(const std::string& text);
     void ShowBox(const std::string& text);
 
@@ -71,7 +79,8 @@ private:
     void SetOrigin(int console);
 
     std::unique_ptr<DbRArray<DbConsole>> m_pConsoles;
-    CStdioFile m_file;
+    FileCalls& m_calls;
+    ScopedHandle m_file;
     // The fields of the line being built, as they are shown.
     std::string m_date;
     std::string m_time;

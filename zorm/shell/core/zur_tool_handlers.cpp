@@ -1,6 +1,7 @@
 #include "zorm/shell/core/zur_tool_handlers.h"
 
 #include "platform/clock.h"
+#include "support/shared_file.h"
 #include "support/stdiofile.h"
 #include "support/syserrx.h"
 #include "zorm/shell/core/comm.h"
@@ -12,7 +13,6 @@
 #include "zorm/shell/core/log_error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -89,28 +89,37 @@ std::string Printf(const char* format, const std::uint8_t* values, int count)
     return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
 }
 
-// Appends the text to the file of that name in the Logs folder, in text mode; a file made here
-// begins with its own name and a blank line. A file that cannot be opened is skipped.
+// Appends the text to the file of that name in the Logs folder, in text mode; a file begun here
+// starts with its own name and a blank line. The folder is shared by the database managers of
+// every user of the machine: the report goes in whole, at the end of the file's whole lines,
+// under its lock, and a link or a file with a second name under its name is refused. A file that
+// cannot be opened is skipped (logged once until a report goes in again).
 void AppendReport(const char* fileName, const std::string& text)
 {
     const std::string folder = GetDataFolder(kLogsFolder);
     if (folder.empty())
         return;
     const std::string path = folder + fileName;
-    CStdioFile file;
-    int error = 0;
-    bool created = false;
-    if (!file.Open(path, CFile::modeWrite | CFile::modeNoTruncate, &error)) {
-        if (error != ENOENT || !file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite))
-            return;
-        created = true;
-    }
-    if (file.SeekToEnd() < 0)
+    static std::string refusedPath;
+    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
+    if (!file.IsOpen()) {
+        if (refusedPath != path)
+            SYSERR_PRINT(4, "The load report [%s] was not written: %s", path.c_str(),
+                         shared_file_refusal(file.error).c_str());
+        refusedPath = path;
         return;
-    if (created)
-        file.WriteString(std::string(fileName) + "\n\n");
-    file.WriteString(text);
-    file.CloseAfterWriting();
+    }
+    refusedPath.clear();
+    const std::int64_t end =
+        cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Bytes, 0, "load report [" + path + "]",
+                           SystemFileCalls());
+    if (end < 0)
+        return;
+    const std::string bytes = cp1252_text_bytes(end == 0 ? std::string(fileName) + "\n\n" + text : text);
+    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
+    if (!outcome.complete)
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(outcome.error), "The load report [%s] was not written",
+                           path.c_str());
 }
 
 // A load report of exactly `frameLength` bytes; another length is logged.

@@ -9,6 +9,7 @@
 #include "zorm/shell/core/zorm_strings.h"
 
 #include "core_fixture.h"
+#include "testing/filling_disk.h"
 #include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -170,9 +171,10 @@ TEST_F(LogErrorTest, WithoutAMainWindowAtStartProgramMessagesAreNotLogged)
 
 TEST_F(LogErrorTest, WriteErrorShowsOneBoxPerLineAndLoggingGoesOn)
 {
-    fs::create_directories(GetDataFolder(kLogsFolder));
-    fs::create_symlink("/dev/full", LogFile("20310203.log"));
-    LogError log;
+    // Room for the start of a line only: what goes in is taken back.
+    test_util::FillingDisk disk;
+    disk.SetRoom(10);
+    LogError log(disk);
     // The header is written like a line.
     ASSERT_EQ(m_frame.Boxes().size(), 1u);
     EXPECT_EQ(m_frame.Boxes()[0].text, "Disk I/O error. Disk full.");
@@ -187,7 +189,10 @@ TEST_F(LogErrorTest, WriteErrorShowsOneBoxPerLineAndLoggingGoesOn)
         EXPECT_EQ(m_frame.LogRows().back().text, text);
     }
 
+    EXPECT_EQ(read_file(LogFile("20310203.log")), "") << "no part of a line stays";
+
     m_frame.ClearBoxes();
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
     SetTime(kPastMidnight);
     log.LogMessage("ALARM OFF");
     EXPECT_TRUE(m_frame.Boxes().empty());
