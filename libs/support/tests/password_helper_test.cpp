@@ -1,6 +1,7 @@
 // The password check helper's rules, run with a PAM configuration folder of the test's own (a
 // service that takes every password, or none), so that each refusal shows the rule that made it;
 // and the program's side, which sends the request to a helper on a pipe.
+#include "password_check_print.h"
 #include "support/password_helper.h"
 #include "support/user_credentials.h"
 
@@ -393,6 +394,16 @@ TEST(HelperAuthenticator, SendsTheRequestOnAPipeAndTakesTheExitStatus)
     EXPECT_FALSE(authenticator.Authenticate("alice", std::string(kHelperMaxPassword + 1, 'p').c_str()));
     EXPECT_TRUE(log.texts().empty());
 
+    // The helper's "busy" is an answer of its own; any other status is a refusal.
+    for (const auto& [status, answer] : {std::pair{75, PasswordCheck::Busy}, std::pair{0, PasswordCheck::Accepted},
+                                         std::pair{2, PasswordCheck::Refused}}) {
+        const std::string answering = folder / ("answers-" + std::to_string(status));
+        test_util::write_file(answering, "#!/bin/sh\ncat > /dev/null\nexit " + std::to_string(status) + "\n");
+        ASSERT_EQ(::chmod(answering.c_str(), 0755), 0);
+        EXPECT_EQ(HelperAuthenticator(answering).Check("alice", "s3cret"), answer) << status;
+        EXPECT_EQ(HelperAuthenticator(answering).Authenticate("alice", "s3cret"), answer == PasswordCheck::Accepted);
+    }
+
     HelperAuthenticator missing(folder / "missing");
     EXPECT_FALSE(missing.Authenticate("alice", "s3cret"));
     ASSERT_EQ(log.texts().size(), 1u);
@@ -413,7 +424,7 @@ TEST(HelperAuthenticator, NoEnvironmentVariableChoosesTheHelper)
         CredentialBuffer user, domain, password;
         set_credential_buffer(user, root->pw_name);
         set_credential_buffer(password, "certainly not the password");
-        return logon_and_impersonate(user, domain, password, rootGroup->gr_name) ? 1 : 0;
+        return logon_and_impersonate(user, domain, password, rootGroup->gr_name) == PasswordCheck::Accepted ? 1 : 0;
     };
     if (::geteuid() != 0) {
         EXPECT_EQ(wrongPasswordRefused(), 0);
