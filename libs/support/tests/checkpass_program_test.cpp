@@ -5,6 +5,7 @@
 // where the test runs as root, which can make a file setuid and become the two users.
 #include "checkpass_test_build.h"
 #include "password_check_print.h"
+#include "setuid_copy.h"
 #include "support/user_credentials.h"
 
 #include "testing/eventually.h"
@@ -19,7 +20,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,15 +220,11 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
     const std::optional<Account> supervisor = FindAccount(build::kSecondAccount);
     if (::geteuid() != 0 || !guesser || !supervisor)
         GTEST_SKIP() << "needs root and the accounts " << build::kFirstAccount << " and " << build::kSecondAccount;
-    test_util::ScratchFolder folder{"checkpass-turns"};
-    struct statvfs mount {};
-    ASSERT_EQ(::statvfs(folder.path().c_str(), &mount), 0);
-    if (mount.f_flag & ST_NOSUID)
-        GTEST_SKIP() << "the scratch folder's file system ignores setuid";
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
-    const std::string helper = folder / "qvs9700-checkpass";
-    std::filesystem::copy_file(QVS_CHECKPASS_TEST_PROGRAM, helper);
-    ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
+    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_TEST_PROGRAM);
+    if (!installed.Missing().empty())
+        GTEST_SKIP() << installed.Missing();
+    const std::string& helper = installed.Path();
+    ASSERT_FALSE(helper.empty());
     const TestBuildFolder testBuild;
     Children children;
 

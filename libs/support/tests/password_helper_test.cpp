@@ -2,6 +2,7 @@
 // service that takes every password, or none), so that each refusal shows the rule that made it;
 // and the program's side, which sends the request to a helper on a pipe.
 #include "password_check_print.h"
+#include "setuid_copy.h"
 #include "support/password_helper.h"
 #include "support/user_credentials.h"
 
@@ -19,7 +20,6 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -506,18 +506,13 @@ TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 // who then cannot signal it; its refusal comes after its full wait.
 TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to install a setuid helper";
-    test_util::ScratchFolder folder{"checkpass-setuid"};
-    struct statvfs mount {};
-    ASSERT_EQ(::statvfs(folder.path().c_str(), &mount), 0);
-    if (mount.f_flag & ST_NOSUID)
-        GTEST_SKIP() << "the scratch folder's file system ignores setuid";
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
-    const std::string helper = folder / "qvs9700-checkpass";
-    std::filesystem::copy_file(QVS_CHECKPASS_PROGRAM, helper);
-    ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
+    if (!::getpwnam("nobody"))
+        GTEST_SKIP() << "needs the account nobody";
+    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_PROGRAM);
+    if (!installed.Missing().empty())
+        GTEST_SKIP() << installed.Missing();
+    const std::string& helper = installed.Path();
+    ASSERT_FALSE(helper.empty());
 
     const int outcome = AsNobody([&helper] {
         int request[2];
