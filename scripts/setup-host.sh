@@ -156,14 +156,14 @@ fi
 
 # The password check helper, built from the tree and installed setuid root at the one path the
 # programs are built to run (kPasswordHelperPath in libs/support/password_helper.h); replaced
-# only when the build differs from what is there. The folder of its machine-wide lock
-# (/run/qvs9700) is the helper's to make: /run is emptied at every start of the machine.
+# only when the build differs from what is there. The folder in which its checks take their
+# turns (/run/qvs9700) is the helper's to make: /run is emptied at every start of the machine.
 helper="$prefix/usr/local/libexec/qvs9700/qvs9700-checkpass"
 build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT
 "${CXX:-c++}" -std=c++20 -O2 -Wall -I"$source_tree/libs" -o "$build/qvs9700-checkpass" \
   "$source_tree/libs/support/checkpass/main.cpp" "$source_tree/libs/support/password_helper.cpp" \
-  "$source_tree/libs/support/pam_check.cpp" -lpam
+  "$source_tree/libs/support/password_helper_turn.cpp" "$source_tree/libs/support/pam_check.cpp" -lpam
 if ! cmp -s "$build/qvs9700-checkpass" "$helper" 2>/dev/null || [ "$(stat -c %a "$helper")" != 4755 ]; then
   make_folders "$(dirname "$helper")"
   install -m 0755 "$build/qvs9700-checkpass" "$helper.new"

@@ -37,21 +37,25 @@ bool AskForSupervisor(Authenticator& authenticator)
     CredentialBuffer password;
     const int result =
         shell.AskCredential(user, domain, password, ConsoleString(kSupervisorPrompt), ConsoleString(kSupervisorCaption));
-    bool validated = false;
+    PasswordCheck answer = PasswordCheck::Refused;
     if (result == kCredentialsEntered) {
         shell.BeginWaitCursor();
-        validated = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
+        answer = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
         shell.EndWaitCursor();
     }
+    const bool validated = answer == PasswordCheck::Accepted;
     // Nothing of what was typed outlives the check.
     const std::string name = validated ? std::string(user.data) : std::string();
     clear_credential_buffer(user);
     clear_credential_buffer(domain);
     clear_credential_buffer(password);
-    if (validated)
+    if (validated) {
         shell.WriteEvent(ConsoleString(kSupervisorValidated), name);
-    else if (result != kCredentialsCancelled)
-        shell.MessageBox(ConsoleString(kErrorCaption) + "\n" + ConsoleString(kInvalidSupervisor), {}, 0);
+    } else if (result != kCredentialsCancelled) {
+        // A check that did not get its turn says so: nothing was wrong with what was typed.
+        const std::string why = answer == PasswordCheck::Busy ? kPasswordCheckBusyText : ConsoleString(kInvalidSupervisor);
+        shell.MessageBox(ConsoleString(kErrorCaption) + "\n" + why, {}, 0);
+    }
     return validated;
 }
 

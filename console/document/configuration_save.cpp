@@ -233,12 +233,16 @@ bool CConsoleDoc::PromptSupervisorLogon()
             return false;
         }
         shell.BeginWaitCursor();
-        const bool loggedOn = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
+        const PasswordCheck answer = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
         shell.EndWaitCursor();
         ClearCredentials(user, domain, password);
-        if (loggedOn)
+        if (answer == PasswordCheck::Accepted)
             return true;
-        shell.MessageBox(ConsoleString(kInvalidSupervisor), {}, MBD_OK | MBD_ICONERROR);
+        // A check that did not get its turn says so: nothing was wrong with what was typed.
+        if (answer == PasswordCheck::Busy)
+            shell.MessageBox(kPasswordCheckBusyText, {}, MBD_OK | MBD_ICONWARNING);
+        else
+            shell.MessageBox(ConsoleString(kInvalidSupervisor), {}, MBD_OK | MBD_ICONERROR);
     }
 }
 

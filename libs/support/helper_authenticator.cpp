@@ -51,17 +51,22 @@ HelperAuthenticator::HelperAuthenticator(std::string helper) : m_helper(std::mov
 
 bool HelperAuthenticator::Authenticate(const char* user, const char* password)
 {
+    return Check(user, password) == PasswordCheck::Accepted;
+}
+
+PasswordCheck HelperAuthenticator::Check(const char* user, const char* password)
+{
     if (!user || !*user || !password)
-        return false;
+        return PasswordCheck::Refused;
     const std::size_t userLength = std::strlen(user);
     const std::size_t passwordLength = std::strlen(password);
     if (userLength > kHelperMaxUserName || passwordLength > kHelperMaxPassword)
-        return false;
+        return PasswordCheck::Refused;
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "Unable to make the pipe to the password check helper");
-        return false;
+        return PasswordCheck::Refused;
     }
     const std::string& helper = m_helper;
     posix_spawn_file_actions_t actions;
@@ -79,7 +84,7 @@ bool HelperAuthenticator::Authenticate(const char* user, const char* password)
         ::close(pipeFds[1]);
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(spawned), "The password check helper [%s] could not be started",
                            helper.c_str());
-        return false;
+        return PasswordCheck::Refused;
     }
 
     // The request: the user name and the password, each ended by a NUL byte; wiped once sent.
@@ -95,8 +100,17 @@ bool HelperAuthenticator::Authenticate(const char* user, const char* password)
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The password check helper could not be waited for");
-            return false;
+            return PasswordCheck::Refused;
         }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status))
+        return PasswordCheck::Refused;
+    switch (WEXITSTATUS(status)) {
+    case static_cast<int>(PasswordCheck::Accepted):
+        return PasswordCheck::Accepted;
+    case static_cast<int>(PasswordCheck::Busy):
+        return PasswordCheck::Busy;
+    default:
+        return PasswordCheck::Refused;
+    }
 }

@@ -1,21 +1,20 @@
 #include "support/password_helper.h"
 
 #include "support/pam_check.h"
+#include "support/password_helper_turn.h"
 
-#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
-#include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -113,74 +112,6 @@ bool caller_in_role_group(uid_t caller, const std::vector<std::string>& groups)
     return found_account_in_role_group([caller](auto... args) { return ::getpwuid_r(caller, args...); }, groups);
 }
 
-// The machine-wide turn of one check: an exclusive lock on a file in a folder that only the
-// helper's owner may change, so that no other user can make, replace or hold the lock. Closing
-// the file (at the latest when the helper ends) gives the turn to the next.
-class CheckTurn {
-public:
-    explicit CheckTurn(const PasswordCheckSettings& settings) : m_held(take(settings)) {}
-    ~CheckTurn()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CheckTurn(const CheckTurn&) = delete;
-    CheckTurn& operator=(const CheckTurn&) = delete;
-    bool held() const { return m_held; }
-
-private:
-    // Whether the file is the owner's alone to change.
-    static bool owners_only(int fd, bool folder)
-    {
-        struct stat status {};
-        if (::fstat(fd, &status) != 0)
-            return false;
-        const bool kind = folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
-        return kind && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    }
-
-    bool open_lock(const std::string& path)
-    {
-        const std::size_t slash = path.rfind('/');
-        if (slash == std::string::npos || slash + 1 == path.size())
-            return false;
-        const std::string folderPath = slash == 0 ? std::string("/") : path.substr(0, slash);
-        if (::mkdir(folderPath.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folder < 0)
-            return false;
-        if (owners_only(folder, true))
-            m_fd = ::openat(folder, path.c_str() + slash + 1, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                            0600);
-        ::close(folder);
-        return m_fd >= 0 && owners_only(m_fd, false);
-    }
-
-    bool take(const PasswordCheckSettings& settings)
-    {
-        if (!open_lock(settings.lockPath))
-            return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.lockWaitMs);
-        for (;;) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK)
-                return false;
-            const auto left = deadline - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero())
-                return false;
-            const auto pause = std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20));
-            std::this_thread::sleep_for(pause);
-        }
-    }
-
-    int m_fd = -1;
-    bool m_held;
-};
-
 // Decides a request that came whole: exactly two fields, each ended by its NUL, a plausible
 // account of the role groups, and PAM's yes.
 bool decide(const Wiped& request, std::size_t length, const PasswordCheckSettings& settings)
@@ -218,22 +149,49 @@ const std::vector<std::string>& password_helper_role_groups()
     return groups;
 }
 
-bool run_password_check(int input, const PasswordCheckSettings& settings)
+PasswordCheck run_password_check(int input, const PasswordCheckSettings& settings)
 {
     // A caller outside the role groups and a request that does not come whole are refused
     // before the turn: neither tries a password, and neither may keep others waiting.
     Wiped request;
     std::size_t length = 0;
     if (caller_in_role_group(settings.caller, settings.roleGroups) && read_request(input, settings, request, length)) {
-        const CheckTurn turn(settings);
-        if (turn.held()) {
+        const PasswordCheckTurn turn(settings.turnFolder, settings.caller, settings.turnWaitMs);
+        switch (turn.state()) {
+        case PasswordCheckTurn::State::Held: {
             // The wait after a refusal belongs to the turn: the next check begins after it.
             const bool accepted = decide(request, length, settings);
             if (!accepted)
                 wait_after_refusal(settings);
-            return accepted;
+            return accepted ? PasswordCheck::Accepted : PasswordCheck::Refused;
+        }
+        case PasswordCheckTurn::State::Busy:
+            // No password was tried, so there is nothing to wait for.
+            return PasswordCheck::Busy;
+        case PasswordCheckTurn::State::Failed:
+            break;
         }
     }
     wait_after_refusal(settings);
-    return false;
+    return PasswordCheck::Refused;
+}
+
+int password_helper_main(int argc, PasswordCheckSettings settings)
+{
+    // Nothing the caller set may steer the checks.
+    ::clearenv();
+    ::setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
+    if (argc > 1)
+        return static_cast<int>(PasswordCheck::Refused);
+    settings.caller = ::getuid();
+    // Nor may the caller cut a check or its wait short: a helper ended early would give the
+    // machine-wide turn to the next guess at once. Once root in full, the caller's signals no
+    // longer reach the helper, and those of the terminal are held back.
+    if (::geteuid() == 0 && ::setresuid(0, 0, 0) != 0)
+        return static_cast<int>(PasswordCheck::Refused);
+    sigset_t all;
+    ::sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, nullptr);
+    settings.waitAfterRefusal = [] { ::sleep(kHelperRefusalWaitSeconds); };
+    return static_cast<int>(run_password_check(STDIN_FILENO, settings));
 }

@@ -2,21 +2,29 @@
 // by an ordinary user checks another account's password (PAM's own modules let an ordinary user
 // check only his own). Its rules are here, apart from the program, so that tests can run them
 // with a PAM configuration of their own; they use nothing else of the support library, so the
-// set-up script can build the helper from this file, pam_check.cpp and checkpass/main.cpp alone.
+// set-up script can build the helper from this file, password_helper_turn.cpp, pam_check.cpp and
+// checkpass/main.cpp alone.
 //
 // The request comes on a pipe, never from arguments or the environment: the user name and the
-// password, each ended by a NUL byte. The answer is the helper's exit status alone: 0 when the
-// password is the account's, 1 otherwise. Refused are: a caller who belongs to none of the role
-// groups, a request that is not on a pipe, does not come within the time or is malformed (a
-// field missing or too long, a user name with a blank, control or path character, an empty
-// password), an account that belongs to none of the role groups, and a password PAM does not
-// take. After a refusal the helper waits before it answers, as PAM's own helper does.
+// password, each ended by a NUL byte. The answer is the helper's exit status alone, the value of
+// a `PasswordCheck` (support/password_check.h): 0 when the password is the account's, 1 when it
+// is refused, 75 when the check did not get its turn ("busy": no password was tried). Refused
+// are: a caller who belongs to none of the role groups, a request that is not on a pipe, does not
+// come within the time or is malformed (a field missing or too long, a user name with a blank,
+// control or path character, an empty password), an account that belongs to none of the role
+// groups, and a password PAM does not take. After a refusal the helper waits before it answers,
+// as PAM's own helper does.
 //
-// One check runs at a time on the whole machine: the helper holds a lock in a folder of its
-// own owner's (root's, for the installed helper) from the moment it has the request until its
-// answer, the wait after a refusal included. Guesses from any number of processes therefore come
-// no faster than one per wait; a helper that cannot have the lock within its time refuses.
+// One check runs at a time on the whole machine, and the checks take their turns in the order
+// they came (support/password_helper_turn.h); each calling user has at most one check waiting or
+// running, and a second one is answered "busy" at once. A check holds its turn from the moment it
+// is served until its answer, the wait after a refusal included. Guesses from any number of
+// processes therefore come no faster than one per wait, and with N checks of other users ahead, a
+// check is served after at most N times (a check and the wait after it). A check ahead that
+// holds the turn longer than the waiting check gives it makes that one answer "busy".
 #pragma once
+
+#include "support/password_check.h"
 
 #include <sys/types.h>
 
@@ -32,11 +40,12 @@ inline constexpr std::size_t kHelperMaxPassword = 512;
 inline constexpr const char* kPasswordHelperPath = "/usr/local/libexec/qvs9700/qvs9700-checkpass";
 // The seconds the helper waits after a refusal.
 inline constexpr unsigned kHelperRefusalWaitSeconds = 2;
-// The lock that makes the checks of the whole machine take their turns. Its folder is made by
-// the helper at its first check ("/run" is emptied at every start of the machine).
-inline constexpr const char* kHelperLockPath = "/run/qvs9700/checkpass.lock";
-// The most a helper waits for its turn before it refuses.
-inline constexpr int kHelperLockWaitMs = 10000;
+// The folder in which the checks of the whole machine take their turns, made by the helper at
+// its first check ("/run" is emptied at every start of the machine).
+inline constexpr const char* kHelperTurnFolder = "/run/qvs9700";
+// The most a waiting check gives each check ahead of it, from the moment that one was served: far
+// more than a check and the wait after a refusal take.
+inline constexpr int kHelperTurnWaitMs = 20000;
 
 // The groups whose members may use the helper and whose accounts it checks.
 const std::vector<std::string>& password_helper_role_groups();
@@ -48,9 +57,13 @@ struct PasswordCheckSettings {
     const char* pamConfDir = nullptr;        // a PAM configuration folder of its own; null: the system's
     int readTimeoutMs = 10000;               // the most the request may take to come
     std::function<void()> waitAfterRefusal;  // the pause before a refusal is answered
-    std::string lockPath = kHelperLockPath;  // the machine-wide lock of the checks
-    int lockWaitMs = kHelperLockWaitMs;      // the most the turn may take to come
+    std::string turnFolder = kHelperTurnFolder;  // where the checks take their turns
+    int turnWaitMs = kHelperTurnWaitMs;          // what a waiting check gives each check ahead
 };
 
-// Reads one request from `input` and decides it; true when the password is the account's.
-bool run_password_check(int input, const PasswordCheckSettings& settings);
+// Reads one request from `input` and decides it.
+PasswordCheck run_password_check(int input, const PasswordCheckSettings& settings);
+
+// The helper program: `settings` as built into it, its caller and its wait after a refusal set
+// here; the answer is its exit status. `argc` is the program's: it takes no arguments.
+int password_helper_main(int argc, PasswordCheckSettings settings);

@@ -179,8 +179,9 @@ Authenticator& default_authenticator()
     return helper;
 }
 
-bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& /*domain*/,
-                           CredentialBuffer& password, const std::string& group_name, Authenticator& authenticator)
+PasswordCheck logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& /*domain*/,
+                                    CredentialBuffer& password, const std::string& group_name,
+                                    Authenticator& authenticator)
 {
     // The password has done its work once the check has answered, whatever the answer.
     struct Wipe {
@@ -189,10 +190,11 @@ bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer&
     } wipe{password};
 
     if (!SYSERR_VERIFY(user.data[0] != '\0'))
-        return false;
+        return PasswordCheck::Refused;
     if (!SYSERR_VERIFY(is_terminated(user) && is_terminated(password)))
-        return false;
-    if (!authenticator.Authenticate(user.data, password.data))
-        return false;
-    return is_group_member(group_name, user.data);
+        return PasswordCheck::Refused;
+    const PasswordCheck answer = authenticator.Check(user.data, password.data);
+    if (answer != PasswordCheck::Accepted)
+        return answer;
+    return is_group_member(group_name, user.data) ? PasswordCheck::Accepted : PasswordCheck::Refused;
 }

@@ -5,6 +5,8 @@
 // that the user holds the role.
 #pragma once
 
+#include "support/password_check.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -50,12 +52,22 @@ void set_supervisor_group_name(std::string name);
 const std::string& operator_group_name();
 void set_operator_group_name(std::string name);
 
+// What a program tells a user whose password check did not get its turn (`PasswordCheck::Busy`):
+// nothing was wrong with what was typed.
+inline constexpr const char* kPasswordCheckBusyText = "The password check is busy. Please try again in a moment.";
+
 // Decides whether a password is a user's. Tests put a fake in place of PAM.
 class Authenticator {
 public:
     virtual ~Authenticator() = default;
     // Neither text is kept once the call returns.
     virtual bool Authenticate(const char* user, const char* password) = 0;
+    // The same check, telling a refusal from a check that did not get its turn; a check that
+    // takes no turns is never busy.
+    virtual PasswordCheck Check(const char* user, const char* password)
+    {
+        return Authenticate(user, password) ? PasswordCheck::Accepted : PasswordCheck::Refused;
+    }
 };
 
 // The check through PAM: authentication, then the account's own rules (locked, expired).
@@ -74,12 +86,14 @@ private:
 // helper is the installed one, whose path is fixed when the programs are built: nothing in the
 // environment or in a file chooses another, since the helper's answer decides a right. Only code
 // names another program (tests' stand-ins). The request goes to the helper on a pipe; a helper
-// that cannot be started is logged and refuses.
+// that cannot be started is logged and refuses. The helper's answer "busy" (its checks take
+// turns, and the caller's turn did not come) is `PasswordCheck::Busy`.
 class HelperAuthenticator : public Authenticator {
 public:
     HelperAuthenticator();
     explicit HelperAuthenticator(std::string helper);
     bool Authenticate(const char* user, const char* password) override;
+    PasswordCheck Check(const char* user, const char* password) override;
 
 private:
     std::string m_helper;
@@ -88,9 +102,10 @@ private:
 // The process-wide authenticator: PAM itself for a program run as root, else the helper.
 Authenticator& default_authenticator();
 
-// True when the password is the user's and the user belongs to `group_name`. Linux accounts have
-// no logon domain, so `domain` is not used. The password buffer is wiped before the call returns,
-// whatever the outcome.
-bool logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& domain,
+// Accepted when the password is the user's and the user belongs to `group_name`; Busy when the
+// password could not be checked now (the user may try again). Linux accounts have no logon
+// domain, so `domain` is not used. The password buffer is wiped before the call returns, whatever
+// the outcome.
+PasswordCheck logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& domain,
                            CredentialBuffer& password, const std::string& group_name,
                            Authenticator& authenticator = default_authenticator());

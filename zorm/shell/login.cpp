@@ -18,9 +18,9 @@ int LoginServices::AskCredential(CredentialBuffer& user, CredentialBuffer& domai
     return ask_user_credential(user, domain, password, message, caption, parent);
 }
 
-bool LoginServices::Authenticate(const char* user, const char* password)
+PasswordCheck LoginServices::Authenticate(const char* user, const char* password)
 {
-    return default_authenticator().Authenticate(user, password);
+    return default_authenticator().Check(user, password);
 }
 
 bool LoginServices::IsGroupMember(const std::string& group, const std::string& user)

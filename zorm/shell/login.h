@@ -16,8 +16,8 @@ public:
     // 0 with the three buffers filled, 1 when the user cancelled, 2 on an error.
     virtual int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
                               const char* message, const char* caption, QWidget* parent);
-    // Whether the password is the user's (the password is not kept).
-    virtual bool Authenticate(const char* user, const char* password);
+    // Whether the password is the user's, or could not be checked now (the password is not kept).
+    virtual PasswordCheck Authenticate(const char* user, const char* password);
     virtual bool IsGroupMember(const std::string& group, const std::string& user);
 };
 

@@ -75,18 +75,22 @@ bool CMainFrame::Login()
         // have no logon domain.
         split_user_name(credentials.user, credentials.domain);
         const std::string user = credentials.user.data;
-        bool known = false;
+        PasswordCheck check = PasswordCheck::Refused;
         int level = kLoggedOut;
         {
             const WaitCursor wait;
-            known = services.Authenticate(credentials.user.data, credentials.password.data);
+            check = services.Authenticate(credentials.user.data, credentials.password.data);
             clear_credential_buffer(credentials.password);
+            const bool known = check == PasswordCheck::Accepted;
             if (known && services.IsGroupMember(kAdministratorsGroup, user))
                 level = kAdministrator;
             else if (known && services.IsGroupMember(kSupervisorsGroup, user))
                 level = kSupervisor;
         }
-        if (!known) {
+        if (check == PasswordCheck::Busy) {
+            // Nothing was wrong with what was typed: the check did not get its turn.
+            ShowMessageBox(kPasswordCheckBusyText, MB_ICONEXCLAMATION, IDCANCEL, nullptr, 0);
+        } else if (check != PasswordCheck::Accepted) {
             ShowMessageBoxFromId(kWrongCredentialsId, MB_ICONEXCLAMATION, IDCANCEL, 0);
         } else if (level == kLoggedOut) {
             ShowMessageBoxFromId(kNoPermissionId, MB_ICONEXCLAMATION, IDCANCEL, 0);

@@ -28,9 +28,19 @@ namespace layout_mode_test {
 
 namespace {
 
+// Takes the password "right"; "busy" stands for a check that did not get its turn.
 class FakeAuthenticator : public Authenticator {
 public:
-    bool Authenticate(const char*, const char* password) override { return std::string(password) == "right"; }
+    bool Authenticate(const char* user, const char* password) override
+    {
+        return Check(user, password) == PasswordCheck::Accepted;
+    }
+    PasswordCheck Check(const char*, const char* password) override
+    {
+        if (std::string(password) == "busy")
+            return PasswordCheck::Busy;
+        return std::string(password) == "right" ? PasswordCheck::Accepted : PasswordCheck::Refused;
+    }
 };
 
 // Keeps the credential buffers it was given, so that a test can look at them afterwards.
@@ -151,6 +161,8 @@ TEST_F(LayoutModeTest, AnOperatorNeedsASupervisorsCredentials)
         {"cancelled", {1, "", "", ""}, {}},
         {"wrong password", {0, OwnUser(), "", "wrong"}, {refused}},
         {"prompt failed", {2, "", "", ""}, {refused}},
+        // Nothing was wrong with what was typed: the box says to try again.
+        {"check busy", {0, OwnUser(), "", "busy"}, {"MessageBox(\"Error!!\n" + std::string(kPasswordCheckBusyText) + "\", \"\", 0)"}},
     };
     for (const auto& each : refusals) {
         log.Clear();
@@ -162,7 +174,7 @@ TEST_F(LayoutModeTest, AnOperatorNeedsASupervisorsCredentials)
         EXPECT_TRUE(Calls("WriteEvent").empty()) << each.what;
         EXPECT_TRUE(followed.empty()) << each.what;
     }
-    EXPECT_EQ(wipedChecks, 2);
+    EXPECT_EQ(wipedChecks, 3);
 
     log.Clear();
     shell.credentialAnswers = {{0, OwnUser(), "", "right"}};
@@ -170,7 +182,7 @@ TEST_F(LayoutModeTest, AnOperatorNeedsASupervisorsCredentials)
     EXPECT_TRUE(LayoutReconfigMode_G);
     EXPECT_EQ(Calls("WriteEvent"), (std::vector<std::string>{"WriteEvent(\"Supv credentials validated\", \"" + OwnUser() + "\")",
                                                               "WriteEvent(\"Allow Layout Reconfig activated\", \"console-user\")"}));
-    EXPECT_EQ(wipedChecks, 3);
+    EXPECT_EQ(wipedChecks, 4);
 }
 
 TEST_F(LayoutModeTest, AChangedConfigurationIsOfferedForSavingBeforeTheModeGoes)

@@ -48,13 +48,20 @@ public:
     std::function<void(std::uint32_t)> onPost;
 };
 
-// Accepts one password for every user and keeps who asked.
+// Accepts one password for every user and keeps who asked; "busy" stands for a check that did
+// not get its turn.
 class FakeAuthenticator : public Authenticator {
 public:
     bool Authenticate(const char* user, const char* password) override
     {
+        return Check(user, password) == PasswordCheck::Accepted;
+    }
+    PasswordCheck Check(const char* user, const char* password) override
+    {
         users.emplace_back(user);
-        return std::string(password) == "right";
+        if (std::string(password) == "busy")
+            return PasswordCheck::Busy;
+        return std::string(password) == "right" ? PasswordCheck::Accepted : PasswordCheck::Refused;
     }
     Texts users;
 };
@@ -460,21 +467,22 @@ TEST_F(ConfigurationLifecycleTest, OperatorsUpgradeNeedsASupervisorsLogon)
     EXPECT_EQ(read_file(Path()), older);
     EXPECT_EQ(ProgramFolders::Backups(), Texts{});
 
-    // A wrong password, then the right one.
+    // A wrong password, a check that did not get its turn, then the right one.
     const std::string user = ProgramFolders::UserName();
-    services.shell.credentialAnswers = {{0, user, "", "wrong"}, {0, user, "", "right"}};
+    services.shell.credentialAnswers = {{0, user, "", "wrong"}, {0, user, "", "busy"}, {0, user, "", "right"}};
     services.log.Take();
     EXPECT_TRUE(document.UpgradeAsSupervisor());
     EXPECT_NE(read_file(Path()), older);
     EXPECT_EQ(ProgramFolders::Backups(), Texts{"console.000.bak"});
-    EXPECT_EQ(authenticator.users, (Texts{user, user}));
+    EXPECT_EQ(authenticator.users, (Texts{user, user, user}));
     const std::string prompt = "AskCredential(\"Please enter the supervisor's username and password\", \" \", zeroed)";
     Texts asked;
     for (const std::string& call : services.log.Take()) {
         if (call.starts_with("AskCredential") || call.starts_with("MessageBox"))
             asked.push_back(call);
     }
-    EXPECT_EQ(asked, (Texts{prompt, Box("Invalid supervisor username or password", "", MBD_OK | MBD_ICONERROR), prompt}));
+    EXPECT_EQ(asked, (Texts{prompt, Box("Invalid supervisor username or password", "", MBD_OK | MBD_ICONERROR), prompt,
+                            Box(kPasswordCheckBusyText, "", MBD_OK | MBD_ICONWARNING), prompt}));
 }
 
 TEST_F(ConfigurationLifecycleTest, SupervisorLogonEndsOnCancelErrorOrAnUnknownAnswer)

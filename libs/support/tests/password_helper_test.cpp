@@ -1,6 +1,8 @@
 // The password check helper's rules, run with a PAM configuration folder of the test's own (a
 // service that takes every password, or none), so that each refusal shows the rule that made it;
 // and the program's side, which sends the request to a helper on a pipe.
+#include "password_check_print.h"
+#include "setuid_copy.h"
 #include "support/password_helper.h"
 #include "support/user_credentials.h"
 
@@ -15,18 +17,21 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,23 +69,23 @@ protected:
         settings.service = "qvs-permit";
         settings.pamConfDir = pamConfDir.c_str();
         settings.waitAfterRefusal = [this] { ++waits; };
-        settings.lockPath = lockFolder / "checkpass.lock";
+        settings.turnFolder = turnFolder.path().string();
     }
 
     // Runs the rules on the bytes sent down a pipe whose writer is then closed.
-    bool Check(const std::string& request)
+    PasswordCheck Check(const std::string& request)
     {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
         EXPECT_EQ(::write(fds[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
         ::close(fds[1]);
-        const bool accepted = run_password_check(fds[0], settings);
+        const PasswordCheck answer = run_password_check(fds[0], settings);
         ::close(fds[0]);
-        return accepted;
+        return answer;
     }
 
     test_util::ScratchFolder pamFolder{"pam"};
-    test_util::ScratchFolder lockFolder{"checkpass-lock"};
+    test_util::ScratchFolder turnFolder{"checkpass-turn"};
     std::string pamConfDir = pamFolder.path().string();
     PasswordCheckSettings settings;
     int waits = 0;
@@ -114,7 +119,7 @@ TEST_F(PasswordHelperTest, EachRuleRefusesAndTheWaitFollowsEveryRefusal)
         SCOPED_TRACE(c.what);
         waits = 0;
         test_util::LogCapture log;
-        EXPECT_EQ(Check(c.request), c.accepted);
+        EXPECT_EQ(Check(c.request), c.accepted ? PasswordCheck::Accepted : PasswordCheck::Refused);
         EXPECT_EQ(waits, c.accepted ? 0 : 1);
         EXPECT_TRUE(log.texts().empty()) << "the helper logs nothing";
     }
@@ -125,12 +130,12 @@ TEST_F(PasswordHelperTest, ACallerOutsideTheRoleGroupsAndAPasswordPamRefusesAreR
     const struct passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     settings.caller = nobody->pw_uid;
-    EXPECT_FALSE(Check(me + "\0secret\0"s));
+    EXPECT_EQ(Check(me + "\0secret\0"s), PasswordCheck::Refused);
     EXPECT_EQ(waits, 1);
 
     settings.caller = ::getuid();
     settings.service = "qvs-deny";
-    EXPECT_FALSE(Check(me + "\0secret\0"s));
+    EXPECT_EQ(Check(me + "\0secret\0"s), PasswordCheck::Refused);
     EXPECT_EQ(waits, 2);
 }
 
@@ -141,14 +146,14 @@ TEST_F(PasswordHelperTest, ARequestThatIsNotOnAPipeOrDoesNotComeIsRefused)
     test_util::write_file(file, me + "\0secret\0"s);
     const int fd = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    EXPECT_FALSE(run_password_check(fd, settings));
+    EXPECT_EQ(run_password_check(fd, settings), PasswordCheck::Refused);
     ::close(fd);
 
     // A writer that keeps the pipe open and sends nothing: refused once the time is up.
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     settings.readTimeoutMs = 0;
-    EXPECT_FALSE(run_password_check(fds[0], settings));
+    EXPECT_EQ(run_password_check(fds[0], settings), PasswordCheck::Refused);
     ::close(fds[0]);
     ::close(fds[1]);
     EXPECT_EQ(waits, 2);
@@ -177,16 +182,40 @@ int AsNobody(const std::function<int()>& body)
     return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
 }
 
-// One check at a time on the whole machine. The PAM service of these tests runs a script that
-// notes each check in the journal ("check" and the process) and takes only the password "right";
-// the wait after a refusal notes its start and end there too.
+// Accounts of the machine other than the one running the tests, with their primary groups: the
+// callers of checks run in this process, which need no rights of those accounts.
+struct Caller {
+    uid_t uid;
+    std::string group;
+};
+
+std::vector<Caller> OtherCallers(std::size_t count)
+{
+    std::vector<Caller> callers;
+    std::set<uid_t> seen = {::getuid()};
+    ::setpwent();
+    while (callers.size() < count) {
+        const struct passwd* entry = ::getpwent();
+        if (!entry)
+            break;
+        const struct group* group = ::getgrgid(entry->pw_gid);
+        if (group && seen.insert(entry->pw_uid).second)
+            callers.push_back({entry->pw_uid, group->gr_name});
+    }
+    ::endpwent();
+    return callers;
+}
+
+// The checks' turns. The PAM service of these tests runs a script that notes each check in the
+// journal ("check" and the process), then waits at a gate the test may hold closed, and takes
+// only the password "right"; the wait after a refusal notes its start and end there too.
 class CheckTurnTest : public PasswordHelperTest {
 protected:
     CheckTurnTest()
     {
         const std::string script = pamFolder / "guess.sh";
-        test_util::write_file(script, "#!/bin/sh\necho \"check $PPID\" >> '" + journal +
-                                          "'\n[ \"$(tr -d '\\000')\" = right ]\n");
+        test_util::write_file(script, "#!/bin/sh\necho \"check $PPID\" >> '" + journal + "'\nflock -s '" + gate +
+                                          "' true\n[ \"$(tr -d '\\000')\" = right ]\n");
         ::chmod(script.c_str(), 0700);
         test_util::write_file(pamFolder / "qvs-guess",
                               "auth required pam_exec.so expose_authtok quiet " + script + "\naccount required pam_permit.so\n");
@@ -196,6 +225,12 @@ protected:
             ::usleep(20000);  // room for another check to overlap, were the turns not kept
             Note("done");
         };
+    }
+    ~CheckTurnTest() override
+    {
+        OpenGate();
+        for (const pid_t child : children)
+            ::waitpid(child, nullptr, 0);
     }
 
     // One line, written whole by one call.
@@ -215,20 +250,86 @@ protected:
             lines.push_back(line);
         return lines;
     }
+    bool Checked(pid_t process) const
+    {
+        const std::vector<std::string> lines = Journal();
+        return std::find(lines.begin(), lines.end(), "check " + std::to_string(process)) != lines.end();
+    }
+
+    // Checks that reach PAM wait there while the gate is closed.
+    void CloseGate()
+    {
+        gateFd = ::open(gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(gateFd, 0);
+        ASSERT_EQ(::flock(gateFd, LOCK_EX), 0);
+    }
+    void OpenGate()
+    {
+        if (gateFd >= 0)
+            ::close(gateFd);
+        gateFd = -1;
+    }
+
+    // The callers' groups become role groups.
+    std::vector<Caller> Callers(std::size_t count)
+    {
+        std::vector<Caller> callers = OtherCallers(count);
+        for (const Caller& caller : callers)
+            settings.roleGroups.push_back(caller.group);
+        return callers;
+    }
+
+    // A check of the caller in a child process, its answer the child's exit status.
+    pid_t StartCheck(const Caller& caller, const std::string& password)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The lock of the gate stays the test's alone.
+            if (gateFd >= 0)
+                ::close(gateFd);
+            settings.caller = caller.uid;
+            ::_exit(static_cast<int>(Check(me + "\0"s + password + "\0"s)));
+        }
+        if (child > 0)
+            children.push_back(child);
+        return child;
+    }
+    std::optional<PasswordCheck> Answer(pid_t child)
+    {
+        int status = 0;
+        const bool ended = ::waitpid(child, &status, 0) == child;
+        children.erase(std::remove(children.begin(), children.end(), child), children.end());
+        if (!ended || !WIFEXITED(status))
+            return std::nullopt;
+        return static_cast<PasswordCheck>(WEXITSTATUS(status));
+    }
+
+    // The tickets of the checks that wait or run.
+    std::size_t Tickets() const
+    {
+        const std::vector<std::string> names = test_util::folder_entries(settings.turnFolder);
+        return static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("turn-", 0) == 0; }));
+    }
 
     test_util::ScratchFolder journalFolder{"checkpass-journal"};
     std::string journal = journalFolder / "journal";
+    std::string gate = journalFolder / "gate";
+    int gateFd = -1;
+    std::vector<pid_t> children;
 };
 
-// Ten processes guess at once: the checks and their waits come one after another, never
-// overlapping, so the ten take at least ten waits in all; the right password is taken after them.
+// Ten processes of ten callers guess at once: the checks and their waits come one after another,
+// never overlapping, so the ten take at least ten waits in all; the right password is taken after
+// them.
 TEST_F(CheckTurnTest, ParallelGuessesTakeTheirTurnsThroughCheckAndWait)
 {
-    constexpr int kGuesses = 10;
+    constexpr std::size_t kGuesses = 10;
+    const std::vector<Caller> callers = Callers(kGuesses);
+    ASSERT_EQ(callers.size(), kGuesses) << "too few accounts on this machine";
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < kGuesses; ++i) {
+    for (const Caller& caller : callers) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -236,18 +337,16 @@ TEST_F(CheckTurnTest, ParallelGuessesTakeTheirTurnsThroughCheckAndWait)
             char go;
             // All begin together once the test closes its end.
             if (::read(start[0], &go, 1) != 0)
-                ::_exit(2);
-            ::_exit(Check(me + "\0wrong\0"s) ? 1 : 0);
+                ::_exit(100);
+            settings.caller = caller.uid;
+            ::_exit(static_cast<int>(Check(me + "\0wrong\0"s)));
         }
         children.push_back(child);
     }
     ::close(start[0]);
     ::close(start[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a wrong guess was taken or failed: " << status;
-    }
+    for (const pid_t child : std::vector<pid_t>(children))
+        EXPECT_EQ(Answer(child), PasswordCheck::Refused);
 
     const std::vector<std::string> lines = Journal();
     ASSERT_EQ(lines.size(), 3u * kGuesses) << ::testing::PrintToString(lines);
@@ -259,35 +358,115 @@ TEST_F(CheckTurnTest, ParallelGuessesTakeTheirTurnsThroughCheckAndWait)
         EXPECT_EQ(lines[i + 2], "done" + who) << "turn " << i / 3 << ":\n" << ::testing::PrintToString(lines);
         guessers.insert(who);
     }
-    EXPECT_EQ(guessers.size(), static_cast<std::size_t>(kGuesses));
+    EXPECT_EQ(guessers.size(), kGuesses);
 
-    EXPECT_TRUE(Check(me + "\0right\0"s));
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
 }
 
-// A check that cannot have its turn within its time is refused without trying the password;
-// once the turn is free the same request is taken.
-TEST_F(CheckTurnTest, ACheckThatWaitsTooLongForItsTurnIsRefused)
+// Five callers come one after another while the first one's check is held at the gate: they are
+// served in that order. Meanwhile a second check of a caller whose check runs, or of one whose
+// check waits, is answered "busy" at once, without trying the password and without the wait of a
+// refusal.
+TEST_F(CheckTurnTest, ChecksAreServedInTheOrderTheyCameAndEachCallerHasOnePlace)
 {
-    const int held = ::open(settings.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    settings.lockWaitMs = 50;
-    EXPECT_FALSE(Check(me + "\0right\0"s));
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"wait " + std::to_string(::getpid()), "done " + std::to_string(::getpid())}))
-        << "no check ran, and the refusal waited";
-    ::close(held);
-    EXPECT_TRUE(Check(me + "\0right\0"s));
+    constexpr std::size_t kCallers = 5;
+    const std::vector<Caller> callers = Callers(kCallers);
+    ASSERT_EQ(callers.size(), kCallers) << "too few accounts on this machine";
+    CloseGate();
+    std::vector<pid_t> arrivals;
+    for (std::size_t i = 0; i < kCallers; ++i) {
+        const pid_t child = StartCheck(callers[i], "right");
+        ASSERT_GT(child, 0);
+        arrivals.push_back(child);
+        if (i == 0)
+            ASSERT_TRUE(test_util::Eventually([&] { return Checked(child); })) << "the first check is at the gate";
+        else
+            ASSERT_TRUE(test_util::Eventually([&] { return Tickets() == i + 1; })) << "check " << i << " waits";
+    }
+
+    for (const std::size_t again : {std::size_t{0}, std::size_t{3}}) {
+        settings.caller = callers[again].uid;
+        EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Busy) << "caller " << again;
+    }
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(Journal().size(), 1u) << "only the first check reached PAM";
+
+    OpenGate();
+    std::vector<std::string> expected;
+    for (const pid_t child : arrivals) {
+        EXPECT_EQ(Answer(child), PasswordCheck::Accepted);
+        expected.push_back("check " + std::to_string(child));
+    }
+    EXPECT_EQ(Journal(), expected);
+    EXPECT_EQ(Tickets(), 0u);
 }
 
-// The lock counts only in a folder that no one but its owner (root, for the installed helper)
-// may change, and as a plain file of that owner: anyone else could hold it, or take it away.
-TEST_F(CheckTurnTest, TheLockIsTakenOnlyInAPlaceOthersCannotChange)
+// A helper that is killed while its check runs, or while it waits, hands the turn on as one that
+// answered: the check behind both is served, and the next arrival removes what they left.
+TEST_F(CheckTurnTest, AKilledCheckHandsTheTurnOn)
+{
+    const std::vector<Caller> callers = Callers(4);
+    ASSERT_EQ(callers.size(), 4u) << "too few accounts on this machine";
+    CloseGate();
+    const pid_t holder = StartCheck(callers[0], "right");
+    ASSERT_TRUE(test_util::Eventually([&] { return Checked(holder); }));
+    const pid_t waiter = StartCheck(callers[1], "right");
+    ASSERT_TRUE(test_util::Eventually([&] { return Tickets() == 2; }));
+    const pid_t last = StartCheck(callers[2], "right");
+    ASSERT_TRUE(test_util::Eventually([&] { return Tickets() == 3; }));
+
+    for (const pid_t killed : {holder, waiter}) {
+        ASSERT_EQ(::kill(killed, SIGKILL), 0);
+        EXPECT_EQ(Answer(killed), std::nullopt);
+    }
+    // The gate still closed, the last check reaches PAM: its turn came.
+    EXPECT_TRUE(test_util::Eventually([&] { return Checked(last); })) << ::testing::PrintToString(Journal());
+    OpenGate();
+    EXPECT_EQ(Answer(last), PasswordCheck::Accepted);
+
+    settings.caller = callers[3].uid;
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
+    EXPECT_EQ(Tickets(), 0u);
+}
+
+// A check ahead that never gives the turn back (as behind a PAM module that hangs) makes the
+// waiting check answer "busy" once its time is up, without trying the password; once that check
+// has gone, the next is served.
+TEST_F(CheckTurnTest, ACheckAheadThatKeepsTheTurnMakesTheWaitingCheckBusy)
+{
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string ticket = turnFolder / "turn-1";
+    ASSERT_LT(ticket.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, ticket.c_str(), ticket.size() + 1);
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<const struct sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(stuck, 8), 0);
+
+    settings.turnWaitMs = 50;
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Busy);
+    EXPECT_EQ(Journal(), std::vector<std::string>{}) << "no check ran, and there was no wait";
+    ::close(stuck);
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
+    EXPECT_EQ(Tickets(), 0u);
+}
+
+// The turn is taken only in a folder that no one but its owner (root, for the installed helper)
+// may change, with lock files of that owner: anyone else could hold them, or take them away.
+TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 {
     const struct passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || !nobody)
         GTEST_SKIP() << "needs root to hand files to another user";
-    const std::string folder = lockFolder / "place";
-    const std::string lock = folder + "/checkpass.lock";
+    const std::string folder = turnFolder / "place";
+    const std::string queueLock = folder + "/queue.lock";
+    const std::string callerLock = folder + "/caller-" + std::to_string(::getuid()) + ".lock";
+    const std::string elsewhere = turnFolder / "elsewhere";
+    const auto madeByNobody = [&](const std::string& file) {
+        test_util::write_file(file, "");
+        ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, 0), 0);
+    };
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -296,29 +475,29 @@ TEST_F(CheckTurnTest, TheLockIsTakenOnlyInAPlaceOthersCannotChange)
         {"a folder others may write", [&] { ::chmod(folder.c_str(), 0777); }},
         {"a folder its group may write", [&] { ::chmod(folder.c_str(), 0775); }},
         {"a folder of another user", [&] { ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, 0), 0); }},
-        {"a lock another user made",
-         [&] {
-             test_util::write_file(lock, "");
-             ASSERT_EQ(::chown(lock.c_str(), nobody->pw_uid, 0), 0);
-         }},
-        {"a link in the lock's place", [&] { std::filesystem::create_symlink(lockFolder / "elsewhere", lock); }},
-        {"a folder in the lock's place", [&] { std::filesystem::create_directory(lock); }},
+        {"a queue lock another user made", [&] { madeByNobody(queueLock); }},
+        {"a caller's lock another user made", [&] { madeByNobody(callerLock); }},
+        {"a link in the queue lock's place", [&] { std::filesystem::create_symlink(elsewhere, queueLock); }},
+        {"a link in the caller's lock's place", [&] { std::filesystem::create_symlink(elsewhere, callerLock); }},
+        {"a folder in the caller's lock's place", [&] { std::filesystem::create_directory(callerLock); }},
     };
-    settings.lockPath = lock;
+    settings.turnFolder = folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directory(folder));
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
         c.arrange();
-        EXPECT_FALSE(Check(me + "\0right\0"s));
-        EXPECT_FALSE(std::filesystem::exists(lockFolder / "elsewhere"));
+        EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Refused);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
     }
-    // The place as the helper makes it: a folder of its owner's, and the lock in it.
+    // The place as the helper makes it: a folder of its owner's, and the locks in it.
     std::filesystem::remove_all(folder);
-    EXPECT_TRUE(Check(me + "\0right\0"s));
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
     EXPECT_EQ(test_util::file_mode(folder) & 022, 0);
-    EXPECT_EQ(test_util::file_mode(lock), 0600);
+    EXPECT_EQ(test_util::file_mode(queueLock), 0600);
+    EXPECT_EQ(test_util::file_mode(callerLock), 0600);
+    EXPECT_EQ(Tickets(), 0u);
 }
 
 // The installed helper, once started, is out of its caller's reach: a caller who could end it
@@ -327,18 +506,13 @@ TEST_F(CheckTurnTest, TheLockIsTakenOnlyInAPlaceOthersCannotChange)
 // who then cannot signal it; its refusal comes after its full wait.
 TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to install a setuid helper";
-    test_util::ScratchFolder folder{"checkpass-setuid"};
-    struct statvfs mount {};
-    ASSERT_EQ(::statvfs(folder.path().c_str(), &mount), 0);
-    if (mount.f_flag & ST_NOSUID)
-        GTEST_SKIP() << "the scratch folder's file system ignores setuid";
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
-    const std::string helper = folder / "qvs9700-checkpass";
-    std::filesystem::copy_file(QVS_CHECKPASS_PROGRAM, helper);
-    ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
+    if (!::getpwnam("nobody"))
+        GTEST_SKIP() << "needs the account nobody";
+    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_PROGRAM);
+    if (!installed.Missing().empty())
+        GTEST_SKIP() << installed.Missing();
+    const std::string& helper = installed.Path();
+    ASSERT_FALSE(helper.empty());
 
     const int outcome = AsNobody([&helper] {
         int request[2];
@@ -393,6 +567,16 @@ TEST(HelperAuthenticator, SendsTheRequestOnAPipeAndTakesTheExitStatus)
     EXPECT_FALSE(authenticator.Authenticate("alice", std::string(kHelperMaxPassword + 1, 'p').c_str()));
     EXPECT_TRUE(log.texts().empty());
 
+    // The helper's "busy" is an answer of its own; any other status is a refusal.
+    for (const auto& [status, answer] : {std::pair{75, PasswordCheck::Busy}, std::pair{0, PasswordCheck::Accepted},
+                                         std::pair{2, PasswordCheck::Refused}}) {
+        const std::string answering = folder / ("answers-" + std::to_string(status));
+        test_util::write_file(answering, "#!/bin/sh\ncat > /dev/null\nexit " + std::to_string(status) + "\n");
+        ASSERT_EQ(::chmod(answering.c_str(), 0755), 0);
+        EXPECT_EQ(HelperAuthenticator(answering).Check("alice", "s3cret"), answer) << status;
+        EXPECT_EQ(HelperAuthenticator(answering).Authenticate("alice", "s3cret"), answer == PasswordCheck::Accepted);
+    }
+
     HelperAuthenticator missing(folder / "missing");
     EXPECT_FALSE(missing.Authenticate("alice", "s3cret"));
     ASSERT_EQ(log.texts().size(), 1u);
@@ -413,7 +597,7 @@ TEST(HelperAuthenticator, NoEnvironmentVariableChoosesTheHelper)
         CredentialBuffer user, domain, password;
         set_credential_buffer(user, root->pw_name);
         set_credential_buffer(password, "certainly not the password");
-        return logon_and_impersonate(user, domain, password, rootGroup->gr_name) ? 1 : 0;
+        return logon_and_impersonate(user, domain, password, rootGroup->gr_name) == PasswordCheck::Accepted ? 1 : 0;
     };
     if (::geteuid() != 0) {
         EXPECT_EQ(wrongPasswordRefused(), 0);

@@ -1,3 +1,4 @@
+#include "password_check_print.h"
 #include "support/user_credentials.h"
 
 #include "testing/log_capture.h"
@@ -152,19 +153,23 @@ TEST(CredentialBuffer, OverLongTextIsRefusedAndClearingZeroesAll)
 
 class FakeAuthenticator : public Authenticator {
 public:
-    explicit FakeAuthenticator(bool accept) : m_accept(accept) {}
+    explicit FakeAuthenticator(PasswordCheck answer) : m_answer(answer) {}
     bool Authenticate(const char* user, const char* password) override
+    {
+        return Check(user, password) == PasswordCheck::Accepted;
+    }
+    PasswordCheck Check(const char* user, const char* password) override
     {
         ++calls;
         seenUser = user;
         seenPassword = password;
-        return m_accept;
+        return m_answer;
     }
     int calls = 0;
     std::string seenUser, seenPassword;
 
 private:
-    bool m_accept;
+    PasswordCheck m_answer;
 };
 
 TEST(LogonAndImpersonate, AcceptsOnlyTheRightPasswordOfAMemberAndWipesThePassword)
@@ -173,20 +178,22 @@ TEST(LogonAndImpersonate, AcceptsOnlyTheRightPasswordOfAMemberAndWipesThePasswor
     const auto other = foreign_group();
     ASSERT_TRUE(other.has_value());
     struct Case {
-        bool accept;
+        PasswordCheck answer;
         std::string group;
-        bool expected;
+        PasswordCheck expected;
     };
     const Case cases[] = {
-        {true, primary_group_name(), true},
-        {true, *other, false},  // the right password of a user without the role
-        {false, primary_group_name(), false},
+        {PasswordCheck::Accepted, primary_group_name(), PasswordCheck::Accepted},
+        {PasswordCheck::Accepted, *other, PasswordCheck::Refused},  // the right password of a user without the role
+        {PasswordCheck::Refused, primary_group_name(), PasswordCheck::Refused},
+        // A check that did not get its turn is told apart from a wrong password.
+        {PasswordCheck::Busy, primary_group_name(), PasswordCheck::Busy},
     };
     for (const Case& c : cases) {
         CredentialBuffer name, domain, password;
         set_credential_buffer(name, user.c_str());
         set_credential_buffer(password, "s3cret");
-        FakeAuthenticator fake(c.accept);
+        FakeAuthenticator fake(c.answer);
         EXPECT_EQ(logon_and_impersonate(name, domain, password, c.group, fake), c.expected) << c.group;
         EXPECT_EQ(fake.seenUser, user);
         EXPECT_EQ(fake.seenPassword, "s3cret");
@@ -198,9 +205,9 @@ TEST(LogonAndImpersonate, EmptyUserNameIsLoggedAndNeverChecked)
 {
     CredentialBuffer name, domain, password;
     set_credential_buffer(password, "s3cret");
-    FakeAuthenticator fake(true);
+    FakeAuthenticator fake(PasswordCheck::Accepted);
     test_util::LogCapture log;
-    EXPECT_FALSE(logon_and_impersonate(name, domain, password, primary_group_name(), fake));
+    EXPECT_EQ(logon_and_impersonate(name, domain, password, primary_group_name(), fake), PasswordCheck::Refused);
     EXPECT_EQ(fake.calls, 0);
     EXPECT_TRUE(all_zero(password));
     EXPECT_TRUE(log.contains("verify("));
@@ -217,7 +224,7 @@ TEST(LogonAndImpersonate, FailedPamCheckLeavesNothingBehind)
     set_credential_buffer(name, "qvs_no_such_user_7f3a");
     set_credential_buffer(password, "wrong password");
     PamAuthenticator pam;
-    EXPECT_FALSE(logon_and_impersonate(name, domain, password, primary_group_name(), pam));
+    EXPECT_EQ(logon_and_impersonate(name, domain, password, primary_group_name(), pam), PasswordCheck::Refused);
     EXPECT_TRUE(all_zero(password));
     EXPECT_EQ(::getuid(), uid);
     EXPECT_EQ(::geteuid(), euid) << "the process still acts as its own user";

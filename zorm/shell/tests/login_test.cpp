@@ -64,11 +64,15 @@ public:
         typed.pop_front();
         return 0;
     }
-    bool Authenticate(const char* user, const char* password) override
+    PasswordCheck Authenticate(const char* user, const char* password) override
     {
         checked.push_back(user);
+        if (busy > 0) {
+            --busy;
+            return PasswordCheck::Busy;
+        }
         const auto found = passwords.find(user);
-        return found != passwords.end() && found->second == password;
+        return found != passwords.end() && found->second == password ? PasswordCheck::Accepted : PasswordCheck::Refused;
     }
     bool IsGroupMember(const std::string& group, const std::string& user) override
     {
@@ -81,6 +85,7 @@ public:
         {"dispatch1", {kSupervisorsGroup}}, {"chief", {kAdministratorsGroup, kSupervisorsGroup}}, {"guest", {}}};
     std::vector<std::string> prompts;
     std::vector<std::string> checked;
+    int busy = 0;  // the checks still to be answered "busy"
 };
 
 class LoginTest : public ::testing::Test {
@@ -147,6 +152,19 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
     frame.resize(900, 600);
     frame.show();
     SaveScreenshot(frame, "zorm_main_frame_administrator");
+}
+
+// A check that did not get its turn is no wrong password: the box says to try again, and the
+// prompt comes back for the same login.
+TEST_F(LoginTest, ABusyCheckSaysTryAgainAndPromptsAgain)
+{
+    login.busy = 1;
+    login.typed = {{"dispatch1", "secret"}, {"dispatch1", "secret"}};
+    ModalScript script;
+    frame.RunCommand(kCmdLogin);
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{kPasswordCheckBusyText});
+    EXPECT_EQ(login.checked, (std::vector<std::string>{"dispatch1", "dispatch1"}));
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kSupervisor);
 }
 
 TEST_F(LoginTest, CancelLeavesNobodyLoggedIn)

@@ -1,0 +1,59 @@
+// The machine-wide turn of the password check helper's checks (see password_helper.h): one check
+// at a time, served in the order the checks came, and at most one check of each calling user
+// waiting or running, so that no user's guesses can keep another user's check waiting for more
+// than one of them.
+//
+// The turn lives in a folder that only the helper's owner (root, for the installed helper) may
+// change, so that no other user can make, replace, hold or jam any of its files:
+// - "caller-<uid>.lock": the calling user's one place, an exclusive lock held from the arrival
+//   to the end of the check. A second check of the same user finds it held and is told "busy".
+// - "queue.lock": held only while a check takes its ticket or gives it back.
+// - "turn-<n>": a ticket, a listening socket of the waiting or running check, numbered one above
+//   the highest in the folder. A check connects to every ticket there when it arrives (all came
+//   before it) and has its turn once each of their sockets has closed, which the system does for
+//   a helper that ends in any way: a killed waiter or holder hands the turn on like one that
+//   finished. A ticket whose helper died is refused on connection, and removed by the next
+//   arrival.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class PasswordCheckTurn {
+public:
+    enum class State {
+        Held,    // this check's turn: no other check runs until the object goes
+        Busy,    // the caller's place is taken, or a check ahead held the turn for too long
+        Failed,  // the folder or one of its files is not as the helper makes them, or a call failed
+    };
+
+    // Takes the caller's place in `folder` (made when missing) and waits for the turn. The wait
+    // gives each check ahead `waitMs` from the moment the turn came to it; a check that holds
+    // the turn longer (a PAM module that hangs) makes the waiting check give up.
+    PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs);
+    // Gives the turn to the next check.
+    ~PasswordCheckTurn();
+    PasswordCheckTurn(const PasswordCheckTurn&) = delete;
+    PasswordCheckTurn& operator=(const PasswordCheckTurn&) = delete;
+
+    State state() const { return m_state; }
+
+private:
+    State Take(const std::string& folder, uid_t caller, int waitMs);
+    State TakeTicket(std::vector<int>& ahead);
+    State ConnectToTicket(const char* name, std::vector<int>& ahead);
+    State MakeTicket(unsigned long long number);
+    State WaitFor(std::vector<int>& ahead, int waitMs);
+    std::string PathOf(const std::string& name) const;
+    void Leave();
+
+    std::string m_folderPath;
+    int m_folder = -1;
+    int m_callerLock = -1;
+    int m_queueLock = -1;
+    int m_ticket = -1;
+    std::string m_ticketName;
+    State m_state;
+};
