@@ -135,6 +135,9 @@ private:
     int UseBackupFile();
     void StopPollThread();
     void ReportStatus(bool connected, unsigned stringId, const std::string& path = {});
+    // One record for each outage of the server: its first failure since the start or since the
+    // last good connection.
+    void LogOutage(const std::string& reason);
     void OpenLocal();
     // Loads the file into the working table; `upgraded` when it was an older file. False when it
     // cannot be read.
@@ -188,6 +191,8 @@ private:
     // Cycles still to read the change log again below latestOpIdProcessedByClient, for changes
     // whose transactions were committed after later ones.
     int m_rereadCycles = 0;
+    // The present outage is in the error log; the poll thread alone reads and writes it.
+    bool m_outageLogged = false;
     StatusSink m_statusSink;
     CycleHook m_cycleHook;
 };

@@ -64,6 +64,7 @@ void CallerIDDB::StartServerMode()
         CheckBackupFileAtStart();
     }
     m_client = std::make_unique<QelDbmsClient>(m_programFolder, m_connection);
+    m_outageLogged = false;
     m_stop = 0;
     m_pollThread = std::thread([this] { PollThread(); });
 }
@@ -132,26 +133,43 @@ void CallerIDDB::PollCycle()
     if (++m_pollFailures > kFailuresBeforeLost) {
         m_available = 0;
         m_backupInUse = 1;
+        LogOutage("the connection was lost");
         ReportStatus(false, callerid_strings::kConnectionLost);
     }
+}
+
+void CallerIDDB::LogOutage(const std::string& reason)
+{
+    // Every later cycle of the same outage fails alike; the status bar tells the operator, and
+    // the log keeps the one record that says when and why it began.
+    if (m_outageLogged)
+        return;
+    m_outageLogged = true;
+    SYSERR_PRINT(3, "The caller-ID server [%s/%s] cannot be used (%s); it is tried again at every poll",
+                 m_connection.Host.c_str(), m_connection.Port.c_str(), reason.c_str());
 }
 
 void CallerIDDB::ConnectAndLoad()
 {
     bool loaded = false;
+    std::string reason = "the directory could not be read from it or written to the backup file";
     try {
         m_client->Connect();
         loaded = !m_stop && LoadAllFromServer();
-    } catch (const std::exception&) {
-        // Unreachable or refused: the cycle falls back below, and only the status tells.
+    } catch (const std::exception& error) {
+        // Unreachable or refused: the cycle falls back below.
+        reason = error.what();
     }
     if (loaded) {
         m_available = 1;
         m_backupInUse = 0;
         m_pollFailures = 0;
+        m_outageLogged = false;
         ReportStatus(true, callerid_strings::kSynchronized);
         return;
     }
+    if (!m_stop)
+        LogOutage(reason);
     if (!m_available && !m_backupInUse && !m_stop)
         UseBackupFile();
 }

@@ -353,8 +353,10 @@ bool QelDbmsClient::AddDbmsUser(const DbmsUserInfo& user)
     const bool windowsUser = IsWindowsUserName(user.User);
     if (windowsUser != (user.WindowsAuthentication == 1))
         return false;
-    // The server would take an empty password and keep the user without one.
-    if (!windowsUser && (IsServerAdministratorName(user.User) || user.Password.empty()))
+    // The server would take an empty password and keep the user without one, and a longer one
+    // than a login can carry.
+    if (!windowsUser &&
+        (IsServerAdministratorName(user.User) || password.empty() || password.size() > kLongestPassword))
         return false;
     std::lock_guard lock(m_lock);
     if (!IsUsable())

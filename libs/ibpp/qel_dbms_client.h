@@ -12,6 +12,7 @@
 #include "ibpp/caller_id_record.h"
 #include "ibpp/ibpp.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,12 @@ public:
     static constexpr std::int32_t kDeleteOperation = 2;
     // The server's administrator, whom the role's administration never adds, changes or removes.
     static constexpr const char* kServerAdministrator = "SYSDBA";
+    // The longest password a login carries (one length byte in the connection's parameters), in
+    // bytes: a character of Windows-1252 is one. The server's user manager would store a longer
+    // one that no login could give. Every byte counts for the server's own users; a server that
+    // still keeps users the old way compares only the first eight, so a longer password logs in
+    // there all the same.
+    static constexpr std::size_t kLongestPassword = 255;
 
     // Loads the client library from `clientFolder` (else the system's) and prepares the
     // attachment; does not connect.
@@ -101,8 +108,9 @@ public:
     // is never removed, so a failing change loses no user. The role then goes to the account as
     // the server keeps it; a Windows user's name goes as given, letter case kept, and no service
     // call is made. False when a name or password holds a character Windows-1252 lacks, for the
-    // server's administrator, for a database user without a password, and when the server refuses or fails (a user made before a failed
-    // grant stays, without the role).
+    // server's administrator, for a database user without a password or with one longer than
+    // kLongestPassword, and when the server refuses or fails (a user made before a failed grant
+    // stays, without the role).
     bool AddDbmsUser(const DbmsUserInfo& user);
     // Takes the role from the user named as the role's list names it, after removing a database
     // user from the security database (a user that is not there is no error). False for the

@@ -31,7 +31,8 @@ public:
     static constexpr int IDC_PASSWORD_LABEL = 1015;
     static constexpr int IDC_CONFIRM_PASSWORD_LABEL = 1016;
     static constexpr int kUserNameLimit = 31;
-    static constexpr int kPasswordLimit = 8;
+    // What the server takes: the edits stop there, so that no typed character is dropped later.
+    static constexpr int kPasswordLimit = static_cast<int>(QelDbmsClient::kLongestPassword);
 
     CAddUserDlg(bool dbmsUsersAllowed, bool windowsUsersAllowed, QWidget* parent = nullptr);
 

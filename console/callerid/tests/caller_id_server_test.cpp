@@ -136,6 +136,15 @@ bool ThreadRuns(int tid)
     return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
 }
 
+// The error log's records of outages of the caller-ID server.
+std::size_t OutageRecords(const test_util::LogCapture& log)
+{
+    std::size_t count = 0;
+    for (const std::string& text : log.texts())
+        count += text.find("The caller-ID server [") != std::string::npos ? 1 : 0;
+    return count;
+}
+
 // The console's folders in a scratch root and settings of the server kind for the test server.
 class ServerDirectoryFolders {
 public:
@@ -288,6 +297,7 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     CallerIDRecord gate = Record("Gate", "Mobile", "0001", 3);
     ASSERT_TRUE(other->InsertCallerID(gate));
     other.reset();
+    const test_util::LogCapture log;
     PollWatch watch;
     auto directory = Opened(watch);
     ASSERT_TRUE(watch.WaitForStatuses(1));
@@ -331,6 +341,10 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     EXPECT_FALSE(directory->Search(&filter, found));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{RecordingConsoleShell::Box(
                            Text(callerid_strings::kCannotOpenDatabase), "", 0x101)}));
+    // The outage is logged once, however many reconnections fail.
+    const int lostAt = watch.Cycles();
+    ASSERT_TRUE(watch.WaitForCycles(lostAt + 3));
+    EXPECT_EQ(OutageRecords(log), 1U) << ::testing::PrintToString(log.texts());
 
     // Back again: reloaded and synchronised.
     ASSERT_TRUE(Server().Restart()) << Server().Problem();
@@ -340,6 +354,15 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     EXPECT_EQ(directory->IsBackupInUse(), 0);
     EXPECT_EQ(Alias(*directory, "0001"), "Gate");
     EXPECT_EQ(Backup()->rows, Entries{gate});
+    EXPECT_EQ(OutageRecords(log), 1U);
+
+    // The next outage, after that good connection, has its own record.
+    Server().Stop();
+    ASSERT_TRUE(watch.WaitForStatuses(4));
+    EXPECT_EQ(watch.Statuses()[3], (Status{false, Text(callerid_strings::kConnectionLost)}));
+    const int lostAgainAt = watch.Cycles();
+    ASSERT_TRUE(watch.WaitForCycles(lostAgainAt + 2));
+    EXPECT_EQ(OutageRecords(log), 2U) << ::testing::PrintToString(log.texts());
 }
 
 TEST_F(CallerIdServerDirectoryTest, ServerSearchesMatchTheirTextsLiterally)
@@ -489,9 +512,15 @@ TEST_F(CallerIdServerDownTest, AServerDownAtTheStartLeavesTheBackupFileOrNothing
     const Entries two = {Record("Gate", "Mobile", "0001", 3), Record("Tower", "Mobile", "0002", -1)};
     ASSERT_TRUE(WriteCallerIdRecordset(BackupPath(), two, CallerIdColumns::withRecordId));
     {
+        const test_util::LogCapture log;
         PollWatch watch;
         auto directory = Opened(watch);
         ASSERT_TRUE(watch.WaitForStatuses(1));
+        // Every cycle fails to connect; the log has one record, with the server and the reason.
+        ASSERT_TRUE(watch.WaitForCycles(3));
+        EXPECT_EQ(OutageRecords(log), 1U) << ::testing::PrintToString(log.texts());
+        EXPECT_TRUE(log.contains("The caller-ID server [127.0.0.1/" + port.Port() + "] cannot be used ("))
+            << ::testing::PrintToString(log.texts());
         EXPECT_EQ(watch.Statuses().front(), (Status{false, Text(callerid_strings::kBackupFileUsed, BackupPath())}));
         EXPECT_EQ(directory->IsAvailable(), 0);
         EXPECT_EQ(directory->IsBackupInUse(), 1);

@@ -157,21 +157,25 @@ TEST_F(AddUserDialogTest, OkShowsWhatIsMissingAndStaysThenClosesWithTheUser)
     EXPECT_EQ(dialog.UserInfo().Password, "s3cret");
 }
 
-TEST_F(AddUserDialogTest, TheEditsTakeThirtyOneNameAndEightPasswordCharacters)
+TEST_F(AddUserDialogTest, TheEditsTakeThirtyOneNameCharactersAndWhateverPasswordTheServerTakes)
 {
     Dlg dialog(true, false);
+    std::string longest;
+    for (int i = 0; i < Dlg::kPasswordLimit; ++i)
+        longest += static_cast<char>('a' + i % 26);
     Run(dialog, [&] {
         const std::string name(32, 'n');
         QTest::keyClicks(Edit(dialog, Dlg::IDC_USER_NAME), QString::fromStdString(name));
-        QTest::keyClicks(Edit(dialog, Dlg::IDC_PASSWORD), "123456789");
-        QTest::keyClicks(Edit(dialog, Dlg::IDC_CONFIRM_PASSWORD), "123456789");
+        for (int id : {Dlg::IDC_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD})
+            QTest::keyClicks(Edit(dialog, id), QString::fromStdString(longest + "XYZ"));
         EXPECT_EQ(Edit(dialog, Dlg::IDC_USER_NAME)->text().size(), 31);
-        EXPECT_EQ(Edit(dialog, Dlg::IDC_PASSWORD)->text(), "12345678");
-        EXPECT_EQ(Edit(dialog, Dlg::IDC_CONFIRM_PASSWORD)->text(), "12345678");
+        EXPECT_EQ(Edit(dialog, Dlg::IDC_PASSWORD)->text().toStdString(), longest);
+        EXPECT_EQ(Edit(dialog, Dlg::IDC_CONFIRM_PASSWORD)->text().toStdString(), longest);
         EXPECT_EQ(ClickOk(dialog), "");
     });
+    EXPECT_EQ(Dlg::kPasswordLimit, 255);
     EXPECT_EQ(dialog.UserInfo().User, std::string(31, 'n'));
-    EXPECT_EQ(dialog.UserInfo().Password, "12345678");
+    EXPECT_EQ(dialog.UserInfo().Password, longest);
 }
 
 TEST_F(AddUserDialogTest, AWindowsUserClosesWithoutAPassword)

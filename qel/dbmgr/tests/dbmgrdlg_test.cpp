@@ -149,6 +149,25 @@ TEST_F(ManagerDialogTest, AddsUsersThroughTheAddUserDialog)
     EXPECT_EQ(RoleMembers(), (Members{"BASE\\Operator", "OPSLEAD", Server().User()}));
 }
 
+TEST_F(ManagerDialogTest, ATwentyCharacterPasswordTypedInAddUserLogsInWithAllTwenty)
+{
+    Dlg dialog;
+    dialog.show();
+    ModalStandIn user(&dialog);
+    Button(dialog, Dlg::IDC_CONNECT)->click();
+    ASSERT_TRUE(Connected(dialog));
+
+    const std::string password = "Console-pw1-Tower-22";
+    ASSERT_EQ(password.size(), 20u);
+    user.onDialog = Enter({0, "Console", password});
+    Button(dialog, Dlg::IDC_ADD_USER)->click();
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_EQ(RoleOf("Console", password), "QELADMINROLE");
+    // Every character counts: the first eight, or nineteen, are not the password.
+    EXPECT_EQ(RoleOf("Console", password.substr(0, 8)).rfind("refused", 0), 0u);
+    EXPECT_EQ(RoleOf("Console", password.substr(0, 19)).rfind("refused", 0), 0u);
+}
+
 TEST_F(ManagerDialogTest, DeletingTwoUsersOfWhichTheFirstIsRefusedSays103Once)
 {
     ASSERT_TRUE(Server().ExecuteAsOwner("GRANT QelAdminRole TO SYSDBA;"));

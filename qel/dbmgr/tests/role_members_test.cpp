@@ -166,6 +166,30 @@ TEST_F(RoleMembersTest, ATextOutsideWindows1252IsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(RoleMembers(), (Members{Server().User()}));
 }
 
+TEST_F(RoleMembersTest, EveryByteOfTheLongestPasswordCountsAndALongerOneIsRefusedBeforeAnythingIsSent)
+{
+    auto client = Client();
+    std::string longest;
+    for (std::size_t i = 0; i < QelDbmsClient::kLongestPassword; ++i)
+        longest += static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(client->AddDbmsUser(DbmsUser("Console", longest)));
+    EXPECT_EQ(RoleOf("Console", longest), "QELADMINROLE");
+    // The consoles and the setup library log in through the same client: nothing of it is cut.
+    QelDbmsConnectionSettings console = Settings();
+    console.User = "Console";
+    console.Password = longest;
+    QelDbmsClient consoleClient("", console);
+    EXPECT_NO_THROW(consoleClient.Connect());
+    std::string lastChanged = longest;
+    lastChanged.back() = '!';
+    EXPECT_EQ(RoleOf("Console", lastChanged).rfind("refused", 0), 0u);
+
+    const int sessions = client->serviceSessions;
+    EXPECT_FALSE(client->AddDbmsUser(DbmsUser("Console", longest + "z")));
+    EXPECT_EQ(client->serviceSessions, sessions);
+    EXPECT_EQ(RoleOf("Console", longest), "QELADMINROLE");
+}
+
 TEST_F(RoleMembersTest, AKindThatDisagreesWithTheNameIsRefused)
 {
     auto client = Client();

@@ -95,6 +95,33 @@ TEST(ReceiverCellRules, DefaultNumbersAndTheNoneRule)
     EXPECT_EQ(ModuleLogText(0x3a), "3AH");
 }
 
+TEST(ReceiverCellRules, AComparisonNamesThePortsChangedAndTheirSettingsOnlyWhileAssigned)
+{
+    DbReceiverCell stored = CellsDb(1).m_RCellsAr[0];
+    stored.m_aRelays[0].m_byPort = 1;
+    stored.m_aOptos[2].m_byPort = 4;
+    DbReceiverCell edited = stored;
+    EXPECT_TRUE(CompareCells(stored, edited).empty());
+
+    edited.m_strName = "Rcvr1  ";
+    EXPECT_TRUE(CompareCells(stored, edited).empty()) << "trailing blanks are no new name";
+    edited.m_strName = "North";
+    edited.m_byPosition = 0x30;
+    edited.m_aRelays[0].m_byIdleState = 1;
+    edited.m_aRelays[1].m_byOutputMode = 1;  // its port is "None": the mode does not count
+    edited.m_aOptos[2].m_byPort = kNoPort;
+    edited.m_aOptos[2].m_byDebounce = 9;  // nor a debounce left behind by a port given up
+    edited.m_aOptos[0].m_byPort = 2;
+    edited.m_aOptos[0].m_byDetectState = 0;
+    using F = CellField;
+    EXPECT_EQ(CompareCells(stored, edited), (std::vector<CellDifference>{{F::Name},
+                                                                         {F::Position},
+                                                                         {F::IdleState, 0},
+                                                                         {F::OptoPort, 0},
+                                                                         {F::DetectState, 0},
+                                                                         {F::OptoPort, 2}}));
+}
+
 TEST_F(ReceiverCellTest, ANewCellGoesToTheFirstModuleThatFitsAndReservesItsPorts)
 {
     UseDbase(CellsDb(0));
