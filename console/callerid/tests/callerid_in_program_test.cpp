@@ -14,6 +14,7 @@
 #include "console/shell/console_app.h"
 #include "console/shell/login_dialog.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/testing/program_folders.h"
 #include "console/testing/console_folders.h"
 #include "console/testing/console_variables.h"
 #include "console/testing/peer_endpoint.h"
@@ -52,41 +53,10 @@ void Pump()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The program's data folders in a scratch folder, and the user who runs the test in both of its
-// role groups.
-class ProgramFolders {
-public:
-    ProgramFolders()
-    {
-        for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
-            std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
-        data_folders_detail::reset();
-        const group* own = ::getgrgid(::getegid());
-        const std::string ownGroup = own ? own->gr_name : "";
-        using support::Registry;
-        using support::RegistryRoot;
-        Registry::CreateKey(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700");
-        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "SupervisorsGroup", ownGroup);
-        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "OperatorsGroup", ownGroup);
-        ResetConsoleVariables();
-    }
-    ~ProgramFolders()
-    {
-        CMainFrame::SetLoginShownHook({});
-        ConsoleServices::Clear();
-        SysResDb_G.RemoveAllRecords();
-        set_supervisor_group_name("QVS_9700_Supervisors");
-        set_operator_group_name("QVS_9700_Operators");
-        ResetConsoleVariables();
-    }
-
-    static std::string ConfigFolder() { return GetConsoleDataFolder(5); }
-
-    test_util::ScratchFolder root{"qvs-callerid"};
-    ScopedConsoleFolders folders{root.path()};
+class CallerIdInProgramTest : public ::testing::Test, public ProgramFolders {
+protected:
+    CallerIdInProgramTest() : ProgramFolders("qvs-callerid") {}
 };
-
-class CallerIdInProgramTest : public ::testing::Test, public ProgramFolders {};
 
 // The electronics' handshake up to the configuration request, then the start of the
 // configuration download.
@@ -204,7 +174,10 @@ bool ThreadRuns(int tid)
     return tid != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(tid));
 }
 
-class CallerIdServerInProgramTest : public CallerIdServerTest, public ProgramFolders {};
+class CallerIdServerInProgramTest : public CallerIdServerTest, public ProgramFolders {
+protected:
+    CallerIdServerInProgramTest() : ProgramFolders("qvs-callerid") {}
+};
 
 TEST_F(CallerIdServerInProgramTest, WithAServerDirectoryTheFrameShowsItSynchronisedAndTheExitEndsItsThread)
 {

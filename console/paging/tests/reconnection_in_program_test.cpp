@@ -19,17 +19,12 @@
 #include "console/shell/login_dialog.h"
 #include "console/shell/logout_dialog.h"
 #include "console/shell/main_frame.h"
-#include "console/testing/console_folders.h"
-#include "console/testing/console_variables.h"
+#include "console/shell/testing/program_folders.h"
 #include "console/testing/peer_endpoint.h"
 #include "console/views/console_object_views.h"
-#include "support/data_management_tools.h"
-#include "support/registry.h"
 #include "support/user_config_login_manager.h"
-#include "support/user_credentials.h"
 #include "support/widgets/controlid.h"
 #include "testing/eventually.h"
-#include "testing/scratch_folder.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -38,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,39 +139,19 @@ struct LoginSeen {
     bool unlocked = false;
 };
 
-class ReconnectionInProgramTest : public ::testing::Test {
+class ReconnectionInProgramTest : public ::testing::Test, public ProgramFolders {
 protected:
-    ReconnectionInProgramTest()
+    ReconnectionInProgramTest() : ProgramFolders("qvs-reconnection")
     {
-        for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
-            std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);
-        data_folders_detail::reset();
-        // The user who runs the test is a supervisor.
-        const group* own = ::getgrgid(::getegid());
-        const std::string ownGroup = own ? own->gr_name : "";
-        using support::Registry;
-        using support::RegistryRoot;
-        Registry::CreateKey(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700");
-        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "SupervisorsGroup", ownGroup);
-        Registry::WriteString(RegistryRoot::LocalMachine, "Software\\VRN\\QVS9700", "OperatorsGroup", ownGroup);
-        ResetConsoleVariables();
         // The user's last configuration, as the registry names it.
-        WriteUtf16File(GetConsoleDataFolder(5) + "/" + kConfigurationName, kConfiguration);
+        WriteUtf16File(ConfigFolder() + "/" + kConfigurationName, kConfiguration);
         UserConfigLoginManager().SaveConfigFile(kConfigurationName, false);
         ConsoleServices::SetChannelControl(&channelControl);
         ConsoleServices::SetObjectViews(&objectViews);
         ConsoleServices::SetCallerId(&callerId);
         ConsoleServices::SetPaging(&paging);
     }
-    ~ReconnectionInProgramTest() override
-    {
-        CMainFrame::SetLoginShownHook({});
-        ConsoleServices::Clear();
-        set_supervisor_group_name("QVS_9700_Supervisors");
-        set_operator_group_name("QVS_9700_Operators");
-        data_folders_detail::reset();
-        ResetConsoleVariables();
-    }
+    ~ReconnectionInProgramTest() override { ConsoleServices::Clear(); }
 
     // The electronics' end of the simulator's pipe, ready for the console to connect.
     [[nodiscard]] bool OpenPeer()
@@ -318,8 +291,6 @@ protected:
         }
     }
 
-    test_util::ScratchFolder root{"qvs-reconnection"};
-    ScopedConsoleFolders folders{root.path()};
     ChannelControlProvider channelControl;
     ConsoleObjectViews objectViews;
     CallerIdSubsystem callerId;
