@@ -321,6 +321,22 @@ TEST_F(ReconnectionInProgramTest, EveryLinkLossEndsInANewLoginWithTheUsersConfig
     EXPECT_EQ(reopened, std::vector<bool>(kLinkLosses + 1, true));
 }
 
+// Without a configuration file of the user's, each log-in builds the empty configuration anew.
+TEST_F(ReconnectionInProgramTest, WithoutAConfigurationFileEachLoginBuildsTheEmptyOneAgain)
+{
+    ASSERT_TRUE(UserConfigLoginManager().SaveConfigFile("", false));
+    const std::vector<LoginSeen> logins = RunThroughLinkLosses({});
+    ASSERT_EQ(logins.size(), static_cast<std::size_t>(kLinkLosses + 1)) << "logged in after every loss";
+    for (std::size_t at = 0; at < logins.size(); ++at) {
+        SCOPED_TRACE("log-in " + std::to_string(at + 1));
+        EXPECT_TRUE(logins[at].loggedIn);
+        EXPECT_EQ(logins[at].viewsByPane.size(), 1u) << "the one empty page";
+        EXPECT_EQ(logins[at].pagePanesShown, 1);
+        EXPECT_TRUE(logins[at].activityLogPane);
+        EXPECT_TRUE(logins[at].pageHistoryPane);
+    }
+}
+
 // A supervisor unlocks the layout at every log-in and changes nothing: a link loss asks nothing.
 TEST_F(ReconnectionInProgramTest, ASupervisorsUnlockedLayoutIsUnlockedAgainAfterEachLoss)
 {
