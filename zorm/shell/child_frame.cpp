@@ -84,7 +84,7 @@ bool CChildFrame::MayClose(CloseRequest request)
         if (g_bLiveUpdateMode) {
             // Live changes are sent or discarded by the user, never dropped with the window.
             if (request == CloseRequest::SystemCommand)
-                frame.ShowMessageBox(kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK);
+                ExplainLiveChangesKept(*view);
             return false;
         }
     } else if (!view->QueryModified()) {
@@ -92,6 +92,12 @@ bool CChildFrame::MayClose(CloseRequest request)
     }
     return frame.ShowMessageBoxFromId(kLoseChangesQuestionId, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDYES) ==
            IDYES;
+}
+
+void CChildFrame::ExplainLiveChangesKept(const ChildView& view)
+{
+    if (!view.IsUpdatePending())
+        ZormFrame::Services().ShowMessageBox(kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK);
 }
 
 bool CChildFrame::DestroyFrame()

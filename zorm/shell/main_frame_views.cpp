@@ -140,7 +140,7 @@ bool CMainFrame::CloseView(CChildFrame* frame)
     if (!modified)
         return SYSERR_ASSERT(frame->DestroyFrame());
     if (view->IsGeneric() && g_bLiveUpdateMode) {
-        ShowMessageBox(CChildFrame::kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK, nullptr, 0);
+        CChildFrame::ExplainLiveChangesKept(*view);
         return false;
     }
     if (view->IsEditable()) {

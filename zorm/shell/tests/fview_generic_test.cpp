@@ -383,6 +383,59 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
     }
 }
 
+// The title bar's close while the sent update waits for its answer: the changes were sent, so
+// nothing asks for them to be sent or discarded and the window stays; the answer settles them,
+// a failure with its own box alone, and only then do the usual close rules apply again.
+TEST_F(FViewGenericTest, ClosingWhileTheSentUpdateWaitsAsksNothingAndTheAnswerSettlesIt)
+{
+    struct Case {
+        const char* name;
+        ZurPeer::Stop stop;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"no answer", ZurPeer::Stop::Silent, false},
+        {"answer succeeded", ZurPeer::Stop::None, true},
+    };
+    ConnectForLiveUpdates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldAppDbase(c.stop);
+        frame.ClearBoxes();
+        PaEditor& view = Open(true);
+        Rename(1, QStringLiteral("Lobby"));
+        const int rounds = peer.RoundEnds();
+        view.Button(IDOK).click();
+        ASSERT_TRUE(view.IsUpdatePending());
+        ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() > rounds; }));
+
+        child->close();
+        EXPECT_FALSE(Gone()) << "the window waits for the answer";
+        EXPECT_TRUE(frame.Boxes().empty());
+
+        if (c.succeeds) {
+            ASSERT_TRUE(PumpUntil([&] { return Called("views 0x8024 1 0"); }));
+            Answer(1);
+            EXPECT_TRUE(frame.Boxes().empty());
+            child->close();
+            EXPECT_TRUE(Gone()) << "a clean view closes";
+        } else {
+            view.OnTimer(kLiveUpdateTimer);
+            ASSERT_EQ(frame.Boxes().size(), 1u) << "the failure's box alone";
+            EXPECT_EQ(frame.Boxes()[0].stringId, 501u);
+            EXPECT_FALSE(view.IsUpdatePending());
+            // The edits are back in the user's hands: sent again or discarded before the close.
+            child->close();
+            EXPECT_FALSE(Gone());
+            ASSERT_EQ(frame.Boxes().size(), 2u);
+            EXPECT_EQ(frame.Boxes()[1].text, CChildFrame::kSendOrDiscardText);
+            child->DestroyFrame();
+            Gone();
+        }
+        link.Settle();
+    }
+}
+
 TEST_F(FViewGenericTest, ClassicOkAndCommitSaveThroughTheDocumentAndClose)
 {
     struct Case {
