@@ -1,4 +1,5 @@
 #include "testing/eventually.h"
+#include "testing/log_capture.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -312,6 +314,55 @@ TEST(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBac
         EXPECT_FALSE(SaveScreenshot(frame, "zorm_new_line_link_up").empty());
         ASSERT_FALSE(newPeer->Received().empty());
         EXPECT_EQ(newPeer->Received().front().type, 111) << "the opening went over the new line";
+        CloseAllMessageBoxes();
+        frame.Link().Shutdown();
+    }
+    zorm_folders_detail::reset();
+}
+
+// Each loss of the line is one record of the system error log saying so; the frames that find
+// the line gone until it is back are not recorded one by one.
+TEST(MainFrameLine, EachLossOfTheLineIsRecordedOnceWithoutAssertions)
+{
+    test_util::ScratchFolder scratch{"zorm-line-losses"};
+    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    zorm_folders_detail::reset();
+    sZORMSettings = ZORMSettings{};
+    sZORMSettings.alarmType = 0;
+    auto peer = std::make_unique<ZurPeer>();
+    ASSERT_TRUE(peer->IsValid());
+    ASSERT_TRUE(peer->MapCom1());
+    test_util::ManualClock clock;
+    {
+        CMainFrame frame;
+        CZORMWinDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        frame.Link().SetClock(clock);
+        frame.ConnectLink();
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return frame.LinkPane()->text() == "   LINK UP";
+        }));
+        for (int loss = 1; loss <= 3; ++loss) {
+            SCOPED_TRACE(loss);
+            test_util::LogCapture log;
+            peer.reset();
+            ASSERT_TRUE(test_util::Eventually([&] {
+                Pump();
+                return frame.LinkPane()->text() == "LINK DOWN";
+            }));
+            peer = std::make_unique<ZurPeer>();
+            ASSERT_TRUE(peer->IsValid());
+            ASSERT_TRUE(peer->MapCom1());
+            // Back up, and the program has written to the new line (the module request).
+            ASSERT_TRUE(test_util::Eventually([&] {
+                Pump();
+                return frame.LinkPane()->text() == "   LINK UP" && !FramesOfType(*peer, 112).empty();
+            }));
+            const std::vector<std::string> texts = log.texts();
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(CMainFrame::kLinkLostText)), 1);
+            EXPECT_FALSE(log.contains("Write(msg.m_lpMsg, msg.m_nLength) == 0"));
+        }
         CloseAllMessageBoxes();
         frame.Link().Shutdown();
     }
