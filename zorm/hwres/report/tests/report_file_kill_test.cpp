@@ -97,6 +97,9 @@ TEST_F(ReportFileKill, AFullFolderLeavesTheOldReportWhole)
         EXPECT_TRUE(manual.WriteFailed());
         EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, kReportNotWritten))
             << "the dialog is told";
+        EXPECT_EQ(dialog.WriteFailures(),
+                  (std::vector<std::pair<std::string, std::string>>{{path, "No space left on device"}}))
+            << "where and why, before the end";
         EXPECT_EQ(read_file(path), kOldReport);
         EXPECT_EQ(test_util::folder_entries(scratch.path()), std::vector<std::string>{"ZORMConfig.html"});
     }
