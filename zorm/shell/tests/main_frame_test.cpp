@@ -332,12 +332,10 @@ TEST(MainFrameLine, EachLossOfTheLineIsRecordedOnceWithoutAssertions)
     auto peer = std::make_unique<ZurPeer>();
     ASSERT_TRUE(peer->IsValid());
     ASSERT_TRUE(peer->MapCom1());
-    test_util::ManualClock clock;
     {
         CMainFrame frame;
         CZORMWinDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        frame.Link().SetClock(clock);
         frame.ConnectLink();
         ASSERT_TRUE(test_util::Eventually([&] {
             Pump();
