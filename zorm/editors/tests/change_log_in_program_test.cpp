@@ -172,24 +172,9 @@ Dbase EveryTable(FakeResourceModel& model)
     dcPlan.m_bIsDefined = true;
     dbase.m_DCPlanAr.SetAt(1, dcPlan);
 
-    DbPA pa;
-    pa.m_bIsDefined = true;
-    pa.m_strName = std::string("Lobby");
-    pa.m_byAudioConsole = 0;
-    pa.m_byAudioPosition = 1;
-    pa.m_byAudioPort = 2;
-    dbase.m_PAAr.SetAt(0, pa);
+    dbase.m_PAAr.SetAt(0, PaOnVik("Lobby", 0, 1, 2));
     model.ReserveAudioPort(0, 1, 2, kResourcePA);
-    DbSpeaker speaker;
-    speaker.m_bIsDefined = true;
-    speaker.m_strName = std::string("Lobby3");
-    DbSpkrUser place;
-    place.m_bIsDefined = true;
-    place.m_byConsole = 0;
-    place.m_byPosition = kZurPosition;
-    place.m_byPort = 0;
-    speaker.m_UserAr.Add(place);
-    dbase.m_SpeakerAr.SetAt(0, speaker);
+    dbase.m_SpeakerAr.SetAt(0, SpeakerOnZur("Lobby3", 0, 0));
     DbFireAmp amp;
     amp.m_bIsDefined = true;
     amp.m_strName = std::string("Amp1");
@@ -200,16 +185,7 @@ Dbase EveryTable(FakeResourceModel& model)
     dbase.m_FireAmpsAr.SetAt(0, amp);
     model.ReserveAudioPort(1, 1, 0, kResourceFireAmplifier);
 
-    DbInput input;
-    input.m_wAuxIndex = 0;
-    input.m_byType = 4;
-    input.m_byOptoSlot = 0;
-    input.m_strName = std::string("Door");
-    input.m_byConsole = 0;
-    input.m_nPeriphKind = 0;
-    input.m_byPosition = 5;
-    input.m_byPort = 2;
-    dbase.m_InputAr.Add(input);
+    dbase.m_InputAr.Add(AuxInputOnConsole("Door", 0));
     dbase.RebuildAuxIOInfo();
 
     DbPageFormat format;

@@ -142,6 +142,20 @@ protected:
         ASSERT_TRUE(link.Settle());
     }
 
+    // PA 2 renamed "Lobby" and sent to a central processor whose answer ends as `stop` says; the
+    // view's answer time-out first set when given.
+    PaEditor& SendRename(ZurPeer::Stop stop, int timeoutMs = 0)
+    {
+        HoldAppDbase(stop);
+        frame.ClearBoxes();
+        PaEditor& view = Open(true);
+        if (timeoutMs > 0)
+            view.SetLiveUpdateTimeout(timeoutMs);
+        Rename(1, QStringLiteral("Lobby"));
+        view.Button(IDOK).click();
+        return view;
+    }
+
     void Answer(std::uintptr_t success)
     {
         editor->Post(WM_APP_LIVE_UPDATE_RESULT, success, 0);
@@ -336,12 +350,7 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
     ConnectForLiveUpdates();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldAppDbase(c.stop);
-        frame.ClearBoxes();
-        PaEditor& view = Open(true);
-        view.SetLiveUpdateTimeout(30000);
-        Rename(1, QStringLiteral("Lobby"));
-        view.Button(IDOK).click();
+        PaEditor& view = SendRename(c.stop, 30000);
         ASSERT_EQ(g_bLiveUpdatePending, 1);
         EXPECT_EQ(view.LiveUpdateTimer().Period(), 30000);
         ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() == 1; }));
@@ -400,14 +409,9 @@ TEST_F(FViewGenericTest, ClosingWhileTheSentUpdateWaitsAsksNothingAndTheAnswerSe
     ConnectForLiveUpdates();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldAppDbase(c.stop);
-        frame.ClearBoxes();
-        PaEditor& view = Open(true);
-        Rename(1, QStringLiteral("Lobby"));
-        const int rounds = peer.RoundEnds();
-        view.Button(IDOK).click();
+        PaEditor& view = SendRename(c.stop);
         ASSERT_TRUE(view.IsUpdatePending());
-        ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() > rounds; }));
+        ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() == 1; }));
 
         child->close();
         EXPECT_FALSE(Gone()) << "the window waits for the answer";
