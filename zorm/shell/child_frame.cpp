@@ -82,9 +82,10 @@ bool CChildFrame::MayClose(CloseRequest request)
         if (!view->IsModified())
             return true;
         if (g_bLiveUpdateMode) {
-            // Live changes are sent or discarded by the user, never dropped with the window.
-            if (request == CloseRequest::SystemCommand)
-                ExplainLiveChangesKept(*view);
+            // Live changes are sent or discarded by the user, never dropped with the window. Changes
+            // already sent wait for the answer, which settles them (a failure has its own box).
+            if (request == CloseRequest::SystemCommand && !view->IsUpdatePending())
+                frame.ShowMessageBox(kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK);
             return false;
         }
     } else if (!view->QueryModified()) {
@@ -92,12 +93,6 @@ bool CChildFrame::MayClose(CloseRequest request)
     }
     return frame.ShowMessageBoxFromId(kLoseChangesQuestionId, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDYES) ==
            IDYES;
-}
-
-void CChildFrame::ExplainLiveChangesKept(const ChildView& view)
-{
-    if (!view.IsUpdatePending())
-        ZormFrame::Services().ShowMessageBox(kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK);
 }
 
 bool CChildFrame::DestroyFrame()

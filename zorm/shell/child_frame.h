@@ -38,11 +38,6 @@ public:
     // window would not close.
     bool DestroyFrame();
 
-    // A view that keeps its live changes instead of closing says why: they are to be sent or
-    // discarded first. A view whose update was sent says nothing: the answer settles the changes
-    // (and a failure has its own box).
-    static void ExplainLiveChangesKept(const ChildView& view);
-
     // The system menu's help entry.
     QAction* HelpAction() const { return m_helpAction; }
 

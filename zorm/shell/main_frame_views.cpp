@@ -140,7 +140,7 @@ bool CMainFrame::CloseView(CChildFrame* frame)
     if (!modified)
         return SYSERR_ASSERT(frame->DestroyFrame());
     if (view->IsGeneric() && g_bLiveUpdateMode) {
-        CChildFrame::ExplainLiveChangesKept(*view);
+        ShowMessageBox(CChildFrame::kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK, nullptr, 0);
         return false;
     }
     if (view->IsEditable()) {
