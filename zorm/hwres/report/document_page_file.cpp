@@ -89,6 +89,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     // A report that could not be deleted (a folder in its place, a read-only file) is not
     // replaced either.
     auto file = std::make_unique<AtomicReplacement>(path, AtomicReplacement::ReadOnlyTarget::refuse);
+    const int createError = file->IsReady() ? 0 : errno;
     if (exists && (!(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || !file->IsReady())) {
         if (dialog)
             dialog->SendPathMessage(WM_APP_REPORT_DELETE_FAILED, path);
@@ -97,7 +98,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     if (dialog)
         dialog->ShowDialog(true);
     if (!file->IsReady()) {
-        NoteFailure(errno);
+        NoteFailure(createError);
         m_createFailed = true;
         return false;
     }
