@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -149,23 +150,72 @@ void CMainFrame::ApplyDefaultPaneLayout()
 {
     QDockWidget* history = m_paneManager->FindPane(kPageHistoryPaneId);
     QDockWidget* log = m_paneManager->FindPane(kActivityLogPaneId);
-    // The page history at the top, the activity log beside it, the tool bar below them.
+    // The page history at the top, the activity log beside it, the tool bar in a row of its own
+    // below them.
     for (QDockWidget* dock : {history, log, m_dockPane}) {
         if (!dock)
             continue;
         dock->setFloating(false);
-        addDockWidget(Qt::TopDockWidgetArea, dock);
+        addDockWidget(Qt::TopDockWidgetArea, dock, dock == m_dockPane ? Qt::Vertical : Qt::Horizontal);
         dock->show();
     }
     if (history && log)
         splitDockWidget(history, log, Qt::Horizontal);
-    if (history)
-        resizeDocks({history}, {300}, Qt::Horizontal);
-    if (history)
-        resizeDocks({history}, {150}, Qt::Vertical);
     if (m_dockPane)
         resizeDocks({m_dockPane}, {50}, Qt::Vertical);
     RefitToolBarPane(true);
+    // The window takes its final size only later (the window system maximizes it): the sizes
+    // follow it.
+    m_fitDefaultPanes = true;
+    m_defaultLayoutFile.clear();
+    m_pageView->installEventFilter(this);
+    FitDefaultPaneSizes();
+}
+
+void CMainFrame::FitDefaultPaneSizes()
+{
+    constexpr int kHistoryWidth = 300;
+    constexpr int kLeastLogRowHeight = 150;
+    QDockWidget* history = m_paneManager->FindPane(kPageHistoryPaneId);
+    QDockWidget* log = m_paneManager->FindPane(kActivityLogPaneId);
+    if (history && log)
+        resizeDocks({history, log}, {kHistoryWidth, std::max(width() - kHistoryWidth, 0)}, Qt::Horizontal);
+    if (QDockWidget* row = history ? history : log)
+        resizeDocks({row}, {std::max(kLeastLogRowHeight, height() / 4)}, Qt::Vertical);
+    // The pages are the console's work: their panes take the width, the client view keeps a
+    // strip of it.
+    const PanePageMap& pages = m_document.GetPaneMap();
+    QDockWidget* page = pages.empty() ? nullptr : m_paneManager->FindPane(static_cast<int>(pages.begin()->first));
+    if (page && !page->isFloating() && dockWidgetArea(page) == Qt::LeftDockWidgetArea)
+        resizeDocks({page}, {width()}, Qt::Horizontal);
+    // Fitted to the window, the layout is still the one loaded: nobody arranged it. The file
+    // that the new configuration's default layout went to keeps it as it is fitted.
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    m_paneManager->TakeLayoutSnapshot();
+    if (!m_defaultLayoutFile.empty())
+        WritePaneLayout(m_defaultLayoutFile, m_paneManager->CurrentLayout());
+}
+
+void CMainFrame::StopFittingDefaultPanes()
+{
+    m_fitDefaultPanes = false;
+    m_defaultLayoutFile.clear();
+}
+
+void CMainFrame::QueueDefaultPaneFit()
+{
+    if (!m_fitDefaultPanes || m_defaultPaneFitQueued)
+        return;
+    m_defaultPaneFitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_defaultPaneFitQueued = false;
+            if (m_fitDefaultPanes)
+                FitDefaultPaneSizes();
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::CloseAllPanes()
@@ -196,6 +246,7 @@ void CMainFrame::RemovePane(QDockWidget* dock)
 
 void CMainFrame::RemoveAllPanes()
 {
+    StopFittingDefaultPanes();
     // The panes go without the closing notices: their pages stay the document's.
     DetachToolBarPane();
     for (const int id : m_paneManager->PaneIds())
@@ -232,6 +283,8 @@ void CMainFrame::SyncPanesWithPages()
         m_paneManager->SetPaneSizes(static_cast<int>(id), {150, 150, 32000, 32000});
         dock->setWidget(window);
         window->show();
+        // Shown now, the pane is shown in a layout kept before the window lays it out.
+        dock->show();
         if (group) {
             tabifyDockWidget(group, dock);
         } else {
@@ -296,6 +349,7 @@ void CMainFrame::ApplyPaneLayout(const std::string& path)
         const QByteArray before = saveState(kPaneLayoutVersion);
         if (converter.ConvertWorkspace(path, m_document.GetPaneMap())) {
             KeepWindowsOnScreen();
+            StopFittingDefaultPanes();
             SetPanesUnlocked(LayoutReconfigMode_G);
             UpdatePaneTabIcons();
             m_paneManager->TakeLayoutSnapshot();
@@ -306,6 +360,7 @@ void CMainFrame::ApplyPaneLayout(const std::string& path)
     const std::optional<PaneLayout> layout = path.empty() ? std::nullopt : ReadPaneLayout(path);
     bool applied = false;
     if (layout) {
+        StopFittingDefaultPanes();
         applied = restoreState(layout->state, kPaneLayoutVersion);
         if (!applied)
             SYSERR_PRINT(3, "The pane layout of [%s] is not one this window can take; the default layout is used",
@@ -316,8 +371,9 @@ void CMainFrame::ApplyPaneLayout(const std::string& path)
         converter.FinishConversion();
         // A configuration without a layout file gets one; a damaged one is replaced at the next save.
         std::error_code error;
-        if (!path.empty() && !std::filesystem::exists(path, error))
-            WritePaneLayout(path, m_paneManager->CurrentLayout());
+        if (!path.empty() && !std::filesystem::exists(path, error) &&
+            WritePaneLayout(path, m_paneManager->CurrentLayout()))
+            m_defaultLayoutFile = path;
     }
     KeepWindowsOnScreen();
     SetPanesUnlocked(LayoutReconfigMode_G);
@@ -353,6 +409,7 @@ void CMainFrame::KeepWindowsOnScreen()
 
 void CMainFrame::SavePaneLayout(const std::string& path)
 {
+    StopFittingDefaultPanes();
     if (WritePaneLayout(path, m_paneManager->CurrentLayout()))
         m_paneManager->TakeLayoutSnapshot();
 }
@@ -364,6 +421,9 @@ bool CMainFrame::IsLayoutChanged() const
 
 void CMainFrame::SetPanesUnlocked(bool unlocked)
 {
+    // Once the panes may be arranged, their sizes are the user's.
+    if (unlocked)
+        StopFittingDefaultPanes();
     m_paneManager->SetPanesUnlocked(unlocked);
 }
 
@@ -450,6 +510,9 @@ void CMainFrame::OnPagePaneClosed(QDockWidget* pane)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The client view grows with the window: the default layout's panes take the growth.
+    if (watched == m_pageView && event->type() == QEvent::Resize)
+        QueueDefaultPaneFit();
     auto* dock = qobject_cast<QDockWidget*>(watched);
     if (!dock || !IsFixedPane(xdocking::CDockingPaneManager::PaneId(*dock)) || m_paneManager->PanesUnlocked())
         return QMainWindow::eventFilter(watched, event);

@@ -250,6 +250,13 @@ private:
     // The window and its floating panes, as a layout left them, each moved (and sized down where
     // larger) into the work area of the screen that holds most of it, title bar included.
     void KeepWindowsOnScreen();
+    // The default layout shares the window out: the page history its 300 pixels and the activity
+    // log the rest of the top row, that row a quarter of the window's height (150 pixels at
+    // least), the page panes what the client view leaves. It keeps doing so as the window is
+    // sized, until a layout is loaded or saved or the panes may be arranged.
+    void FitDefaultPaneSizes();
+    void QueueDefaultPaneFit();
+    void StopFittingDefaultPanes();
     void InstallPaneKeys();
     // A pane goes; its page or log window stays, kept by the frame.
     void RemovePane(QDockWidget* dock);
@@ -297,6 +304,9 @@ private:
     QRect m_normalRect;
     Qt::WindowStates m_lockedState = Qt::WindowNoState;
     bool m_restoringGeometry = false;
+    bool m_fitDefaultPanes = false;
+    bool m_defaultPaneFitQueued = false;
+    std::string m_defaultLayoutFile;
 };
 
 // The main frame while it exists, else null.

@@ -157,11 +157,13 @@ AtomicReplacement::AtomicReplacement(const std::string& path, ReadOnlyTarget rea
     if (readOnly == ReadOnlyTarget::refuse) {
         if (exists && !may_write(path, previous)) {
             SYSERR_PRINT(3, "The file [%s] is read-only and is not replaced", path.c_str());
+            errno = EACCES;
             return;
         }
         struct stat folder {};
         if (::stat(m_folder.c_str(), &folder) == 0 && !may_write(m_folder, folder)) {
             SYSERR_PRINT(3, "The folder [%s] is read-only: [%s] is not written", m_folder.c_str(), path.c_str());
+            errno = EACCES;
             return;
         }
     }
@@ -233,7 +235,9 @@ bool AtomicReplacement::Commit()
     ok = SYSERR_CHECK_ERR(::close(fd) == 0) && ok;
     ok = ok && SYSERR_CHECK_ERR(::rename(m_temporary.c_str(), m_path.c_str()) == 0);
     if (!ok) {
+        const int error = errno;
         Discard();
+        errno = error;
         return false;
     }
     m_temporary.clear();

@@ -36,14 +36,16 @@ public:
     AtomicReplacement(const AtomicReplacement&) = delete;
     AtomicReplacement& operator=(const AtomicReplacement&) = delete;
 
-    // The temporary file exists and waits for its contents.
+    // The temporary file exists and waits for its contents. When it does not after construction,
+    // errno says why (EACCES for a read-only target or folder that is refused).
     bool IsReady() const { return m_fd >= 0; }
     const std::string& TemporaryPath() const { return m_temporary; }
     // The open temporary file (read and write), for a writer that writes through it; -1 when not
     // ready.
     int Descriptor() const { return m_fd; }
     // Gives the file its permission bits, flushes it to disk and renames it over the target;
-    // false (the target untouched, the temporary file removed) when any step fails.
+    // false (the target untouched, the temporary file removed, errno the failed step's error)
+    // when any step fails.
     bool Commit();
     // For a file that must not replace another: flushes it as Commit does and gives it the name
     // `path` in the same folder only when no file has that name. False with errno EEXIST when the

@@ -377,6 +377,8 @@ bool check_errno(bool ok, const char* file, unsigned line, const char* format, c
     const int error = errno;
     if (!ok)
         write_record(make_record(file, line, 4, kKindWin32, static_cast<std::uint32_t>(error)), format, expression);
+    // The caller may still tell the user why the call failed.
+    errno = error;
     return ok;
 }
 

@@ -335,8 +335,9 @@ void FViewMonitorSpeaker::OnNameChange()
         m_grdList->SetTextMatrix(m_nCurRow, 0, trimmed);
     if (!m_edName->isEnabled())
         return;
+    // The change log names the speaker as stored, not the text being typed.
     if (!m_bLoading && !IsModified())
-        MarkModified(true, trimmed.toStdString());
+        MarkModified(true, StoredName(SelectedIndex()));
     UpdateEditable();
 }
 

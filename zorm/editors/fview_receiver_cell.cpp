@@ -127,7 +127,7 @@ void FViewReceiverCell::BuildForm()
         connect(m_cbRelayPort[r], &QComboBox::activated, this, [this, relay] { OnRelayPortChange(relay); });
         for (ExCComboBox* combo : {m_cbIdle[r], m_cbOutput[r]})
             connect(combo, &QComboBox::activated, this, [this] {
-                MarkCellModified({});
+                MarkCellModified();
                 if (!IsEditable())
                     SetEditable(AreAllEditsValid());
             });
@@ -139,13 +139,13 @@ void FViewReceiverCell::BuildForm()
         const int opto = static_cast<int>(o);
         connect(m_cbOptoPort[o], &QComboBox::activated, this, [this, opto] { OnOptoPortChange(opto); });
         connect(m_cbDetect[o], &QComboBox::activated, this, [this] {
-            MarkCellModified({});
+            MarkCellModified();
             if (!IsEditable())
                 SetEditable(AreAllEditsValid());
         });
         ExCEditNum* edit = m_edDebounce[o];
         connect(edit, &QLineEdit::textChanged, this, [this, edit] {
-            MarkCellModified({});
+            MarkCellModified();
             if (!m_bLoading && !m_bBusy)
                 SetEditable(IsEditable() ? edit->IsValid() : AreAllEditsValid());
         });
@@ -527,17 +527,17 @@ void FViewReceiverCell::UpdateAddDelete()
     m_btnDelete->setEnabled(remove && m_grdCells->isEnabled());
 }
 
-void FViewReceiverCell::MarkCellModified(const std::string& entity)
+void FViewReceiverCell::MarkCellModified()
 {
     if (m_bLoading || m_bBusy || IsModified())
         return;
     const DbReceiverCell* cell = SelectedCell() >= 0 ? &m_cells[static_cast<std::uint32_t>(SelectedCell())] : nullptr;
-    MarkModified(true, entity.empty() && cell ? TrimmedName(cell->m_strName.GetCString()) : entity);
+    MarkModified(true, cell ? TrimmedName(cell->m_strName.GetCString()) : std::string());
 }
 
 void FViewReceiverCell::CheckEditable()
 {
-    MarkCellModified({});
+    MarkCellModified();
     if (!IsEditable())
         SetEditable(AreAllEditsValid());
 }
@@ -652,7 +652,7 @@ void FViewReceiverCell::OnNameChange()
         m_grdCells->SetTextMatrix(row, 0, m_edName->text());
     if (m_bBusy)
         return;
-    MarkCellModified(TrimmedName(m_edName->text().toStdString()));
+    MarkCellModified();
     SetEditable(IsEditable() ? IsNameValid() : AreAllEditsValid());
     UpdateAddDelete();
 }

@@ -95,7 +95,8 @@ private:
     std::string Text(unsigned id) const;
     bool AreAllEditsValid() const;
     void UpdateAddDelete();
-    void MarkCellModified(const std::string& entity);
+    // The first change of a clean view, naming the selected cell as stored.
+    void MarkCellModified();
     void CheckEditable();
     void DisableAllDetails();
     void FillConsoles(const DbReceiverCell& cell);

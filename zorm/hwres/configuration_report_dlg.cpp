@@ -160,9 +160,16 @@ void ConfigurationReportDlg::OnPageCreated(int page)
 void ConfigurationReportDlg::OnReportFinished(bool written)
 {
     m_nWatchdogCount = 0;
-    // A report that could not be made or written is told as the watchdog tells a report given up.
-    if (!written)
-        ShowMessageBoxFromId(kReportErrorId, MB_OK, IDOK, 0, this);
+    // A report that could not be made or written is told as the watchdog tells a report given up,
+    // with where it was to go and why, so that the user can make room or choose another folder.
+    if (!written) {
+        const std::string failure = m_channel->WriteFailure();
+        if (failure.empty())
+            ShowMessageBoxFromId(kReportErrorId, MB_OK, IDOK, 0, this);
+        else
+            ShowMessageBox(QString::fromStdString(StringTable::Program().Get(kReportErrorId) + "\n" + failure), MB_OK,
+                           IDOK, QString(), this);
+    }
     done(QDialog::Rejected);
 }
 

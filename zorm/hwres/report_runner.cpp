@@ -47,6 +47,18 @@ void ReportDialogChannel::Answer(int result)
     m_answered.notify_all();
 }
 
+std::string ReportDialogChannel::WriteFailure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writeFailure;
+}
+
+void ReportDialogChannel::TellWriteFailure(const std::string& path, const std::string& reason)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeFailure = ReportWriteFailureText(path, reason);
+}
+
 bool ReportDialogChannel::PostMessage(std::uint32_t message, std::uintptr_t wparam)
 {
     std::lock_guard lock(m_mutex);

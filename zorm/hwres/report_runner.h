@@ -29,11 +29,15 @@ public:
     std::string QuestionPath() const;
     // The dialog's answer to the question being asked.
     void Answer(int result);
+    // The text that tells where the report could not be written and why; empty when it was not
+    // told a failure.
+    std::string WriteFailure() const;
 
     // Worker thread.
     bool PostMessage(std::uint32_t message, std::uintptr_t wparam) override;
     int SendPathMessage(std::uint32_t message, const std::string& path) override;
     void ShowDialog(bool show) override;
+    void TellWriteFailure(const std::string& path, const std::string& reason) override;
 
 private:
     mutable std::mutex m_mutex;
@@ -44,6 +48,7 @@ private:
     bool m_hasAnswer = false;
     int m_answer = 0;
     std::string m_path;
+    std::string m_writeFailure;
 };
 
 class ReportRunner {

@@ -82,8 +82,9 @@ bool CChildFrame::MayClose(CloseRequest request)
         if (!view->IsModified())
             return true;
         if (g_bLiveUpdateMode) {
-            // Live changes are sent or discarded by the user, never dropped with the window.
-            if (request == CloseRequest::SystemCommand)
+            // Live changes are sent or discarded by the user, never dropped with the window. Changes
+            // already sent wait for the answer, which settles them (a failure has its own box).
+            if (request == CloseRequest::SystemCommand && !view->IsUpdatePending())
                 frame.ShowMessageBox(kSendOrDiscardText, MB_OK | MB_ICONEXCLAMATION, IDOK);
             return false;
         }

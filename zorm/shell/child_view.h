@@ -19,6 +19,9 @@ public:
     virtual bool IsGeneric() const = 0;
     // Whether the view holds changes not yet saved or sent.
     virtual bool IsModified() const = 0;
+    // Whether the view's changes were sent and wait for the central processor's answer, which
+    // settles them.
+    virtual bool IsUpdatePending() const { return false; }
     // Whether the view's changes can be saved: a generic editor's entry is valid; another view's
     // OK button is enabled.
     virtual bool IsEditable() const = 0;

@@ -157,6 +157,11 @@ void FViewGeneric::MarkModified(bool modified, const std::string& entity)
         EnableEditing(true);
 }
 
+bool FViewGeneric::IsUpdatePending() const
+{
+    return g_bLiveUpdatePending && m_liveUpdateTimer->IsActive();
+}
+
 void FViewGeneric::SetEditable(bool valid)
 {
     if (!m_state.SetEditable(valid))

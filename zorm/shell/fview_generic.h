@@ -36,6 +36,8 @@ public:
     std::string ClassName() const override { return m_className; }
     bool IsGeneric() const override { return true; }
     bool IsModified() const override { return m_state.IsModified(); }
+    // Timer 4 runs: this view's Send Update waits for its answer.
+    bool IsUpdatePending() const override;
     bool IsEditable() const override { return m_state.IsEditable(); }
     bool QueryModified() override { return m_state.IsModified(); }
     // WM_APP_VIEW_COMMIT sent: OnCommitRequest.

@@ -500,6 +500,10 @@ void CMainFrame::OnCommDisconnect()
     CZORMWinDoc* doc = ZormFrame::Doc();
     if (!SYSERR_VERIFY(doc))
         return;
+    // One record for each loss of a link that was up; the frames refused until it is back are
+    // not recorded one by one.
+    if (m_state.m_bLinkUp)
+        SYSERR_PRINT(3, "%s", kLinkLostText);
     m_state.m_bLinkUp = false;
     doc->EndTransfer();
     doc->ReallocSysDbase();

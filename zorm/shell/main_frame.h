@@ -51,6 +51,8 @@ public:
     static constexpr int ID_INDICATOR_LINK = 59145;
     static constexpr int kClockTimer = 1;
     static constexpr int kClockTickMs = 1000;
+    // The system error log's record of a lost link to the central processor.
+    static constexpr const char* kLinkLostText = "Lost communication with ZUR";
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;

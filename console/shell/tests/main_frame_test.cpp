@@ -463,6 +463,52 @@ TEST_F(MainFrameTest, TheLayoutFileKeepsThePanesArrangement)
     EXPECT_EQ(test_util::read_file(path), "[NormalLayout]\nVersion = 2\n");
 }
 
+// A new configuration's panes on a 1920 x 1080 screen: laid out while the window still has the
+// size it was placed with, they follow it when the window system maximizes it. The page history
+// keeps its 300 pixels, the activity log takes the rest of the top row and a quarter of the
+// height, the tool bar a row of its own, and the page the width the client view leaves; fitted
+// so, the layout counts as the one loaded and its file keeps it. A layout read from its file is
+// left as it was saved.
+TEST_F(MainFrameTest, TheDefaultLayoutSharesAFullHdWindowOutAsTheWindowGrows)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    document.CreatePage("Operation Window", 100);
+    test_util::ScratchFolder scratch;
+    const std::string path = scratch / "Dispatch.wsp";
+    frame.show();
+    frame.resize(1536, 850);
+    Pump();
+    shell.LoadPaneLayout(path);
+    frame.resize(1920, 1061);
+    Pump();
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    ASSERT_EQ(document.GetPaneMap().size(), 1u);
+    const int pageId = static_cast<int>(document.GetPaneMap().begin()->first);
+    const auto page = [&] { return panes.FindPane(pageId)->geometry(); };
+    const auto log = [&] { return panes.FindPane(59435)->geometry(); };
+    EXPECT_NEAR(panes.FindPane(59436)->width(), 300, 2);
+    EXPECT_GE(log().width(), 1920 - 300 - 20);
+    EXPECT_EQ(log().height(), 1061 / 4);
+    EXPECT_EQ(log().y(), panes.FindPane(59436)->y());
+    EXPECT_GT(panes.FindPane(59433)->y(), log().bottom()) << "the tool bar in a row of its own";
+    EXPECT_GE(page().width(), 1920 - 20);
+    EXPECT_GT(page().height(), 1061 / 2);
+    EXPECT_FALSE(shell.IsLayoutChanged());
+    SaveScreenshot(frame, "default_layout_full_hd");
+
+    // The next load reads the layout as it was fitted, and leaves it as it is.
+    const QRect fittedLog = log();
+    shell.LoadPaneLayout(path);
+    Pump();
+    EXPECT_EQ(log(), fittedLog);
+    EXPECT_GE(page().width(), 1920 - 20);
+    frame.resize(1536, 850);
+    Pump();
+    frame.resize(1920, 1061);
+    Pump();
+    EXPECT_LT(page().width(), 1920 - 20) << "the client view takes the growth";
+}
+
 TEST_F(MainFrameTest, AnOldBarLayoutIsConvertedOnlyWhileTheLayoutFileIsMissing)
 {
     pSizeInfo_G = new SizeInfo(frame);

@@ -27,16 +27,7 @@ class AuxIOInProgram : public EditorInProgramTest {};
 TEST_F(AuxIOInProgram, ItsCommandOpensTheViewAndOkStoresTheNewName)
 {
     Dbase dbase = DbaseWithConsoles({{0, "Csl1"}});
-    DbInput input;
-    input.m_wAuxIndex = 0;
-    input.m_byType = 4;
-    input.m_byOptoSlot = 0;
-    input.m_strName = std::string("Door");
-    input.m_byConsole = 0;
-    input.m_nPeriphKind = 0;
-    input.m_byPosition = 5;
-    input.m_byPort = 2;
-    dbase.m_InputAr.Add(input);
+    dbase.m_InputAr.Add(AuxInputOnConsole("Door", 0));
     dbase.RebuildAuxIOInfo();
     doc->SetAppDbase(dbase);
 

@@ -31,6 +31,45 @@ Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles
     return dbase;
 }
 
+DbPA PaOnVik(const std::string& name, int console, int position, int port)
+{
+    DbPA pa;
+    pa.m_bIsDefined = true;
+    pa.m_strName = name;
+    pa.m_byAudioConsole = static_cast<std::uint8_t>(console);
+    pa.m_byAudioPosition = static_cast<std::uint8_t>(position);
+    pa.m_byAudioPort = static_cast<std::uint8_t>(port);
+    return pa;
+}
+
+DbSpeaker SpeakerOnZur(const std::string& name, int console, int output)
+{
+    DbSpeaker speaker;
+    speaker.m_bIsDefined = true;
+    speaker.m_strName = name;
+    DbSpkrUser place;
+    place.m_bIsDefined = true;
+    place.m_byConsole = static_cast<std::uint8_t>(console);
+    place.m_byPosition = kZurPosition;
+    place.m_byPort = static_cast<std::uint8_t>(output);
+    speaker.m_UserAr.Add(place);
+    return speaker;
+}
+
+DbInput AuxInputOnConsole(const std::string& name, int console)
+{
+    DbInput input;
+    input.m_wAuxIndex = 0;
+    input.m_byType = 4;
+    input.m_byOptoSlot = 0;
+    input.m_strName = name;
+    input.m_byConsole = static_cast<std::uint8_t>(console);
+    input.m_nPeriphKind = 0;
+    input.m_byPosition = 5;
+    input.m_byPort = 2;
+    return input;
+}
+
 void ClickCell(ExDualGridCtrl& grid, int column, int row)
 {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(column, row).center());

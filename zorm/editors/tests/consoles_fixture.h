@@ -28,6 +28,12 @@
 // A new database whose consoles are exactly those given (slot and name), its console cross-muting
 // audible.
 Dbase DbaseWithConsoles(const std::vector<std::pair<int, std::string>>& consoles);
+// A defined PA of that name on the audio port of the VIK at the console's position.
+DbPA PaOnVik(const std::string& name, int console, int position, int port);
+// A defined monitor speaker of that name placed on the console's ZUR output.
+DbSpeaker SpeakerOnZur(const std::string& name, int console, int output);
+// The first input of auxiliary I/O 0, of type E, named so, on the console's own opto 2.
+DbInput AuxInputOnConsole(const std::string& name, int console);
 
 class ExCComboBox;
 class ExDualGridCtrl;

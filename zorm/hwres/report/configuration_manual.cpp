@@ -148,8 +148,11 @@ bool ConfigurationManual::Generate()
             m_page.DiscardFile();
         m_bWriteFailed = !result && !(m_pStop && m_pStop->load());
     }
-    if (m_pProgress)
+    if (m_pProgress) {
+        if (m_bWriteFailed)
+            m_pProgress->TellWriteFailure(m_strPath, m_page.FailureReason());
         m_pProgress->PostMessage(WM_APP_REPORT_DONE, m_bWriteFailed ? kReportNotWritten : 0);
+    }
     return result;
 }
 

@@ -81,6 +81,9 @@ public:
     // Whether the last OpenFile failed because the file could not be made (rather than by the
     // dialog's answer or a report that cannot be replaced).
     bool CreateFailed() const { return m_createFailed; }
+    // Why the file could not be made or written (the system's text of the error, "No space left
+    // on device"); empty when nothing failed or the cause is not known.
+    const std::string& FailureReason() const { return m_failure; }
     // Ends the file with the closing text and puts it in the report's place: false, the old report
     // kept, when a write since OpenFile failed or the replacement does (logged). Closed after.
     bool CloseFile();
@@ -153,6 +156,8 @@ private:
     // file is not open, or a write failed now or before (logged once).
     bool WriteAtPosition(std::string_view bytes);
     bool Failed(const char* call);
+    // Keeps the first cause of a failure, from the error number the failing call left.
+    void NoteFailure(int error);
 
     std::array<CharacterRow, kRows> m_rows;
     int m_nPageNumber = 0;
@@ -167,5 +172,6 @@ private:
     std::int64_t m_end = 0;       // the file's length
     bool m_failed = false;
     bool m_createFailed = false;
+    std::string m_failure;
     std::string m_out;  // the page being built
 };

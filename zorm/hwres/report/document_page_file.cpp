@@ -76,6 +76,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
 {
     DiscardFile();
     m_createFailed = false;
+    m_failure.clear();
     struct stat status {};
     const bool exists = ::lstat(path.c_str(), &status) == 0;
     if (exists) {
@@ -88,6 +89,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     // A report that could not be deleted (a folder in its place, a read-only file) is not
     // replaced either.
     auto file = std::make_unique<AtomicReplacement>(path, AtomicReplacement::ReadOnlyTarget::refuse);
+    const int createError = file->IsReady() ? 0 : errno;
     if (exists && (!(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || !file->IsReady())) {
         if (dialog)
             dialog->SendPathMessage(WM_APP_REPORT_DELETE_FAILED, path);
@@ -96,6 +98,7 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     if (dialog)
         dialog->ShowDialog(true);
     if (!file->IsReady()) {
+        NoteFailure(createError);
         m_createFailed = true;
         return false;
     }
@@ -118,7 +121,10 @@ bool DocumentPage::CloseFile()
     Put(kTail);
     m_position = m_end;
     bool closed = WriteAtPosition(m_out) && !m_failed;
-    closed = closed && m_file->Commit();
+    if (closed && !m_file->Commit()) {
+        NoteFailure(errno);
+        closed = false;
+    }
     if (!closed)
         SYSERR_PRINT(4, "The report [%s] is not complete; the file in its place stays as it was",
                      m_file->TemporaryPath().c_str());
@@ -128,11 +134,20 @@ bool DocumentPage::CloseFile()
 
 bool DocumentPage::Failed(const char* call)
 {
-    if (!m_failed)
-        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The report [%s] could not be written (%s)",
+    const int error = errno;
+    if (!m_failed) {
+        NoteFailure(error);
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "The report [%s] could not be written (%s)",
                            m_file ? m_file->TemporaryPath().c_str() : "", call);
+    }
     m_failed = true;
     return false;
+}
+
+void DocumentPage::NoteFailure(int error)
+{
+    if (m_failure.empty() && error != 0)
+        m_failure = std::strerror(error);
 }
 
 bool DocumentPage::WriteAtPosition(std::string_view bytes)

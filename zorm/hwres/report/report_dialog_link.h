@@ -28,4 +28,7 @@ public:
     virtual int SendPathMessage(std::uint32_t message, const std::string& path) = 0;
     // Hides the dialog, or shows it again in its normal state.
     virtual void ShowDialog(bool show) = 0;
+    // The report could not be written to `path`, for `reason` (empty when not known); told before
+    // the end is posted with kReportNotWritten, so that the dialog's box can say where and why.
+    virtual void TellWriteFailure(const std::string& path, const std::string& reason) = 0;
 };

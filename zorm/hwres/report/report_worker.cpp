@@ -12,6 +12,15 @@ namespace {
 // The folders of the user's data made here are the user's alone.
 constexpr unsigned kUserFolderMode = 0700;
 
+// "It could not be <done> to <path> (<reason>).", the reason left out when it is not known.
+std::string FailureSentence(const char* done, const std::string& path, const std::string& reason)
+{
+    std::string text = std::string("It could not be ") + done + " to " + path;
+    if (!reason.empty())
+        text += " (" + reason + ")";
+    return text + ".";
+}
+
 }  // namespace
 
 ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string& userFolder)
@@ -31,7 +40,7 @@ ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string
     if (error) {
         // An older copy is not shown in place of this report.
         SYSERR_PRINT(3, "Could not copy the report to %s: %s", copy.c_str(), error.message().c_str());
-        result.failure = "It could not be copied to " + copy + " (" + error.message() + ").";
+        result.failure = FailureSentence("copied", copy, error.message());
         return result;
     }
     result.path = copy;
@@ -47,6 +56,11 @@ std::string ReportShowingProblem(const ReportCopy& copy, bool opened)
     if (!copy.failure.empty())
         text += "\n" + copy.failure;
     return text + "\nThe report is at:\n" + copy.reportPath;
+}
+
+std::string ReportWriteFailureText(const std::string& reportPath, const std::string& reason)
+{
+    return FailureSentence("written", reportPath, reason);
 }
 
 int ConfigurationReportWorker(ReportWorkerJob job)

@@ -50,6 +50,10 @@ ReportCopy CopyReportForBrowser(const std::string& reportPath, const std::string
 // that it can be opened by hand.
 std::string ReportShowingProblem(const ReportCopy& copy, bool opened);
 
+// Where the report could not be written and why (the reason left out when it is not known),
+// said as the copy's failure is.
+std::string ReportWriteFailureText(const std::string& reportPath, const std::string& reason);
+
 // Writes the report; when it was written, copies and opens it; when it could not be written, the
 // failure is logged (the dialog has been told). Answers 0.
 int ConfigurationReportWorker(ReportWorkerJob job);

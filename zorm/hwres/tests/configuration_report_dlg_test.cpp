@@ -221,7 +221,8 @@ TEST_F(ConfigurationReportDialog, TheProgramsEndFreesAWorkerWaitingForAnAnswerAn
 }
 
 // The Reports folder fills up while the new report is written over the old one: the user is told
-// as the dialog tells a report given up, the log keeps it, and the old report stays whole.
+// as the dialog tells a report given up, with the report's path and the reason, the log keeps it,
+// and the old report stays whole.
 TEST_F(ConfigurationReportDialog, AReportThatCannotBeWrittenIsSaidAndLoggedAndTheOldOneStays)
 {
     test_util::write_file(path, "old report");
@@ -234,7 +235,8 @@ TEST_F(ConfigurationReportDialog, AReportThatCannotBeWrittenIsSaidAndLoggedAndTh
     test_util::LogCapture log;
     Run(dialog);
     EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
-                                                     "An error occured while creating the report!"}));
+                                                     "An error occured while creating the report!\nIt could not be "
+                                                     "written to " + path + " (No space left on device)."}));
     EXPECT_TRUE(log.contains("The configuration report [" + path + "] could not be written"));
     EXPECT_EQ(read_file(path), "old report");
     EXPECT_EQ(test_util::folder_entries(scratch.path()), std::vector<std::string>{"ZORMConfig.html"});

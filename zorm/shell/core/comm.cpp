@@ -58,6 +58,11 @@ std::int64_t Comm::ConnectDelayMs()
     return ReconnectDelayMs(m_lastConnectMs, m_connectClock->NowMs());
 }
 
+bool IsLineDownResult(std::int32_t result)
+{
+    return result == STRAND_E_NOT_CONNECTED || result == STRAND_E_LINK_DOWN;
+}
+
 std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs)
 {
     const std::int64_t passed = nowMs - lastConnectMs;
@@ -73,7 +78,9 @@ int Comm::SendMsg(const CommMsg& msg)
         return 0;
     }
     const std::int32_t result = Write(msg.m_lpMsg.get(), msg.m_nLength);
-    if (result != STRAND_OK)
+    // While the line is down every frame is refused: the loss of the line is recorded once, when
+    // it happens, not once for each frame that finds it gone.
+    if (result != STRAND_OK && !IsLineDownResult(result))
         SYSERR_PRINT(4, "Assertion failure: %s (error code %d)", "Write(msg.m_lpMsg, msg.m_nLength) == 0", result);
     return 1;
 }

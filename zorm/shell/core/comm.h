@@ -80,6 +80,10 @@ private:
     bool m_connectedBefore = false;
 };
 
+// Whether a refused write found the line down (no link yet, or the link lost), rather than a
+// fault of the frame or of the link object.
+bool IsLineDownResult(std::int32_t result);
+
 // The wait before a connection whose previous one was made at `lastConnectMs`.
 std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs);
 

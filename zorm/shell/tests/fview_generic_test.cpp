@@ -142,6 +142,20 @@ protected:
         ASSERT_TRUE(link.Settle());
     }
 
+    // PA 2 renamed "Lobby" and sent to a central processor whose answer ends as `stop` says; the
+    // view's answer time-out first set when given.
+    PaEditor& SendRename(ZurPeer::Stop stop, int timeoutMs = 0)
+    {
+        HoldAppDbase(stop);
+        frame.ClearBoxes();
+        PaEditor& view = Open(true);
+        if (timeoutMs > 0)
+            view.SetLiveUpdateTimeout(timeoutMs);
+        Rename(1, QStringLiteral("Lobby"));
+        view.Button(IDOK).click();
+        return view;
+    }
+
     void Answer(std::uintptr_t success)
     {
         editor->Post(WM_APP_LIVE_UPDATE_RESULT, success, 0);
@@ -336,12 +350,7 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
     ConnectForLiveUpdates();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldAppDbase(c.stop);
-        frame.ClearBoxes();
-        PaEditor& view = Open(true);
-        view.SetLiveUpdateTimeout(30000);
-        Rename(1, QStringLiteral("Lobby"));
-        view.Button(IDOK).click();
+        PaEditor& view = SendRename(c.stop, 30000);
         ASSERT_EQ(g_bLiveUpdatePending, 1);
         EXPECT_EQ(view.LiveUpdateTimer().Period(), 30000);
         ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() == 1; }));
@@ -379,6 +388,54 @@ TEST_F(FViewGenericTest, AFailedOrUnansweredSendUpdateKeepsTheEdits)
         view.OnTimer(kLiveUpdateTimer);
         child->DestroyFrame();
         Gone();
+        link.Settle();
+    }
+}
+
+// The title bar's close while the sent update waits for its answer: the changes were sent, so
+// nothing asks for them to be sent or discarded and the window stays; the answer settles them,
+// a failure with its own box alone, and only then do the usual close rules apply again.
+TEST_F(FViewGenericTest, ClosingWhileTheSentUpdateWaitsAsksNothingAndTheAnswerSettlesIt)
+{
+    struct Case {
+        const char* name;
+        ZurPeer::Stop stop;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"no answer", ZurPeer::Stop::Silent, false},
+        {"answer succeeded", ZurPeer::Stop::None, true},
+    };
+    ConnectForLiveUpdates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaEditor& view = SendRename(c.stop);
+        ASSERT_TRUE(view.IsUpdatePending());
+        ASSERT_TRUE(PumpUntil([&] { return peer.RoundEnds() == 1; }));
+
+        child->close();
+        EXPECT_FALSE(Gone()) << "the window waits for the answer";
+        EXPECT_TRUE(frame.Boxes().empty());
+
+        if (c.succeeds) {
+            ASSERT_TRUE(PumpUntil([&] { return Called("views 0x8024 1 0"); }));
+            Answer(1);
+            EXPECT_TRUE(frame.Boxes().empty());
+            child->close();
+            EXPECT_TRUE(Gone()) << "a clean view closes";
+        } else {
+            view.OnTimer(kLiveUpdateTimer);
+            ASSERT_EQ(frame.Boxes().size(), 1u) << "the failure's box alone";
+            EXPECT_EQ(frame.Boxes()[0].stringId, 501u);
+            EXPECT_FALSE(view.IsUpdatePending());
+            // The edits are back in the user's hands: sent again or discarded before the close.
+            child->close();
+            EXPECT_FALSE(Gone());
+            ASSERT_EQ(frame.Boxes().size(), 2u);
+            EXPECT_EQ(frame.Boxes()[1].text, CChildFrame::kSendOrDiscardText);
+            child->DestroyFrame();
+            Gone();
+        }
         link.Settle();
     }
 }

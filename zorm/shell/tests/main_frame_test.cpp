@@ -1,4 +1,5 @@
 #include "testing/eventually.h"
+#include "testing/log_capture.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -269,53 +271,91 @@ TEST(MainFrameSplash, TheLinkOpensOnlyWhenTheSplashEnds)
     zorm_folders_detail::reset();
 }
 
+// The central processor's line on COM1, which a test takes away and puts back under a main frame
+// made in the test, the program's folders in a scratch folder of their own.
+class MainFrameLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zorm_folders_detail::reset();
+        sZORMSettings = ZORMSettings{};
+        sZORMSettings.alarmType = 0;
+        ASSERT_TRUE(NewLine());
+    }
+    void TearDown() override { zorm_folders_detail::reset(); }
+
+    // A new line on the port in place of the one before; false when it could not be made.
+    bool NewLine()
+    {
+        peer = std::make_unique<ZurPeer>();
+        return peer->IsValid() && peer->MapCom1();
+    }
+    static bool LinkPaneReads(const CMainFrame& frame, const QString& text)
+    {
+        return test_util::Eventually([&] {
+            Pump();
+            return frame.LinkPane()->text() == text;
+        });
+    }
+
+    test_util::ScratchFolder scratch{"zorm-line"};
+    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
+    std::unique_ptr<ZurPeer> peer;
+};
+
 // The central processor's line goes away while the link is idle (its end of the pseudo-terminal
 // closes), and later a new line is on the same port: the status bar shows the link down although
 // no time-out of the protocol passed (the link's clock stands still), and the program connects
 // again by itself, on the new line.
-TEST(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBack)
+TEST_F(MainFrameLine, AVanishedLineShowsTheLinkDownAndANewLineOnThePortBringsItBack)
 {
-    test_util::ScratchFolder scratch{"zorm-line"};
-    test_util::ScopedEnv profile{"ALLUSERSPROFILE", scratch.path().string()};
-    zorm_folders_detail::reset();
-    sZORMSettings = ZORMSettings{};
-    sZORMSettings.alarmType = 0;
-    auto peer = std::make_unique<ZurPeer>();
-    ASSERT_TRUE(peer->IsValid());
-    ASSERT_TRUE(peer->MapCom1());
     test_util::ManualClock clock;
-    {
-        CMainFrame frame;
-        CZORMWinDoc doc;
-        ASSERT_TRUE(doc.OnNewDocument());
-        frame.Link().SetClock(clock);
-        frame.ConnectLink();
-        ASSERT_TRUE(test_util::Eventually([&] {
-            Pump();
-            return frame.LinkPane()->text() == "   LINK UP";
-        }));
+    CMainFrame frame;
+    CZORMWinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    frame.Link().SetClock(clock);
+    frame.ConnectLink();
+    ASSERT_TRUE(LinkPaneReads(frame, "   LINK UP"));
 
+    peer.reset();
+    ASSERT_TRUE(LinkPaneReads(frame, "LINK DOWN"));
+    EXPECT_FALSE(SaveScreenshot(frame, "zorm_line_gone_link_down").empty());
+
+    ASSERT_TRUE(NewLine());
+    ASSERT_TRUE(LinkPaneReads(frame, "   LINK UP")) << "the program connects again on the new line";
+    EXPECT_FALSE(SaveScreenshot(frame, "zorm_new_line_link_up").empty());
+    ASSERT_FALSE(peer->Received().empty());
+    EXPECT_EQ(peer->Received().front().type, 111) << "the opening went over the new line";
+    CloseAllMessageBoxes();
+    frame.Link().Shutdown();
+}
+
+// Each loss of the line is one record of the system error log saying so; the frames that find
+// the line gone until it is back are not recorded one by one.
+TEST_F(MainFrameLine, EachLossOfTheLineIsRecordedOnceWithoutAssertions)
+{
+    CMainFrame frame;
+    CZORMWinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    frame.ConnectLink();
+    ASSERT_TRUE(LinkPaneReads(frame, "   LINK UP"));
+    for (int loss = 1; loss <= 3; ++loss) {
+        SCOPED_TRACE(loss);
+        test_util::LogCapture log;
         peer.reset();
+        ASSERT_TRUE(LinkPaneReads(frame, "LINK DOWN"));
+        ASSERT_TRUE(NewLine());
+        // Back up, and the program has written to the new line (the module request).
         ASSERT_TRUE(test_util::Eventually([&] {
             Pump();
-            return frame.LinkPane()->text() == "LINK DOWN";
+            return frame.LinkPane()->text() == "   LINK UP" && !FramesOfType(*peer, 112).empty();
         }));
-        EXPECT_FALSE(SaveScreenshot(frame, "zorm_line_gone_link_down").empty());
-
-        auto newPeer = std::make_unique<ZurPeer>();
-        ASSERT_TRUE(newPeer->IsValid());
-        ASSERT_TRUE(newPeer->MapCom1());
-        ASSERT_TRUE(test_util::Eventually([&] {
-            Pump();
-            return frame.LinkPane()->text() == "   LINK UP";
-        })) << "the program connects again on the new line";
-        EXPECT_FALSE(SaveScreenshot(frame, "zorm_new_line_link_up").empty());
-        ASSERT_FALSE(newPeer->Received().empty());
-        EXPECT_EQ(newPeer->Received().front().type, 111) << "the opening went over the new line";
-        CloseAllMessageBoxes();
-        frame.Link().Shutdown();
+        const std::vector<std::string> texts = log.texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(CMainFrame::kLinkLostText)), 1);
+        EXPECT_FALSE(log.contains("Write(msg.m_lpMsg, msg.m_nLength) == 0"));
     }
-    zorm_folders_detail::reset();
+    CloseAllMessageBoxes();
+    frame.Link().Shutdown();
 }
 
 }  // namespace

@@ -35,7 +35,14 @@ public:
         m_showCalls.push_back(show);
     }
 
+    void TellWriteFailure(const std::string& path, const std::string& reason) override
+    {
+        m_failures.push_back({path, reason});
+    }
+
     const std::vector<Sent>& SentMessages() const { return m_sent; }
+    // The write failures told, as {path, reason}.
+    const std::vector<std::pair<std::string, std::string>>& WriteFailures() const { return m_failures; }
     // The progress messages posted, as {message, wparam}.
     const std::vector<std::pair<std::uint32_t, std::uintptr_t>>& PostedMessages() const { return m_posted; }
     // The hide (false) and show (true) calls in order.
@@ -47,5 +54,6 @@ private:
     std::vector<Sent> m_sent;
     std::vector<std::pair<std::uint32_t, std::uintptr_t>> m_posted;
     std::vector<bool> m_showCalls;
+    std::vector<std::pair<std::string, std::string>> m_failures;
     bool m_shown = true;
 };

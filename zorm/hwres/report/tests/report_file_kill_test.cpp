@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,9 +99,24 @@ TEST_F(ReportFileKill, AFullFolderLeavesTheOldReportWhole)
         EXPECT_TRUE(manual.WriteFailed());
         EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, kReportNotWritten))
             << "the dialog is told";
+        EXPECT_EQ(dialog.WriteFailures(),
+                  (std::vector<std::pair<std::string, std::string>>{{path, "No space left on device"}}))
+            << "where and why, before the end";
         EXPECT_EQ(read_file(path), kOldReport);
         EXPECT_EQ(test_util::folder_entries(scratch.path()), std::vector<std::string>{"ZORMConfig.html"});
     }
+}
+
+TEST_F(ReportFileKill, AReportThatCannotBeMadeIsToldWithItsPathAndReason)
+{
+    const std::string missing = (scratch.path() / "Gone" / "ZORMConfig.html").string();
+    ScriptedReportDialog dialog(kYes);
+    ConfigurationManual manual(missing, &dialog, ReportTablesOf(HarborControlSystem()));
+    EXPECT_FALSE(manual.Generate());
+    EXPECT_TRUE(manual.WriteFailed());
+    EXPECT_EQ(dialog.WriteFailures(),
+              (std::vector<std::pair<std::string, std::string>>{{missing, std::strerror(ENOENT)}}));
+    EXPECT_EQ(dialog.PostedMessages().back(), std::make_pair(WM_APP_REPORT_DONE, kReportNotWritten));
 }
 
 }  // namespace

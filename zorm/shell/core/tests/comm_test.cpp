@@ -189,9 +189,11 @@ TEST(CommMsgTest, SendsOnlyFromTheThreadThatNamedTheLink)
 
     CommMsg::SetLink(&comm);
     {
+        // The line is down: the frame is lost without a record of its own (the loss of the line
+        // has its one record).
         test_util::LogCapture log;
-        EXPECT_EQ(msg.SendToZur(), 1) << "a refused write is reported, not answered";
-        EXPECT_TRUE(log.contains("Write(msg.m_lpMsg, msg.m_nLength) == 0"));
+        EXPECT_EQ(msg.SendToZur(), 1) << "a refused write is not answered";
+        EXPECT_TRUE(log.texts().empty());
     }
     int fromOther = -1;
     std::thread([&] { fromOther = msg.SendToZur(); }).join();
