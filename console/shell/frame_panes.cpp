@@ -396,12 +396,20 @@ void CMainFrame::KeepWindowsOnScreen()
         dock->move(fitted.topLeft());
         dock->resize(fitted.size() - frame);
     }
-    if (isMaximized() || isFullScreen() || isMinimized())
+    KeepTitleBarOnScreen();
+}
+
+// The window system's frame around the window may be known only once the window is on the screen,
+// after its placement: when that frame leaves the title bar off the screen, the window moves in.
+void CMainFrame::KeepTitleBarOnScreen()
+{
+    if (m_restoringGeometry || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect outer = frameGeometry();
+    const QRect area = WorkAreaHoldingMost(outer);
+    if (area.isEmpty() || area.contains(outer.topLeft()))
         return;
     const QRect fitted = FrameOnScreen(*this);
-    const QRect outer = frameGeometry();
-    if (fitted == outer)
-        return;
     const QRect inner = geometry();
     ApplyPlacement(QRect(fitted.topLeft() + (inner.topLeft() - outer.topLeft()), fitted.size() - (outer.size() - inner.size())),
                    false);

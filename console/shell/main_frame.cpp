@@ -27,7 +27,6 @@
 #include "support/widgets/coolmenu.h"
 #include "support/widgets/menuresource.h"
 #include "support/widgets/messageboxdlg.h"
-#include "support/widgets/messageboxstyle.h"
 #include "support/widgets/programdialogs.h"
 
 #include <QApplication>
@@ -543,19 +542,8 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     KeepLockedGeometry();
-    KeepTitleBarOnScreen();
-}
-
-// The window system's frame around the window may be known only once the window is on the screen,
-// after its placement: when that frame leaves the title bar off the screen, the window moves in.
-void CMainFrame::KeepTitleBarOnScreen()
-{
-    if (m_restoringGeometry || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    const QRect outer = frameGeometry();
-    const QRect area = WorkAreaHoldingMost(outer);
-    if (!area.isEmpty() && !area.contains(outer.topLeft()))
-        KeepWindowsOnScreen();
+    if (isVisible())
+        KeepTitleBarOnScreen();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
@@ -568,7 +556,7 @@ void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // The window system activates the window once it has framed it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
         KeepTitleBarOnScreen();
     if (event->type() != QEvent::WindowStateChange)
         return;

@@ -247,8 +247,9 @@ private:
     void ApplyDefaultPaneLayout();
     // LoadPaneLayout's work, on a window that is shown or normal.
     void ApplyPaneLayout(const std::string& path);
-    // The window and its floating panes, as a layout left them, each moved (and sized down where
-    // larger) into the work area of the screen that holds most of it, title bar included.
+    // The floating panes, as a layout left them, each moved (and sized down where larger) into the
+    // work area of the screen that holds most of it, title bar included; the window too when its
+    // title bar is off the screen.
     void KeepWindowsOnScreen();
     // The default layout shares the window out: the page history its 300 pixels and the activity
     // log the rest of the top row, that row a quarter of the window's height (150 pixels at
