@@ -10,6 +10,7 @@
 #include "console/shell/multiple_page_view.h"
 #include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
+#include "console/shell/screen_rect_conversion.h"
 #include "support/message_box_codes.h"
 #include "support/widgets/messageboxstyle.h"
 #include "support/string_table.h"
@@ -73,11 +74,7 @@ QRect FrameOnScreen(const QWidget& window)
         return outer;
     const QSize frame = outer.size() - window.geometry().size();
     const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()) + frame;
-    const ScreenRect fitted =
-        MoveIntoWorkArea({outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()},
-                         {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
-                         minimum.width(), minimum.height());
-    return QRect(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
+    return ToQRect(MoveIntoWorkArea(ToScreenRect(outer), ToScreenRect(area), minimum.width(), minimum.height()));
 }
 
 }  // namespace

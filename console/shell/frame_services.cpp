@@ -21,6 +21,7 @@
 #include "console/shell/size_info.h"
 #include "console/shell/system_prefsheet.h"
 #include "console/shell/main_frame.h"
+#include "console/shell/screen_rect_conversion.h"
 #include "support/widgets/askusercredential.h"
 #include "support/widgets/messageboxdlg.h"
 #include "support/widgets/messageboxstyle.h"
@@ -36,11 +37,6 @@
 namespace {
 
 constexpr int kChannelState = 1;
-
-ScreenRect ToScreenRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
 
 BroadcastPages Pages()
 {
@@ -209,7 +205,7 @@ int FrameShellService::GetGridStep() const
 
 std::optional<ScreenRect> FrameShellService::GetWorkAreaNearest(const ScreenRect& rect) const
 {
-    const QRect area = WorkAreaHoldingMost(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+    const QRect area = WorkAreaHoldingMost(ToQRect(rect));
     if (area.isEmpty())
         return std::nullopt;
     return ToScreenRect(area);
@@ -337,8 +333,7 @@ std::optional<MainWindowPlacement> FrameShellService::GetMainWindowPlacement() c
 
 void FrameShellService::SetMainWindowPlacement(const MainWindowPlacement& placement)
 {
-    const ScreenRect& r = placement.restored;
-    m_frame.ApplyPlacement(QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top)), placement.maximized);
+    m_frame.ApplyPlacement(ToQRect(placement.restored), placement.maximized);
 }
 
 MainWindowFrameLimits FrameShellService::GetMainWindowFrameLimits() const
@@ -360,7 +355,7 @@ void FrameShellService::MoveMainWindow(const ScreenRect& rect)
     // A maximized window is on its screen already; the placement that follows decides.
     if (m_frame.isMaximized() || m_frame.isFullScreen())
         return;
-    m_frame.setGeometry(QRect(QPoint(rect.left, rect.top), QSize(rect.right - rect.left, rect.bottom - rect.top)));
+    m_frame.setGeometry(ToQRect(rect));
 }
 
 std::optional<ScreenRect> FrameShellService::GetDesktopWorkArea() const

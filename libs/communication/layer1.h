@@ -70,16 +70,14 @@ public:
     Strand* GetOwner() const { return m_owner; }
     void SetQueues(StrandErrorQueue* errors, LayerEventQueue* events);
 
-protected:
-    // The medium connected: the endpoint's comm-link thread looks at it at once.
-    void ConnectedNotice();
-
-public:
-
     // The time source of the medium and of the protocol built over it. Connect sets it right after
     // the constructor, so a medium reads it from Open on, never in its constructor.
     platform::Clock& GetClock() const { return *m_clock; }
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
+
+protected:
+    // The medium connected: the endpoint's comm-link thread looks at it at once.
+    void ConnectedNotice();
 
 private:
     Strand* m_owner = nullptr;

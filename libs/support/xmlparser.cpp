@@ -70,8 +70,14 @@ void append_reference(std::string& out, unsigned char c)
 void append_escaped(std::string& out, std::string_view text, bool attribute)
 {
     const bool blank = !attribute && text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    const auto asReference = [attribute, blank](char c) {
+        if (blank)
+            return true;
+        if (static_cast<unsigned char>(c) >= 0x20)
+            return false;
+        return attribute || (c != '\t' && c != '\n');
+    };
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '&')
             out += "&amp;";
         else if (c == '<')
@@ -80,8 +86,8 @@ void append_escaped(std::string& out, std::string_view text, bool attribute)
             out += "&gt;";
         else if (c == '"' && attribute)
             out += "&quot;";
-        else if (byte < 0x20 ? attribute || blank || (c != '\t' && c != '\n') : blank && c == ' ')
-            append_reference(out, byte);
+        else if (asReference(c))
+            append_reference(out, static_cast<unsigned char>(c));
         else
             out += c;
     }
