@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 
 struct SharedFileRequest {
@@ -72,3 +73,15 @@ std::string shared_file_refusal(int error);
 // file could not be read or cut (logged).
 std::int64_t cut_to_whole_lines(int fd, std::int64_t length, LineUnits units, std::int64_t start,
                                 const std::string& what, FileCalls& calls);
+
+// The files whose failure a writer has put in the error log: each is logged once, and again only
+// after it has been written (or read) since. One object per writer, used by one thread.
+class FailureLoggedOnce {
+public:
+    // True the first time `path` fails since it last worked: the caller logs the failure.
+    bool FirstFailure(const std::string& path) { return m_logged.insert(path).second; }
+    void Worked(const std::string& path) { m_logged.erase(path); }
+
+private:
+    std::set<std::string> m_logged;
+};

@@ -360,15 +360,14 @@ bool AppendMemoryDump(const std::string& path, std::string& lines, FileCalls& ca
     const SharedFile file =
         open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
     // Each Retry tries again: a file is logged once until it is opened.
-    static std::string refusedPath;
+    static FailureLoggedOnce refused;
     if (!file.IsOpen()) {
-        if (refusedPath != path)
+        if (refused.FirstFailure(path))
             SYSERR_PRINT(4, "The memory dump [%s] could not be opened: %s", path.c_str(),
                          shared_file_refusal(file.error).c_str());
-        refusedPath = path;
         return false;
     }
-    refusedPath.clear();
+    refused.Worked(path);
     const int fd = file.Descriptor();
     // A line cut by a writer that stopped in its middle goes before the next lines.
     const std::int64_t whole =

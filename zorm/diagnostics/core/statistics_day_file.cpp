@@ -215,15 +215,14 @@ bool SystemStatistics::UpdateDayFile(std::time_t now)
     const std::optional<std::string> bytes = ReadDayFileBytes(path);
     const int error = errno;
     // Every tick tries again: a file is logged once until it is read.
-    static std::string unreadPath;
+    static FailureLoggedOnce unread;
     if (!bytes) {
-        if (unreadPath != path)
+        if (unread.FirstFailure(path))
             SYSERR_PRINT(4, "The statistics day file [%s] could not be read (%s); the counters of this hour are not in it.",
                          path.c_str(), shared_file_refusal(error).c_str());
-        unreadPath = path;
         return false;
     }
-    unreadPath.clear();
+    unread.Worked(path);
     const auto headLines = static_cast<std::size_t>(std::count(m_strHeader.begin(), m_strHeader.end(), '\n'));
     std::string text = FromDayFileBytes(*bytes, headLines);
     for (const ChannelStats& stats : ChannelStatsArray_G)

@@ -177,8 +177,9 @@ bool LogError::WriteToFile(const std::string& text)
 {
     const int fd = m_file.Get();
     if (!take_file_lock(fd, kSharedFileWindowPatience)) {
-        SYSERR_PRINT(4, "The log file [%s] was not written: %s", m_path.c_str(), shared_file_refusal(errno).c_str());
-        ShowBox(WriteErrorText(errno));
+        const int error = errno;
+        SYSERR_PRINT(4, "The log file [%s] was not written: %s", m_path.c_str(), shared_file_refusal(error).c_str());
+        ShowBox(WriteErrorText(error));
         return false;
     }
     struct stat status {};

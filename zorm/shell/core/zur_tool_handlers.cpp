@@ -100,16 +100,15 @@ void AppendReport(const char* fileName, const std::string& text)
     if (folder.empty())
         return;
     const std::string path = folder + fileName;
-    static std::string refusedPath;
+    static FailureLoggedOnce refused;
     const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
     if (!file.IsOpen()) {
-        if (refusedPath != path)
+        if (refused.FirstFailure(path))
             SYSERR_PRINT(4, "The load report [%s] was not written: %s", path.c_str(),
                          shared_file_refusal(file.error).c_str());
-        refusedPath = path;
         return;
     }
-    refusedPath.clear();
+    refused.Worked(path);
     const std::int64_t end =
         cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Bytes, 0, "load report [" + path + "]",
                            SystemFileCalls());

@@ -247,6 +247,46 @@ TEST_F(SharedDataFolders, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheRe
     }
 }
 
+// Each load brings both reports: with a link under each name, each file's refusal is logged once,
+// however the two take turns, and once more only after a report went into it again.
+TEST_F(SharedDataFolders, BothLoadReportsRefusedAreLoggedOnceEach)
+{
+    const std::string logs = GetDataFolder(kLogsFolder);
+    const std::string target = Home() + "/private.txt";
+    test_util::WriteLinkTarget(target, "private", LinkKind::symbolic);
+    for (const char* name : {"TaskInfo.txt", "InOutCall.txt"})
+        ASSERT_TRUE(test_util::PlantLink(LinkKind::symbolic, target, logs, name));
+    const auto load = [](int number) {
+        const std::vector<std::uint8_t> task = TaskLoadFrame(number);
+        OnZurTaskLoad(task.data(), static_cast<int>(task.size()));
+        const std::vector<std::uint8_t> call = CallLoadFrame(number);
+        OnZurCallLoad(call.data(), static_cast<int>(call.size()));
+    };
+    const auto refusals = [&](const test_util::LogCapture& log, const char* name) {
+        std::size_t count = 0;
+        for (const std::string& text : log.texts())
+            count += text.find(logs + name) != std::string::npos && text.find("symbolic link") != std::string::npos;
+        return count;
+    };
+
+    test_util::LogCapture log;
+    for (int number = 1; number <= 3; ++number)
+        load(number);
+    EXPECT_EQ(refusals(log, "TaskInfo.txt"), 1u) << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(refusals(log, "InOutCall.txt"), 1u) << ::testing::PrintToString(log.texts());
+
+    // The task report's name free for one load, then taken again: its refusal is news again.
+    fs::remove(logs + "TaskInfo.txt");
+    load(4);
+    EXPECT_NE(read_file(logs + "TaskInfo.txt").find("CslId: 4"), std::string::npos);
+    fs::remove(logs + "TaskInfo.txt");
+    ASSERT_TRUE(test_util::PlantLink(LinkKind::symbolic, target, logs, "TaskInfo.txt"));
+    load(5);
+    EXPECT_EQ(refusals(log, "TaskInfo.txt"), 2u);
+    EXPECT_EQ(refusals(log, "InOutCall.txt"), 1u);
+    EXPECT_EQ(read_file(target), "private");
+}
+
 }  // namespace
 
 }  // namespace shared_folder_links_test
