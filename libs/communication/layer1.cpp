@@ -34,6 +34,13 @@ void CLayer1::SetQueues(StrandErrorQueue* errors, LayerEventQueue* events)
     m_earlyErrors.clear();
 }
 
+void CLayer1::RequestDisconnect()
+{
+    m_disconnectRequest = true;
+    if (m_owner)
+        m_owner->PulseEvent();
+}
+
 void CLayer1::ConnectedNotice()
 {
     if (m_owner)

@@ -59,8 +59,9 @@ public:
     // attached (a malformed address found by the constructor) is kept and queued when they are.
     void PostError(std::int32_t code, std::int32_t value);
     void PostEvent(std::int32_t code);
-    // The medium lost its connection: the endpoint disconnects once, on its session thread.
-    void RequestDisconnect() { m_disconnectRequest = true; }
+    // The medium lost its connection: the endpoint disconnects once, on its session thread, which
+    // is woken for it.
+    void RequestDisconnect();
     bool IsDisconnectRequested() const { return m_disconnectRequest; }
     bool IsDisconnectHandled() const { return m_disconnectHandled; }
     void SetDisconnectHandled() { m_disconnectHandled = true; }

@@ -4,8 +4,10 @@
 #include "platform/named_pipe.h"
 #include "support/syserrx.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -71,13 +73,15 @@ std::int32_t CPipeLayer1::Open()
     return 0;
 }
 
-// Stops the worker (it notices within one retry interval), then lets the pipe go.
+// Stops the worker (its waits end at once), then lets the pipe go.
 std::int32_t CPipeLayer1::Close()
 {
     std::lock_guard lock(m_openLock);
     m_run = false;
+    m_stop.Signal();
     if (m_worker.joinable())
         m_worker.join();
+    m_stop.Clear();
     m_connected = false;
     platform::ClosePipeServer(m_listen, m_socketPath);
     m_listen = -1;
@@ -90,43 +94,83 @@ std::int32_t CPipeLayer1::Close()
 void CPipeLayer1::ConnectThread()
 {
     try {
-        while (m_run) {
-            GetClock().SleepMs(kConnectRetryMs);
-            if (!m_run)
-                break;
-            if (TryConnect()) {
-                m_connected = true;
-                ConnectedNotice();
-                if (m_server)
-                    OutputDebugText("(Layer1) pipe is connected\n");
-                break;
-            }
+        if (m_server ? AcceptClient() : ConnectToServer()) {
+            m_connected = true;
+            ConnectedNotice();
+            if (m_server)
+                OutputDebugText("(Layer1) pipe is connected\n");
         }
     } catch (...) {
         SYSERR_PRINT(4, "Exception caught in the pipe's connect thread");
     }
 }
 
-bool CPipeLayer1::TryConnect()
+// The watch is made before the first try, so a server that starts between a refused try and the
+// wait is not missed. A try that follows the server's socket appearing may still be refused (the
+// server binds its socket before it listens on it): the tries then start again close together.
+bool CPipeLayer1::ConnectToServer()
 {
-    if (!m_server) {
+    const int watch = platform::WatchPipeSocket(m_socketPath);
+    std::int32_t waitMs = kConnectRetryMs;
+    bool connected = false;
+    // Right after the server's socket appeared, the next try follows soon.
+    constexpr std::int32_t kConnectAgainMs = 10;
+    while (m_run) {
         const int pipe = platform::ConnectPipe(m_socketPath);
-        if (pipe < 0)
-            return false;
-        m_pipe = pipe;
-        return true;
+        if (pipe >= 0) {
+            m_pipe = pipe;
+            connected = true;
+            break;
+        }
+        waitMs = PauseBeforeRetry(watch, waitMs) ? kConnectAgainMs : std::min(2 * waitMs, kConnectRetryLongestMs);
     }
-    const int pipe = platform::AcceptPipeClient(m_listen);
-    if (pipe < 0) {
+    if (watch >= 0)
+        ::close(watch);
+    return connected;
+}
+
+// Waits up to `milliseconds` for the server's socket to appear (the watch: -1 when there is
+// none) or for Close: true when the socket appeared. A clock that is not the steady one (a
+// test's) runs the time instead and only looks at what the watch saw.
+bool CPipeLayer1::PauseBeforeRetry(int watch, std::int32_t milliseconds)
+{
+    platform::Clock& clock = GetClock();
+    if (&clock != &platform::DefaultClock()) {
+        clock.SleepMs(milliseconds);
+        return watch >= 0 && platform::TakePipeSocketNews(watch, m_socketPath) > 0;
+    }
+    const std::int64_t deadline = clock.NowMs() + milliseconds;
+    for (std::int64_t left = milliseconds; left > 0 && m_run; left = deadline - clock.NowMs()) {
+        const int seen = platform::WaitSocket(watch, POLLIN, m_stop.Fd(), static_cast<int>(left));
+        if (seen != platform::WaitReady)
+            return false;
+        if (platform::TakePipeSocketNews(watch, m_socketPath) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Sleeps until a client knocks (the listening socket turns readable) or Close.
+bool CPipeLayer1::AcceptClient()
+{
+    while (m_run) {
+        const int pipe = platform::AcceptPipeClient(m_listen);
+        if (pipe >= 0) {
+            // One client per pipe, as a pipe instance has: later clients keep waiting for a server.
+            platform::ClosePipeServer(m_listen, m_socketPath);
+            m_listen = -1;
+            m_pipe = pipe;
+            return true;
+        }
         if (pipe == -EPERM)
             SYSERR_PRINT(3, "The pipe %s turned away a client of another user.", m_pipeName.c_str());
-        return false;
+        // A knock that went away again leaves nothing to take; a failing socket is tried again
+        // after a pause rather than at once.
+        const bool knocked = pipe == -EAGAIN || pipe == -EPERM || pipe == -ECONNABORTED;
+        if (!knocked || platform::WaitSocket(m_listen, POLLIN, m_stop.Fd(), -1) < 0)
+            PauseBeforeRetry(-1, kConnectRetryMs);
     }
-    // One client per pipe, as a pipe instance has: later clients keep waiting for a server.
-    platform::ClosePipeServer(m_listen, m_socketPath);
-    m_listen = -1;
-    m_pipe = pipe;
-    return true;
+    return false;
 }
 
 // A broken pipe stays closed; the protocol above then sees its link go down.

@@ -2,11 +2,15 @@
 // address is "SERVER \\.\pipe\NAME" or "CLIENT \\.\pipe\NAME" (the keyword on its first six
 // characters, the name at most 99 characters); the pipe itself is a Unix socket in the user's
 // private run-time folder (platform/named_pipe.h). Open returns at once and a worker thread of
-// the medium connects, trying every 100 ms; until then reads and writes carry nothing. A server
-// takes one client, and only one that runs as the same user.
+// the medium connects; until then reads and writes carry nothing. A server takes one client, and
+// only one that runs as the same user; its worker sleeps until a client comes. A client's worker
+// tries at once, then watches the folder for the server's socket to appear and tries again as
+// soon as it does; while the pipe stays refused its tries back off from kConnectRetryMs to
+// kConnectRetryLongestMs apart, so a console left waiting for its electronics costs nothing.
 #pragma once
 
 #include "communication/layer1.h"
+#include "platform/socket.h"
 
 #include <atomic>
 #include <memory>
@@ -18,6 +22,7 @@ class CPipeLayer1 final : public CLayer1 {
 public:
     static constexpr std::size_t kMaxPipeName = 99;
     static constexpr std::int32_t kConnectRetryMs = 100;
+    static constexpr std::int32_t kConnectRetryLongestMs = 5000;
     static constexpr int kWriteTimeoutMs = 1000;  // longest wait for a full pipe to take a frame
 
     explicit CPipeLayer1(const char* address);
@@ -47,7 +52,9 @@ public:
 
 private:
     void ConnectThread();
-    bool TryConnect();
+    bool ConnectToServer();
+    bool AcceptClient();
+    bool PauseBeforeRetry(int watch, std::int32_t milliseconds);
     void Fail();
 
     std::string m_pipeName;
@@ -58,5 +65,6 @@ private:
     std::atomic<bool> m_run{false};
     std::atomic<bool> m_connected{false};
     std::thread m_worker;
+    platform::WakeFd m_stop;  // cuts the worker's waits short when Close stops it
     std::mutex m_openLock;  // Open and Close
 };

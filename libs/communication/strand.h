@@ -138,6 +138,7 @@ private:
     void SessionPass(bool& idle);
     void CommLinkThread();
     bool WaitForMedium();
+    static constexpr int kNoTimeLimit = -1;
     void WaitForWork(int descriptor, short events, int timeoutMs);
     int CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending, std::int32_t pendingWait,
                        std::int32_t timerWait, bool writeRefused) const;

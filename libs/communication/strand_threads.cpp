@@ -12,7 +12,6 @@
 #include <exception>
 
 namespace {
-constexpr int kIdleWaitMs = 200;
 constexpr int kPauseMs = 10;
 // The longest the comm-link thread sleeps without looking at its protocol.
 constexpr std::int32_t kLongestWaitMs = 1000;
@@ -28,6 +27,9 @@ void Pause()
 // One pass after the other: wait when the last pass found nothing to do, else run layer 3 and
 // hand out at most one entry of each report queue. A busy thread yields for 10 ms after every
 // SessionThreadIteration + 1 busy passes (never, when that value is negative).
+// The idle wait has no time limit: layer 3 keeps no timer, and everything that gives a pass work
+// sets the event (a message written, read or received, a report queued, the link's state turning
+// or the medium asking to disconnect, Connect, Disconnect and Shutdown).
 void Strand::SessionThread()
 {
     bool idle = false;
@@ -35,7 +37,7 @@ void Strand::SessionThread()
     while (m_sessionRun) {
         try {
             if (idle) {
-                m_event.Wait(kIdleWaitMs);
+                m_event.Wait(platform::Event::Infinite);
                 busy = 0;
             } else {
                 bool linkDown = false;
@@ -104,23 +106,28 @@ bool Strand::WaitForMedium()
     return false;
 }
 
-// Waits at most timeoutMs for the descriptor's events (none when it is -1) or for a wake-up (work
-// handed down by the session thread, or Disconnect), and takes the wake-up.
+// Waits at most timeoutMs (kNoTimeLimit: until something happens) for the descriptor's events
+// (none when it is -1) or for a wake-up (work handed down by the session thread, the medium
+// connected, or Disconnect), and takes the wake-up.
 void Strand::WaitForWork(int descriptor, short events, int timeoutMs)
 {
-    if (timeoutMs > 0)
+    if (timeoutMs > 0 || timeoutMs == kNoTimeLimit)
         platform::WaitSocket(descriptor, events, m_commLinkWake.Fd(), timeoutMs);
     m_commLinkWake.Clear();
 }
 
-// How long the comm-link thread waits at most: a medium that has no descriptor to wait on (but
-// one that wakes the thread itself once it connects), or a clock that is not the steady one (a
-// test's, which may jump ahead), is looked at every pause; otherwise the wait lasts until the
-// protocol's next timer, cut short by the medium and by the other threads' wake-ups, and never
-// beyond kLongestWaitMs.
+// How long the comm-link thread waits at most. A medium that is still connecting on a worker of
+// its own, which wakes the thread once it has, can neither carry the protocol's frames nor bring
+// any, so the protocol's timers have nothing to do until then: the wait has no limit. A medium
+// that has no descriptor to wait on (and does not wake the thread), or a clock that is not the
+// steady one (a test's, which may jump ahead), is looked at every pause; otherwise the wait lasts
+// until the protocol's next timer, cut short by the medium and by the other threads' wake-ups,
+// and never beyond kLongestWaitMs.
 int Strand::CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending, std::int32_t pendingWait,
                            std::int32_t timerWait, bool writeRefused) const
 {
+    if (descriptor < 0 && wakesWhenConnected && m_clock == &platform::DefaultClock())
+        return kNoTimeLimit;
     std::int32_t timeout = timerWait == CLayer2::kNoTimerDue ? kLongestWaitMs : std::min(timerWait, kLongestWaitMs);
     if (pending && pendingWait > 0)
         timeout = std::min(timeout, pendingWait);
@@ -136,10 +143,12 @@ int Strand::CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending
 // something it can do now, the next poll follows at once. Otherwise the thread waits on the
 // medium: until bytes arrive, until it can take the frame the protocol could not write, or until
 // the protocol's next timer falls due, whichever comes first; Disconnect and work handed down cut
-// the wait short. A medium without a descriptor is waited on for the pause at most.
+// the wait short. A medium without a descriptor is waited on for the pause at most, one that is
+// still connecting until it has.
 void Strand::CommLinkThread()
 {
     if (WaitForMedium()) {
+        bool linkWasUp = false;  // as layer 3 last saw it: down after Connect's flush
         while (m_commLinkRun) {
             try {
                 bool received = false;
@@ -147,15 +156,19 @@ void Strand::CommLinkThread()
                 std::int32_t pendingWait = 0;
                 std::int32_t timerWait = 0;
                 bool writeRefused = false;
+                bool linkUp = false;
                 {
                     std::lock_guard link(m_linkLock);
                     m_layer2->Poll(received, pending);
                     pendingWait = pending ? m_layer2->PendingWaitMs() : CLayer2::kWaitsForPeer;
                     timerWait = m_layer2->TimerWaitMs();
                     writeRefused = m_layer2->IsWriteRefused();
+                    linkUp = m_layer2->IsLinkUp();
                 }
-                if (received)
+                // The session thread reports the link's turns; it sleeps until told of one.
+                if (received || linkUp != linkWasUp)
                     m_event.Set();
+                linkWasUp = linkUp;
                 if (m_sentWaiters > 0)
                     m_polled.Set();
                 if (m_layer1->GetRxPending() != 0)

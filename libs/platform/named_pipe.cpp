@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 namespace platform {
@@ -193,6 +195,40 @@ int WritePipe(int fd, const void* data, int size, int timeoutMs, Clock& clock)
             break;
     }
     return written;
+}
+
+int WatchPipeSocket(const std::string& path)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0)
+        return -errno;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    // A server makes its socket by binding it (a new name), or moves one into place.
+    if (::inotify_add_watch(watch, folder.empty() ? "." : folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB) < 0) {
+        const int error = errno;
+        ::close(watch);
+        return -error;
+    }
+    return watch;
+}
+
+int TakePipeSocketNews(int watchFd, const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    alignas(inotify_event) char buffer[4096];
+    int seen = 0;
+    for (;;) {
+        const ssize_t count = ::read(watchFd, buffer, sizeof buffer);
+        if (count <= 0)
+            return seen;
+        for (ssize_t offset = 0; offset + static_cast<ssize_t>(sizeof(inotify_event)) <= count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            // The kernel pads the name with zero bytes; an overflowed queue may have lost it.
+            if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && name == event->name))
+                seen = 1;
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 }  // namespace platform

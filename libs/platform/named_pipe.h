@@ -35,6 +35,14 @@ void ClosePipeServer(int listenFd, const std::string& path);
 // -ECONNREFUSED while no server listens, -EAGAIN while its queue is full.
 int ConnectPipe(const std::string& path);
 
+// Watches the folder of the socket at path for a socket to appear there (a server that starts,
+// or starts again): a descriptor, readable once a name in the folder was made or moved in, for a
+// client to wait on rather than trying the pipe over and over. The caller closes it.
+int WatchPipeSocket(const std::string& path);
+// Takes what the watch has seen so far, without blocking: 1 when the socket's own name was among
+// it, 0 when not (other names only, or nothing yet).
+int TakePipeSocketNews(int watchFd, const std::string& path);
+
 // The number of bytes waiting to be read.
 int PipeBytesWaiting(int fd);
 // Takes at most size waiting bytes: the count, 0 when none wait; -EPIPE when the other end has

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,6 +39,40 @@ long ThreadVoluntarySwitches(int threadId)
             return std::stol(line.substr(field.size()));
     }
     return -1;
+}
+
+long ProcessContextSwitches()
+{
+    long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream in(task.path() / "status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return total;
+}
+
+std::optional<BlockedCall> ThreadBlockedCall(int threadId)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(threadId) + "/syscall");
+    std::string first;
+    if (threadId <= 0 || !(in >> first) || first == "running")
+        return std::nullopt;
+    BlockedCall call;
+    call.number = std::stol(first);
+    if (call.number < 0)
+        return std::nullopt;
+    for (auto& arg : call.args) {
+        std::string word;
+        if (!(in >> word))
+            return std::nullopt;
+        arg = std::stoull(word, nullptr, 16);
+    }
+    return call;
 }
 
 }  // namespace test_util

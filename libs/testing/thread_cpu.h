@@ -2,7 +2,9 @@
 // a worker thread takes.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,20 @@ double ThreadCpuSeconds(int threadId);
 // How often the thread with that kernel id gave up the processor of its own accord (went to sleep
 // to wait, and so was woken again); a negative value when it cannot be read.
 long ThreadVoluntarySwitches(int threadId);
+
+// The context switches, voluntary and involuntary, of every thread of this process so far (the
+// threads that have ended are counted no more): how often the process woke up.
+long ProcessContextSwitches();
+
+// The system call that the thread with that kernel id is blocked in, as the kernel shows it: the
+// call's number and its six arguments. Empty while the thread runs, is stopped outside a call, or
+// cannot be read. A test sees from it how a thread waits (for example with or without a time
+// limit) once the thread has settled, without timing anything.
+struct BlockedCall {
+    long number = -1;
+    std::array<unsigned long long, 6> args{};
+};
+std::optional<BlockedCall> ThreadBlockedCall(int threadId);
 
 // How fast a reading of each named thread grows from construction on, per second of wall time.
 class ThreadRates {

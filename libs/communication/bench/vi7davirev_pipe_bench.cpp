@@ -2,6 +2,7 @@
 // messages per second one way, and the mean round trip of a message echoed by the other side.
 // The endpoints align once (about four seconds of the protocol's own timers) and then serve every
 // benchmark.
+#include "communication/pipe_layer1.h"
 #include "communication/strand.h"
 #include "testing/thread_cpu.h"
 
@@ -184,7 +185,8 @@ void BM_PipeIdleLink(benchmark::State& state)
 BENCHMARK(BM_PipeIdleLink)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The console's end of the pipe with nothing serving it, as the console waits at its login
-// dialog while the electronics are away: how many times a second its comm-link thread wakes.
+// dialog while the electronics are away: how many times a second its comm-link thread and its
+// session thread wake, and the whole benchmark process (the pipe's connect worker with them).
 void BM_PipeClientWaitingForItsServer(benchmark::State& state)
 {
     BenchEndpoint client;
@@ -196,12 +198,43 @@ void BM_PipeClientWaitingForItsServer(benchmark::State& state)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const test_util::ThreadWakeUps wakes({{"link_wakes_per_s", client.GetCommLinkThreadId()},
                                           {"session_wakes_per_s", client.GetSessionThreadId()}});
+    const long processBefore = test_util::ProcessContextSwitches();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& [name, rate] : wakes.PerSecond())
         state.counters[name] = rate;
+    state.counters["process_wakes_per_s"] =
+        static_cast<double>(test_util::ProcessContextSwitches() - processBefore) / seconds;
     client.Shutdown();
 }
 BENCHMARK(BM_PipeClientWaitingForItsServer)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A client that has waited long for its server (its tries as far apart as they go), and the
+// server then starting: the time from the server's pipe being made to the client's medium
+// connected.
+void BM_PipeClientConnectsWhenItsServerComes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CPipeLayer1 client("CLIENT \\\\.\\pipe\\late.pip");
+        if (client.Open() != 0) {
+            state.SkipWithError("the client's pipe could not be set up");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * CPipeLayer1::kConnectRetryLongestMs));
+        CPipeLayer1 server("SERVER \\\\.\\pipe\\late.pip");
+        const auto start = std::chrono::steady_clock::now();
+        if (server.Open() != 0) {
+            state.SkipWithError("the server's pipe could not be set up");
+            return;
+        }
+        while (!client.IsConnected())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetLabel("server made to client connected");
+}
+BENCHMARK(BM_PipeClientConnectsWhenItsServerComes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

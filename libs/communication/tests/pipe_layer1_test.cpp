@@ -10,18 +10,21 @@
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/take_all.h"
+#include "testing/thread_cpu.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace ss7_test {
@@ -30,19 +33,18 @@ namespace pipe_layer1_test {
 constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
 constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
 
-// Counts the connect thread's pauses and makes each one short.
+// Counts the connect thread's pauses and the time they stand for, and makes each one short.
 class CountingClock : public platform::Clock {
 public:
     std::int64_t NowMs() override { return platform::DefaultClock().NowMs(); }
     void SleepMs(std::int32_t milliseconds) override
     {
-        if (milliseconds != CPipeLayer1::kConnectRetryMs)
-            ++otherPauses;
         ++pauses;
+        pausedMs += milliseconds;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::atomic<int> pauses{0};
-    std::atomic<int> otherPauses{0};
+    std::atomic<std::int64_t> pausedMs{0};
 };
 
 // Every test has a run-time folder of its own.
@@ -99,8 +101,7 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const int pausesBefore = clock.pauses;
     ASSERT_TRUE(test_util::Eventually([&] { return client.IsConnected() && server.IsConnected(); }));
-    EXPECT_LE(clock.pauses - pausesBefore, 3) << "a few retries once the server exists";
-    EXPECT_EQ(clock.otherPauses, 0) << "it retries every 100 ms";
+    EXPECT_LE(clock.pauses - pausesBefore, 3) << "the next try once the server exists";
 
     // A byte stream: what two writes put in comes out as it is asked for.
     ASSERT_EQ(client.Write(reinterpret_cast<const std::uint8_t*>("abc"), 3), 3);
@@ -114,6 +115,49 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
 
     // The server took its one client: nobody else can connect to it.
     EXPECT_LT(platform::ConnectPipe(SocketPath("simulator.pip")), 0);
+}
+
+// With nothing serving the pipe the tries back off: a minute of the client's time holds a
+// bounded number of them (six hundred when it tried every 100 ms), each wait at most the longest.
+TEST_F(PipeTest, ClientWithNobodyServingBacksOff)
+{
+    CountingClock clock;
+    CPipeLayer1 client(kSimulatorClient);
+    client.SetClock(clock);
+    ASSERT_EQ(client.Open(), 0);
+    ASSERT_TRUE(test_util::Eventually([&] { return clock.pausedMs >= 60000; }));
+    client.Close();
+    const int tries = clock.pauses;
+    EXPECT_LE(tries, 60000 / CPipeLayer1::kConnectRetryLongestMs + 8) << "tries in a minute";
+    EXPECT_LE(clock.pausedMs, 60000 + CPipeLayer1::kConnectRetryLongestMs) << "no wait beyond the longest";
+    EXPECT_FALSE(client.IsConnected());
+}
+
+// A console waiting for its electronics: the pipe's client connects on its own worker, which
+// wakes the endpoint once it has; until then neither of the endpoint's threads has anything to
+// do, and each waits without a time limit (the comm-link thread in poll with -1, the session
+// thread on its event with no time-out) instead of polling.
+TEST_F(PipeTest, EndpointWaitingForItsServerWaitsWithoutATimeLimit)
+{
+    Strand endpoint(191);
+    ASSERT_EQ(endpoint.Connect(24, nullptr, 1, kSimulatorClient), STRAND_OK);
+    std::optional<test_util::BlockedCall> link;
+    ASSERT_TRUE(test_util::Eventually([&] {
+        link = test_util::ThreadBlockedCall(endpoint.GetCommLinkThreadId());
+        return link && link->number == SYS_poll;
+    }));
+    EXPECT_EQ(static_cast<int>(link->args[2]), -1) << "the comm-link thread's poll time-out";
+    std::optional<test_util::BlockedCall> session;
+    ASSERT_TRUE(test_util::Eventually([&] {
+        session = test_util::ThreadBlockedCall(endpoint.GetSessionThreadId());
+        return session && session->number == SYS_futex;
+    }));
+    EXPECT_EQ(session->args[3], 0u) << "the session thread's wait has a time-out";
+
+    // The server comes: the link comes up as it always did.
+    Strand server(191);
+    ASSERT_EQ(server.Connect(24, nullptr, 1, kSimulatorServer), STRAND_OK);
+    EXPECT_TRUE(test_util::Eventually([&] { return endpoint.IsConnected() && server.IsConnected(); }));
 }
 
 TEST_F(PipeTest, BrokenPipeClosesTheMediumWithError0)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,6 +70,33 @@ TEST(PipeEnds, AnswerNegativeErrnoValues)
     ::close(accepted);
     platform::ClosePipeServer(server, path);
     EXPECT_EQ(platform::ConnectPipe(path), -ENOENT) << "the name went with the server";
+}
+
+// A client waiting for its server learns of the server's socket from the watch, and of nothing
+// else: other names made in the folder wake the watch but do not count.
+TEST(WatchPipeSocket, SeesItsServerAppear)
+{
+    const test_util::ScratchFolder scratch;
+    const std::string path = scratch.path().string() + "/p";
+    const int watch = platform::WatchPipeSocket(path);
+    ASSERT_GE(watch, 0);
+    EXPECT_EQ(platform::TakePipeSocketNews(watch, path), 0) << "nothing yet";
+
+    const int other = platform::CreatePipeServer(scratch.path().string() + "/pp");
+    ASSERT_GE(other, 0);
+    pollfd ready {watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 20000), 1);
+    EXPECT_EQ(platform::TakePipeSocketNews(watch, path), 0) << "another pipe's server";
+
+    const int server = platform::CreatePipeServer(path);
+    ASSERT_GE(server, 0);
+    ASSERT_EQ(::poll(&ready, 1, 20000), 1);
+    EXPECT_EQ(platform::TakePipeSocketNews(watch, path), 1);
+    EXPECT_EQ(platform::TakePipeSocketNews(watch, path), 0) << "taken";
+    ::close(watch);
+    platform::ClosePipeServer(server, path);
+    platform::ClosePipeServer(other, scratch.path().string() + "/pp");
+    EXPECT_LT(platform::WatchPipeSocket(scratch.path().string() + "/gone/p"), 0) << "no folder to watch";
 }
 
 // A write into a full pipe waits for the reader and goes out whole; only a reader that never
