@@ -71,3 +71,9 @@ void ConvertTimeTo24Hour(std::string& time)
     }
     time = hourText + time.substr(2, 6);
 }
+
+int MsToNextClockSecond(int millisecondsIntoSecond)
+{
+    const int into = millisecondsIntoSecond < 0 || millisecondsIntoSecond > 999 ? 0 : millisecondsIntoSecond;
+    return 1000 - into + kClockTurnMarginMs;
+}

@@ -15,3 +15,9 @@ void ConvertTimeTo12Hour(std::string& time);
 // The way back: "hh:mm:ss AM" or "hh:mm:ss PM" becomes "hh:mm:ss" (01:45:10 PM gives 13:45:10,
 // 12:05:09 AM gives 00:05:09). A text shorter than 10 characters is left as it is.
 void ConvertTimeTo24Hour(std::string& time);
+
+// How long after `millisecondsIntoSecond` (0 to 999) of the current second a clock that shows
+// seconds looks again: just after the second turns, so that it wakes once a second and never
+// shows a second late by more than the margin.
+inline constexpr int kClockTurnMarginMs = 5;
+int MsToNextClockSecond(int millisecondsIntoSecond);

@@ -59,7 +59,6 @@ constexpr unsigned kSaveAtSessionEnd = 215;
 constexpr unsigned kEmptyConfiguration = 334;
 constexpr unsigned kUpgradePrompt = 1050;
 constexpr unsigned kClockTimer = 1;
-constexpr unsigned kClockMs = 200;
 constexpr unsigned kOutOfResourcesTimer = 10;
 constexpr unsigned kOutOfResourcesMs = 300000;
 constexpr unsigned kTrailTimerBase = 1000;
@@ -196,7 +195,8 @@ void CMainFrame::Create()
     m_crossBusy = std::make_unique<CrossBusyInfo>();
     pEnableDisableData_G = m_enableDisable.get();
     p_cCrossBusyInfo_G = m_crossBusy.get();
-    SetTimer(kClockTimer, kClockMs);
+    // The clock shows seconds: it looks again just after each second turns, not more often.
+    SetTimer(kClockTimer, static_cast<unsigned>(MsToNextClockSecond(m_localNow().milliseconds)));
     SetTimer(LinkStartup::kKeepAliveTimer, LinkStartup::kKeepAliveMs);
     m_link.AppConnect();
 }
@@ -206,6 +206,9 @@ bool CMainFrame::SetTimer(unsigned id, unsigned milliseconds)
     QTimer*& timer = m_timers[id];
     if (!timer) {
         timer = new QTimer(this);
+        // The clock must wake just after the second turns, not up to a twentieth of it early.
+        if (id == kClockTimer)
+            timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     timer->start(static_cast<int>(milliseconds));
@@ -223,6 +226,11 @@ bool CMainFrame::IsTimerRunning(unsigned id) const
 {
     const auto found = m_timers.find(id);
     return found != m_timers.end() && found->second->isActive();
+}
+
+int CMainFrame::TimerPeriodMs(unsigned id) const
+{
+    return IsTimerRunning(id) ? m_timers.at(id)->interval() : -1;
 }
 
 void CMainFrame::OnTimer(unsigned id)
@@ -275,8 +283,9 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnClockTimer()
 {
-    const SystemTime now = local_time_now();
+    const SystemTime now = m_localNow();
     m_statusBar->SetClockText(QString::fromStdString(ClockText(now.hour, now.minute, now.second, CMiscVariables::m_iTimeFormat != 0)));
+    SetTimer(kClockTimer, static_cast<unsigned>(MsToNextClockSecond(now.milliseconds)));
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text, bool beep)

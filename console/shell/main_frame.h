@@ -11,6 +11,7 @@
 #include "console/messages/link_startup.h"
 #include "console/shell/console_help.h"
 #include "console/shell/frame_commands.h"
+#include "support/timeinfo.h"
 #include "support/widgets/qtmessagetarget.h"
 
 #include <QMainWindow>
@@ -161,6 +162,10 @@ public:
     bool SetTimer(unsigned id, unsigned milliseconds);
     void KillTimer(unsigned id);
     bool IsTimerRunning(unsigned id) const;
+    // The period a running timer was last set to; -1 when it does not run.
+    int TimerPeriodMs(unsigned id) const;
+    // Where the status bar's clock reads the local time (the machine's unless a test sets another).
+    void SetLocalTimeSource(std::function<SystemTime()> source) { m_localNow = std::move(source); }
 
     // The status bar: the alert text (with a beep first when asked), the message text, the
     // caller-ID pane and the level segments.
@@ -284,6 +289,7 @@ private:
     std::unique_ptr<EnableDisableData> m_enableDisable;
     std::unique_ptr<CrossBusyInfo> m_crossBusy;
     std::map<unsigned, QTimer*> m_timers;
+    std::function<SystemTime()> m_localNow = local_time_now;
     CMultiplePageView* m_pageView = nullptr;
     ConsoleStatusBar* m_statusBar = nullptr;
     std::unique_ptr<xdocking::CDockingPaneManager> m_paneManager;

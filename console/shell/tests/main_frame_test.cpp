@@ -216,6 +216,30 @@ TEST_F(MainFrameTest, ChannelTimersRunTheirExpiryOnceAndStop)
     EXPECT_TRUE(frame.IsTimerRunning(8000)) << "an id of no range is left alone";
 }
 
+// The status bar's clock shows seconds and wakes the program once a second, just after the
+// second turns, rather than five times a second.
+TEST_F(MainFrameTest, TheClockTimerWakesJustAfterEachSecondTurns)
+{
+    const struct {
+        int milliseconds;
+        int period;
+    } cases[] = {{300, 705}, {0, 1005}, {999, 6}, {995, 10}};
+    for (const auto& c : cases) {
+        frame.SetLocalTimeSource([&c] {
+            SystemTime time;
+            time.hour = 9;
+            time.minute = 30;
+            time.second = 5;
+            time.milliseconds = static_cast<std::uint16_t>(c.milliseconds);
+            return time;
+        });
+        frame.OnTimer(1);
+        EXPECT_EQ(frame.TimerPeriodMs(1), c.period) << c.milliseconds;
+        if (const QLabel* clock = frame.StatusBar() ? frame.StatusBar()->Pane(ConsoleStatusBar::kClockPane) : nullptr)
+            EXPECT_TRUE(clock->text().startsWith("09:30:05")) << clock->text().toStdString();
+    }
+}
+
 TEST_F(MainFrameTest, TheActivityLogsTrailingAndLeadTimersReachTheirTimeouts)
 {
     CallLog log;
