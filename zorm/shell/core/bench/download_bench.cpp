@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -157,5 +158,24 @@ void BM_DownloadOverAPacedLine(benchmark::State& state)
         state.counters[name] = share;
 }
 BENCHMARK(BM_DownloadOverAPacedLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The link up with nothing to carry for 30 s, as ZORMWin stands while nobody works: how many
+// times a second the endpoint's session and comm-link threads wake (the keep-alives and their
+// acknowledgements are all the link has to do).
+void BM_LinkIdle(benchmark::State& state)
+{
+    PacedDownload link;
+    if (!link.Connect()) {
+        state.SkipWithError("the link did not come up");
+        return;
+    }
+    const test_util::ThreadWakeUps wakes({{"link_wakes_per_s", link.Link().GetCommLinkThreadId()},
+                                          {"session_wakes_per_s", link.Link().GetSessionThreadId()}});
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+    for (const auto& [name, rate] : wakes.PerSecond())
+        state.counters[name] = rate;
+}
+BENCHMARK(BM_LinkIdle)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
