@@ -63,6 +63,9 @@ public:
     // True once after a step that handed segments to the protocol (the endpoint then wakes its
     // comm-link thread rather than let the segments wait for its next poll).
     bool TakeHandedSegments() { return std::exchange(m_handedSegments, false); }
+    // The protocol's link state as the session thread last reported it (any thread): while the
+    // protocol says otherwise, the session thread has a turn of the link still to report.
+    bool LastLinkState() const { return m_lastLinkState.load(); }
     // The complete received messages, oldest first, for the endpoint's Read.
     CMsgList& GetReceiveList() { return m_receiveList; }
 
@@ -90,7 +93,7 @@ private:
     CMsgList::Message m_current;
     std::int32_t m_sendOffset = 0;
     bool m_sendInProgress = false;
-    bool m_lastLinkState = false;
+    std::atomic<bool> m_lastLinkState{false};
     bool m_handedSegments = false;
     std::int32_t m_segmentSize = 10;
 

@@ -148,7 +148,6 @@ int Strand::CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending
 void Strand::CommLinkThread()
 {
     if (WaitForMedium()) {
-        bool linkWasUp = false;  // as layer 3 last saw it: down after Connect's flush
         while (m_commLinkRun) {
             try {
                 bool received = false;
@@ -165,10 +164,11 @@ void Strand::CommLinkThread()
                     writeRefused = m_layer2->IsWriteRefused();
                     linkUp = m_layer2->IsLinkUp();
                 }
-                // The session thread reports the link's turns; it sleeps until told of one.
-                if (received || linkUp != linkWasUp)
+                // The session thread reports the link's turns and sleeps until told of one: it is
+                // told after every poll that finds the link otherwise than it last reported it
+                // (however the protocol came to change, and whichever thread looked first).
+                if (received || linkUp != m_layer3->LastLinkState())
                     m_event.Set();
-                linkWasUp = linkUp;
                 if (m_sentWaiters > 0)
                     m_polled.Set();
                 if (m_layer1->GetRxPending() != 0)

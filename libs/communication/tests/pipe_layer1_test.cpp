@@ -23,7 +23,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -33,18 +36,39 @@ namespace pipe_layer1_test {
 constexpr const char* kSimulatorClient = "CLIENT \\\\.\\pipe\\simulator.pip";
 constexpr const char* kSimulatorServer = "SERVER \\\\.\\pipe\\simulator.pip";
 
-// Counts the connect thread's pauses and the time they stand for, and makes each one short.
+// Counts the connect thread's pauses and the time they stand for, and makes each one short. Given
+// a span, the pause that would begin beyond it holds the thread until Release, so the test reads
+// the counts of exactly that span.
 class CountingClock : public platform::Clock {
 public:
+    explicit CountingClock(std::int64_t spanMs = INT64_MAX) : m_spanMs(spanMs) {}
     std::int64_t NowMs() override { return platform::DefaultClock().NowMs(); }
     void SleepMs(std::int32_t milliseconds) override
     {
+        {
+            std::unique_lock lock(m_lock);
+            m_released.wait(lock, [&] { return pausedMs < m_spanMs || m_release; });
+        }
         ++pauses;
         pausedMs += milliseconds;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_release = true;
+        }
+        m_released.notify_all();
+    }
     std::atomic<int> pauses{0};
     std::atomic<std::int64_t> pausedMs{0};
+
+private:
+    const std::int64_t m_spanMs;
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_release = false;
 };
 
 // Every test has a run-time folder of its own.
@@ -96,9 +120,6 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
 
     CPipeLayer1 server(kSimulatorServer);
     ASSERT_EQ(server.Open(), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(SocketPath("simulator.pip").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const int pausesBefore = clock.pauses;
     ASSERT_TRUE(test_util::Eventually([&] { return client.IsConnected() && server.IsConnected(); }));
     EXPECT_LE(clock.pauses - pausesBefore, 3) << "the next try once the server exists";
@@ -115,21 +136,30 @@ TEST_F(PipeTest, ClientStartedBeforeTheServerConnectsOnceItExists)
 
     // The server took its one client: nobody else can connect to it.
     EXPECT_LT(platform::ConnectPipe(SocketPath("simulator.pip")), 0);
+
+    // A server's socket, while it waits for its client, is its user's alone.
+    CPipeLayer1 waiting("SERVER \\\\.\\pipe\\other.pip");
+    ASSERT_EQ(waiting.Open(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(SocketPath("other.pip").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // With nothing serving the pipe the tries back off: a minute of the client's time holds a
 // bounded number of them (six hundred when it tried every 100 ms), each wait at most the longest.
 TEST_F(PipeTest, ClientWithNobodyServingBacksOff)
 {
-    CountingClock clock;
+    CountingClock clock(60000);
     CPipeLayer1 client(kSimulatorClient);
     client.SetClock(clock);
     ASSERT_EQ(client.Open(), 0);
     ASSERT_TRUE(test_util::Eventually([&] { return clock.pausedMs >= 60000; }));
-    client.Close();
     const int tries = clock.pauses;
+    const std::int64_t paused = clock.pausedMs;
+    clock.Release();
+    client.Close();
     EXPECT_LE(tries, 60000 / CPipeLayer1::kConnectRetryLongestMs + 8) << "tries in a minute";
-    EXPECT_LE(clock.pausedMs, 60000 + CPipeLayer1::kConnectRetryLongestMs) << "no wait beyond the longest";
+    EXPECT_LT(paused, 60000 + CPipeLayer1::kConnectRetryLongestMs) << "no wait beyond the longest";
     EXPECT_FALSE(client.IsConnected());
 }
 
