@@ -1,14 +1,37 @@
 #include "support/widgets/qtmessagetarget.h"
 
+#include "platform/race_check.h"
 #include "support/syserrx.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
+#ifdef QVS_RACE_CHECK
+namespace {
+
+// Every event is taken up as Qt delivers it, before any event filter or handler looks at it:
+// the other side of the hand-off that PostHandedOff makes known.
+bool TakeHandOff(void** delivery)
+{
+    platform::HandOffTaken(delivery[1]);
+    return false;
+}
+
+[[maybe_unused]] const bool g_handOffHook = QInternal::registerCallback(QInternal::EventNotifyCallback, TakeHandOff);
+
+}  // namespace
+#endif
+
 PostedMessageEvent::PostedMessageEvent(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
     : QEvent(static_cast<QEvent::Type>(id < kSystemMessageEnd ? kSystemMessageBase + id : id)), m_id(id),
       m_wparam(wparam), m_lparam(lparam)
 {
+}
+
+void PostHandedOff(QObject* receiver, QEvent* event)
+{
+    platform::HandOffSent(event);
+    QCoreApplication::postEvent(receiver, event);
 }
 
 const PostedMessageEvent* PostedMessageEvent::From(const QEvent* event)
@@ -46,7 +69,8 @@ bool QtMessageTarget::PostTo(QObject* receiver, std::uint32_t id, platform::WPAR
         SYSERR_PRINT_VALUE(3, id, "Message number outside the posted-message range");
         return false;
     }
-    QCoreApplication::postEvent(receiver, new PostedMessageEvent(id, wparam, lparam));
+    // What the poster wrote for the message (what its parameters point to) goes with it.
+    PostHandedOff(receiver, new PostedMessageEvent(id, wparam, lparam));
     return true;
 }
 

@@ -35,6 +35,11 @@ private:
     platform::LPARAM m_lparam;
 };
 
+// Posts the event to the receiver's thread, from any thread, as QCoreApplication::postEvent does,
+// and makes the hand-off known to the race check: what the poster wrote before (the event and
+// what it points to) is seen written before the receiver's thread takes the event up.
+void PostHandedOff(QObject* receiver, QEvent* event);
+
 // A MessageTarget standing for one Qt object (a window). Post may be called from any thread; the
 // receiver handles the message in its event() override. The target must outlive the threads
 // that post through it, and may outlive its receiver: posts then fail.
