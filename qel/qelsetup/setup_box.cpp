@@ -1,5 +1,7 @@
 #include "qel/qelsetup/setup_box.h"
 
+#include "support/widgets/qtmessagetarget.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -17,7 +19,7 @@ QMessageBox::StandardButton RunBox(QWidget* owner, const QString& text, const QS
 }
 
 // The answer of a box asked for by a worker. The worker waits on the promise rather than on Qt's
-// blocking queued call, whose semaphore lies inside Qt where the race checker cannot see it order
+// blocking queued call, whose semaphore lies inside Qt where the race check cannot see it order
 // the box's answer before the worker reads it. A call dropped unrun (its window gone first) gives
 // no button.
 struct Reply {
@@ -48,9 +50,8 @@ QMessageBox::StandardButton ShowSetupBox(QWidget* owner, const std::string& text
         return RunBox(owner, boxText, boxCaption, icon, buttons);
     auto reply = std::make_shared<Reply>();
     std::future<QMessageBox::StandardButton> answer = reply->promise.get_future();
-    QMetaObject::invokeMethod(
-        context, [reply = std::move(reply), owner, boxText, boxCaption, icon,
-                  buttons] { reply->Give(RunBox(owner, boxText, boxCaption, icon, buttons)); },
-        Qt::QueuedConnection);
+    PostCallHandedOff(context, [reply = std::move(reply), owner, boxText, boxCaption, icon, buttons] {
+        reply->Give(RunBox(owner, boxText, boxCaption, icon, buttons));
+    });
     return answer.get();
 }

@@ -8,27 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
-
-// A change of the dialog, queued from the worker's thread as an event of the dialog's own, so
-// that the hand-off through Qt's queue is made known to the race check (a queued call's parts
-// are built inside Qt, out of its sight).
-class QueuedChange : public QEvent {
-public:
-    static QEvent::Type Kind()
-    {
-        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return kind;
-    }
-    explicit QueuedChange(std::function<void()> change) : QEvent(Kind()), m_change(std::move(change)) {}
-    void Apply() const { m_change(); }
-
-private:
-    std::function<void()> m_change;
-};
-
-}  // namespace
-
 statusdlg::statusdlg(QWidget* parent, SuspendedWorker& worker)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_worker(worker)
 {
@@ -53,15 +32,7 @@ statusdlg::statusdlg(QWidget* parent, SuspendedWorker& worker)
 
 void statusdlg::Queue(std::function<void()> change)
 {
-    PostHandedOff(this, new QueuedChange(std::move(change)));
-}
-
-bool statusdlg::event(QEvent* event)
-{
-    if (event->type() != QueuedChange::Kind())
-        return QDialog::event(event);
-    static_cast<QueuedChange*>(event)->Apply();
-    return true;
+    PostCallHandedOff(this, std::move(change));
 }
 
 void statusdlg::SetTitle(const std::string& title)

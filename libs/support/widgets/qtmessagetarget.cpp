@@ -34,6 +34,55 @@ void PostHandedOff(QObject* receiver, QEvent* event)
     QCoreApplication::postEvent(receiver, event);
 }
 
+namespace {
+
+class QueuedCall : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit QueuedCall(std::function<void()> call) : QEvent(Kind()), m_call(std::move(call)) {}
+    void Run() const { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+
+// Runs one queued call on the context's thread and goes; it goes unrun with the context.
+class CallRunner : public QObject {
+public:
+    // On the context's thread, as the context goes.
+    void ContextGone()
+    {
+        m_contextGone = true;
+        deleteLater();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QueuedCall::Kind())
+            return QObject::event(event);
+        if (!m_contextGone)
+            static_cast<QueuedCall*>(event)->Run();
+        deleteLater();
+        return true;
+    }
+
+private:
+    bool m_contextGone = false;
+};
+
+}  // namespace
+
+void PostCallHandedOff(QObject* context, std::function<void()> call)
+{
+    auto* runner = new CallRunner;
+    QObject::connect(context, &QObject::destroyed, runner, [runner] { runner->ContextGone(); }, Qt::DirectConnection);
+    runner->moveToThread(context->thread());
+    PostHandedOff(runner, new QueuedCall(std::move(call)));
+}
+
 const PostedMessageEvent* PostedMessageEvent::From(const QEvent* event)
 {
     return dynamic_cast<const PostedMessageEvent*>(event);
