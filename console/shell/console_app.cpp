@@ -24,6 +24,7 @@
 #include "support/user_credentials.h"
 #include "support/widgets/end_signals.h"
 #include "support/widgets/messageboxdlg.h"
+#include "support/widgets/qtmessagetarget.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -110,7 +111,7 @@ void CallerIdStatusMailbox::Store(bool connected, const std::string& text)
         m_text = text;
         m_pending = true;
     }
-    QCoreApplication::postEvent(this, new QEvent(kCallerIdWake));
+    PostHandedOff(this, new QEvent(kCallerIdWake));
 }
 
 bool CallerIdStatusMailbox::event(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "qel/qelsetup/suspended_worker.h"
 #include "support/widgets/dialogtemplate.h"
+#include "support/widgets/qtmessagetarget.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,10 +30,9 @@ statusdlg::statusdlg(QWidget* parent, SuspendedWorker& worker)
     m_progress->setValue(0);
 }
 
-template <class Change>
-void statusdlg::Queue(Change&& change)
+void statusdlg::Queue(std::function<void()> change)
 {
-    QMetaObject::invokeMethod(this, std::forward<Change>(change), Qt::QueuedConnection);
+    PostCallHandedOff(this, std::move(change));
 }
 
 void statusdlg::SetTitle(const std::string& title)

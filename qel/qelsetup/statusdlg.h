@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -47,8 +48,7 @@ private:
     // First showing: the flag is cleared and the bar hidden before the worker starts, so that a
     // fast worker cannot allow closing before the flag is cleared.
     void OnInitDialog();
-    template <class Change>
-    void Queue(Change&& change);
+    void Queue(std::function<void()> change);
 
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;

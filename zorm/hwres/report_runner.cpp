@@ -8,9 +8,7 @@
 #include "zorm/hwres/report/report_worker.h"
 #include "zorm/shell/controls/message_box.h"
 
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
 void ReportDialogChannel::Attach(QObject* dialog, std::function<void(bool)> show)
 {
@@ -86,12 +84,7 @@ void ReportDialogChannel::ShowDialog(bool show)
     if (!m_dialog || !m_show)
         return;
     // Run on the dialog's thread, and only while the dialog exists.
-    QMetaObject::invokeMethod(
-        m_dialog, [show, dialog = QPointer<QObject>(m_dialog), apply = m_show] {
-            if (dialog)
-                apply(show);
-        },
-        Qt::QueuedConnection);
+    PostCallHandedOff(m_dialog, [show, apply = m_show] { apply(show); });
 }
 
 namespace {
@@ -123,7 +116,7 @@ void ReportRunner::Start(ReportWorkerJob job, std::shared_ptr<ReportDialogChanne
     QObject* opener = m_opener.get();
     job.open = [opener](const ReportCopy& copy) {
         // Shown on the user-interface thread; dropped when the runner has gone.
-        QMetaObject::invokeMethod(opener, [copy] { ShowReport(copy); }, Qt::QueuedConnection);
+        PostCallHandedOff(opener, [copy] { ShowReport(copy); });
     };
     m_running = true;
     m_thread = std::thread([this, job = std::move(job), channel]() mutable {

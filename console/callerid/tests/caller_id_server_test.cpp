@@ -58,8 +58,9 @@ std::string Text(unsigned id, const std::string& path = {})
     return text;
 }
 
-// What the poll thread reports: its statuses, and the cycles it has ended. `onCycle` (set before
-// the directory opens) runs on the poll thread as each cycle begins (false) and ends (true).
+// What the poll thread reports: its statuses, and the cycles it has ended. The hook given to
+// OnCycle runs on the poll thread as each cycle begins (false) and ends (true); once OnCycle
+// returns, the hook it replaced no longer runs.
 class PollWatch {
 public:
     void Attach(CallerIDDB& directory)
@@ -72,8 +73,11 @@ public:
             m_changed.notify_all();
         });
         directory.SetCycleHook([this](bool ended) {
-            if (onCycle)
-                onCycle(ended);
+            {
+                const std::lock_guard hook(m_hookLock);
+                if (m_onCycle)
+                    m_onCycle(ended);
+            }
             if (!ended)
                 return;
             {
@@ -113,9 +117,16 @@ public:
         return m_cycles;
     }
 
-    std::function<void(bool ended)> onCycle;
+    void OnCycle(std::function<void(bool ended)> hook)
+    {
+        const std::lock_guard lock(m_hookLock);
+        m_onCycle = std::move(hook);
+    }
 
 private:
+    // The hook is set by the test while the poll thread runs it.
+    std::mutex m_hookLock;
+    std::function<void(bool ended)> m_onCycle;
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<Status> m_statuses;
@@ -220,10 +231,10 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
     std::shared_future<void> lookedAt = looked.get_future().share();
     std::atomic<bool> first{true};
     PollWatch watch;
-    watch.onCycle = [&](bool ended) {
+    watch.OnCycle([&](bool ended) {
         if (!ended && first.exchange(false))
             lookedAt.wait_for(kWaitLimit);
-    };
+    });
     auto directory = Opened(watch);
     const std::optional<CallerIdRecordset> atStart = Backup();
     looked.set_value();
@@ -264,17 +275,17 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
     OtherConsole slow(Settings());
     InsertUncommitted(slow, Record("Late", "Mobile", "0003", 3));
     std::atomic<int> committedAt{-1};
-    watch.onCycle = [&](bool ended) {
+    watch.OnCycle([&](bool ended) {
         if (ended && committedAt < 0 && Alias(*directory, "0004") == "Early") {
             slow.transaction->Commit();
             committedAt = watch.Cycles() + 1;  // this cycle, which is counted as the hook returns
         }
-    };
+    });
     CallerIDRecord early = Record("Early", "Mobile", "0004", 3);
     ASSERT_TRUE(other->InsertCallerID(early));
     ASSERT_TRUE(watch.WaitUntil([&] { return committedAt >= 0 && Alias(*directory, "0003") == "Late"; }));
     EXPECT_LE(watch.Cycles(), committedAt + 2);
-    watch.onCycle = {};
+    watch.OnCycle({});
 
     // The generator set back below what was read: the failed check is logged and nothing applied.
     const test_util::LogCapture log;
@@ -312,12 +323,12 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     };
     std::mutex lock;
     std::vector<AfterFailure> failed;
-    watch.onCycle = [&](bool ended) {
+    watch.OnCycle([&](bool ended) {
         if (ended && directory->PollFailureCount() > 0 && failed.size() < 3) {
             const std::lock_guard guard(lock);
             failed.push_back({directory->PollFailureCount(), directory->IsAvailable(), watch.Statuses().size()});
         }
-    };
+    });
     Server().Stop();
     ASSERT_TRUE(watch.WaitUntil([&] {
         const std::lock_guard guard(lock);
@@ -449,12 +460,12 @@ TEST_F(CallerIdServerDirectoryTest, AServerFrozenDuringACycleDoesNotHoldUpTheDir
     // The server freezes as a cycle begins: its call waits on a server that never answers.
     std::promise<void> frozen;
     std::atomic<bool> once{true};
-    watch.onCycle = [&](bool ended) {
+    watch.OnCycle([&](bool ended) {
         if (!ended && once.exchange(false)) {
             Server().Freeze();
             frozen.set_value();
         }
-    };
+    });
     ASSERT_EQ(frozen.get_future().wait_for(kWaitLimit), std::future_status::ready);
     std::this_thread::sleep_for(300ms);  // lets the call reach the server; the outcome does not hang on it
 
@@ -472,10 +483,10 @@ TEST_F(CallerIdServerDirectoryTest, AServerFrozenDuringACycleDoesNotHoldUpTheDir
     Server().Freeze();
     std::promise<void> connecting;
     PollWatch fresh;
-    fresh.onCycle = [&, once = std::make_shared<std::atomic<bool>>(true)](bool ended) {
+    fresh.OnCycle([&, once = std::make_shared<std::atomic<bool>>(true)](bool ended) {
         if (!ended && once->exchange(false))
             connecting.set_value();
-    };
+    });
     auto connectingDirectory = Opened(fresh);
     ASSERT_EQ(connecting.get_future().wait_for(kWaitLimit), std::future_status::ready);
     const int connectingThread = connectingDirectory->PollThreadTid();

@@ -363,7 +363,6 @@ struct BadFileCase {
 
 TEST_F(ConsoleSettingsFile, AMissingOrBadFileIsLoggedOnceAndLeavesEveryDefault)
 {
-    const auto write = [this](std::vector<Line> lines) { return [this, lines](const std::string&) { Write(lines); }; };
     const std::vector<BadFileCase> cases = {
         {"missing", [](const std::string&) {}, "Cannot open"},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a plain file"},

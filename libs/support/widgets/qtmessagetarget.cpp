@@ -1,14 +1,86 @@
 #include "support/widgets/qtmessagetarget.h"
 
+#include "platform/race_check.h"
 #include "support/syserrx.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
+#ifdef QVS_RACE_CHECK
+namespace {
+
+// Every event is taken up as Qt delivers it, before any event filter or handler looks at it:
+// the other side of the hand-off that PostHandedOff makes known.
+bool TakeHandOff(void** delivery)
+{
+    platform::HandOffTaken(delivery[1]);
+    return false;
+}
+
+[[maybe_unused]] const bool g_handOffHook = QInternal::registerCallback(QInternal::EventNotifyCallback, TakeHandOff);
+
+}  // namespace
+#endif
+
 PostedMessageEvent::PostedMessageEvent(std::uint32_t id, platform::WPARAM wparam, platform::LPARAM lparam)
     : QEvent(static_cast<QEvent::Type>(id < kSystemMessageEnd ? kSystemMessageBase + id : id)), m_id(id),
       m_wparam(wparam), m_lparam(lparam)
 {
+}
+
+void PostHandedOff(QObject* receiver, QEvent* event)
+{
+    platform::HandOffSent(event);
+    QCoreApplication::postEvent(receiver, event);
+}
+
+namespace {
+
+class QueuedCall : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit QueuedCall(std::function<void()> call) : QEvent(Kind()), m_call(std::move(call)) {}
+    void Run() const { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+
+// Runs one queued call on the context's thread and goes; it goes unrun with the context.
+class CallRunner : public QObject {
+public:
+    // On the context's thread, as the context goes.
+    void ContextGone()
+    {
+        m_contextGone = true;
+        deleteLater();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QueuedCall::Kind())
+            return QObject::event(event);
+        if (!m_contextGone)
+            static_cast<QueuedCall*>(event)->Run();
+        deleteLater();
+        return true;
+    }
+
+private:
+    bool m_contextGone = false;
+};
+
+}  // namespace
+
+void PostCallHandedOff(QObject* context, std::function<void()> call)
+{
+    auto* runner = new CallRunner;
+    QObject::connect(context, &QObject::destroyed, runner, [runner] { runner->ContextGone(); }, Qt::DirectConnection);
+    runner->moveToThread(context->thread());
+    PostHandedOff(runner, new QueuedCall(std::move(call)));
 }
 
 const PostedMessageEvent* PostedMessageEvent::From(const QEvent* event)
@@ -46,7 +118,8 @@ bool QtMessageTarget::PostTo(QObject* receiver, std::uint32_t id, platform::WPAR
         SYSERR_PRINT_VALUE(3, id, "Message number outside the posted-message range");
         return false;
     }
-    QCoreApplication::postEvent(receiver, new PostedMessageEvent(id, wparam, lparam));
+    // What the poster wrote for the message (what its parameters point to) goes with it.
+    PostHandedOff(receiver, new PostedMessageEvent(id, wparam, lparam));
     return true;
 }
 

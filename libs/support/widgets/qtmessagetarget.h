@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 class QObject;
@@ -34,6 +35,15 @@ private:
     platform::WPARAM m_wparam;
     platform::LPARAM m_lparam;
 };
+
+// Posts the event to the receiver's thread, from any thread, as QCoreApplication::postEvent does,
+// and makes the hand-off known to the race check: what the poster wrote before (the event and
+// what it points to) is seen written before the receiver's thread takes the event up.
+void PostHandedOff(QObject* receiver, QEvent* event);
+// Runs `call` on the context's thread, queued, from any thread, as a queued call does, with the
+// hand-off made known the same way (a queued call's parts are built inside Qt, out of the race
+// check's sight). Dropped unrun, and destroyed, when the context goes first.
+void PostCallHandedOff(QObject* context, std::function<void()> call);
 
 // A MessageTarget standing for one Qt object (a window). Post may be called from any thread; the
 // receiver handles the message in its event() override. The target must outlive the threads

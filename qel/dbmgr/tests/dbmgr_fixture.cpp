@@ -16,40 +16,33 @@
 using support::Registry;
 using support::RegistryRoot;
 
-namespace {
+ModalStandIn::ModalStandIn(QWidget* under) : m_under(under) {}
 
-constexpr const char* kHandled = "handledByStandIn";
-
-}  // namespace
-
-ModalStandIn::ModalStandIn(QWidget* under) : m_under(under)
+void ModalStandIn::Shown(QWidget& window)
 {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Check(); });
-    m_timer.start();
-}
-
-void ModalStandIn::Check()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible())
-            continue;
-        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-            boxes.push_back({box->text().toStdString(), box->windowTitle().toStdString(), box->icon()});
-            const bool question = box->icon() == QMessageBox::Question;
-            if (QAbstractButton* button = box->button(question ? questionAnswer : QMessageBox::Ok))
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        boxes.push_back({box->text().toStdString(), box->windowTitle().toStdString(), box->icon()});
+        const bool question = box->icon() == QMessageBox::Question;
+        QAbstractButton* button = box->button(question ? questionAnswer : QMessageBox::Ok);
+        if (!button) {
+            ADD_FAILURE() << "The box has no button to give: " << boxes.back().text;
+            return;
+        }
+        // Pressed once the box waits for the user.
+        AfterShowing(*box, [box, button] {
+            if (box->isVisible())
                 button->click();
-            else
-                ADD_FAILURE() << "The box has no button to give: " << boxes.back().text;
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog && dialog != m_under && onDialog && !dialog->property(kHandled).toBool()) {
-            dialog->setProperty(kHandled, true);
-            onDialog(*dialog);
-            return;
-        }
+        });
+        return;
     }
+    auto* dialog = qobject_cast<QDialog*>(&window);
+    if (!dialog || dialog == m_under)
+        return;
+    // Handed over once the dialog runs, as the user meets it.
+    AfterShowing(*dialog, [this, dialog] {
+        if (onDialog && dialog->isVisible())
+            onDialog(*dialog);
+    });
 }
 
 void DbmgrTest::SetUp()

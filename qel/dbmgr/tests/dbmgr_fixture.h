@@ -7,9 +7,9 @@
 #include "callerid_server_fixture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/shown_windows.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -25,7 +25,8 @@ struct SeenBox {
 };
 
 // Answers every message box as it opens (Yes to a question unless told otherwise, else OK), and
-// hands every other dialog that opens over the dialog `under` to `onDialog`, once.
+// hands every other dialog that opens over the dialog `under` to `onDialog`, once. Every box shown
+// is kept, a box the program closes itself as well.
 class ModalStandIn {
 public:
     explicit ModalStandIn(QWidget* under = nullptr);
@@ -35,10 +36,10 @@ public:
     std::function<void(QDialog&)> onDialog;
 
 private:
-    void Check();
+    void Shown(QWidget& window);
 
     QWidget* m_under;
-    QTimer m_timer;
+    ShownWindows m_shown{[this](QWidget& window) { Shown(window); }};
 };
 
 class DbmgrTest : public CallerIdServerTest {

@@ -22,31 +22,34 @@ using support::RegistryRoot;
 UserStandIn::UserStandIn(Answer answer) : m_answer(std::move(answer))
 {
     m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Check(); });
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (whileOpen && m_progress && m_progress->isVisible())
+            whileOpen(*m_progress);
+    });
     m_timer.start();
 }
 
-void UserStandIn::Check()
+void UserStandIn::Shown(QWidget& window)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible())
-            continue;
-        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-            SeenBox seen{box->text().toStdString(), box->windowTitle().toStdString(), box->icon(),
-                         box->standardButtons()};
-            boxes.push_back(seen);
-            const QMessageBox::StandardButton answer = m_answer(seen);
-            if (QAbstractButton* button = box->button(answer))
-                button->click();
-            else
-                ADD_FAILURE() << "The box has no button to give: " << seen.text;
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        SeenBox seen{box->text().toStdString(), box->windowTitle().toStdString(), box->icon(),
+                     box->standardButtons()};
+        boxes.push_back(seen);
+        QAbstractButton* button = box->button(m_answer(seen));
+        if (!button) {
+            ADD_FAILURE() << "The box has no button to give: " << seen.text;
             return;
         }
-        if (widget->objectName() == "4012") {
-            progressShown = true;
-            if (whileOpen)
-                whileOpen(static_cast<QDialog&>(*widget));
-        }
+        // Pressed once the box waits for the user.
+        AfterShowing(*box, [box, button] {
+            if (box->isVisible())
+                button->click();
+        });
+        return;
+    }
+    if (window.objectName() == "4012") {
+        progressShown = true;
+        m_progress = qobject_cast<QDialog*>(&window);
     }
 }
 

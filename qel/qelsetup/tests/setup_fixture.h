@@ -6,8 +6,10 @@
 #include "callerid_server_fixture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/shown_windows.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -24,8 +26,8 @@ struct SeenBox {
 };
 
 // Answers every message box as it opens, with the button `answer` gives for it, and notes
-// whether the progress dialog was ever shown. `whileOpen` (when set) runs at every check while
-// the progress dialog is shown.
+// whether the progress dialog was ever shown, however briefly. `whileOpen` (when set) runs every
+// few milliseconds while the progress dialog is open.
 class UserStandIn {
 public:
     using Answer = std::function<QMessageBox::StandardButton(const SeenBox&)>;
@@ -36,10 +38,12 @@ public:
     std::function<void(QDialog&)> whileOpen;
 
 private:
-    void Check();
+    void Shown(QWidget& window);
 
     Answer m_answer;
+    QPointer<QDialog> m_progress;
     QTimer m_timer;
+    ShownWindows m_shown{[this](QWidget& window) { Shown(window); }};
 };
 
 class QelSetupTest : public CallerIdServerTest {

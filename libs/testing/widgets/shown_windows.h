@@ -1,0 +1,33 @@
+// Sees every window of the program that is shown, however short its life.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QEvent;
+class QWidget;
+
+// Hands every top-level window to `shown` as it is shown, from an event filter on the whole
+// application: a window that opens and closes between two turns of the event loop (a progress
+// dialog that the failure box replaces, a box the program closes itself) is seen as surely as one
+// that waits for the user, where a timer that looks at the open windows misses it. `shown` runs
+// inside show(), before the window's own show handling: a window that must be running (a modal
+// dialog's loop) before it is acted on is best acted on through a queued call (AfterShowing).
+class ShownWindows final : public QObject {
+public:
+    explicit ShownWindows(std::function<void(QWidget& window)> shown);
+    ~ShownWindows() override;
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QWidget&)> m_shown;
+};
+
+// Runs `act` once the window's showing is done and the event loop turns again (inside a modal
+// dialog's own loop when it runs one); never when the window is gone by then.
+void AfterShowing(QWidget& window, std::function<void()> act);
