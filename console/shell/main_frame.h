@@ -13,6 +13,7 @@
 #include "console/shell/frame_commands.h"
 #include "support/widgets/qtmessagetarget.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -26,6 +27,7 @@
 class Authenticator;
 class CConsoleDoc;
 class CoolMenuManager;
+class DisplayRateRepaints;
 class QAction;
 class QMenu;
 class QShortcut;
@@ -287,6 +289,10 @@ private:
     CMultiplePageView* m_pageView = nullptr;
     ConsoleStatusBar* m_statusBar = nullptr;
     std::unique_ptr<xdocking::CDockingPaneManager> m_paneManager;
+    // The pages' tab icons by icon id, drawn once.
+    std::map<int, QIcon> m_tabAlertIcons;
+    // The window and its floating panes are repainted at a display rate.
+    std::unique_ptr<DisplayRateRepaints> m_repaints;
     QDockWidget* m_dockPane = nullptr;
     CDockPageObjToolBar* m_pDockToolBar = nullptr;
     std::map<int, QPointer<QWidget>> m_logWindows;
