@@ -5,14 +5,72 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/sortheaderctrl.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// The rows' texts, drawn from laid-out texts kept between repaints: a log that fills repaints the
+// same texts again and again, and shaping and eliding each of them anew was most of a repaint.
+// The row's face is the list's (drawRow), and its focus frame spans the row.
+class LaidOutTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        if (area.width() <= 0)
+            return;
+        const QStaticText& laidOut = LaidOut(text, area.width(), option);
+        const int top = area.top() + (area.height() - QFontMetrics(option.font).height()) / 2;
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawStaticText(area.left(), top, laidOut);
+        painter->restore();
+    }
+
+private:
+    // Texts are kept by their width; a list of a thousand rows of a few columns stays well below
+    // the bound, which only keeps a day of changing widths from growing it.
+    static constexpr qsizetype kMostKept = 8192;
+
+    const QStaticText& LaidOut(const QString& text, int width, const QStyleOptionViewItem& option) const
+    {
+        if (option.font != m_font) {
+            m_laidOut.clear();
+            m_font = option.font;
+        }
+        const auto key = std::make_pair(text, width);
+        if (const auto found = m_laidOut.find(key); found != m_laidOut.end())
+            return found.value();
+        if (m_laidOut.size() >= kMostKept)
+            m_laidOut.clear();
+        QStaticText laidOut(QFontMetrics(option.font).elidedText(text, option.textElideMode, width));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), option.font);
+        return m_laidOut.insert(key, laidOut).value();
+    }
+
+    mutable QFont m_font;
+    mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
+};
 
 // The titles of the six titled columns.
 constexpr std::array<unsigned, act_log::kTitledColumns> kTitles{417, 418, 419, 420, 438, 746};
@@ -37,6 +95,7 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
     m_header->viewport()->installEventFilter(this);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
+    setItemDelegate(new LaidOutTextDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
