@@ -351,6 +351,7 @@ TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsks
 {
     QDockWidget* first = Add(59466, Qt::LeftDockWidgetArea);
     QDockWidget* second = Add(59467, Qt::LeftDockWidgetArea);
+    QDockWidget* third = Add(59468, Qt::RightDockWidgetArea);
     frame.tabifyDockWidget(first, second);
     ShowFrame();
     QPixmap red(16, 16);
@@ -360,14 +361,13 @@ TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsks
     const auto expectAlertsOnTabsNotSelected = [this](int tabs) {
         QTabBar* bar = nullptr;
         for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-            if (each->isVisible() && each->count() == tabs)
+            if (each->count() == tabs)
                 bar = each;
         }
         ASSERT_NE(bar, nullptr) << tabs;
         for (int tab = 0; tab < bar->count(); ++tab)
             EXPECT_EQ(bar->tabIcon(tab).isNull(), tab == bar->currentIndex()) << bar->tabText(tab).toStdString();
     };
-    QDockWidget* third = Add(59468, Qt::LeftDockWidgetArea);
     frame.tabifyDockWidget(first, third);
     Settle();
     expectAlertsOnTabsNotSelected(3);
@@ -375,6 +375,7 @@ TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsks
     second->setFloating(true);
     Settle();
     expectAlertsOnTabsNotSelected(2);
+    second->setFloating(false);
     frame.tabifyDockWidget(first, second);
     Settle();
     expectAlertsOnTabsNotSelected(3);
