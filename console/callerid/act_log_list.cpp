@@ -46,17 +46,48 @@ public:
         painter->restore();
     }
 
+    // Every change of the top row's text asks the view for the row's size, which would lay the
+    // row's texts out again; the rows are all one height, and a text's width is kept.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        UseFont(option.font);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        if (m_rowHeight < 0) {
+            QStyleOptionViewItem sample(option);
+            initStyleOption(&sample, index);
+            sample.text = QStringLiteral("Xg");
+            m_rowHeight = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height();
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto width = m_widths.find(text);
+        if (width == m_widths.end()) {
+            if (m_widths.size() >= kMostKept)
+                m_widths.clear();
+            width = m_widths.insert(text, QFontMetrics(option.font).horizontalAdvance(text));
+        }
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return QSize(width.value() + 2 * margin, m_rowHeight);
+    }
+
 private:
+    void UseFont(const QFont& font) const
+    {
+        if (font == m_font)
+            return;
+        m_laidOut.clear();
+        m_widths.clear();
+        m_rowHeight = -1;
+        m_font = font;
+    }
+
     // Texts are kept by their width; a list of a thousand rows of a few columns stays well below
     // the bound, which only keeps a day of changing widths from growing it.
     static constexpr qsizetype kMostKept = 8192;
 
     const QStaticText& LaidOut(const QString& text, int width, const QStyleOptionViewItem& option) const
     {
-        if (option.font != m_font) {
-            m_laidOut.clear();
-            m_font = option.font;
-        }
+        UseFont(option.font);
         const auto key = std::make_pair(text, width);
         if (const auto found = m_laidOut.find(key); found != m_laidOut.end())
             return found.value();
@@ -70,6 +101,8 @@ private:
 
     mutable QFont m_font;
     mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
+    mutable QHash<QString, int> m_widths;
+    mutable int m_rowHeight = -1;
 };
 
 // The titles of the six titled columns.
