@@ -5,14 +5,105 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/sortheaderctrl.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// The rows' texts, drawn from laid-out texts kept between repaints: a log that fills repaints the
+// same texts again and again, and shaping and eliding each of them anew was most of a repaint.
+// The row's face is the list's (drawRow), and its focus frame spans the row.
+class LaidOutTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        if (area.width() <= 0)
+            return;
+        const QStaticText& laidOut = LaidOut(text, area.width(), option);
+        const int top = area.top() + (area.height() - QFontMetrics(option.font).height()) / 2;
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawStaticText(area.left(), top, laidOut);
+        painter->restore();
+    }
+
+    // Every change of the top row's text asks the view for the row's size, which would lay the
+    // row's texts out again; the rows are all one height, and a text's width is kept.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        UseFont(option.font);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        if (m_rowHeight < 0) {
+            QStyleOptionViewItem sample(option);
+            initStyleOption(&sample, index);
+            sample.text = QStringLiteral("Xg");
+            m_rowHeight = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height();
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto width = m_widths.find(text);
+        if (width == m_widths.end()) {
+            if (m_widths.size() >= kMostKept)
+                m_widths.clear();
+            width = m_widths.insert(text, QFontMetrics(option.font).horizontalAdvance(text));
+        }
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return QSize(width.value() + 2 * margin, m_rowHeight);
+    }
+
+private:
+    void UseFont(const QFont& font) const
+    {
+        if (font == m_font)
+            return;
+        m_laidOut.clear();
+        m_widths.clear();
+        m_rowHeight = -1;
+        m_font = font;
+    }
+
+    // Texts are kept by their width; a list of a thousand rows of a few columns stays well below
+    // the bound, which only keeps a day of changing widths from growing it.
+    static constexpr qsizetype kMostKept = 8192;
+
+    const QStaticText& LaidOut(const QString& text, int width, const QStyleOptionViewItem& option) const
+    {
+        UseFont(option.font);
+        const auto key = std::make_pair(text, width);
+        if (const auto found = m_laidOut.find(key); found != m_laidOut.end())
+            return found.value();
+        if (m_laidOut.size() >= kMostKept)
+            m_laidOut.clear();
+        QStaticText laidOut(QFontMetrics(option.font).elidedText(text, option.textElideMode, width));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), option.font);
+        return m_laidOut.insert(key, laidOut).value();
+    }
+
+    mutable QFont m_font;
+    mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
+    mutable QHash<QString, int> m_widths;
+    mutable int m_rowHeight = -1;
+};
 
 // The titles of the six titled columns.
 constexpr std::array<unsigned, act_log::kTitledColumns> kTitles{417, 418, 419, 420, 438, 746};
@@ -37,6 +128,7 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
     m_header->viewport()->installEventFilter(this);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
+    setItemDelegate(new LaidOutTextDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace xdocking {
 
@@ -109,6 +110,12 @@ QDockWidget* CDockingPaneManager::CreatePane(int id, const QString& title, Qt::D
         if (!dock->isFloating())
             Notify(PaneActionDocked, dock);
     });
+    // Whatever forms the tab groups anew, or renames a tab, leaves the tabs to be dressed again.
+    connect(dock, &QDockWidget::dockLocationChanged, this, &CDockingPaneManager::QueueTabIcons);
+    connect(dock, &QDockWidget::topLevelChanged, this, &CDockingPaneManager::QueueTabIcons);
+    connect(dock, &QDockWidget::visibilityChanged, this, &CDockingPaneManager::QueueTabIcons);
+    connect(dock, &QWidget::windowTitleChanged, this, &CDockingPaneManager::QueueTabIcons);
+    QueueTabIcons();
     return dock;
 }
 
@@ -374,6 +381,8 @@ void CDockingPaneManager::SetIcons(const std::map<int, QIcon>& icons)
             dock->setWindowIcon(icon);
     }
     UpdateTabIcons();
+    // Tabs that a pending layout forms are dressed once it has run.
+    QueueTabIcons();
 }
 
 bool CDockingPaneManager::SetPaneColor(int id, const QColor& colour)
@@ -382,7 +391,9 @@ bool CDockingPaneManager::SetPaneColor(int id, const QColor& colour)
     if (pane == nullptr)
         return false;
     pane->colour = colour;
+    m_tabFacesChanged = true;
     UpdateTabIcons();
+    QueueTabIcons();
     return true;
 }
 
@@ -403,14 +414,35 @@ QColor CDockingPaneManager::OwnTabColor(const QString& tabText) const
     return {};
 }
 
-// The frame's tab bars of tabbed panes know their panes only by title.
+// The tab bars are formed by the frame's layout, which runs when the event loop comes to it; the
+// tabs are dressed after it. Nothing here is driven by a layout pass: dressing a tab changes the
+// bar's size hint and so asks for a layout, which must not ask for dressing again.
+void CDockingPaneManager::QueueTabIcons()
+{
+    if (m_tabIconsQueued)
+        return;
+    m_tabIconsQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tabIconsQueued = false;
+            if (QLayout* layout = m_frame.layout())
+                layout->activate();
+            UpdateTabIcons();
+        },
+        Qt::QueuedConnection);
+}
+
+// The frame's tab bars of tabbed panes know their panes only by title. Only what differs from what
+// a tab shows is set, so that dressing tabs that are as they should be changes nothing.
 void CDockingPaneManager::UpdateTabIcons()
 {
+    const bool repaint = std::exchange(m_tabFacesChanged, false);
     for (QTabBar* bar : m_frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
         if (bar->style() != m_tabStyle.get())
             bar->setStyle(m_tabStyle.get());
         // A change of the selected tab moves the alert icon with it.
-        connect(bar, &QTabBar::currentChanged, this, &CDockingPaneManager::UpdateTabIcons, Qt::UniqueConnection);
+        connect(bar, &QTabBar::currentChanged, this, &CDockingPaneManager::QueueTabIcons, Qt::UniqueConnection);
         for (int tab = 0; tab < bar->count(); ++tab) {
             for (const auto& [id, pane] : m_panes) {
                 if (pane.dock.isNull() || pane.dock->windowTitle() != bar->tabText(tab))
@@ -419,14 +451,20 @@ void CDockingPaneManager::UpdateTabIcons()
                 // black or white, whichever reads on the tab's face.
                 const bool selected = tab == bar->currentIndex();
                 const auto icon = m_icons.find(id);
-                bar->setTabIcon(tab, selected || icon == m_icons.end() ? QIcon() : icon->second);
+                const QIcon wanted = selected || icon == m_icons.end() ? QIcon() : icon->second;
+                if (bar->tabIcon(tab).cacheKey() != wanted.cacheKey())
+                    bar->setTabIcon(tab, wanted);
                 const QColor face = bar->palette().color(QPalette::Button);
-                bar->setTabTextColor(tab, selected ? (face.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white))
-                                                   : bar->palette().color(QPalette::ButtonText));
+                const QColor text = selected ? (face.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white))
+                                             : bar->palette().color(QPalette::ButtonText);
+                if (bar->tabTextColor(tab) != text)
+                    bar->setTabTextColor(tab, text);
                 break;
             }
         }
-        bar->update();
+        // The panes' own colours are painted by the bar's style; a new colour needs a new paint.
+        if (repaint)
+            bar->update();
     }
 }
 
@@ -453,17 +491,6 @@ bool CDockingPaneManager::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* press = static_cast<QMouseEvent*>(event);
             return press->button() == Qt::LeftButton && SwallowSeparatorPress(press->position().toPoint());
-        }
-        if (event->type() == QEvent::LayoutRequest && !m_tabIconsQueued) {
-            // The tab bars follow the layout, so their icons and colours are put back after it.
-            m_tabIconsQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_tabIconsQueued = false;
-                    UpdateTabIcons();
-                },
-                Qt::QueuedConnection);
         }
         return false;
     }

@@ -148,6 +148,7 @@ private:
     void ApplyLock(QDockWidget& dock) const;
     void ApplySizes(const Pane& pane) const;
     void RecalcLayout();
+    void QueueTabIcons();
     void UpdateTabIcons();
     std::vector<QDockWidget*> PanesInActivationOrder() const;
 
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<QStyle> m_tabStyle;
     bool m_unlocked = true;
     bool m_tabIconsQueued = false;
+    bool m_tabFacesChanged = false;
     std::string m_snapshot;
 };
 

@@ -443,9 +443,15 @@ void CMainFrame::UpdatePaneTabIcons()
         PaneTabIconIds(CMiscVariables::m_iMenuItemSize, panes, BuildVisibleRecordMap(panes, shown));
     if (!ids)
         return;
+    // Each icon is drawn once: an alert that stays gives its tab the icon it shows, which then
+    // is left alone.
     std::map<int, QIcon> icons;
-    for (const auto& [paneId, iconId] : *ids)
-        icons[static_cast<int>(paneId)] = TabAlertIcon(iconId);
+    for (const auto& [paneId, iconId] : *ids) {
+        const auto [drawn, added] = m_tabAlertIcons.try_emplace(iconId);
+        if (added)
+            drawn->second = TabAlertIcon(iconId);
+        icons[static_cast<int>(paneId)] = drawn->second;
+    }
     m_paneManager->SetIcons(icons);
 }
 

@@ -25,6 +25,7 @@
 #include "support/syserrx.h"
 #include "support/timeinfo.h"
 #include "support/widgets/coolmenu.h"
+#include "support/widgets/display_rate_repaints.h"
 #include "support/widgets/menuresource.h"
 #include "support/widgets/messageboxdlg.h"
 #include "support/widgets/programdialogs.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMoveEvent>
 #include <QShowEvent>
 #include <QResizeEvent>
@@ -142,6 +144,11 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     m_statusBar->Install();
     setMinimumSize(600, 612);
     m_paneManager = std::make_unique<xdocking::CDockingPaneManager>(*this);
+    // A flood of messages changes the activity log and the views with every message; they are
+    // painted together a few times a second, not once a message.
+    m_repaints = std::make_unique<DisplayRateRepaints>([this](const QWidget& window) {
+        return &window == this || (qobject_cast<const QDockWidget*>(&window) && window.parentWidget() == this);
+    });
     InstallPaneKeys();
     InstallMenu();
     SetAccelerators(BuiltInAccelerators());

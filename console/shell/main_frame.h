@@ -14,6 +14,7 @@
 #include "support/timeinfo.h"
 #include "support/widgets/qtmessagetarget.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,6 +28,7 @@
 class Authenticator;
 class CConsoleDoc;
 class CoolMenuManager;
+class DisplayRateRepaints;
 class QAction;
 class QMenu;
 class QShortcut;
@@ -293,6 +295,10 @@ private:
     CMultiplePageView* m_pageView = nullptr;
     ConsoleStatusBar* m_statusBar = nullptr;
     std::unique_ptr<xdocking::CDockingPaneManager> m_paneManager;
+    // The pages' tab icons by icon id, drawn once.
+    std::map<int, QIcon> m_tabAlertIcons;
+    // The window and its floating panes are repainted at a display rate.
+    std::unique_ptr<DisplayRateRepaints> m_repaints;
     QDockWidget* m_dockPane = nullptr;
     CDockPageObjToolBar* m_pDockToolBar = nullptr;
     std::map<int, QPointer<QWidget>> m_logWindows;

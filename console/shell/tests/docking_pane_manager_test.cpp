@@ -314,6 +314,7 @@ TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
     ASSERT_NE(bar, nullptr);
     for (const int selected : {0, 1}) {
         bar->setCurrentIndex(selected);
+        QApplication::processEvents();
         const int other = 1 - selected;
         EXPECT_TRUE(bar->tabIcon(selected).isNull()) << selected;
         EXPECT_FALSE(bar->tabIcon(other).isNull()) << selected;
@@ -321,6 +322,67 @@ TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
         const bool light = bar->palette().color(QPalette::Button).lightnessF() > 0.5;
         EXPECT_EQ(bar->tabTextColor(selected), light ? QColor(Qt::black) : QColor(Qt::white)) << selected;
     }
+}
+
+// Counts the layout requests that reach a widget.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+void Settle()
+{
+    for (int round = 0; round < 50; ++round)
+        QApplication::processEvents();
+}
+
+// Tabs formed after the icons were given (a pane tabbed in, a pane floated out and tabbed back)
+// show them once the frame's layout has run, and a frame left alone asks for no layout again.
+TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsksForNoLayout)
+{
+    QDockWidget* first = Add(59466, Qt::LeftDockWidgetArea);
+    QDockWidget* second = Add(59467, Qt::LeftDockWidgetArea);
+    QDockWidget* third = Add(59468, Qt::RightDockWidgetArea);
+    frame.tabifyDockWidget(first, second);
+    ShowFrame();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    manager.SetIcons({{59466, QIcon(red)}, {59467, QIcon(red)}, {59468, QIcon(red)}});
+
+    const auto expectAlertsOnTabsNotSelected = [this](int tabs) {
+        QTabBar* bar = nullptr;
+        for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+            if (each->count() == tabs)
+                bar = each;
+        }
+        ASSERT_NE(bar, nullptr) << tabs;
+        for (int tab = 0; tab < bar->count(); ++tab)
+            EXPECT_EQ(bar->tabIcon(tab).isNull(), tab == bar->currentIndex()) << bar->tabText(tab).toStdString();
+    };
+    frame.tabifyDockWidget(first, third);
+    Settle();
+    expectAlertsOnTabsNotSelected(3);
+
+    second->setFloating(true);
+    Settle();
+    expectAlertsOnTabsNotSelected(2);
+    second->setFloating(false);
+    frame.tabifyDockWidget(first, second);
+    Settle();
+    expectAlertsOnTabsNotSelected(3);
+
+    LayoutRequests requests(frame);
+    Settle();
+    EXPECT_EQ(requests.count, 0);
 }
 
 TEST_F(DockingPaneManagerTest, TabsNotSelectedShowTheirPanesOwnColour)

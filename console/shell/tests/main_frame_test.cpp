@@ -760,6 +760,33 @@ TEST_F(MainFrameTest, ThePagesPanesFollowTheDocumentsPages)
     EXPECT_EQ(dynamic_cast<QWidget*>(north)->parentWidget(), static_cast<QWidget*>(frame.PageView()));
 }
 
+// A configuration of three pages, tabbed together beside the docked panes, shown and left alone:
+// once the first layout has run, the frame asks for no layout while nothing changes.
+TEST_F(MainFrameTest, AFrameWithTabbedPagesAtRestAsksForNoLayout)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    for (const char* name : {"Radio", "Phones", "Alerts"})
+        ASSERT_NE(document.CreatePage(name, 100), nullptr);
+    shell.LoadPaneLayout({});
+    frame.show();
+    Pump();
+    const QList<QTabBar*> bars = frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(std::any_of(bars.begin(), bars.end(), [](const QTabBar* bar) { return bar->count() == 3; }));
+
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    frame.installEventFilter(&requests);
+    Pump();
+    frame.removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
+}
+
 TEST_F(MainFrameTest, ClosingAPagesPaneDeletesItsPageWhenAllowed)
 {
     pSizeInfo_G = new SizeInfo(frame);
