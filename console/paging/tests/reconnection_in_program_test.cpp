@@ -587,7 +587,14 @@ TEST_F(ReconnectionInProgramTest, APromptOpenAsTheLinkGoesEndsCancelledAtTheLogo
         watch.stop();
     };
     const std::vector<LoginSeen> logins = RunThroughLinkLosses(promptAsTheLinkGoes);
-    ExpectEveryLoginShowsTheFile(logins, false);
+    ASSERT_EQ(logins.size(), static_cast<std::size_t>(kLinkLosses + 1)) << "logged in after every loss";
+    // The first log-in is looked at once its link went.
+    for (std::size_t at = 1; at < logins.size(); ++at) {
+        SCOPED_TRACE("log-in " + std::to_string(at + 1));
+        EXPECT_TRUE(logins[at].loggedIn);
+        EXPECT_EQ(logins[at].pagePanesShown, 3);
+        EXPECT_FALSE(logins[at].unlocked);
+    }
     EXPECT_EQ(answers, std::vector<int>{1}) << "the prompt ended as cancelled";
     EXPECT_FALSE(openAtTheNextLogin) << "the prompt was still open at the next log-in";
 }
