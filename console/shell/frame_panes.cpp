@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -244,6 +245,7 @@ void CMainFrame::RemovePane(QDockWidget* dock)
 void CMainFrame::RemoveAllPanes()
 {
     StopFittingDefaultPanes();
+    m_layoutAtWholeSize.clear();
     // The panes go without the closing notices: their pages stay the document's.
     DetachToolBarPane();
     for (const int id : m_paneManager->PaneIds())
@@ -303,6 +305,7 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
     // layout items as they were: a pane removed or added before then leaves it pointing at freed
     // items, which the window's next layout pass takes up. So the hidden window takes its layout
     // as a normal window of the size it is going to have, and gets its state back afterwards.
+    m_layoutAtWholeSize.clear();
     const Qt::WindowStates state = windowState();
     const Qt::WindowStates whole = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (isVisible() || !(state & whole)) {
@@ -323,12 +326,69 @@ void CMainFrame::LoadPaneLayout(const std::string& path)
     setGeometry(finalSize);
     m_restoringGeometry = false;
     ApplyPaneLayout(path);
+    // Back at its normal rectangle, the window lays the panes out into that at its next layout
+    // pass, and the growth to its whole size then goes to the client view alone. So the layout as
+    // it is at the whole size is kept, and taken again once the window is shown at its size. The
+    // default layout follows the window's size by itself.
+    if (!m_fitDefaultPanes)
+        m_layoutAtWholeSize = saveState(kPaneLayoutVersion);
     m_restoringGeometry = true;
     setGeometry(normal);
     setWindowState(state);
     m_restoringGeometry = false;
     m_lockedGeometry = geometry();
     m_lockedState = windowState();
+}
+
+void CMainFrame::QueueLayoutAtWholeSize()
+{
+    if (m_layoutAtWholeSize.isEmpty() || m_layoutAtWholeSizeQueued || !isVisible())
+        return;
+    m_layoutAtWholeSizeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutAtWholeSizeQueued = false;
+            ApplyLayoutAtWholeSize();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::ApplyLayoutAtWholeSize()
+{
+    if (m_layoutAtWholeSize.isEmpty() || !isVisible() || isMinimized())
+        return;
+    // Shown normal, or with panes a supervisor may arrange, the layout is the user's from now on.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || m_paneManager->PanesUnlocked()) {
+        m_layoutAtWholeSize.clear();
+        return;
+    }
+    // Shown, the window lays the layout out at once: Qt keeps no copy of it.
+    restoreState(m_layoutAtWholeSize, kPaneLayoutVersion);
+    KeepFloatingPanesOwned();
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    UpdatePaneTabIcons();
+    // Still the layout as loaded: no change to save.
+    m_paneManager->TakeLayoutSnapshot();
+}
+
+void CMainFrame::KeepFloatingPanesOwned()
+{
+    // A floating pane restored while the window had no window of the window system yet belongs
+    // to none: the window system would stack the window, shown after it, over it.
+    QWindow* own = windowHandle();
+    if (own == nullptr)
+        return;
+    for (const int id : m_paneManager->PaneIds()) {
+        QDockWidget* dock = m_paneManager->FindPane(id);
+        if (dock == nullptr || !dock->isFloating())
+            continue;
+        if (dock->windowHandle() == nullptr)
+            dock->winId();
+        if (QWindow* window = dock->windowHandle(); window != nullptr && window->transientParent() != own)
+            window->setTransientParent(own);
+    }
 }
 
 void CMainFrame::ApplyPaneLayout(const std::string& path)
@@ -346,6 +406,7 @@ void CMainFrame::ApplyPaneLayout(const std::string& path)
         const QByteArray before = saveState(kPaneLayoutVersion);
         if (converter.ConvertWorkspace(path, m_document.GetPaneMap())) {
             KeepWindowsOnScreen();
+            KeepFloatingPanesOwned();
             StopFittingDefaultPanes();
             SetPanesUnlocked(LayoutReconfigMode_G);
             UpdatePaneTabIcons();
@@ -373,6 +434,7 @@ void CMainFrame::ApplyPaneLayout(const std::string& path)
             m_defaultLayoutFile = path;
     }
     KeepWindowsOnScreen();
+    KeepFloatingPanesOwned();
     SetPanesUnlocked(LayoutReconfigMode_G);
     UpdatePaneTabIcons();
     m_paneManager->TakeLayoutSnapshot();
@@ -398,13 +460,18 @@ void CMainFrame::KeepWindowsOnScreen()
 
 // The window system's frame around the window may be known only once the window is on the screen,
 // after its placement: when that frame leaves the title bar off the screen, the window moves in.
+// A placement that counted no frame, as none was known yet, is made good once it is: the whole
+// frame, its border included, goes into the work area.
 void CMainFrame::KeepTitleBarOnScreen()
 {
     if (m_restoringGeometry || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
     const QRect outer = frameGeometry();
+    const bool wholeFrame = m_placedWithoutFrame && outer != geometry();
+    if (wholeFrame)
+        m_placedWithoutFrame = false;
     const QRect area = WorkAreaHoldingMost(outer);
-    if (area.isEmpty() || area.contains(outer.topLeft()))
+    if (area.isEmpty() || (wholeFrame ? area.contains(outer) : area.contains(outer.topLeft())))
         return;
     const QRect fitted = FrameOnScreen(*this);
     const QRect inner = geometry();
@@ -427,8 +494,10 @@ bool CMainFrame::IsLayoutChanged() const
 void CMainFrame::SetPanesUnlocked(bool unlocked)
 {
     // Once the panes may be arranged, their sizes are the user's.
-    if (unlocked)
+    if (unlocked) {
         StopFittingDefaultPanes();
+        m_layoutAtWholeSize.clear();
+    }
     m_paneManager->SetPanesUnlocked(unlocked);
 }
 

@@ -466,6 +466,19 @@ void FrameShellService::EndAllDialogs()
             dialog->reject();
         }
     }
+    // Any other modal dialog over the main window (a credential prompt, a command's question)
+    // belongs to the session that ends: nothing typed in it may act on the next one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog == nullptr || dialog == pDlg_LoginDialog_G || !dialog->isVisible() || !dialog->isModal())
+            continue;
+        for (const QWidget* owner = dialog->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+            if (owner == &m_frame) {
+                dialog->reject();
+                break;
+            }
+        }
+    }
 }
 
 std::optional<FileDialogChoice> FrameShellService::RunFileDialog(const std::string& folder, const std::string& extension,

@@ -533,6 +533,7 @@ void CMainFrame::CloseOpenMenus()
 
 void CMainFrame::ApplyPlacement(const QRect& restored, bool maximized)
 {
+    m_placedWithoutFrame = frameGeometry() == geometry();
     m_restoringGeometry = true;
     // The restored rectangle is the window's while it is normal: a maximized window leaves that
     // state for a moment, so that the rectangle is the one it comes back to.
@@ -552,6 +553,8 @@ void CMainFrame::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     m_lockedGeometry = geometry();
     m_lockedState = windowState();
+    KeepFloatingPanesOwned();
+    QueueLayoutAtWholeSize();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)
@@ -566,6 +569,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     KeepLockedGeometry();
+    QueueLayoutAtWholeSize();
 }
 
 void CMainFrame::changeEvent(QEvent* event)

@@ -14,6 +14,7 @@
 #include "support/timeinfo.h"
 #include "support/widgets/qtmessagetarget.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -258,6 +259,14 @@ private:
     // work area of the screen that holds most of it, title bar included; the window too when its
     // title bar is off the screen.
     void KeepWindowsOnScreen();
+    // The layout a hidden window that is to be maximized or full screen took at that size, laid
+    // out again once the window shows at its size; each further size it takes while so and
+    // locked lays it out again too. Forgotten at the next layout, or once the window shows
+    // normal or its panes may be arranged.
+    void QueueLayoutAtWholeSize();
+    void ApplyLayoutAtWholeSize();
+    // Every floating pane is owned by the window, so that the window system keeps it above it.
+    void KeepFloatingPanesOwned();
     // The default layout shares the window out: the page history its 300 pixels and the activity
     // log the rest of the top row, that row a quarter of the window's height (150 pixels at
     // least), the page panes what the client view leaves. It keeps doing so as the window is
@@ -317,8 +326,12 @@ private:
     QRect m_normalRect;
     Qt::WindowStates m_lockedState = Qt::WindowNoState;
     bool m_restoringGeometry = false;
+    // The last placement counted no frame of the window system's: none was known yet.
+    bool m_placedWithoutFrame = false;
     bool m_fitDefaultPanes = false;
     bool m_defaultPaneFitQueued = false;
+    QByteArray m_layoutAtWholeSize;
+    bool m_layoutAtWholeSizeQueued = false;
     std::string m_defaultLayoutFile;
 };
 

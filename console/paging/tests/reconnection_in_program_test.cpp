@@ -23,21 +23,31 @@
 #include "console/testing/peer_endpoint.h"
 #include "console/views/console_object_views.h"
 #include "support/user_config_login_manager.h"
+#include "support/widgets/askusercredential.h"
 #include "support/widgets/controlid.h"
 #include "testing/eventually.h"
+#include "testing/widgets/offscreen_child.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
 
 namespace reconnection_in_program_test {
 
@@ -48,6 +58,9 @@ using Bytes = PeerEndpoint::Bytes;
 constexpr int kConsoleId = 2;
 constexpr int kLinkLosses = 3;
 constexpr const char* kConfigurationName = "dispatcher.cfg";
+constexpr const char* kLayoutName = "dispatcher.wsp";
+// Set in the child process that runs a test on a screen of a dispatcher's size.
+constexpr const char* kChildMark = "QVS_RECONNECTION_TEST_CHILD";
 
 void Pump()
 {
@@ -139,6 +152,83 @@ struct LoginSeen {
     bool unlocked = false;
 };
 
+QString Describe(const QRect& rect)
+{
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QRect OnScreen(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// Where a log-in put the window, every pane and every view of the pages, on the screen, one line
+// each; and whether each floating pane is owned by the window, so that it stays above it.
+struct Placement {
+    std::vector<std::string> lines;
+    std::map<int, bool> floatingOwned;
+    int pageAreaWidth = 0;
+};
+
+// The offscreen platform has no window manager: a window shown again maximized keeps the size it
+// had while hidden. A window manager maximizes it once it is mapped, and so does this.
+void MaximizeAsAWindowManagerWould(CMainFrame& frame)
+{
+    if (!frame.isMaximized() || frame.screen() == nullptr || frame.frameGeometry() == frame.screen()->availableGeometry())
+        return;
+    frame.setWindowState(frame.windowState() & ~Qt::WindowMaximized);
+    frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
+}
+
+// `normal` is the window's normal rectangle as the log-in left it.
+Placement Place(CMainFrame& frame, const QRect& normal)
+{
+    Placement placement;
+    const auto add = [&placement](const QString& line) { placement.lines.push_back(line.toStdString()); };
+    add("window " + Describe(frame.geometry()) + (frame.isMaximized() ? " maximized" : "") +
+        (frame.isMinimized() ? " minimized" : "") + ", normal " + Describe(normal));
+    xdocking::CDockingPaneManager& panes = frame.PaneManager();
+    // A pane tabbed behind another is kept out of the window, where nobody sees it.
+    const auto shown = [&frame](const QDockWidget& pane) {
+        return pane.isVisible() &&
+               (pane.isFloating() || frame.rect().intersects(QRect(pane.mapTo(&frame, QPoint(0, 0)), pane.size())));
+    };
+    std::set<int> shownPanes;
+    for (const int id : panes.PaneIds()) {
+        const QDockWidget* pane = panes.FindPane(id);
+        if (pane == nullptr || !shown(*pane))
+            continue;
+        shownPanes.insert(id);
+        add(QString("pane %1 %2%3").arg(id).arg(Describe(OnScreen(*pane))).arg(pane->isFloating() ? " floating" : ""));
+        if (pane->isFloating()) {
+            const QWindow* window = pane->windowHandle();
+            placement.floatingOwned[id] = window != nullptr && frame.windowHandle() != nullptr &&
+                                          window->transientParent() == frame.windowHandle();
+        }
+    }
+    for (const auto& [paneId, page] : pDocument_G->GetPaneMap()) {
+        if (const auto* window = dynamic_cast<const QWidget*>(page); window && paneId == 59466)
+            placement.pageAreaWidth = window->width();
+        if (shownPanes.count(static_cast<int>(paneId)) == 0)
+            continue;
+        int index = 0;
+        for (PageObjectView* view : page->PageObjects()) {
+            if (const auto* widget = dynamic_cast<const QWidget*>(view); widget && widget->isVisible())
+                add(QString("page %1 view %2 %3").arg(paneId).arg(index).arg(Describe(OnScreen(*widget))));
+            ++index;
+        }
+    }
+    return placement;
+}
+
+std::string Lines(const Placement& placement)
+{
+    std::ostringstream text;
+    for (const std::string& line : placement.lines)
+        text << line << "\n";
+    return text.str();
+}
+
 class ReconnectionInProgramTest : public ::testing::Test, public ProgramFolders {
 protected:
     ReconnectionInProgramTest() : ProgramFolders("qvs-reconnection")
@@ -223,6 +313,12 @@ protected:
             ++downloads;
             DownloadWithAutoLogin();
         };
+        // The electronics go away and come back: the console must log in again.
+        loseLink = [&] {
+            CMainFrame::SetLoginShownHook(atLoginDialog);
+            peer.reset();
+            EXPECT_TRUE(OpenPeer());
+        };
         // Each log-in is taken up once its download ended in it and the frame shows.
         QTimer driver;
         driver.setInterval(10);
@@ -247,10 +343,9 @@ protected:
                 pDocument_G->ExitProgram();
                 return;
             }
-            // The electronics go away and come back: the console must log in again.
-            CMainFrame::SetLoginShownHook(atLoginDialog);
-            peer.reset();
-            EXPECT_TRUE(OpenPeer());
+            if (std::exchange(linkLostAtLogin, false))
+                return;
+            loseLink();
         });
         CMainFrame::SetLoginShownHook(atLoginDialog);
         EXPECT_TRUE(program.InitInstance());
@@ -271,6 +366,7 @@ protected:
         driver.stop();
         program.ExitInstance();
         CMainFrame::SetLoginShownHook({});
+        loseLink = {};
         peer.reset();
         return logins;
     }
@@ -291,11 +387,68 @@ protected:
         }
     }
 
+    // The user's configuration saved in the placement state `state` ("MAXIMIZED" or "NORMAL"),
+    // without a layout file yet.
+    void WriteConfiguration(const std::string& state) const
+    {
+        std::vector<std::string> lines = kConfiguration;
+        lines[5] = state;
+        WriteUtf16File(ConfigFolder() + "/" + kConfigurationName, lines);
+        std::filesystem::remove(ConfigFolder() + "/" + kLayoutName);
+    }
+
+    // Runs the program through the link losses; at each log-in, once the window has taken its
+    // place, `atLogin` runs, then where everything is gets read, then `beforeLoss` runs.
+    std::vector<Placement> PlacementsThroughLinkLosses(const std::function<void(CMainFrame&, int login)>& atLogin,
+                                                       const std::function<void(CMainFrame&, int login)>& beforeLoss)
+    {
+        std::vector<Placement> placements;
+        const auto settle = [] {
+            // The window system's answers to the showing come as events, and so do the layout
+            // passes they start.
+            for (int round = 0; round < 5; ++round)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+        };
+        const std::vector<LoginSeen> logins = RunThroughLinkLosses([&](CConsoleApp& program, int login) {
+            CMainFrame& frame = *program.MainFrame();
+            settle();
+            const QRect normal = frame.normalGeometry();
+            MaximizeAsAWindowManagerWould(frame);
+            settle();
+            if (atLogin)
+                atLogin(frame, login);
+            settle();
+            placements.push_back(Place(frame, login == 1 && atLogin ? frame.normalGeometry() : normal));
+            if (beforeLoss)
+                beforeLoss(frame, login);
+        });
+        EXPECT_EQ(logins.size(), static_cast<std::size_t>(kLinkLosses + 1)) << "logged in after every loss";
+        return placements;
+    }
+
+    // Every log-in put everything where the first log-in of the first run put it; a floating
+    // pane is owned by the window each time.
+    static void ExpectAsTheFirstLogin(const std::vector<Placement>& placements, const Placement& first,
+                                      const std::string& run)
+    {
+        for (std::size_t at = 0; at < placements.size(); ++at) {
+            SCOPED_TRACE(run + ", log-in " + std::to_string(at + 1));
+            EXPECT_EQ(Lines(placements[at]), Lines(first));
+            EXPECT_EQ(placements[at].pageAreaWidth, first.pageAreaWidth) << "the page area's width";
+            for (const auto& [id, owned] : placements[at].floatingOwned)
+                EXPECT_TRUE(owned) << "floating pane " << id << " is not owned by the window";
+        }
+    }
+
     ChannelControlProvider channelControl;
     ConsoleObjectViews objectViews;
     CallerIdSubsystem callerId;
     PagingSubsystem paging;
     std::unique_ptr<PeerEndpoint> peer;
+    // While the program runs: the link goes, and the electronics are back for the next log-in.
+    std::function<void()> loseLink;
+    // Set at a log-in that lost the link itself.
+    bool linkLostAtLogin = false;
 };
 
 // The operator has the paging and speed-dial windows open when the link goes: the log-out puts
@@ -387,6 +540,159 @@ TEST_F(ReconnectionInProgramTest, ASupervisorsUnlockedAndSavedLayoutComesBackAft
         EXPECT_TRUE(arrangements[at].pageFloats);
         EXPECT_TRUE(arrangements[at].logTabbedWithPage);
         EXPECT_TRUE(arrangements[at].barOnTheLeft);
+    }
+}
+
+
+// The link goes while a prompt of the session (here a credential prompt over the window, as
+// Edit > Allow Layout Reconfiguration opens for an operator) is open: the log-out ends it as
+// cancelled, before the next log-in, and nothing typed into it reaches the next session.
+TEST_F(ReconnectionInProgramTest, APromptOpenAsTheLinkGoesEndsCancelledAtTheLogout)
+{
+    std::vector<int> answers;
+    bool openAtTheNextLogin = false;
+    const auto promptAsTheLinkGoes = [&](CConsoleApp& program, int login) {
+        if (login != 1)
+            return;
+        CMainFrame& frame = *program.MainFrame();
+        // Should the prompt outlive the log-out, the next log-in finds it still open, and ends it.
+        bool loggedOut = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (CMiscVariables::m_iConfigPhase != 3) {
+                loggedOut = true;
+                return;
+            }
+            if (!loggedOut || !frame.isVisible() || pDlg_LoginDialog_G != nullptr)
+                return;
+            watch.stop();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible() &&
+                                                                   FindControl<QLineEdit>(*dialog, IDC_CREDENTIAL_USER)) {
+                    openAtTheNextLogin = true;
+                    FindControl<QLineEdit>(*dialog, IDC_CREDENTIAL_USER)->setText("typed before the loss");
+                    dialog->accept();
+                }
+            }
+        });
+        watch.start();
+        linkLostAtLogin = true;
+        QTimer::singleShot(0, [this] { loseLink(); });
+        CredentialBuffer user;
+        CredentialBuffer domain;
+        CredentialBuffer password;
+        answers.push_back(ConsoleServices::Shell().AskCredential(user, domain, password,
+                                                                 "Please enter the supervisor's username and password", " "));
+        watch.stop();
+    };
+    const std::vector<LoginSeen> logins = RunThroughLinkLosses(promptAsTheLinkGoes);
+    ASSERT_EQ(logins.size(), static_cast<std::size_t>(kLinkLosses + 1)) << "logged in after every loss";
+    // The first log-in is looked at once its link went.
+    for (std::size_t at = 1; at < logins.size(); ++at) {
+        SCOPED_TRACE("log-in " + std::to_string(at + 1));
+        EXPECT_TRUE(logins[at].loggedIn);
+        EXPECT_EQ(logins[at].pagePanesShown, 3);
+        EXPECT_FALSE(logins[at].unlocked);
+    }
+    EXPECT_EQ(answers, std::vector<int>{1}) << "the prompt ended as cancelled";
+    EXPECT_FALSE(openAtTheNextLogin) << "the prompt was still open at the next log-in";
+}
+
+// The tests below run in a child process on a 1920 x 1080 screen: the configuration's normal
+// rectangle (1,200 x 900) is smaller than the screen, as on a dispatcher's desk.
+bool PassesOnAWideScreen(const std::filesystem::path& folder, const char* test)
+{
+    return test_util::PassesInOffscreenChild(folder, test_util::kWideOffscreenScreen,
+                                             std::string("ReconnectionInProgramTest.") + test, kChildMark);
+}
+
+// A configuration saved maximized: every log-in after a lost link lays the window, its page
+// panes and every view out as the first log-in did, and so does a new start with the layout file
+// the first run wrote.
+TEST_F(ReconnectionInProgramTest, AMaximizedWindowIsLaidOutAsAtTheFirstLoginAfterEveryLossAndARestart)
+{
+    EXPECT_TRUE(PassesOnAWideScreen(root.path(), "DISABLED_MaximizedThroughLossesAndARestart"))
+        << "the child's output tells what differed";
+}
+
+TEST_F(ReconnectionInProgramTest, DISABLED_MaximizedThroughLossesAndARestart)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080));
+    WriteConfiguration("MAXIMIZED");
+    const std::vector<Placement> first = PlacementsThroughLinkLosses({}, {});
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(std::filesystem::exists(ConfigFolder() + "/" + kLayoutName)) << "the program wrote its layout file";
+    EXPECT_NE(Lines(first.front()).find("maximized"), std::string::npos);
+    EXPECT_GT(first.front().pageAreaWidth, 1800) << "the pages take the screen's width";
+    ExpectAsTheFirstLogin(first, first.front(), "first run");
+    ExpectAsTheFirstLogin(PlacementsThroughLinkLosses({}, {}), first.front(), "new start");
+}
+
+// A supervisor floats a page and saves the configuration at the first log-in: after every lost
+// link, and at a new start, the page floats where it was saved, owned by the window, so that the
+// window system keeps it above the window; the rest is laid out as after the save.
+TEST_F(ReconnectionInProgramTest, AFloatedPageComesBackAboveTheWindowAfterEveryLossAndARestart)
+{
+    EXPECT_TRUE(PassesOnAWideScreen(root.path(), "DISABLED_FloatedPageThroughLossesAndARestart"))
+        << "the child's output tells what differed";
+}
+
+TEST_F(ReconnectionInProgramTest, DISABLED_FloatedPageThroughLossesAndARestart)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    WriteConfiguration("MAXIMIZED");
+    const auto floatAndSave = [](CMainFrame& frame, int login) {
+        if (login != 1)
+            return;
+        EXPECT_TRUE(frame.OnAllowLayoutReconfiguration());
+        QDockWidget* phones = frame.PaneManager().FindPane(59467);
+        ASSERT_NE(phones, nullptr);
+        phones->setFloating(true);
+        phones->setGeometry(700, 450, 900, 500);
+        Pump();
+        EXPECT_TRUE(pDocument_G->SaveConfiguration());
+    };
+    const std::vector<Placement> first = PlacementsThroughLinkLosses(floatAndSave, {});
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(Lines(first.front()).find("pane 59467 700,450 900x500 floating"), std::string::npos)
+        << Lines(first.front());
+    EXPECT_EQ(first.front().floatingOwned.size(), 1u);
+    ExpectAsTheFirstLogin(first, first.front(), "first run");
+    ExpectAsTheFirstLogin(PlacementsThroughLinkLosses({}, {}), first.front(), "new start");
+}
+
+// The window saved normal, or saved maximized, and minimized by the dispatcher before each link
+// loss: each log-in puts it back as the file says, as the first log-in did.
+TEST_F(ReconnectionInProgramTest, EveryPlacementStateIsTheFilesAgainAfterEveryLoss)
+{
+    EXPECT_TRUE(PassesOnAWideScreen(root.path(), "DISABLED_PlacementStatesThroughLosses"))
+        << "the child's output tells what differed";
+}
+
+TEST_F(ReconnectionInProgramTest, DISABLED_PlacementStatesThroughLosses)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    const struct {
+        const char* state;
+        bool minimizedAtLoss;
+    } cases[] = {{"NORMAL", false}, {"NORMAL", true}, {"MAXIMIZED", true}};
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.state) + (c.minimizedAtLoss ? ", minimized at each loss" : "");
+        SCOPED_TRACE(name);
+        WriteConfiguration(c.state);
+        const auto minimize = [&c](CMainFrame& frame, int) {
+            if (c.minimizedAtLoss)
+                frame.showMinimized();
+        };
+        const std::vector<Placement> placements = PlacementsThroughLinkLosses({}, minimize);
+        ASSERT_FALSE(placements.empty());
+        EXPECT_EQ(Lines(placements.front()).find("maximized") != std::string::npos, std::string(c.state) == "MAXIMIZED");
+        ExpectAsTheFirstLogin(placements, placements.front(), name);
     }
 }
 

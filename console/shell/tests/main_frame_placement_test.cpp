@@ -16,14 +16,12 @@
 #include "console/shell/shell_strings.h"
 #include "support/stdiofileex.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/offscreen_child.h"
 
 #include <QApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,27 +126,10 @@ protected:
 // text; true when its cases passed there.
 bool PassesOnScreens(const std::filesystem::path& folder, const std::string& screens, const char* test)
 {
-    const std::string json = (folder / "screens.json").string();
-    test_util::write_file(json, R"({"screens": [)" + screens + "]}");
-    const std::string platform = "offscreen:configfile=" + json;
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string filter = std::string("--gtest_filter=MainFramePlacementTest.") + test;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        ::setenv(kChildMark, "1", 1);
-        ::execl(program.c_str(), program.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (child < 0)
-        return false;
-    int status = -1;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return test_util::PassesInOffscreenChild(folder, screens, std::string("MainFramePlacementTest.") + test, kChildMark);
 }
 
-constexpr const char* kWideScreen =
-    R"({"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+constexpr const char* kWideScreen = test_util::kWideOffscreenScreen;
 constexpr const char* kSecondScreen =
     R"({"name": "second", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
 
@@ -249,6 +230,32 @@ TEST_F(MainFramePlacementTest, DISABLED_PlacementOnTheScreenOfTheChild)
     Pump();
     EXPECT_TRUE(frame.isMaximized());
     EXPECT_EQ(frame.normalGeometry(), QRect(192, 108, 1536, 864));
+}
+
+
+// Placed against the right and bottom edges before it was ever shown, when the window system's
+// frame around it is not known yet: once shown, its frame, border included, lies in the work area.
+TEST_F(MainFramePlacementTest, APlacementMadeBeforeTheFrameIsKnownKeepsTheFrameOnTheScreen)
+{
+    EXPECT_TRUE(PassesOnScreens(root.path(), kWideScreen, "DISABLED_PlacementAgainstTheEdgesBeforeShowing"))
+        << "the cases failed in the child; its output tells which";
+}
+
+TEST_F(MainFramePlacementTest, DISABLED_PlacementAgainstTheEdgesBeforeShowing)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    const std::string path = root / "Corner.cfg";
+    WriteHeader(path, "1120 380 1920 1080", "NORMAL");
+    ASSERT_TRUE(document.LoadConfigurationFile(path));
+    frame.show();
+    Pump();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = frame.frameGeometry();
+    ASSERT_NE(outer, frame.geometry()) << "the platform frames the window";
+    EXPECT_EQ(outer.x() + outer.width(), area.x() + area.width());
+    EXPECT_EQ(outer.y() + outer.height(), area.y() + area.height());
+    EXPECT_EQ(frame.size(), QSize(800, 700));
 }
 
 }  // namespace

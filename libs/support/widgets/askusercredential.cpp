@@ -169,10 +169,11 @@ QString CaptionText(const char* caption)
 {
     if (caption) {
         QString text = QString::fromUtf8(caption);
-        if (text.size() <= kMaxCaptionChars)
+        if (text.size() <= kMaxCaptionChars && !text.trimmed().isEmpty())
             return text;
     }
-    return QString(QLatin1String(""));
+    // A prompt's window always says what it is, whatever its caller gave.
+    return QStringLiteral("User Credentials");
 }
 
 int Prompt(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password, const char* message,

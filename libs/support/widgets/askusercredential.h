@@ -19,8 +19,8 @@ inline constexpr int IDC_CREDENTIAL_PASSWORD = 1003;  // the password field
 
 // Zeroes the three buffers, then asks for a user name and password. `message` (UTF-8) is shown
 // above the fields; null or longer than 32767 characters, it is "Please enter your user name
-// and password". `caption` (UTF-8) is the dialog's title; null or longer than 128 characters,
-// the title is empty. `parent` may be null.
+// and password". `caption` (UTF-8) is the dialog's title; null, longer than 128 characters or
+// blank, the title is "User Credentials". `parent` may be null.
 //
 // The prompt has no domain field: the domain comes back empty unless the user name carries one
 // ("DOMAIN\name" or "name@domain"), which is then split off.

@@ -204,9 +204,10 @@ TEST(AskUserCredential, FieldsStartEmptyAndThePasswordIsMasked)
     });
 }
 
-TEST(AskUserCredential, MessageAndCaptionFallBackWhenMissingOrTooLong)
+TEST(AskUserCredential, MessageAndCaptionFallBackWhenMissingTooLongOrBlank)
 {
     const QString defaultMessage = QStringLiteral("Please enter your user name and password");
+    const QString defaultCaption = QStringLiteral("User Credentials");
     const std::string longestMessage(32767, 'm');
     const std::string tooLongMessage(32768, 'm');
     const std::string longestCaption(128, 'c');
@@ -220,8 +221,10 @@ TEST(AskUserCredential, MessageAndCaptionFallBackWhenMissingOrTooLong)
     const Case cases[] = {
         {"Log on as a supervisor", "Supervisor", QStringLiteral("Log on as a supervisor"),
          QStringLiteral("Supervisor")},
-        {nullptr, nullptr, defaultMessage, QString()},
-        {tooLongMessage.c_str(), tooLongCaption.c_str(), defaultMessage, QString()},
+        {nullptr, nullptr, defaultMessage, defaultCaption},
+        {tooLongMessage.c_str(), tooLongCaption.c_str(), defaultMessage, defaultCaption},
+        {"Log on as a supervisor", " ", QStringLiteral("Log on as a supervisor"), defaultCaption},
+        {"Log on as a supervisor", "", QStringLiteral("Log on as a supervisor"), defaultCaption},
         {longestMessage.c_str(), longestCaption.c_str(), QString::fromStdString(longestMessage),
          QString::fromStdString(longestCaption)},
     };
