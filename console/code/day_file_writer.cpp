@@ -245,7 +245,7 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
         char* end = std::copy(lead.begin(), lead.end(), start);
         m_lineEnds.clear();
         for (std::size_t i = written; i < last; ++i) {
-            end = put_utf16_lines(end, LocalLine(i));
+            end = put_utf16_record(end, LocalLine(i));
             m_lineEnds.push_back(static_cast<std::size_t>(end - start));
         }
         const std::string_view bytes(start, static_cast<std::size_t>(end - start));

@@ -267,6 +267,41 @@ TEST_F(DayFileWriterTest, AWriteThatCannotBeTakenBackKeepsItsWholeLinesAndTheRes
     EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 8));
 }
 
+// A record's text may hold line breaks (a name from a peer, a pasted text): each is one line of
+// its file all the same, so that a write cut inside it, which the disk would not let be taken
+// back, leaves no line end in the middle of a record for the next pass to cut to.
+TEST_F(DayFileWriterTest, ARecordWithLineBreaksIsOneLineAndACutInsideItLeavesNoFragment)
+{
+    class NoTakingBack : public test_util::FillingDisk {
+    public:
+        int Truncate(int, std::int64_t) override
+        {
+            errno = EIO;
+            return -1;
+        }
+    } disk;
+    const DayFileDate date{2027, 3, 4};
+    const std::vector<std::string> texts = {"Call\r\nfrom Tower", "Lost\nlink\n", "\rAlarm\rreset", "Plain"};
+    DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
+    writer.SetFileCalls(disk);
+    writer.Queue(DayFileLine{"20270304.DAY", date, texts[3]});
+    writer.WritePass();
+
+    // Room up to just beyond the first break of the first text.
+    disk.SetRoom(static_cast<std::int64_t>(Utf16("Call\r\n").size() + 2));
+    for (const std::string& text : texts)
+        writer.Queue(DayFileLine{"20270304.DAY", date, text});
+    writer.WritePass();
+    EXPECT_EQ(writer.PendingCount(), texts.size());
+
+    class Healthy : public FileCalls {} healthy;
+    writer.SetFileCalls(healthy);
+    writer.WritePass();
+    EXPECT_EQ(Lines(read_file(DayFile())),
+              (std::vector<std::string>{"Day file header", "=====", "Plain", "Call  from Tower", "Lost link ",
+                                        " Alarm reset", "Plain"}));
+}
+
 TEST_F(DayFileWriterTest, ADiskWithRoomForPartOfTheKeptLinesTakesThoseThatFitInOrderAndTheRestLater)
 {
     // Sixty records of about 2 KB each (131 KB) wait for a full disk; then it has room for the
