@@ -288,6 +288,9 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
     const std::string& helper = installed.Path();
     ASSERT_FALSE(helper.empty());
     const TestBuildFolder testBuild;
+    // The guess at the gate keeps its turn as long as the test holds the gate (the limit of a
+    // check's hold has its own test).
+    test_util::write_file(build::kHoldLimitFile, std::to_string(kLimit.count()));
     Children children;
 
     Descriptor gate{::open(testBuild.gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
