@@ -267,6 +267,35 @@ bool MakeStarved()
            ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIdleIoClass) == 0;
 }
 
+// The two users and the setuid copy of the tests' build of the helper, with its folder prepared.
+class PasswordCheckHelperTurns : public ::testing::Test {
+protected:
+    // Whether this machine can run the test (else m_missing says why).
+    bool Ready()
+    {
+        guesser = FindAccount(build::kFirstAccount);
+        supervisor = FindAccount(build::kSecondAccount);
+        if (::geteuid() != 0 || !guesser || !supervisor) {
+            m_missing = std::string("needs root and the accounts ") + build::kFirstAccount + " and " +
+                        build::kSecondAccount;
+            return false;
+        }
+        m_missing = installed.Missing();
+        if (!m_missing.empty())
+            return false;
+        EXPECT_FALSE(m_helper.empty());
+        testBuild.emplace();
+        return !m_helper.empty();
+    }
+
+    std::optional<Account> guesser;
+    std::optional<Account> supervisor;
+    const setuid_copy::SetuidCopy installed{QVS_CHECKPASS_TEST_PROGRAM};
+    const std::string& m_helper = installed.Path();
+    std::optional<TestBuildFolder> testBuild;
+    std::string m_missing;
+};
+
 }  // namespace
 
 // The guesser, one user, runs twenty processes that each guess again as soon as they have their
@@ -276,24 +305,17 @@ bool MakeStarved()
 // the check ahead has ended (its refusal and the wait after it), the supervisor's check is served
 // next and accepted: after exactly the one check that came before it, however many processes keep
 // guessing. Every check that ran was a refusal the guesser was told about.
-TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnotherUserKeepsGuessing)
+TEST_F(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnotherUserKeepsGuessing)
 {
-    const std::optional<Account> guesser = FindAccount(build::kFirstAccount);
-    const std::optional<Account> supervisor = FindAccount(build::kSecondAccount);
-    if (::geteuid() != 0 || !guesser || !supervisor)
-        GTEST_SKIP() << "needs root and the accounts " << build::kFirstAccount << " and " << build::kSecondAccount;
-    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_TEST_PROGRAM);
-    if (!installed.Missing().empty())
-        GTEST_SKIP() << installed.Missing();
-    const std::string& helper = installed.Path();
-    ASSERT_FALSE(helper.empty());
-    const TestBuildFolder testBuild;
+    if (!Ready())
+        GTEST_SKIP() << m_missing;
+    const std::string& helper = m_helper;
     // The guess at the gate keeps its turn as long as the test holds the gate (the limit of a
     // check's hold has its own test).
     test_util::write_file(build::kHoldLimitFile, std::to_string(kLimit.count()));
     Children children;
 
-    Descriptor gate{::open(testBuild.gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    Descriptor gate{::open(testBuild->gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     ASSERT_GE(gate.fd, 0);
     ASSERT_EQ(::flock(gate.fd, LOCK_EX), 0);
     int reports[2];
@@ -330,7 +352,7 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
         answers.Take();
         return answers.ProcessesWith(1) == kGuessers - 1;
     }, kLimit));
-    EXPECT_EQ(Lines(testBuild.journal), std::vector<std::string>{"wrong"});
+    EXPECT_EQ(Lines(testBuild->journal), std::vector<std::string>{"wrong"});
     EXPECT_EQ(answers.Count(PasswordCheck::Busy), answers.Total());
 
     const pid_t login = children.Add(StartAs(*supervisor, {gate.fd, reports[0], stop[1]}, [&helper] {
@@ -366,7 +388,7 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
     }
     ::close(reports[0]);
 
-    const std::vector<std::string> journal = Lines(testBuild.journal);
+    const std::vector<std::string> journal = Lines(testBuild->journal);
     ASSERT_GE(journal.size(), 2u);
     EXPECT_EQ(journal[0], "wrong");
     EXPECT_EQ(journal[1], "right") << "the supervisor's check came after the one check ahead of it";
@@ -384,23 +406,16 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
 // his, and once the check has held the turn for its limit (short in this test) it loses it: the
 // supervisor's right password, queued behind it, is served and accepted while the guess is still
 // held, and the guess is refused.
-TEST(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesTheTurnAtItsLimit)
+TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesTheTurnAtItsLimit)
 {
-    const std::optional<Account> guesser = FindAccount(build::kFirstAccount);
-    const std::optional<Account> supervisor = FindAccount(build::kSecondAccount);
-    if (::geteuid() != 0 || !guesser || !supervisor)
-        GTEST_SKIP() << "needs root and the accounts " << build::kFirstAccount << " and " << build::kSecondAccount;
-    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_TEST_PROGRAM);
-    if (!installed.Missing().empty())
-        GTEST_SKIP() << installed.Missing();
-    const std::string& helper = installed.Path();
-    ASSERT_FALSE(helper.empty());
-    const TestBuildFolder testBuild;
+    if (!Ready())
+        GTEST_SKIP() << m_missing;
+    const std::string& helper = m_helper;
     // Far below the twenty seconds a waiting check gives the check ahead.
     test_util::write_file(build::kHoldLimitFile, "1000");
     Children children;
 
-    Descriptor gate{::open(testBuild.gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    Descriptor gate{::open(testBuild->gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     ASSERT_GE(gate.fd, 0);
     ASSERT_EQ(::flock(gate.fd, LOCK_EX), 0);
 
@@ -413,10 +428,10 @@ TEST(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesThe
     int guessStatus = -1;
     bool guessEnded = false;
     const auto guessEndedNow = [&] { return guessEnded || (guessEnded = children.Ended(guess, guessStatus)); };
-    ASSERT_TRUE(test_util::Eventually([&] { return fs::exists(testBuild.helperPid) || guessEndedNow(); }, kLimit));
+    ASSERT_TRUE(test_util::Eventually([&] { return fs::exists(testBuild->helperPid) || guessEndedNow(); }, kLimit));
     ASSERT_FALSE(guessEnded) << "the guess ended before its check ran: " << guessStatus;
 
-    const pid_t helperPid = std::stoi(test_util::read_file(testBuild.helperPid));
+    const pid_t helperPid = std::stoi(test_util::read_file(testBuild->helperPid));
     const Scheduling scheduling = ReadScheduling(helperPid);
     EXPECT_EQ(scheduling.policy, SCHED_OTHER);
     EXPECT_EQ(scheduling.nice, 0);
@@ -446,7 +461,7 @@ TEST(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesThe
     ASSERT_TRUE(test_util::Eventually([&] { return children.Ended(login, loginStatus); }, kLimit));
     EXPECT_EQ(loginStatus, static_cast<int>(PasswordCheck::Accepted)) << "the supervisor waited beyond the limit";
     EXPECT_FALSE(guessEndedNow()) << "the guess is still held in PAM";
-    EXPECT_EQ(Lines(testBuild.journal), (std::vector<std::string>{"wrong", "right"}));
+    EXPECT_EQ(Lines(testBuild->journal), (std::vector<std::string>{"wrong", "right"}));
 
     // The guesser's own process, still starved, hears its answer once his loops are gone.
     for (const pid_t loop : loops)
