@@ -411,8 +411,9 @@ TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesT
     if (!Ready())
         GTEST_SKIP() << m_missing;
     const std::string& helper = m_helper;
-    // Far below the twenty seconds a waiting check gives the check ahead.
-    test_util::write_file(build::kHoldLimitFile, "1000");
+    // Half the helper's own limit: far below the twenty seconds a waiting check gives the check
+    // ahead, and still far more than the supervisor's own check takes on a loaded machine.
+    test_util::write_file(build::kHoldLimitFile, "5000");
     Children children;
 
     Descriptor gate{::open(testBuild->gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
