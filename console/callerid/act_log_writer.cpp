@@ -12,7 +12,8 @@ DayFileWriterSettings ActLogSettings()
                                  .wakeMs = ActLogWriterThread::kWakeMs,
                                  .header = [](const DayFileDate& date) {
                                      return ActLogFileHeader(ActivityLogTime{date.year, date.month, date.day});
-                                 }};
+                                 },
+                                 .pendingName = "activity-log"};
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "platform/message_target.h"
 #include "platform/process.h"
 #include "support/appendfile.h"
+#include "support/pending_records.h"
 #include "support/shared_file.h"
 #include "support/syserrx.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <system_error>
 
@@ -19,6 +21,12 @@ namespace {
 constexpr std::int64_t kMarkBytes = 2;
 // The room one write of lines may take at most (unless one line needs more).
 constexpr std::size_t kWriteRoom = std::size_t{1} << 20;
+
+bool ParseNumber(const std::string& text, int& number)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
 
 // A write that failed for want of room: the disk (or the user's quota, or the largest file) is
 // full, and a shorter write may still go in.
@@ -52,6 +60,7 @@ bool DayFileWriterThread::Start()
         const std::lock_guard lock(m_queueLock);
         m_stop = false;
     }
+    TakeLinesOfLastStop();
     try {
         m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error& error) {
@@ -71,9 +80,56 @@ void DayFileWriterThread::Stop()
     }
     m_wake.notify_all();
     m_thread.join();
-    if (const std::size_t lost = PendingCount())
-        SYSERR_PRINT(4, "%zu %s records could not be written to their day file and are lost.", lost,
-                     m_settings.logName.c_str());
+    KeepLinesForNextStart();
+}
+
+void DayFileWriterThread::TakeLinesOfLastStop()
+{
+    if (m_settings.pendingName.empty() || m_lateLeft != 0)
+        return;
+    std::deque<Entry> late;
+    std::string lateText;
+    for (const PendingRecord& record : read_pending_records(m_settings.pendingName)) {
+        DayFileDate date;
+        if (record.size() != 5 || !ParseNumber(record[1], date.year) || !ParseNumber(record[2], date.month) ||
+            !ParseNumber(record[3], date.day))
+            continue;
+        late.push_back(Entry{record[0], date, lateText.size(), record[4].size()});
+        lateText += record[4];
+    }
+    if (late.empty())
+        return;
+    for (Entry& entry : m_local)
+        entry.offset += lateText.size();
+    m_local.insert(m_local.begin(), late.begin(), late.end());
+    m_localText.insert(0, lateText);
+    m_localCount = m_local.size();
+    m_lateTotal = m_lateLeft = late.size();
+}
+
+void DayFileWriterThread::KeepLinesForNextStart()
+{
+    const std::size_t kept = m_local.size();
+    if (kept == 0 && m_lateTotal == 0)
+        return;
+    std::vector<PendingRecord> records;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Entry& entry = m_local[i];
+        records.push_back({entry.fileName, std::to_string(entry.date.year), std::to_string(entry.date.month),
+                           std::to_string(entry.date.day), std::string(LocalLine(i))});
+    }
+    if (m_settings.pendingName.empty() || !save_pending_records(m_settings.pendingName, records)) {
+        if (kept != 0)
+            SYSERR_PRINT(4, "%zu %s records could not be written to their day file and are lost.", kept,
+                         m_settings.logName.c_str());
+        return;
+    }
+    m_lateTotal = m_lateLeft = 0;
+    DropLocal(kept);
+    m_localCount = 0;
+    if (kept != 0)
+        SYSERR_PRINT(3, "%zu %s records could not be written to their day file; they are kept for the next start.",
+                     kept, m_settings.logName.c_str());
 }
 
 void DayFileWriterThread::Queue(DayFileLine line)
@@ -162,6 +218,15 @@ void DayFileWriterThread::TakeQueue()
 
 void DayFileWriterThread::DropLocal(std::size_t count)
 {
+    if (m_lateLeft != 0) {
+        m_lateLeft -= std::min(m_lateLeft, count);
+        if (m_lateLeft == 0) {
+            SYSERR_PRINT(3, "%zu %s records kept at the last stop were written late.", m_lateTotal,
+                         m_settings.logName.c_str());
+            m_lateTotal = 0;
+            remove_pending_records(m_settings.pendingName);
+        }
+    }
     if (count >= m_local.size()) {
         m_local.clear();
         m_localText.clear();
@@ -245,7 +310,7 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
         char* end = std::copy(lead.begin(), lead.end(), start);
         m_lineEnds.clear();
         for (std::size_t i = written; i < last; ++i) {
-            end = put_utf16_lines(end, LocalLine(i));
+            end = put_utf16_record(end, LocalLine(i));
             m_lineEnds.push_back(static_cast<std::size_t>(end - start));
         }
         const std::string_view bytes(start, static_cast<std::size_t>(end - start));

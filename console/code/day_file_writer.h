@@ -20,6 +20,11 @@
 // last write, so that two consoles appending to one day file never lose or break a line. A file
 // refused or kept locked is a failure like any other: the lines wait, and the user is told once.
 //
+// Lines still kept when the writer stops are not lost: they go to the user's pending file
+// (support/pending_records.h) and, at the next start, before every other line into their files,
+// in order and once; the pending file goes once they are written, with one record of how many
+// came late.
+//
 // The thread runs below normal priority and reaches windows only by posting WM_USER_MESSAGEBOX
 // to the main window: the failure text once while the file cannot be opened or written and a
 // configuration is loaded, and the recovery text at the next lines written after that.
@@ -76,6 +81,9 @@ struct DayFileWriterSettings {
     // How long a pass waits for the day file's lock while another console's writer holds it; the
     // lines wait for the next pass after that.
     std::chrono::milliseconds lockPatience{5000};
+    // The user's pending file of the lines kept at a stop (none when empty: they are lost, and
+    // logged so).
+    std::string pendingName;
 };
 
 class DayFileWriterThread {
@@ -88,10 +96,11 @@ public:
     DayFileWriterThread(const DayFileWriterThread&) = delete;
     DayFileWriterThread& operator=(const DayFileWriterThread&) = delete;
 
-    // Starts the thread; false when it could not be started (logged).
+    // Starts the thread, the lines kept at the last stop first; false when it could not be
+    // started (logged).
     bool Start();
     // Stop flag, wake-up, then the thread is joined after its last pass; lines it still could not
-    // write are logged with their count. Nothing while it does not run.
+    // write go to the pending file (logged with their count). Nothing while it does not run.
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
 
@@ -130,6 +139,9 @@ private:
     void TakeQueue();
     // Drops the oldest `count` kept lines.
     void DropLocal(std::size_t count);
+    // The lines kept at the last stop, before every other; and those still kept, for the next.
+    void TakeLinesOfLastStop();
+    void KeepLinesForNextStart();
     std::string_view LocalLine(std::size_t index) const;
     // Appends the first `count` kept lines (all of one file) to the file: the number of them that
     // are in the file whole afterwards (all; those that the disk had room for; or none unless a
@@ -175,6 +187,9 @@ private:
     std::vector<std::size_t> m_lineEnds;
     FileCalls* m_calls;
     bool m_failureLogged = false;
+    // Of the lines of the last stop (at the front of m_local): the total, and those not yet written.
+    std::size_t m_lateTotal = 0;
+    std::size_t m_lateLeft = 0;
 
     std::thread m_thread;
 };

@@ -17,7 +17,8 @@ DayFileWriterSettings PageHistSettings(int wakeMs)
                                      time.month = date.month;
                                      time.day = date.day;
                                      return PageHistFileHeader(time);
-                                 }};
+                                 },
+                                 .pendingName = "page-history"};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/string_table.h"
 #include "support/syserrx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -128,6 +129,12 @@ bool CCsleLog::IsFull(std::int64_t length) const
 
 void CCsleLog::OpenLogFile(bool continueToday)
 {
+    m_kept.TakeFromLastStop();
+    ChooseFile(continueToday);
+}
+
+void CCsleLog::ChooseFile(bool continueToday)
+{
     m_bLogging = 1;
     m_Time = m_clock();
     if (continueToday) {
@@ -179,7 +186,7 @@ bool CCsleLog::AppendToCurrentFile(const std::string& line)
     SharedFile file = OpenForAppend(m_csFileName, false);
     if (file.IsOpen() && IsFull(file.length)) {
         file.handle.Close();
-        OpenLogFile(false);
+        ChooseFile(false);
         file = OpenForAppend(m_csFileName, false);
     }
     if (!file.IsOpen()) {
@@ -195,30 +202,35 @@ void CCsleLog::WriteEvent(const std::string& event, const std::string& descripti
         return;
     m_Time = m_clock();
     if (m_Time.day != m_nDay)
-        OpenLogFile(true);
-    const std::string line = get_time_format(&m_Time, "") + "\t" + PadEventText(event) + description + "\n";
-    // The file may have been removed or damaged meanwhile: today's file is chosen again once.
-    bool written = AppendToCurrentFile(line);
-    if (!written) {
-        OpenLogFile(true);
-        written = AppendToCurrentFile(line);
-    }
-    if (written) {
-        m_bAccessErrorArmed = 1;
-        m_lastOpenError = 0;
-    } else if (m_bAccessErrorArmed) {
-        m_bAccessErrorArmed = 0;
-        if (m_lastOpenError != 0)
-            SYSERR_PRINT(4, "The console log file [%s] could not be opened: %s", m_csFileName.c_str(),
-                         shared_file_refusal(m_lastOpenError).c_str());
+        ChooseFile(true);
+    std::string line = get_time_format(&m_Time, "") + "\t" + PadEventText(event) + description;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const KeptRecords::Change change =
+        m_kept.Add(m_csFileName, line + "\n", [this](const std::string&, const std::string& text, int& error) {
+            return WriteKeptLines(text, error);
+        });
+    if (change == KeptRecords::Change::Failed)
         ConsoleServices::Shell().MessageBox(StringTable::Program().Get(IDS_CSLELOG_ACCESS_ERROR), std::string(),
                                             MBD_OK | MBD_ICONWARNING);
+}
+
+bool CCsleLog::WriteKeptLines(const std::string& text, int& error)
+{
+    // The file may have been removed or damaged meanwhile: today's file is chosen again once.
+    m_lastOpenError = 0;
+    bool written = AppendToCurrentFile(text);
+    if (!written) {
+        ChooseFile(true);
+        written = AppendToCurrentFile(text);
     }
+    error = m_lastOpenError != 0 ? m_lastOpenError : EIO;
+    return written;
 }
 
 void CCsleLog::LogApplicationClosed()
 {
     WriteEvent(StringTable::Program().Get(IDS_APPLICATION_CLOSED), CMiscVariables::m_csUserName);
+    m_kept.KeepForNextStart();
 }
 
 void LoadEventLogStrings()

@@ -8,9 +8,14 @@
 // without following a link, only when it is a plain file with one name (made here when missing),
 // and under its lock from finding its end to the write, so that two consoles' lines never break
 // each other. A refused file fails like a missing folder.
+// A line that cannot be written (a name taken, a lock kept, a full disk) is kept, in order, and
+// goes in with the next line once the file takes it; string 216 is shown at the first failure
+// only. Lines still kept at the end of the run go to the user's pending file and in first at the
+// next run. A line break in an event's text is written as a blank: one event, one line.
 // User-interface thread only; the object has no lock.
 #pragma once
 
+#include "support/kept_records.h"
 #include "support/timeinfo.h"
 
 #include <cstdint>
@@ -40,15 +45,19 @@ public:
     // Turns logging on and chooses the current file: with continueToday the highest number that
     // already exists today (else 0); then the next number when that file is over the size limit
     // (or damaged: an odd number of bytes), and a header in a new or empty file. A file that
-    // cannot be created leaves no file chosen; the next event tries again.
+    // cannot be created leaves no file chosen; the next event tries again. The lines kept at
+    // the last run's end go first, with the next event.
     void OpenLogFile(bool continueToday);
-    // Appends "time<TAB>event<TABs>description" to the current file while logging is on; does
-    // nothing otherwise. A line that cannot be written is lost, and string 216 is shown once
-    // until a later line goes through.
+    // Appends "time<TAB>event<TABs>description" to the current file, after the lines kept
+    // before it, while logging is on; does nothing otherwise. A line that cannot be written is
+    // kept, and string 216 is shown once until the kept lines go through.
     void WriteEvent(const std::string& event, const std::string& description);
     bool IsLogging() const { return m_bLogging != 0; }
-    // The last line of a run: string 650 with the user's name.
+    // The last line of a run: string 650 with the user's name; the lines still kept then go to
+    // the user's pending file.
     void LogApplicationClosed();
+    // The lines kept because their file could not be written.
+    std::size_t KeptCount() const { return m_kept.Count(); }
 
     // Replaces the machine's local clock (tests set the date and time); null puts it back.
     void SetClock(LocalClock clock);
@@ -60,6 +69,11 @@ public:
 private:
     // The name of the current number's file on the day of m_Time.
     std::string BuildFileName() const;
+    // Chooses the current file as OpenLogFile tells.
+    void ChooseFile(bool continueToday);
+    // Writes kept lines to the current file, today's file chosen again once when it fails;
+    // false with the cause when they did not go in.
+    bool WriteKeptLines(const std::string& text, int& error);
     // Writes the header (string 648) with the mark into the current file when it is empty;
     // creates the file when it is missing.
     void WriteHeader();
@@ -76,8 +90,8 @@ private:
     int m_nFileNumber = 0;
     std::string m_csFileName;
     int m_bLogging = 0;             // set by OpenLogFile, never cleared
-    int m_bAccessErrorArmed = 1;    // string 216 may be shown
     int m_lastOpenError = 0;        // why the current file last failed to open (logged with string 216)
+    KeptRecords m_kept{"console log file", "console-event-log"};
 };
 
 // The console's one event log.

@@ -17,4 +17,6 @@ private:
     test_util::ScopedEnv m_profile;
     test_util::ScopedEnv m_registry;
     test_util::ScopedEnv m_runtime;
+    // The user's state folder: the records a writer keeps at its stop stay with the test.
+    test_util::ScopedEnv m_state;
 };

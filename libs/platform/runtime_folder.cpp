@@ -1,10 +1,12 @@
 #include "platform/runtime_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +41,43 @@ int RuntimeFolder(std::string& folder)
         return 0;
     }
     std::string path = "/tmp/qvs9700-" + std::to_string(::geteuid());
+    if (const int error = EnsurePrivateFolder(path))
+        return error;
+    folder = std::move(path);
+    return 0;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+int StateFolder(std::string& folder)
+{
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return -ENOENT;
+        base = home + "/.local";
+        if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+            return -errno;
+        base += "/state";
+    }
+    if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+        return -errno;
+    std::string path = base + "/qvs9700";
     if (const int error = EnsurePrivateFolder(path))
         return error;
     folder = std::move(path);

@@ -19,4 +19,14 @@ int EnsurePrivateFolder(const std::string& path);
 // A failure leaves `folder` as it was.
 int RuntimeFolder(std::string& folder);
 
+// The user's home folder: $HOME, else the account's (empty when neither is known).
+std::string HomeFolder();
+
+// The programs' private folder of one user for what must outlive a run (records kept at a stop):
+// "qvs9700" in $XDG_STATE_HOME when it is set to an absolute path, else in ~/.local/state. The
+// folders on the way are made when missing, with mode 0700; "qvs9700" itself is made private by
+// EnsurePrivateFolder (its error when that fails, -ENOENT without a home). A failure leaves
+// `folder` as it was.
+int StateFolder(std::string& folder);
+
 }  // namespace platform

@@ -134,9 +134,9 @@ constexpr std::uint64_t Widened(std::uint32_t bytes)
     return (units | (units << 8)) & 0x00FF00FF00FF00FFULL;
 }
 
-}  // namespace
-
-char* put_utf16_lines(char* out, std::string_view text)
+// The text as UTF-16 little-endian units: its line ends as CR LF, or (`oneLine`) each CR or LF as
+// a blank; a line end closes what does not end in one.
+char* put_utf16(char* out, std::string_view text, bool oneLine)
 {
     const auto unit = [&out](char32_t value) {
         *out++ = static_cast<char>(value & 0xFF);
@@ -177,16 +177,32 @@ char* put_utf16_lines(char* out, std::string_view text)
             *out++ = '\0';
             continue;
         }
+        if (oneLine) {
+            unit(u' ');
+            continue;
+        }
         if (byte == '\r' && pos < text.size() && text[pos] == '\n')
             ++pos;
         unit(u'\r');
         unit(u'\n');
     }
-    if (text.empty() || (text.back() != '\r' && text.back() != '\n')) {
+    if (oneLine || text.empty() || (text.back() != '\r' && text.back() != '\n')) {
         unit(u'\r');
         unit(u'\n');
     }
     return out;
+}
+
+}  // namespace
+
+char* put_utf16_lines(char* out, std::string_view text)
+{
+    return put_utf16(out, text, false);
+}
+
+char* put_utf16_record(char* out, std::string_view text)
+{
+    return put_utf16(out, text, true);
 }
 
 void append_utf16_lines(std::string& out, std::string_view text)

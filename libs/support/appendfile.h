@@ -64,6 +64,10 @@ void append_utf16_lines(std::string& out, std::string_view text);
 // The same into a buffer with room for utf16_lines_room(text.size()) bytes: the end of what was
 // put there.
 char* put_utf16_lines(char* out, std::string_view text);
+// One record as one line, as put_utf16_lines puts it, but each CR or LF inside the text as a
+// blank: a reader, or a writer cutting a file back to its last line end, never finds part of a
+// record.
+char* put_utf16_record(char* out, std::string_view text);
 constexpr std::size_t utf16_lines_room(std::size_t textBytes)
 {
     // A lone CR or LF takes four bytes, any other byte of the text at most two.

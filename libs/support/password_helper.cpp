@@ -6,9 +6,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <security/pam_appl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,7 +144,36 @@ void wait_after_refusal(const PasswordCheckSettings& settings)
         settings.waitAfterRefusal();
 }
 
+// Every processor the machine has online.
+bool all_online_processors(cpu_set_t& processors)
+{
+    const long count = ::sysconf(_SC_NPROCESSORS_CONF);
+    if (count <= 0)
+        return false;
+    CPU_ZERO(&processors);
+    for (long cpu = 0; cpu < count && cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(static_cast<int>(cpu), &processors);
+    return true;
+}
+
 }  // namespace
+
+bool restore_normal_scheduling()
+{
+    bool restored = true;
+    const struct sched_param none {};
+    restored &= ::sched_setscheduler(0, SCHED_OTHER, &none) == 0;
+    restored &= ::setpriority(PRIO_PROCESS, 0, 0) == 0;
+    // The processors not online are left out by the system itself.
+    cpu_set_t processors;
+    restored &= all_online_processors(processors) && ::sched_setaffinity(0, sizeof processors, &processors) == 0;
+    // I/O priority class "none": best effort at the level of the nice value, the system's default.
+    constexpr int kIoprioWhoProcess = 1;
+    restored &= ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, 0) == 0;
+    // A timer slack of 0 takes the system's default.
+    restored &= ::prctl(PR_SET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL) == 0;
+    return restored;
+}
 
 const std::vector<std::string>& password_helper_role_groups()
 {
@@ -156,14 +189,16 @@ PasswordCheck run_password_check(int input, const PasswordCheckSettings& setting
     Wiped request;
     std::size_t length = 0;
     if (caller_in_role_group(settings.caller, settings.roleGroups) && read_request(input, settings, request, length)) {
-        const PasswordCheckTurn turn(settings.turnFolder, settings.caller, settings.turnWaitMs);
+        const PasswordCheckTurn turn(settings.turnFolder, settings.caller, settings.turnWaitMs,
+                                     settings.turnHoldLimitMs);
         switch (turn.state()) {
         case PasswordCheckTurn::State::Held: {
-            // The wait after a refusal belongs to the turn: the next check begins after it.
+            // The wait after a refusal belongs to the turn: the next check begins after it. A
+            // check that outlasted its turn is refused whatever PAM said.
             const bool accepted = decide(request, length, settings);
             if (!accepted)
                 wait_after_refusal(settings);
-            return accepted ? PasswordCheck::Accepted : PasswordCheck::Refused;
+            return accepted && !turn.Lost() ? PasswordCheck::Accepted : PasswordCheck::Refused;
         }
         case PasswordCheckTurn::State::Busy:
             // No password was tried, so there is nothing to wait for.
@@ -188,6 +223,11 @@ int password_helper_main(int argc, PasswordCheckSettings settings)
     // machine-wide turn to the next guess at once. Once root in full, the caller's signals no
     // longer reach the helper, and those of the terminal are held back.
     if (::geteuid() == 0 && ::setresuid(0, 0, 0) != 0)
+        return static_cast<int>(PasswordCheck::Refused);
+    // Nor may the caller slow a check down: a helper left at the idle class, or pinned to one busy
+    // processor, would keep the machine-wide turn from every other user. A helper that cannot
+    // have the normal scheduling checks nothing.
+    if (::geteuid() == 0 && !restore_normal_scheduling())
         return static_cast<int>(PasswordCheck::Refused);
     sigset_t all;
     ::sigfillset(&all);

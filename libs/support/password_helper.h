@@ -22,6 +22,12 @@
 // processes therefore come no faster than one per wait, and with N checks of other users ahead, a
 // check is served after at most N times (a check and the wait after it). A check ahead that
 // holds the turn longer than the waiting check gives it makes that one answer "busy".
+//
+// A check holds the turn for at most kHelperTurnHoldLimitMs, the wait after a refusal included;
+// one that takes longer loses it and is refused, and the next check is served. Once root, the
+// helper takes the machine's normal scheduling (policy, nice value, processors, I/O priority,
+// timer slack) in place of its caller's: no caller can make a check run slowly on purpose, and
+// so keep the turn from every other user of the machine.
 #pragma once
 
 #include "support/password_check.h"
@@ -46,6 +52,10 @@ inline constexpr const char* kHelperTurnFolder = "/run/qvs9700";
 // The most a waiting check gives each check ahead of it, from the moment that one was served: far
 // more than a check and the wait after a refusal take.
 inline constexpr int kHelperTurnWaitMs = 20000;
+// The most a check holds the turn, from the moment it is served to its answer: far more than a
+// check and the wait after a refusal take, and less than a waiting check gives it.
+inline constexpr int kHelperTurnHoldLimitMs = 10000;
+static_assert(kHelperTurnHoldLimitMs < kHelperTurnWaitMs, "a check that holds the turn too long is the one refused");
 
 // The groups whose members may use the helper and whose accounts it checks.
 const std::vector<std::string>& password_helper_role_groups();
@@ -59,7 +69,12 @@ struct PasswordCheckSettings {
     std::function<void()> waitAfterRefusal;  // the pause before a refusal is answered
     std::string turnFolder = kHelperTurnFolder;  // where the checks take their turns
     int turnWaitMs = kHelperTurnWaitMs;          // what a waiting check gives each check ahead
+    int turnHoldLimitMs = kHelperTurnHoldLimitMs;  // the most a check holds the turn
 };
+
+// Puts the calling process's scheduling back to the machine's normal: SCHED_OTHER at nice 0, every
+// online processor, the default I/O priority and timer slack. False when a part of it failed.
+bool restore_normal_scheduling();
 
 // Reads one request from `input` and decides it.
 PasswordCheck run_password_check(int input, const PasswordCheckSettings& settings);

@@ -86,9 +86,33 @@ void close_all(std::vector<int>& fds)
 
 }  // namespace
 
-PasswordCheckTurn::PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs)
+PasswordCheckTurn::PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs, int holdLimitMs)
     : m_state(Take(folder, caller, waitMs))
 {
+    if (m_state != State::Held)
+        return;
+    try {
+        m_watch = std::thread([this, holdLimitMs] { Watch(std::chrono::milliseconds(std::max(holdLimitMs, 0))); });
+    } catch (...) {
+        // A turn that nothing bounds is not held.
+        GiveBackTicket();
+        m_state = State::Failed;
+    }
+}
+
+bool PasswordCheckTurn::Lost() const
+{
+    const std::lock_guard lock(m_ticketLock);
+    return m_lost;
+}
+
+void PasswordCheckTurn::Watch(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_ticketLock);
+    if (m_checkEnded.wait_for(lock, limit, [this] { return m_ending; }))
+        return;
+    m_lost = true;
+    GiveBackTicket();
 }
 
 PasswordCheckTurn::~PasswordCheckTurn()
@@ -247,16 +271,29 @@ std::string PasswordCheckTurn::PathOf(const std::string& name) const
 
 // The ticket goes under the queue's lock, so that an arrival never takes the name of a ticket
 // that is still to be removed.
+void PasswordCheckTurn::GiveBackTicket()
+{
+    if (m_ticket < 0)
+        return;
+    const bool locked = m_queueLock >= 0 && lock(m_queueLock, LOCK_EX);
+    if (locked && !m_ticketName.empty())
+        ::unlinkat(m_folder, m_ticketName.c_str(), 0);
+    ::close(m_ticket);
+    m_ticket = -1;
+    if (locked)
+        ::flock(m_queueLock, LOCK_UN);
+}
+
 void PasswordCheckTurn::Leave()
 {
-    if (m_ticket >= 0) {
-        const bool locked = m_queueLock >= 0 && lock(m_queueLock, LOCK_EX);
-        if (locked && !m_ticketName.empty())
-            ::unlinkat(m_folder, m_ticketName.c_str(), 0);
-        ::close(m_ticket);
-        if (locked)
-            ::flock(m_queueLock, LOCK_UN);
+    {
+        const std::lock_guard lock(m_ticketLock);
+        m_ending = true;
     }
+    m_checkEnded.notify_all();
+    if (m_watch.joinable())
+        m_watch.join();
+    GiveBackTicket();
     for (const int fd : {m_queueLock, m_callerLock, m_folder}) {
         if (fd >= 0)
             ::close(fd);

@@ -14,11 +14,18 @@
 //   a helper that ends in any way: a killed waiter or holder hands the turn on like one that
 //   finished. A ticket whose helper died is refused on connection, and removed by the next
 //   arrival.
+// A check holds the turn for a bounded time: once it has held it for its limit, its ticket is
+// given back (the next check is served) and the check is lost, whatever keeps it (a starved or
+// stopped helper, a PAM module that hangs).
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PasswordCheckTurn {
@@ -31,14 +38,17 @@ public:
 
     // Takes the caller's place in `folder` (made when missing) and waits for the turn. The wait
     // gives each check ahead `waitMs` from the moment the turn came to it; a check that holds
-    // the turn longer (a PAM module that hangs) makes the waiting check give up.
-    PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs);
+    // the turn longer makes the waiting check give up. Once held, the turn is kept for at most
+    // `holdLimitMs`.
+    PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs, int holdLimitMs);
     // Gives the turn to the next check.
     ~PasswordCheckTurn();
     PasswordCheckTurn(const PasswordCheckTurn&) = delete;
     PasswordCheckTurn& operator=(const PasswordCheckTurn&) = delete;
 
     State state() const { return m_state; }
+    // Whether the turn was taken back for being held beyond its limit: the check is refused.
+    bool Lost() const;
 
 private:
     State Take(const std::string& folder, uid_t caller, int waitMs);
@@ -47,6 +57,10 @@ private:
     State MakeTicket(unsigned long long number);
     State WaitFor(std::vector<int>& ahead, int waitMs);
     std::string PathOf(const std::string& name) const;
+    // Takes the turn back once it has been held for `limit`, unless the check ends first.
+    void Watch(std::chrono::milliseconds limit);
+    // Hands the turn on (under m_ticketLock).
+    void GiveBackTicket();
     void Leave();
 
     std::string m_folderPath;
@@ -56,4 +70,11 @@ private:
     int m_ticket = -1;
     std::string m_ticketName;
     State m_state;
+
+    // The ticket is given back by the check or by its watch, whichever comes first.
+    mutable std::mutex m_ticketLock;
+    std::condition_variable m_checkEnded;
+    bool m_ending = false;
+    bool m_lost = false;
+    std::thread m_watch;
 };

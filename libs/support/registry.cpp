@@ -1,12 +1,12 @@
 #include "support/registry.h"
 #include "support/scoped_handle.h"
 
+#include "platform/runtime_folder.h"
 #include "support/configparser.h"
 #include "support/pathmanagement.h"
 #include "support/syserrx.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,18 +47,6 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-std::string home_folder()
-{
-    std::string home = environment("HOME");
-    if (!home.empty())
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
 
 char lower(char c)
 {
@@ -356,7 +344,7 @@ std::string Registry::StorePath(RegistryRoot root)
     const std::string config = environment("XDG_CONFIG_HOME");
     if (!config.empty() && config[0] == '/')  // a relative value is to be ignored
         return config + "/qvs9700/registry.ini";
-    const std::string home = home_folder();
+    const std::string home = platform::HomeFolder();
     return home.empty() ? std::string() : home + "/.config/qvs9700/registry.ini";
 }
 

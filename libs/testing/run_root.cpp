@@ -26,7 +26,8 @@ RunRoot::RunRoot()
         const char* variable;
         const char* folder;
         mode_t mode;
-    } places[] = {{"TMPDIR", "/tmp", 0711}, {"XDG_RUNTIME_DIR", "/run", 0700}, {"QVS_REGISTRY_ROOT", "/registry", 0700}};
+    } places[] = {{"TMPDIR", "/tmp", 0711}, {"XDG_RUNTIME_DIR", "/run", 0700}, {"QVS_REGISTRY_ROOT", "/registry", 0700},
+                  {"XDG_STATE_HOME", "/state", 0700}};
     if (::chmod(m_path.c_str(), 0711) != 0) {
         m_problem = "cannot open the way into " + m_path + ": " + std::strerror(errno);
         return;

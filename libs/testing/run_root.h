@@ -1,7 +1,7 @@
 // The private root folder of one test or benchmark run. The variables that lead the programs to
 // shared places point into it while it lives: $TMPDIR (scratch folders, the log file,
-// screenshots), $XDG_RUNTIME_DIR (sockets, the single-instance lock) and $QVS_REGISTRY_ROOT (the
-// registry store). So a run never reads or writes the machine's own store or leaves anything
+// screenshots), $XDG_RUNTIME_DIR (sockets, the single-instance lock), $QVS_REGISTRY_ROOT (the
+// registry store) and $XDG_STATE_HOME (the records kept at a stop). So a run never reads or writes the machine's own store or leaves anything
 // behind: the root and all in it go with the object.
 #pragma once
 

@@ -12,12 +12,15 @@
 #include "support/scoped_handle.h"
 #include "testing/filling_disk.h"
 #include "testing/log_capture.h"
+#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/taken_name.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +75,16 @@ std::string LineText(int number)
 {
     return "Line " + std::to_string(number) + "\t" + std::string(120, static_cast<char>('a' + number % 26));
 }
+
+// A filling disk on which a file cannot be cut: a write cut short stays as it went in.
+class NoTakingBack : public test_util::FillingDisk {
+public:
+    int Truncate(int, std::int64_t) override
+    {
+        errno = EIO;
+        return -1;
+    }
+};
 
 class DayFileWriterTest : public ::testing::Test {
 protected:
@@ -241,14 +254,7 @@ TEST_F(DayFileWriterTest, AWriteThatCannotBeTakenBackKeepsItsWholeLinesAndTheRes
 {
     // Truncation fails as well: the lines that went in whole stay and are not written again, and
     // the cut line is taken off by the next pass.
-    class NoTakingBack : public test_util::FillingDisk {
-    public:
-        int Truncate(int, std::int64_t) override
-        {
-            errno = EIO;
-            return -1;
-        }
-    } disk;
+    NoTakingBack disk;
     DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
     writer.SetFileCalls(disk);
     Queue(writer, 0, 3);
@@ -265,6 +271,34 @@ TEST_F(DayFileWriterTest, AWriteThatCannotBeTakenBackKeepsItsWholeLinesAndTheRes
     writer.SetFileCalls(healthy);
     writer.WritePass();
     EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 8));
+}
+
+// A record's text may hold line breaks (a name from a peer, a pasted text): each is one line of
+// its file all the same, so that a write cut inside it, which the disk would not let be taken
+// back, leaves no line end in the middle of a record for the next pass to cut to.
+TEST_F(DayFileWriterTest, ARecordWithLineBreaksIsOneLineAndACutInsideItLeavesNoFragment)
+{
+    NoTakingBack disk;
+    const DayFileDate date{2027, 3, 4};
+    const std::vector<std::string> texts = {"Call\r\nfrom Tower", "Lost\nlink\n", "\rAlarm\rreset", "Plain"};
+    DayFileWriterThread writer(scratch.path().string(), &mainWindow, Settings());
+    writer.SetFileCalls(disk);
+    writer.Queue(DayFileLine{"20270304.DAY", date, texts[3]});
+    writer.WritePass();
+
+    // Room up to just beyond the first break of the first text.
+    disk.SetRoom(static_cast<std::int64_t>(Utf16("Call\r\n").size() + 2));
+    for (const std::string& text : texts)
+        writer.Queue(DayFileLine{"20270304.DAY", date, text});
+    writer.WritePass();
+    EXPECT_EQ(writer.PendingCount(), texts.size());
+
+    class Healthy : public FileCalls {} healthy;
+    writer.SetFileCalls(healthy);
+    writer.WritePass();
+    EXPECT_EQ(Lines(read_file(DayFile())),
+              (std::vector<std::string>{"Day file header", "=====", "Plain", "Call  from Tower", "Lost link ",
+                                        " Alarm reset", "Plain"}));
 }
 
 TEST_F(DayFileWriterTest, ADiskWithRoomForPartOfTheKeptLinesTakesThoseThatFitInOrderAndTheRestLater)
@@ -336,6 +370,47 @@ TEST_F(DayFileWriterTest, ADayFileThatAnotherProgramKeepsLockedKeepsTheLinesAndT
     writer.WritePass();
     EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 6));
     EXPECT_EQ(Notices(), std::vector<platform::LPARAM>{kAgain});
+}
+
+// Another user holds a second name of the day file in his home until the console stops: the
+// lines it could not write are kept for the next start in the user's own pending file, and go
+// into the day file at that start, before the new lines, each once and in order; the pending file
+// is then gone, and one record tells how many came late.
+TEST_F(DayFileWriterTest, LinesKeptAtAStopGoInAtTheNextStartOnceInOrder)
+{
+    test_util::ScratchFolder state{"qvs-state"};
+    const test_util::ScopedEnv stateHome("XDG_STATE_HOME", state.path().string());
+    test_util::ScratchFolder elsewhere{"qvs-home"};
+    DayFileWriterSettings settings = Settings();
+    settings.pendingName = "test-log";
+    const std::string pending = state / "qvs9700/test-log.pending";
+    {
+        DayFileWriterThread writer(scratch.path().string(), &mainWindow, settings);
+        Queue(writer, 0, 3);
+        writer.WritePass();
+        const test_util::TakenName secondName(test_util::NameTakenBy::secondName, DayFile(), elsewhere.path().string());
+        ASSERT_TRUE(secondName.IsTaken());
+        ASSERT_TRUE(writer.Start());
+        Queue(writer, 3, 5);
+        test_util::LogCapture log;
+        writer.Stop();
+        EXPECT_FALSE(log.contains("are lost"));
+        struct stat status {};
+        ASSERT_EQ(::lstat(pending.c_str(), &status), 0) << "the lines are kept for the next start";
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+    }
+
+    test_util::LogCapture log;
+    DayFileWriterThread writer(scratch.path().string(), &mainWindow, settings);
+    Queue(writer, 8, 2);
+    ASSERT_TRUE(writer.Start());
+    writer.Stop();
+    EXPECT_EQ(Lines(read_file(DayFile())), Expected(0, 10));
+    EXPECT_FALSE(std::filesystem::exists(pending));
+    EXPECT_EQ(log.count("5 test log records kept at the last stop were written late"), 1u)
+        << ::testing::PrintToString(log.texts());
 }
 
 // Two consoles of two users on one machine: two processes append to the same day file, each

@@ -2,8 +2,7 @@
 // share: another user puts a symbolic link or a hard link under the name of the next file a
 // writer appends to. The file the link leads to stays as it was, the writer tells the user once
 // and the error log once, and the records are kept as for a missing folder: the day files' lines
-// wait and are written once the name is free again; the event log loses the event, as its rule
-// for a file it cannot open says, and writes the next one.
+// and the event log's events wait and are written once the name is free again.
 #include "console/callerid/act_log_file.h"
 #include "console/callerid/act_log_writer.h"
 #include "console/callerid/callerid_strings.h"
@@ -188,7 +187,7 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
          [](int number) { return "Button Down\t\t\t\tChannel " + std::to_string(number); },
          [&] { return shell.boxes.size(); },
          "Console logging was stopped because of an access problem to the console log file.",
-         [] { return std::size_t{0}; }},
+         [&] { return eventLog.KeptCount(); }},
     };
 
     // An even length, which the event log would take for a file of its own.
@@ -196,7 +195,6 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
     for (const LinkKind kind : {LinkKind::symbolic, LinkKind::hard}) {
         for (const Writer& writer : writers) {
             SCOPED_TRACE(std::string(writer.name) + ", " + test_util::LinkKindName(kind));
-            const bool keeps = writer.name != std::string("the console event log");
             for (const std::string& name : test_util::folder_entries(Output()))
                 fs::remove(Output() + "/" + name);
             const std::string target = Home() + "/private.txt";
@@ -215,17 +213,15 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
             EXPECT_EQ(writer.notices(), noticesBefore + 1) << "the user is told once";
             if (!writer.notice.empty())
                 EXPECT_EQ(shell.boxes.empty() ? std::string() : shell.boxes.back(), writer.notice);
-            EXPECT_EQ(writer.kept(), keeps ? 2u : 0u);
+            EXPECT_EQ(writer.kept(), 2u);
 
             // The name free again: the kept records and the next one go into a file of the writer's own.
             fs::remove(Output() + "/" + writer.next);
             writer.write(3);
             EXPECT_EQ(writer.kept(), 0u);
             const std::string text = Text(Output() + "/" + writer.next);
-            for (const int number : {1, 2, 3}) {
-                const bool expected = keeps || number == 3;
-                EXPECT_EQ(text.find(writer.line(number)) != std::string::npos, expected) << "record " << number;
-            }
+            for (const int number : {1, 2, 3})
+                EXPECT_NE(text.find(writer.line(number)), std::string::npos) << "record " << number;
             EXPECT_EQ(read_file(target), secret);
         }
     }

@@ -12,6 +12,7 @@
 #include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/taken_name.h"
 #include "shell_fixture.h"
 
 #include <signal.h>
@@ -154,12 +155,11 @@ TEST_F(CsleLogTest, NewFileHasTheMarkTheHeaderAndLinesInColumns)
     log.WriteEvent("Button Down", "Channel 5");
     EXPECT_EQ(read_file(path), created + Utf16Bytes("14:03:27\tButton Down\t\t\t\tChannel 5\r\n"));
 
-    // A description with its own line break still leaves whole CR LF lines.
+    // A description with its own line break is still one line: the break is a blank.
     log.WriteEvent("Manual Page", "A\nB");
     const auto lines = LogLines(path);
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[8], "14:03:27\tManual Page\t\t\t\tA");
-    EXPECT_EQ(lines[9], "B");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "14:03:27\tManual Page\t\t\t\tA B");
     EXPECT_TRUE(shell.calls.empty());
 }
 
@@ -329,6 +329,52 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
     log.WriteEvent("Button Down", "Channel 6");
     log.WriteEvent("Button Down", "Channel 7");
     EXPECT_EQ(shell.calls.size(), 2u);
+}
+
+// Another user takes the name of today's file while the console runs, in each way he can: the
+// events meanwhile are kept, and once the name is free they and the next ones go in, each once, in
+// order, each one line (a line break in its text a blank). The user sees the access error once;
+// the error log has one record of the failure and one of the file working again.
+TEST_F(CsleLogTest, EventsOfANameTakenForAWhileGoInOnceInOrderWhenItIsFree)
+{
+    test_util::ScratchFolder elsewhere{"qvs-home"};
+    const std::string path = LogPath("27030500.log");
+    for (const test_util::NameTakenBy way : test_util::kEveryWayToTakeAName) {
+        SCOPED_TRACE(test_util::NameTakenByText(way));
+        for (const std::string& name : folder_entries(OutputFolder()))
+            std::filesystem::remove_all(LogPath(name));
+        shell.calls.clear();
+        CCsleLog events;
+        events.SetClock([this] { return now; });
+        events.OpenLogFile(true);
+        // A link, a FIFO or a folder takes the place of the file.
+        if (way != test_util::NameTakenBy::secondName && way != test_util::NameTakenBy::heldLock)
+            std::filesystem::remove(path);
+        test_util::LogCapture capture;
+        test_util::TakenName taken(way, path, elsewhere.path().string());
+        ASSERT_TRUE(taken.IsTaken());
+        events.WriteEvent("Button Down", "Channel 1");
+        events.WriteEvent("Button Down", "Channel\r\n2");
+        events.WriteEvent("Button Down", "Channel 3");
+        EXPECT_EQ(events.KeptCount(), 3u);
+        taken.Free();
+        events.WriteEvent("Button Up", "Channel 4");
+        events.WriteEvent("Button Up", "Channel 5");
+
+        std::vector<std::string> written;
+        for (const std::string& line : LogLines(path)) {
+            if (line.find("Button") != std::string::npos)
+                written.push_back(line);
+        }
+        EXPECT_EQ(written, (std::vector<std::string>{"14:03:27\tButton Down\t\t\t\tChannel 1",
+                                                     "14:03:27\tButton Down\t\t\t\tChannel  2",
+                                                     "14:03:27\tButton Down\t\t\t\tChannel 3",
+                                                     "14:03:27\tButton Up\t\t\t\tChannel 4",
+                                                     "14:03:27\tButton Up\t\t\t\tChannel 5"}));
+        EXPECT_EQ(shell.calls.size(), 1u) << "the access error once";
+        EXPECT_EQ(capture.count(path + "] could not be written"), 1u) << ::testing::PrintToString(capture.texts());
+        EXPECT_EQ(capture.count(path + "] is written again"), 1u) << ::testing::PrintToString(capture.texts());
+    }
 }
 
 TEST_F(CsleLogTest, ALineLeftUnfinishedByAKilledWriterIsTakenBackBeforeTheNextLine)

@@ -17,9 +17,12 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@ namespace checkpass_program_test {
 namespace {
 
 namespace build = checkpass_test_build;
+namespace fs = std::filesystem;
 
 // Each guess starts a sanitized setuid program; twenty at once on a loaded machine are slow to
 // come, so the waits allow more than the usual limit.
@@ -94,6 +98,13 @@ public:
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
+    }
+    // Ends the child now.
+    void End(pid_t child)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), child), m_running.end());
     }
     pid_t Add(pid_t child)
     {
@@ -192,6 +203,7 @@ public:
                                       "password=$(tr -d '\\000')\n"
                                       "if [ \"$password\" = right ]; then echo right >> '" + journal + "'; exit 0; fi\n"
                                       "echo wrong >> '" + journal + "'\n"
+                                      "echo $PPID > '" + helperPid + "'\n"
                                       "flock -s '" + gate + "' true\n"
                                       "exit 1\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -203,6 +215,85 @@ public:
 
     const std::string journal = std::string(build::kRoot) + "/journal";
     const std::string gate = std::string(build::kRoot) + "/gate";
+    // The helper process of the last wrong guess, as its PAM module saw it.
+    const std::string helperPid = std::string(build::kRoot) + "/helper.pid";
+};
+
+// A process's scheduling as the system shows it.
+struct Scheduling {
+    int policy = -1;
+    int nice = 99;
+    int processors = 0;
+    int ioClass = -1;
+};
+
+Scheduling ReadScheduling(pid_t pid)
+{
+    Scheduling read;
+    // The fields after the program's name (which may hold blanks) start with the third, the state.
+    const std::string stat = test_util::read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::vector<std::string> values;
+    for (std::string value; fields >> value;)
+        values.push_back(value);
+    constexpr std::size_t kNiceField = 19;
+    constexpr std::size_t kPolicyField = 41;
+    if (values.size() > kPolicyField - 3) {
+        read.nice = std::stoi(values[kNiceField - 3]);
+        read.policy = std::stoi(values[kPolicyField - 3]);
+    }
+    cpu_set_t processors;
+    if (::sched_getaffinity(pid, sizeof processors, &processors) == 0)
+        read.processors = CPU_COUNT(&processors);
+    constexpr int kIoprioWhoProcess = 1;
+    const long ioPriority = ::syscall(SYS_ioprio_get, kIoprioWhoProcess, pid);
+    if (ioPriority >= 0)
+        read.ioClass = static_cast<int>(ioPriority >> 13);
+    return read;
+}
+
+// The calling process as a user may set it up to make its checks slow: the idle class, the
+// lowest nice value and I/O priority, and one processor.
+bool MakeStarved()
+{
+    const struct sched_param none {};
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    CPU_SET(0, &first);
+    constexpr int kIoprioWhoProcess = 1;
+    constexpr long kIdleIoClass = 3L << 13;
+    return ::sched_setscheduler(0, SCHED_IDLE, &none) == 0 && ::setpriority(PRIO_PROCESS, 0, 19) == 0 &&
+           ::sched_setaffinity(0, sizeof first, &first) == 0 &&
+           ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIdleIoClass) == 0;
+}
+
+// The two users and the setuid copy of the tests' build of the helper, with its folder prepared.
+class PasswordCheckHelperTurns : public ::testing::Test {
+protected:
+    // Whether this machine can run the test (else m_missing says why).
+    bool Ready()
+    {
+        guesser = FindAccount(build::kFirstAccount);
+        supervisor = FindAccount(build::kSecondAccount);
+        if (::geteuid() != 0 || !guesser || !supervisor) {
+            m_missing = std::string("needs root and the accounts ") + build::kFirstAccount + " and " +
+                        build::kSecondAccount;
+            return false;
+        }
+        m_missing = installed.Missing();
+        if (!m_missing.empty())
+            return false;
+        EXPECT_FALSE(m_helper.empty());
+        testBuild.emplace();
+        return !m_helper.empty();
+    }
+
+    std::optional<Account> guesser;
+    std::optional<Account> supervisor;
+    const setuid_copy::SetuidCopy installed{QVS_CHECKPASS_TEST_PROGRAM};
+    const std::string& m_helper = installed.Path();
+    std::optional<TestBuildFolder> testBuild;
+    std::string m_missing;
 };
 
 }  // namespace
@@ -214,21 +305,17 @@ public:
 // the check ahead has ended (its refusal and the wait after it), the supervisor's check is served
 // next and accepted: after exactly the one check that came before it, however many processes keep
 // guessing. Every check that ran was a refusal the guesser was told about.
-TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnotherUserKeepsGuessing)
+TEST_F(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnotherUserKeepsGuessing)
 {
-    const std::optional<Account> guesser = FindAccount(build::kFirstAccount);
-    const std::optional<Account> supervisor = FindAccount(build::kSecondAccount);
-    if (::geteuid() != 0 || !guesser || !supervisor)
-        GTEST_SKIP() << "needs root and the accounts " << build::kFirstAccount << " and " << build::kSecondAccount;
-    const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_TEST_PROGRAM);
-    if (!installed.Missing().empty())
-        GTEST_SKIP() << installed.Missing();
-    const std::string& helper = installed.Path();
-    ASSERT_FALSE(helper.empty());
-    const TestBuildFolder testBuild;
+    if (!Ready())
+        GTEST_SKIP() << m_missing;
+    const std::string& helper = m_helper;
+    // The guess at the gate keeps its turn as long as the test holds the gate (the limit of a
+    // check's hold has its own test).
+    test_util::write_file(build::kHoldLimitFile, std::to_string(kLimit.count()));
     Children children;
 
-    Descriptor gate{::open(testBuild.gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    Descriptor gate{::open(testBuild->gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     ASSERT_GE(gate.fd, 0);
     ASSERT_EQ(::flock(gate.fd, LOCK_EX), 0);
     int reports[2];
@@ -265,7 +352,7 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
         answers.Take();
         return answers.ProcessesWith(1) == kGuessers - 1;
     }, kLimit));
-    EXPECT_EQ(Lines(testBuild.journal), std::vector<std::string>{"wrong"});
+    EXPECT_EQ(Lines(testBuild->journal), std::vector<std::string>{"wrong"});
     EXPECT_EQ(answers.Count(PasswordCheck::Busy), answers.Total());
 
     const pid_t login = children.Add(StartAs(*supervisor, {gate.fd, reports[0], stop[1]}, [&helper] {
@@ -301,7 +388,7 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
     }
     ::close(reports[0]);
 
-    const std::vector<std::string> journal = Lines(testBuild.journal);
+    const std::vector<std::string> journal = Lines(testBuild->journal);
     ASSERT_GE(journal.size(), 2u);
     EXPECT_EQ(journal[0], "wrong");
     EXPECT_EQ(journal[1], "right") << "the supervisor's check came after the one check ahead of it";
@@ -311,6 +398,78 @@ TEST(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnot
     EXPECT_EQ(answers.Count(PasswordCheck::Refused), checksRun)
         << "every refusal the guesser had was a check that ran";
     EXPECT_EQ(answers.Count(PasswordCheck::Busy) + answers.Count(PasswordCheck::Refused), answers.Total());
+}
+
+// A guesser starts his check at the idle class, pinned to one processor at the lowest priority,
+// and then keeps that processor busy with loops of his own; his check is held in PAM (at the
+// test's gate) as if it ran that slowly. The helper runs at the machine's normal scheduling, not
+// his, and once the check has held the turn for its limit (short in this test) it loses it: the
+// supervisor's right password, queued behind it, is served and accepted while the guess is still
+// held, and the guess is refused.
+TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesTheTurnAtItsLimit)
+{
+    if (!Ready())
+        GTEST_SKIP() << m_missing;
+    const std::string& helper = m_helper;
+    // Half the helper's own limit: far below the twenty seconds a waiting check gives the check
+    // ahead, and still far more than the supervisor's own check takes on a loaded machine.
+    test_util::write_file(build::kHoldLimitFile, "5000");
+    Children children;
+
+    Descriptor gate{::open(testBuild->gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    ASSERT_GE(gate.fd, 0);
+    ASSERT_EQ(::flock(gate.fd, LOCK_EX), 0);
+
+    const pid_t guess = children.Add(StartAs(*guesser, {gate.fd}, [&helper] {
+        if (!MakeStarved())
+            return 101;
+        return static_cast<int>(HelperAuthenticator(helper).Check(build::kSecondAccount, "wrong"));
+    }));
+    ASSERT_GT(guess, 0);
+    int guessStatus = -1;
+    bool guessEnded = false;
+    const auto guessEndedNow = [&] { return guessEnded || (guessEnded = children.Ended(guess, guessStatus)); };
+    ASSERT_TRUE(test_util::Eventually([&] { return fs::exists(testBuild->helperPid) || guessEndedNow(); }, kLimit));
+    ASSERT_FALSE(guessEnded) << "the guess ended before its check ran: " << guessStatus;
+
+    const pid_t helperPid = std::stoi(test_util::read_file(testBuild->helperPid));
+    const Scheduling scheduling = ReadScheduling(helperPid);
+    EXPECT_EQ(scheduling.policy, SCHED_OTHER);
+    EXPECT_EQ(scheduling.nice, 0);
+    EXPECT_EQ(scheduling.processors, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+    EXPECT_TRUE(scheduling.ioClass == 0 || scheduling.ioClass == 2) << "I/O class " << scheduling.ioClass;
+
+    // The guesser's busy loops on the processor his check was pinned to.
+    std::vector<pid_t> loops;
+    for (int i = 0; i < 4; ++i) {
+        loops.push_back(children.Add(StartAs(*guesser, {gate.fd}, [] {
+            cpu_set_t first;
+            CPU_ZERO(&first);
+            CPU_SET(0, &first);
+            ::sched_setaffinity(0, sizeof first, &first);
+            for (volatile unsigned long spin = 0;; spin = spin + 1) {
+            }
+            return 0;
+        })));
+        ASSERT_GT(loops.back(), 0);
+    }
+
+    const pid_t login = children.Add(StartAs(*supervisor, {gate.fd}, [&helper] {
+        return static_cast<int>(HelperAuthenticator(helper).Check(build::kSecondAccount, "right"));
+    }));
+    ASSERT_GT(login, 0);
+    int loginStatus = -1;
+    ASSERT_TRUE(test_util::Eventually([&] { return children.Ended(login, loginStatus); }, kLimit));
+    EXPECT_EQ(loginStatus, static_cast<int>(PasswordCheck::Accepted)) << "the supervisor waited beyond the limit";
+    EXPECT_FALSE(guessEndedNow()) << "the guess is still held in PAM";
+    EXPECT_EQ(Lines(testBuild->journal), (std::vector<std::string>{"wrong", "right"}));
+
+    // The guesser's own process, still starved, hears its answer once his loops are gone.
+    for (const pid_t loop : loops)
+        children.End(loop);
+    gate.Close();
+    ASSERT_TRUE(test_util::Eventually(guessEndedNow, kLimit));
+    EXPECT_EQ(guessStatus, static_cast<int>(PasswordCheck::Refused));
 }
 
 }  // namespace checkpass_program_test

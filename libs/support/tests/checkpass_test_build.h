@@ -16,6 +16,9 @@ inline constexpr const char* kService = "qvs-turn";
 inline constexpr const char* kRoot = QVS_CHECKPASS_TEST_ROOT;
 inline constexpr const char* kPamFolder = QVS_CHECKPASS_TEST_ROOT "/pam";
 inline constexpr const char* kTurnFolder = QVS_CHECKPASS_TEST_ROOT "/turn";
+// A file the test may put there: the milliseconds a check may hold the turn, in place of the
+// helper's own limit, so that a test sees the limit enforced without waiting for it.
+inline constexpr const char* kHoldLimitFile = QVS_CHECKPASS_TEST_ROOT "/hold-limit-ms";
 
 inline PasswordCheckSettings Settings()
 {

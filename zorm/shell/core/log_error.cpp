@@ -12,10 +12,12 @@
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/core/zur_tool_handlers.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -127,13 +129,18 @@ const char* WriteErrorText(int error)
 
 LogError::LogError(FileCalls& calls) : m_calls(calls), m_pMainWnd(ZormFrame::Services().MainWindow())
 {
+    // What the last run could not write goes first, before this run's header.
+    m_kept.TakeFromLastStop();
+    WriteLoadReportsOfLastStop();
     std::tm today{};
     const std::string path = TodaysPath(today);
-    OpenFile(path, today);
+    StartDay(path, today);
 }
 
 LogError::~LogError()
 {
+    m_kept.KeepForNextStart();
+    KeepLoadReportsForNextStart();
     if (!m_bFileOpen)
         return;
     if (!m_file.Close())
@@ -150,48 +157,61 @@ std::string LogError::TodaysPath(std::tm& today)
     return GetDataFolder(kLogsFolder) + name;
 }
 
-void LogError::OpenFile(const std::string& path, const std::tm& today)
+void LogError::StartDay(const std::string& path, const std::tm& today)
 {
     m_path = path;
-    m_bFileOpen = 0;
-    SharedFile file;
-    file.error = ENOENT;
-    if (!path.empty())
-        file = open_shared_file(path, {});
-    if (!file.IsOpen()) {
-        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(file.error), "Cannot open the log file [%s]: %s", path.c_str(),
-                           shared_file_refusal(file.error).c_str());
-        if (m_pMainWnd)
-            ShowBox("Error opening log file!");
-        return;
-    }
-    m_file = std::move(file.handle);
-    m_bFileOpen = 1;
     char title[64];
     std::snprintf(title, sizeof title, "\nZORM log file for the %.2d/%.2d/%d.\n", today.tm_mon + 1, today.tm_mday,
                   today.tm_year + 1900);
-    WriteToFile(std::string(title) + "\n" + kDashes + "\n" + kColumns + "\n" + kDashes + "\n\n");
+    Append(path, std::string(title) + "\n" + kDashes + "\n" + kColumns + "\n" + kDashes + "\n\n");
 }
 
-bool LogError::WriteToFile(const std::string& text)
+void LogError::Append(const std::string& path, std::string text)
 {
+    const KeptRecords::Change change =
+        m_kept.Add(path, std::move(text), [this](const std::string& file, const std::string& bytes, int& error) {
+            return WriteToFile(file, bytes, error);
+        });
+    if (change == KeptRecords::Change::Failed && m_pMainWnd)
+        ShowBox(m_failureText);
+}
+
+bool LogError::WriteToFile(const std::string& path, const std::string& text, int& error)
+{
+    if (!m_bFileOpen || path != m_openPath) {
+        if (m_bFileOpen)
+            m_file.Close();
+        m_bFileOpen = 0;
+        SharedFile file;
+        file.error = ENOENT;
+        if (!path.empty())
+            file = open_shared_file(path, {});
+        if (!file.IsOpen()) {
+            error = file.error;
+            m_failureText = "Error opening log file!";
+            return false;
+        }
+        m_file = std::move(file.handle);
+        m_openPath = path;
+        m_bFileOpen = 1;
+    }
     const int fd = m_file.Get();
     if (!take_file_lock(fd, kSharedFileWindowPatience)) {
-        const int error = errno;
-        SYSERR_PRINT(4, "The log file [%s] was not written: %s", m_path.c_str(), shared_file_refusal(error).c_str());
-        ShowBox(WriteErrorText(error));
+        error = errno;
+        m_failureText = WriteErrorText(error);
         return false;
     }
     struct stat status {};
     std::int64_t end = -1;
     if (SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0))
-        end = cut_to_whole_lines(fd, status.st_size, LineUnits::Bytes, 0, "log file [" + m_path + "]", m_calls);
+        end = cut_to_whole_lines(fd, status.st_size, LineUnits::Bytes, 0, "log file [" + path + "]", m_calls);
     const AppendOutcome outcome =
         end >= 0 ? write_whole_at(fd, cp1252_text_bytes(text), end, m_calls) : AppendOutcome{.error = EIO};
     ::flock(fd, LOCK_UN);
     if (outcome.complete)
         return true;
-    ShowBox(WriteErrorText(outcome.error));
+    error = outcome.error;
+    m_failureText = WriteErrorText(error);
     return false;
 }
 
@@ -204,13 +224,14 @@ void LogError::WriteLine(const std::string& line)
 {
     std::tm today{};
     const std::string path = TodaysPath(today);
-    if (path != m_path) {
-        if (m_bFileOpen)
-            m_file.Close();
-        OpenFile(path, today);
-    }
-    if (m_bFileOpen)
-        WriteToFile(line);
+    if (path != m_path)
+        StartDay(path, today);
+    // One line of the file, whatever the text holds.
+    std::string text = line;
+    const std::size_t body = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+    std::replace_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(body),
+                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    Append(path, std::move(text));
 }
 
 void LogError::LogMessage(const std::string& text)

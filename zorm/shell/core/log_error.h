@@ -3,9 +3,11 @@
 // the central processor sends is written twice: as a row of the logs pane and as a line of a
 // daily text file "YYYYMMDD.log" in the Logs folder. The file is 8-bit text with CR LF line ends;
 // it stays open between lines and is replaced by the next day's at the first line of that day.
-// Each opening writes the file's header, so two starts on one day leave two headers in it.
-// Logging never stops the program: a file that cannot be opened leaves only the pane, and each
-// line that cannot be written is shown in a box and lost. User-interface thread only.
+// Each start, and each new day, writes the file's header, so two starts on one day leave two
+// headers in it. Logging never stops the program: lines whose file cannot be opened or written
+// are kept, in order, and go in with the next line once it can be; the first failure is shown in
+// a box and logged, and the file's return logged. Lines still kept at the end go to the user's
+// pending file and into their file at the next start. User-interface thread only.
 //
 // The Logs folder is shared by the database managers of every user of the machine: the file is
 // opened without following a link and only when it is a plain file with one name (made here when
@@ -14,6 +16,7 @@
 #pragma once
 
 #include "support/appendfile.h"
+#include "support/kept_records.h"
 #include "support/scoped_handle.h"
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
@@ -51,9 +54,11 @@ public:
     // A diagnostic record of the central processor (message 17, 26 bytes): the text of its string
     // id, with the VIK that reported a VIK event, or the source file name and line of the others.
     void LogZurDiagnostic(const std::uint8_t* frame, int length);
-    // Appends one line (its line end included) to today's file, opening that file first when the
-    // day has changed.
+    // Appends one line (its line end included) to today's file, after the lines kept before it;
+    // a line break inside it is written as a blank, so that the line stays one line.
     void WriteLine(const std::string& line);
+    // The lines kept because their file could not be written.
+    std::size_t KeptCount() const { return m_kept.Count(); }
 
     // The copy of the system database's consoles that names the consoles of the records; the log
     // owns it. Each record with a console name takes a fresh copy.
@@ -64,12 +69,15 @@ private:
     // The daily file of the calendar date now (`today`), in the Logs folder; empty (logged) when
     // the date cannot be had.
     static std::string TodaysPath(std::tm& today);
-    // Opens the day's file for appending, creating it when missing, and writes the header; a
-    // file that cannot be opened is shown in a box when there is a main window.
-    void OpenFile(const std::string& path, const std::tm& today);
-    // Writes the text whole at the end of the open file's whole lines, under its lock; a failure
-    // is shown in a box by its cause.
-    bool WriteToFile(const std::string& text);
+    // Begins the day's file: its header goes before the day's lines.
+    void StartDay(const std::string& path, const std::tm& today);
+    // The text goes to its file after what is kept; the first failure is shown in a box when
+    // there is a main window.
+    void Append(const std::string& path, std::string text);
+    // Writes the text whole at the end of the file's whole lines, under its lock, opening the
+    // file first when it is not the one open; false with the cause (and the box's text) when
+    // it could not.
+    bool WriteToFile(const std::string& path, const std::string& text, int& error);
     void ShowBox(const std::string& text);
 
     // Every field emptied, then the console, date and time that begin both record kinds; false
@@ -92,7 +100,12 @@ private:
     std::string m_paneDate;
     std::string m_paneTime;
     std::string m_path;
+    // The file open, and its path.
+    std::string m_openPath;
     int m_bFileOpen = 0;
+    KeptRecords m_kept{"log file", "zorm-change-log"};
+    // The box of the last failure.
+    std::string m_failureText;
     // The main window at construction; null when there was none.
     platform::MessageTarget* m_pMainWnd = nullptr;
 };

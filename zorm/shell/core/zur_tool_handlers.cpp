@@ -1,6 +1,7 @@
 #include "zorm/shell/core/zur_tool_handlers.h"
 
 #include "platform/clock.h"
+#include "support/kept_records.h"
 #include "support/shared_file.h"
 #include "support/stdiofile.h"
 #include "support/syserrx.h"
@@ -89,36 +90,45 @@ std::string Printf(const char* format, const std::uint8_t* values, int count)
     return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
 }
 
-// Appends the text to the file of that name in the Logs folder, in text mode; a file begun here
-// starts with its own name and a blank line. The folder is shared by the database managers of
-// every user of the machine: the report goes in whole, at the end of the file's whole lines,
-// under its lock, and a link or a file with a second name under its name is refused. A file that
-// cannot be opened is skipped (logged once until a report goes in again).
+// Writes the reports kept for one file, in text mode: a file begun here starts with its own name
+// and a blank line. The folder is shared by the database managers of every user of the machine:
+// the reports go in whole, at the end of the file's whole lines, under its lock, and a link or a
+// file with a second name under its name is refused.
+bool WriteReports(const std::string& path, const std::string& text, int& error)
+{
+    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
+    if (!file.IsOpen()) {
+        error = file.error;
+        return false;
+    }
+    const std::int64_t end =
+        cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Bytes, 0, "load report [" + path + "]",
+                           SystemFileCalls());
+    if (end < 0) {
+        error = EIO;
+        return false;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string bytes = cp1252_text_bytes(end == 0 ? name + "\n\n" + text : text);
+    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
+    error = outcome.error;
+    return outcome.complete;
+}
+
+KeptRecords& LoadReports()
+{
+    static KeptRecords reports("load report", "zorm-load-reports");
+    return reports;
+}
+
+// Appends the report to the file of that name in the Logs folder, after the reports kept for it;
+// while the file cannot be written the reports are kept, in order.
 void AppendReport(const char* fileName, const std::string& text)
 {
     const std::string folder = GetDataFolder(kLogsFolder);
     if (folder.empty())
         return;
-    const std::string path = folder + fileName;
-    static FailureLoggedOnce refused;
-    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
-    if (!file.IsOpen()) {
-        if (refused.FirstFailure(path))
-            SYSERR_PRINT(4, "The load report [%s] was not written: %s", path.c_str(),
-                         shared_file_refusal(file.error).c_str());
-        return;
-    }
-    refused.Worked(path);
-    const std::int64_t end =
-        cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Bytes, 0, "load report [" + path + "]",
-                           SystemFileCalls());
-    if (end < 0)
-        return;
-    const std::string bytes = cp1252_text_bytes(end == 0 ? std::string(fileName) + "\n\n" + text : text);
-    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
-    if (!outcome.complete)
-        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(outcome.error), "The load report [%s] was not written",
-                           path.c_str());
+    LoadReports().Add(folder + fileName, text, WriteReports);
 }
 
 // A load report of exactly `frameLength` bytes; another length is logged.
@@ -216,6 +226,22 @@ int PostUploadReply(std::uint32_t message, const std::uint8_t* payload)
 }
 
 }  // namespace
+
+void WriteLoadReportsOfLastStop()
+{
+    LoadReports().TakeFromLastStop();
+    LoadReports().WriteKept(WriteReports);
+}
+
+void KeepLoadReportsForNextStart()
+{
+    LoadReports().KeepForNextStart();
+}
+
+std::size_t KeptLoadReportCount()
+{
+    return LoadReports().Count();
+}
 
 int OnZurTaskLoad(const std::uint8_t* frame, int length)
 {

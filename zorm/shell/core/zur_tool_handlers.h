@@ -5,6 +5,7 @@
 // handlers that reach a window answer 0 without the main window or when a post failed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The load reports, each stamped with the main frame clock (the PC's clock while it has none).
@@ -13,6 +14,13 @@ int OnZurTaskLoad(const std::uint8_t* frame, int length);
 // Message 6, a frame of exactly 8 bytes: the call rates and the master console's processor load,
 // appended to InOutCall.txt.
 int OnZurCallLoad(const std::uint8_t* frame, int length);
+// While a load report file cannot be written its reports are kept, in order, and go in with the
+// next report once it can be. At the program's start the reports kept at its last stop are
+// written (or kept again); at its stop those still kept go to the user's pending file.
+void WriteLoadReportsOfLastStop();
+void KeepLoadReportsForNextStart();
+// The load reports kept because their file could not be written.
+std::size_t KeptLoadReportCount();
 
 // Message 19: 16 bytes of a module's memory while a memory tool reads (the main frame's memory
 // read mode 1 or 2), into the main frame's memory buffer; the tool then learns of the chunk and of

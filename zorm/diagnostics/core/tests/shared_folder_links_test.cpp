@@ -3,16 +3,19 @@
 // a writer appends to or rewrites. The file the link leads to stays as it was, the planted entry
 // stays in place (nothing is read through it into a file of the program's either), the error log
 // gets one record and the user the writer's notice once where it has one, and the records are
-// kept as for a missing folder: the memory dump keeps its lines and the statistics their live
-// counters for the next try; the change log and the load reports lose what they could not write,
-// as their rule for a file they cannot open says.
+// kept as for a missing folder: the memory dump keeps its lines, the statistics their live
+// counters, the change log and the load reports their records, for the next try. A name taken
+// for a while in any way (a link, a second name, a FIFO, a folder, the file's lock held) costs
+// the change log and the load reports no record: each goes in once, in order, once it is free.
 #include "statistics_fixture.h"
 
 #include "platform/clock.h"
 #include "testing/log_capture.h"
 #include "testing/manual_clock.h"
 #include "testing/planted_link.h"
+#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/taken_name.h"
 #include "zorm/diagnostics/core/memory_tools.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/log_error.h"
@@ -100,6 +103,8 @@ protected:
         fs::create_directories(Home());
         scope.Load(StatsDbase({{4, "Ambulance"}}));
     }
+    // The load reports kept by a case leave with its end (into its own state folder).
+    ~SharedDataFolders() override { KeepLoadReportsForNextStart(); }
     std::string Home() const { return home / "home"; }
     std::size_t Boxes(const std::string& text) const
     {
@@ -126,6 +131,8 @@ protected:
     StatsScope scope{"zorm-shared-folders"};
     test_util::FixedCalendar calendar{kNow};
     test_util::ScratchFolder home{"zorm-home"};
+    test_util::ScratchFolder state{"zorm-state"};
+    test_util::ScopedEnv stateHome{"XDG_STATE_HOME", state.path().string()};
     std::unique_ptr<QuietStatistics> statistics;
 };
 
@@ -144,8 +151,8 @@ TEST_F(SharedDataFolders, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheRe
          [](const std::string& file, int number) {
              return file.find("ZORM     Change " + std::to_string(number) + "\r\n") != std::string::npos;
          },
-         "Error opening log file!", [] { return std::size_t{0}; }, [&] { changeLog.reset(); },
-         [&] { changeLog.reset(); }},
+         "Error opening log file!", [&] { return changeLog ? changeLog->KeptCount() : std::size_t{0}; },
+         [&] { changeLog.reset(); }, [&] { changeLog.reset(); }},
         {"the task load report", logs, "TaskInfo.txt",
          [](int number) {
              const std::vector<std::uint8_t> frame = TaskLoadFrame(number);
@@ -154,7 +161,7 @@ TEST_F(SharedDataFolders, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheRe
          [](const std::string& file, int number) {
              return file.find("CslId: " + std::to_string(number) + "\r\n") != std::string::npos;
          },
-         std::nullopt, [] { return std::size_t{0}; }, {}, {}},
+         std::nullopt, KeptLoadReportCount, {}, {}},
         {"the call load report", logs, "InOutCall.txt",
          [](int number) {
              const std::vector<std::uint8_t> frame = CallLoadFrame(number);
@@ -163,7 +170,7 @@ TEST_F(SharedDataFolders, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheRe
          [](const std::string& file, int number) {
              return file.find("RX: " + std::to_string(number) + ".2\t") != std::string::npos;
          },
-         std::nullopt, [] { return std::size_t{0}; }, {}, {}},
+         std::nullopt, KeptLoadReportCount, {}, {}},
         {"the memory dump", GetDataFolder(kMemoryFolder), NameOfDay("%Y%m%d%H%M.mem", kNow),
          [&](int number) {
              std::array<std::uint8_t, 16> bytes{};
@@ -285,6 +292,89 @@ TEST_F(SharedDataFolders, BothLoadReportsRefusedAreLoggedOnceEach)
     EXPECT_EQ(refusals(log, "TaskInfo.txt"), 2u);
     EXPECT_EQ(refusals(log, "InOutCall.txt"), 1u);
     EXPECT_EQ(read_file(target), "private");
+}
+
+// Another user takes the name of the file a writer appends to, in each way he can, while the
+// writer runs: the records written meanwhile are kept; once the name is free, they and the next
+// ones go in, each once and in order. The user sees one box (where the writer has one), and the
+// error log has one record of the failure and one of the file working again.
+TEST_F(SharedDataFolders, RecordsOfANameTakenForAWhileGoInOnceInOrderWhenItIsFree)
+{
+    std::unique_ptr<LogError> changeLog;
+    const std::string logs = GetDataFolder(kLogsFolder);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::function<void(int number)> write;
+        // Where record `number` begins in the file (npos: not there).
+        std::function<std::size_t(const std::string& file, int number, std::size_t from)> find;
+        bool box;
+    };
+    const Case writers[] = {
+        {"the change log", NameOfDay("%Y%m%d.log", kNow),
+         [&](int number) {
+             if (!changeLog)
+                 changeLog = std::make_unique<LogError>();
+             changeLog->LogMessage("Change " + std::to_string(number));
+         },
+         [](const std::string& file, int number, std::size_t from) {
+             return file.find("ZORM     Change " + std::to_string(number) + "\r\n", from);
+         },
+         true},
+        {"the task load report", "TaskInfo.txt",
+         [](int number) {
+             const std::vector<std::uint8_t> frame = TaskLoadFrame(number);
+             OnZurTaskLoad(frame.data(), static_cast<int>(frame.size()));
+         },
+         [](const std::string& file, int number, std::size_t from) {
+             return file.find("CslId: " + std::to_string(number) + "\r\n", from);
+         },
+         false},
+        {"the call load report", "InOutCall.txt",
+         [](int number) {
+             const std::vector<std::uint8_t> frame = CallLoadFrame(number);
+             OnZurCallLoad(frame.data(), static_cast<int>(frame.size()));
+         },
+         [](const std::string& file, int number, std::size_t from) {
+             return file.find("RX: " + std::to_string(number) + ".2\t", from);
+         },
+         false},
+    };
+    constexpr int kWhileTaken = 3;
+    constexpr int kRecords = 5;
+    for (const test_util::NameTakenBy way : test_util::kEveryWayToTakeAName) {
+        for (const Case& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + test_util::NameTakenByText(way));
+            changeLog.reset();
+            for (const std::string& name : test_util::folder_entries(logs))
+                fs::remove_all(logs + name);
+            const std::string path = logs + writer.file;
+            const std::size_t boxesBefore = scope.frame.Boxes().size();
+            test_util::LogCapture log;
+
+            test_util::TakenName taken(way, path, Home());
+            ASSERT_TRUE(taken.IsTaken());
+            for (int number = 1; number <= kWhileTaken; ++number)
+                writer.write(number);
+            EXPECT_EQ(writer.find(fs::is_regular_file(path) ? read_file(path) : std::string(), 1, 0), std::string::npos);
+            taken.Free();
+            for (int number = kWhileTaken + 1; number <= kRecords; ++number)
+                writer.write(number);
+
+            const std::string file = read_file(path);
+            std::size_t at = 0;
+            for (int number = 1; number <= kRecords; ++number) {
+                const std::size_t found = writer.find(file, number, at);
+                ASSERT_NE(found, std::string::npos) << "record " << number << " in order in\n" << file;
+                EXPECT_EQ(writer.find(file, number, found + 1), std::string::npos) << "record " << number << " once";
+                at = found + 1;
+            }
+            EXPECT_EQ(scope.frame.Boxes().size(), boxesBefore + (writer.box ? 1 : 0)) << "one box";
+            EXPECT_EQ(log.count(path + "] could not be written"), 1u) << ::testing::PrintToString(log.texts());
+            EXPECT_EQ(log.count(path + "] is written again"), 1u) << ::testing::PrintToString(log.texts());
+        }
+    }
+    changeLog.reset();
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ ScopedTimeZone::~ScopedTimeZone()
     ::tzset();
 }
 
-DataFolders::DataFolders() : m_profile("ALLUSERSPROFILE", m_scratch.path().string())
+DataFolders::DataFolders()
+    : m_profile("ALLUSERSPROFILE", m_scratch.path().string()), m_state("XDG_STATE_HOME", (m_scratch.path() / "state").string())
 {
     zorm_folders_detail::reset();
 }

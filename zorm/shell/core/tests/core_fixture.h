@@ -85,6 +85,8 @@ public:
 private:
     test_util::ScratchFolder m_scratch;
     test_util::ScopedEnv m_profile;
+    // The user's state folder: what a log keeps at its end stays with the test.
+    test_util::ScopedEnv m_state;
 };
 
 // The data folders in a scratch folder, the time zone UTC, the calendar at the time given, and

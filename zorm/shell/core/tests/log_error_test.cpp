@@ -169,7 +169,7 @@ TEST_F(LogErrorTest, WithoutAMainWindowAtStartProgramMessagesAreNotLogged)
     EXPECT_TRUE(m_frame.LogRows().empty());
 }
 
-TEST_F(LogErrorTest, WriteErrorShowsOneBoxPerLineAndLoggingGoesOn)
+TEST_F(LogErrorTest, AFullDiskShowsOneBoxAndItsLinesGoInOnceThereIsRoom)
 {
     // Room for the start of a line only: what goes in is taken back.
     test_util::FillingDisk disk;
@@ -181,25 +181,28 @@ TEST_F(LogErrorTest, WriteErrorShowsOneBoxPerLineAndLoggingGoesOn)
     EXPECT_EQ(m_frame.Boxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(m_frame.Boxes()[0].autoResult, IDOK);
 
+    m_frame.ClearBoxes();
     for (const char* text : {"Uploading Database...", "Downloading System Database..."}) {
-        m_frame.ClearBoxes();
         log.LogMessage(text);
-        ASSERT_EQ(m_frame.Boxes().size(), 1u) << text;
-        EXPECT_EQ(m_frame.Boxes()[0].text, "Disk I/O error. Disk full.");
         EXPECT_EQ(m_frame.LogRows().back().text, text);
     }
-
+    EXPECT_TRUE(m_frame.Boxes().empty()) << "the user is told once";
     EXPECT_EQ(read_file(LogFile("20310203.log")), "") << "no part of a line stays";
+    EXPECT_EQ(log.KeptCount(), 3u);
 
-    m_frame.ClearBoxes();
+    // Room again: the kept lines go into their day's file, the next into its own.
     disk.SetRoom(test_util::FillingDisk::kUnlimited);
     SetTime(kPastMidnight);
     log.LogMessage("ALARM OFF");
     EXPECT_TRUE(m_frame.Boxes().empty());
+    EXPECT_EQ(read_file(LogFile("20310203.log")), Header("02/03/2031") +
+                                                      "02/03 14:05:09 ZORM     Uploading Database...\r\n"
+                                                      "02/03 14:05:09 ZORM     Downloading System Database...\r\n");
     EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM OFF\r\n");
+    EXPECT_EQ(log.KeptCount(), 0u);
 }
 
-TEST_F(LogErrorTest, FileThatCannotBeOpenedLeavesThePane)
+TEST_F(LogErrorTest, FileThatCannotBeOpenedLeavesThePaneAndKeepsItsLines)
 {
     fs::create_directories(LogFile("20310203.log"));
     LogError log;
@@ -210,11 +213,12 @@ TEST_F(LogErrorTest, FileThatCannotBeOpenedLeavesThePane)
     m_frame.ClearBoxes();
     log.LogMessage("ALARM ACK");
     EXPECT_EQ(m_frame.LogRows().size(), 1u);
-    EXPECT_TRUE(m_frame.Boxes().empty()) << "the day's file is tried once";
+    EXPECT_TRUE(m_frame.Boxes().empty()) << "the user is told once";
 
     SetTime(kPastMidnight);
     log.LogMessage("ALARM OFF");
     EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM OFF\r\n");
+    EXPECT_EQ(log.KeptCount(), 2u) << "the header and the line of the day whose name is a folder";
 }
 
 // The system database's consoles as the records' origins find them.
