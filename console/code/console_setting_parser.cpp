@@ -92,17 +92,24 @@ bool read_texts(const ConfigParser& parser, ConsoleSettings& settings)
     return complete;
 }
 
-// The password is the one secret of the file: its absence and its exposure are both worth a record.
-void check_password(const ConfigParser& parser, const std::string& path, bool othersMayRead)
+// The password is the one secret of the file: its exposure is always worth a record, its absence
+// only where it is used, a server's database login (the local directory and a credentials file
+// need none).
+void check_password(const ConfigParser& parser, const std::string& path, bool othersMayRead,
+                    const ConsoleSettings& settings)
 {
-    if (!parser.has_key(kCallerId, kPassword))
-        SYSERR_PRINT(3,
-                     "The QVS 9700 settings file [%s] has no [CallerID] Password; the caller-ID database user "
-                     "has none",
-                     path.c_str());
-    else if (othersMayRead)
+    const bool used = settings.GetCallerIdDatabaseType() == ConsoleSettings::kCallerIdDatabaseServer &&
+                      settings.GetAuthentication() == ConsoleSettings::kAuthenticationDbms;
+    if (!parser.has_key(kCallerId, kPassword)) {
+        if (used)
+            SYSERR_PRINT(3,
+                         "The QVS 9700 settings file [%s] has no [CallerID] Password; the caller-ID database user "
+                         "has none",
+                         path.c_str());
+    } else if (othersMayRead) {
         SYSERR_PRINT(3, "The QVS 9700 settings file [%s] holds the caller-ID database password and others may read it",
                      path.c_str());
+    }
 }
 
 // Keywords are compared exactly: another spelling is logged and leaves the default.
@@ -181,7 +188,6 @@ bool read_console_settings(const std::string& path, ConsoleSettings& settings)
         // Files written before the key existed lack it: its absence leaves the file valid.
         if (std::string credentialsFile; parser.get(kCallerId, "CredentialsFile", credentialsFile))
             settings.SetCredentialsFile(credentialsFile);
-        check_password(parser, path, *othersMayRead);
 
         std::int32_t authentication = settings.GetAuthentication();
         if (read_keyword(parser, "Authentication",
@@ -201,6 +207,7 @@ bool read_console_settings(const std::string& path, ConsoleSettings& settings)
             settings.SetCallerIdDatabaseType(databaseType);
         else
             valid = false;
+        check_password(parser, path, *othersMayRead, settings);
 
         valid = read_options(parser, settings) && valid;
         valid = read_language_locale(parser, settings) && valid;

@@ -243,16 +243,20 @@ void CMiscVariables::ResetAll()
 
 bool CMiscVariables::DetermineUserRole()
 {
-    bool supervisor = false;
-    if (is_group_member(supervisor_group_name()))
-        supervisor = true;
-    else if (!is_group_member(operator_group_name()))
-        return false;
-
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* found = nullptr;
     const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    bool supervisor = false;
+    if (is_group_member(supervisor_group_name())) {
+        supervisor = true;
+    } else if (!is_group_member(operator_group_name())) {
+        // The box names neither the user nor the groups: the record says whom it refused and why.
+        const std::string user = found ? entry.pw_name : "uid " + std::to_string(::geteuid());
+        SYSERR_PRINT(3, "The user [%s] is a member of neither role group [%s] nor [%s] and may not use the console",
+                     user.c_str(), supervisor_group_name().c_str(), operator_group_name().c_str());
+        return false;
+    }
     if (!found) {
         SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(error), "verify(%s) failure", "getpwuid_r(geteuid())");
         return false;

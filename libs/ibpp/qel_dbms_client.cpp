@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::size_t kFirstReserve = 20000;
 
+// Why an operation failed, where no exception of the server's says it.
+constexpr const char* kNotWindows1252 = "a text holds a character that Windows-1252 lacks";
+constexpr const char* kNotConnected = "not connected to the database";
+constexpr const char* kAdministrator = "the server's administrator is never added, changed or removed";
+
 const char* const kChangesSql = "SELECT CallerID_LastOperation.RecordId,"
                                 "CallerID.Alias,"
                                 "CallerID.Type,"
@@ -178,9 +183,9 @@ bool QelDbmsClient::RunHeld(IBPP::TAM access, IBPP::TIL isolation, const std::st
     std::string serverSql;
     std::vector<QelSqlValue> serverValues;
     if (!utf8_to_cp1252(sql, serverSql) || !ToServerValues(values, serverValues))
-        return false;
+        return Fail(kNotWindows1252);
     if (!IsUsable())
-        return false;
+        return Fail(kNotConnected);
     try {
         IBPP::Transaction transaction = IBPP::TransactionFactory(m_database, access, isolation, IBPP::lrWait);
         transaction->Start();
@@ -192,10 +197,22 @@ bool QelDbmsClient::RunHeld(IBPP::TAM access, IBPP::TIL isolation, const std::st
         // A write is kept whatever the procedure answered; a read ends with its transaction.
         if (access == IBPP::amWrite)
             transaction->Commit();
-        return result;
-    } catch (const IBPP::Exception&) {
-        return false;
+        return result || Fail("the server's answer reports a failure");
+    } catch (const IBPP::Exception& error) {
+        return Fail(error.what());
     }
+}
+
+bool QelDbmsClient::Fail(const std::string& why)
+{
+    m_failure = why;
+    return false;
+}
+
+std::string QelDbmsClient::LastFailure()
+{
+    std::lock_guard lock(m_lock);
+    return m_failure;
 }
 
 bool QelDbmsClient::RunProcedure(const std::string& sql, const std::vector<QelSqlValue>& values,
@@ -302,17 +319,22 @@ std::optional<std::string> QelDbmsClient::StoreSecurityUser(const std::string& n
             added.password = password;
             service->AddUser(added);
             kept = FindUser(*service, name);
-            if (kept.username.empty())
+            if (kept.username.empty()) {
+                Fail("the server does not list the user it was asked to make");
                 return std::nullopt;
+            }
         } else {
             // The server folds names: whatever was typed, the administrator is never changed.
-            if (IsServerAdministratorName(kept.username))
+            if (IsServerAdministratorName(kept.username)) {
+                Fail(kAdministrator);
                 return std::nullopt;
+            }
             kept.password = password;
             service->ModifyUser(kept);
         }
         return cp1252_to_utf8(kept.username);
-    } catch (const IBPP::Exception&) {
+    } catch (const IBPP::Exception& error) {
+        Fail(error.what());
         return std::nullopt;
     }
 }
@@ -326,15 +348,15 @@ bool QelDbmsClient::RemoveSecurityUser(const std::string& name)
         if (kept.username.empty())
             return true;
         if (IsServerAdministratorName(kept.username))
-            return false;
+            return Fail(kAdministrator);
         try {
             service->RemoveUser(kept.username);
         } catch (const IBPP::Exception&) {
             // The role is taken all the same; the user keeps only a login.
         }
         return true;
-    } catch (const IBPP::Exception&) {
-        return false;
+    } catch (const IBPP::Exception& error) {
+        return Fail(error.what());
     }
 }
 
@@ -346,21 +368,26 @@ bool QelDbmsClient::RunRoleStatement(bool grant, const std::string& userName)
 
 bool QelDbmsClient::AddDbmsUser(const DbmsUserInfo& user)
 {
+    std::lock_guard lock(m_lock);
     std::string name;
     std::string password;
-    if (user.User.empty() || !utf8_to_cp1252(user.User, name) || !utf8_to_cp1252(user.Password, password))
-        return false;
+    if (user.User.empty())
+        return Fail("no user name");
+    if (!utf8_to_cp1252(user.User, name) || !utf8_to_cp1252(user.Password, password))
+        return Fail(kNotWindows1252);
     const bool windowsUser = IsWindowsUserName(user.User);
     if (windowsUser != (user.WindowsAuthentication == 1))
-        return false;
+        return Fail("a Windows user's name holds a backslash, a database user's none");
     // The server would take an empty password and keep the user without one, and a longer one
     // than a login can carry.
-    if (!windowsUser &&
-        (IsServerAdministratorName(user.User) || password.empty() || password.size() > kLongestPassword))
-        return false;
-    std::lock_guard lock(m_lock);
+    if (!windowsUser && IsServerAdministratorName(user.User))
+        return Fail(kAdministrator);
+    if (!windowsUser && password.empty())
+        return Fail("a database user needs a password");
+    if (!windowsUser && password.size() > kLongestPassword)
+        return Fail("the password is longer than " + std::to_string(kLongestPassword) + " bytes");
     if (!IsUsable())
-        return false;
+        return Fail(kNotConnected);
     if (windowsUser)
         return RunRoleStatement(true, user.User);
     const std::optional<std::string> account = StoreSecurityUser(name, password);
@@ -369,15 +396,17 @@ bool QelDbmsClient::AddDbmsUser(const DbmsUserInfo& user)
 
 bool QelDbmsClient::DeleteDbmsUser(const std::string& userName)
 {
+    std::lock_guard lock(m_lock);
     std::string name;
-    if (userName.empty() || !utf8_to_cp1252(userName, name))
-        return false;
+    if (userName.empty())
+        return Fail("no user name");
+    if (!utf8_to_cp1252(userName, name))
+        return Fail(kNotWindows1252);
     const bool windowsUser = IsWindowsUserName(userName);
     if (!windowsUser && IsServerAdministratorName(userName))
-        return false;
-    std::lock_guard lock(m_lock);
+        return Fail(kAdministrator);
     if (!IsUsable())
-        return false;
+        return Fail(kNotConnected);
     if (!windowsUser && !RemoveSecurityUser(name))
         return false;
     return RunRoleStatement(false, userName);

@@ -3,7 +3,8 @@
 // changed and removed through its stored procedures. The console's server directory and the
 // caller-ID tools share it.
 //
-// It never shows or logs anything: each operation reports by its result, Connect by throwing.
+// It never shows or logs anything: each operation reports by its result (with LastFailure for the
+// reason), Connect by throwing.
 // Every value travels as a bound parameter. The attachment speaks Windows-1252; texts are UTF-8
 // here and are converted both ways, and a text with a character Windows-1252 lacks fails its
 // operation before anything is sent.
@@ -121,6 +122,11 @@ public:
     // IBPP::Exception of a server that fails.
     void ListRoleMembers(std::vector<std::string>& members);
 
+    // Why the last operation that failed did, for the error log: the server's text (the status
+    // vector's, with the call that met it) or the client's reason; never a password. Each failure
+    // replaces it; a success leaves it.
+    std::string LastFailure();
+
     // Stops the operation now running in another thread (it then returns false) so that a thread
     // that is told to stop need not wait for the server. Safe from any thread.
     void CancelOperation();
@@ -135,6 +141,8 @@ protected:
 
 private:
     bool IsUsable() const;
+    // Keeps the reason of a failure (the lock held) and answers false.
+    bool Fail(const std::string& why);
     // The attachment as another thread finds it, kept alive while that thread uses it.
     IBPP::Database CurrentDatabase();
     template <class Work>
@@ -160,6 +168,7 @@ private:
     // "host/port", empty when the settings name no valid server.
     std::string m_server;
     IBPP::Database m_database;
+    std::string m_failure;
 };
 
 // True when the Firebird client library loads: the copy in `folder` when it holds one, else the

@@ -101,6 +101,12 @@ std::string expand_all_users_profile(std::string text, const std::string& folder
 std::string read_output_root(const std::string& commonFile, const std::string& dataFolder,
                              const std::string& defaultRoot)
 {
+    // The records name the folder the program uses, not the variable it was written with.
+    const auto expanded = [&dataFolder](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return expand_all_users_profile(path, dataFolder);
+    };
+    const std::string fallback = expanded(defaultRoot);
     std::string outputPathValue;
     ConfigParser configparser(false);
     if (configparser.read(commonFile)) {
@@ -110,15 +116,14 @@ std::string read_output_root(const std::string& commonFile, const std::string& d
             outputPathValue = defaultRoot;
     } else {
         SYSERR_PRINT(3, "Unable to parse %s", commonFile.c_str());
-        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", defaultRoot.c_str());
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", fallback.c_str());
         outputPathValue = defaultRoot;
     }
-    std::replace(outputPathValue.begin(), outputPathValue.end(), '\\', '/');
-    std::string root = expand_all_users_profile(outputPathValue, dataFolder);
+    std::string root = expanded(outputPathValue);
     if (!fs::path(root).is_absolute()) {
         SYSERR_PRINT(3, "Output root [%s] is not an absolute path", root.c_str());
-        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", defaultRoot.c_str());
-        root = expand_all_users_profile(defaultRoot, dataFolder);
+        SYSERR_PRINT(3, "Will use Defaul Program Output path %s", fallback.c_str());
+        root = fallback;
     }
     return root;
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = DialogControlKind;
@@ -53,6 +55,11 @@ unsigned CheckNewUser(const DbmsUserInfo& user, const std::string& confirmation)
         return kBackslashInDbmsName;
     if (user.Password.empty())
         return kNoPassword;
+    // Characters, not bytes: each character the server can take is one byte there.
+    const auto characters = std::count_if(user.Password.begin(), user.Password.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters > CAddUserDlg::kPasswordLimit)
+        return kPasswordTooLong;
     if (confirmation != user.Password)
         return kPasswordsDiffer;
     return 0;
@@ -82,8 +89,6 @@ CAddUserDlg::CAddUserDlg(bool dbmsUsersAllowed, bool windowsUsersAllowed, QWidge
 void CAddUserDlg::OnInitDialog()
 {
     m_name->setMaxLength(kUserNameLimit);
-    m_password->setMaxLength(kPasswordLimit);
-    m_confirmation->setMaxLength(kPasswordLimit);
     // The buttons are set one by one: neither may be checked, which an exclusive pair refuses.
     m_windows->setAutoExclusive(false);
     m_dbms->setAutoExclusive(false);

@@ -15,7 +15,7 @@ class QRadioButton;
 
 // What OK finds wrong with the entry: the id of the message that says it, 0 when it is complete.
 // In this order: no name; a Windows user's name without a backslash; a database user's name with
-// one, no password, or a confirmation that differs.
+// one, no password, a password longer than the server takes, or a confirmation that differs.
 unsigned CheckNewUser(const DbmsUserInfo& user, const std::string& confirmation);
 
 class CAddUserDlg : public QDialog {
@@ -31,7 +31,8 @@ public:
     static constexpr int IDC_PASSWORD_LABEL = 1015;
     static constexpr int IDC_CONFIRM_PASSWORD_LABEL = 1016;
     static constexpr int kUserNameLimit = 31;
-    // What the server takes: the edits stop there, so that no typed character is dropped later.
+    // What the server takes, in characters. The password edits hold more, so that a longer
+    // password typed or pasted is refused at OK rather than cut without a word.
     static constexpr int kPasswordLimit = static_cast<int>(QelDbmsClient::kLongestPassword);
 
     CAddUserDlg(bool dbmsUsersAllowed, bool windowsUsersAllowed, QWidget* parent = nullptr);

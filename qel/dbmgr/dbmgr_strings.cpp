@@ -14,6 +14,9 @@ const StringTable& Table()
         {kDeleteFailed, "Failed to delete one or more database users."},
         {kPasswordsDiffer, "The passwords you typed do not match. Please type the same password in both text boxes."},
         {kNoPassword, "Please specify the Password."},
+        {kPasswordTooLong,
+         "The Password is too long: the DBMS engine takes at most 255 characters. Please type a shorter password in "
+         "both text boxes."},
         {kNoUserName, "Please specify the User Name."},
         {kAddFailed, "Failed to add the specified database user."},
         {kNoPort, "Please specify the TCP port to connect to the DBMS engine."},

@@ -21,6 +21,7 @@ inline constexpr unsigned kNoBackslashInWindowsName = 112;
 inline constexpr unsigned kNoAuthenticationMethod = 113;
 inline constexpr unsigned kConfirmDelete = 114;
 inline constexpr unsigned kNotAdministrator = 115;
+inline constexpr unsigned kPasswordTooLong = 116;
 
 // The application's name: the title of every message box.
 inline constexpr const char* kApplicationName = "QEL Database Access Manager";

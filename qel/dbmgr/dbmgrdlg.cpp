@@ -10,6 +10,7 @@
 #include "support/user_credentials.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
+#include "support/widgets/end_signals.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -157,14 +158,31 @@ void CQelDbmsManagerDlg::OnConnect()
     try {
         QelDbms = m_makeClient(m_binFolder, m_connection);
         QelDbms->Connect();
+        ReclaimEndSignals();
         RefreshUserList();
         ShowConnected();
     } catch (const std::exception& error) {
+        ReclaimEndSignals();
         QelDbms.reset();
         listDatabaseUsers->clear();
         SYSERR_PRINT(3, "%s", error.what());
         ShowDbmgrError(this, dbmgr_strings::kConnectFailed);
     }
+}
+
+void CQelDbmsManagerDlg::RefreshUserListOrSay()
+{
+    try {
+        RefreshUserList();
+    } catch (const std::exception& error) {
+        SYSERR_PRINT(3, "Listing the holders of the caller-ID role failed: %s", error.what());
+        ShowDbmgrError(this, dbmgr_strings::kListFailed);
+    }
+}
+
+std::string CQelDbmsManagerDlg::FailureCause() const
+{
+    return QelDbms ? QelDbms->LastFailure() : std::string("not connected to the database");
 }
 
 void CQelDbmsManagerDlg::ShowConnected()
@@ -197,13 +215,15 @@ void CQelDbmsManagerDlg::OnAddUser()
 {
     CAddUserDlg add(m_dbmsUsersAllowed, m_windowsUsersAllowed, this);
     if (add.exec() == QDialog::Accepted) {
-        if (QelDbms && QelDbms->AddDbmsUser(add.UserInfo())) {
-            try {
-                RefreshUserList();
-            } catch (const std::exception&) {
-                ShowDbmgrError(this, dbmgr_strings::kListFailed);
-            }
+        const bool added = QelDbms && QelDbms->AddDbmsUser(add.UserInfo());
+        // A database user is made through an attachment to the service manager.
+        ReclaimEndSignals();
+        if (added) {
+            RefreshUserListOrSay();
         } else {
+            // The box says only that it failed; the record says why.
+            SYSERR_PRINT(3, "Adding the database user [%s] failed: %s", add.UserInfo().User.c_str(),
+                         FailureCause().c_str());
             ShowDbmgrError(this, dbmgr_strings::kAddFailed);
         }
     }
@@ -220,18 +240,18 @@ void CQelDbmsManagerDlg::OnDeleteUser()
         return;
     bool failed = false;
     for (QListWidgetItem* item : selected) {
-        if (QelDbms && QelDbms->DeleteDbmsUser(item->text().toStdString()))
+        const std::string name = item->text().toStdString();
+        if (QelDbms && QelDbms->DeleteDbmsUser(name)) {
             delete item;
-        else
+        } else {
+            SYSERR_PRINT(3, "Deleting the database user [%s] failed: %s", name.c_str(), FailureCause().c_str());
             failed = true;
+        }
     }
+    ReclaimEndSignals();
     if (failed)
         ShowDbmgrError(this, dbmgr_strings::kDeleteFailed);
-    try {
-        RefreshUserList();
-    } catch (const std::exception&) {
-        ShowDbmgrError(this, dbmgr_strings::kListFailed);
-    }
+    RefreshUserListOrSay();
     listDatabaseUsers->setFocus();
 }
 

@@ -66,6 +66,10 @@ protected:
 private:
     void OnInitDialog();
     void ShowConnected();
+    // RefreshUserList, a failure logged with its cause and said in a box.
+    void RefreshUserListOrSay();
+    // Why the client's last operation failed, for the error log.
+    std::string FailureCause() const;
 
     QelDbmsConnectionSettings m_connection;
     std::unique_ptr<QelDbmsClient> QelDbms;

@@ -321,17 +321,30 @@ TEST_F(ConsoleSettingsFile, KeysAreMatchedExactly)
     EXPECT_EQ(settings.GetLanguageLocale(), 1036u);
 }
 
-TEST_F(ConsoleSettingsFile, AMissingPasswordLeavesTheUserWithoutOneAndIsLogged)
+// Only a server's database login uses the password: its absence is logged there alone.
+TEST_F(ConsoleSettingsFile, AMissingPasswordLeavesTheUserWithoutOneAndIsLoggedOnlyWhereItIsUsed)
 {
-    Write(Without(FullFile(), "Password"));
-    EXPECT_FALSE(Read());
-    EXPECT_EQ(settings.GetPassword(), "");
-    EXPECT_EQ(settings.GetUserId(), "dispatch");
-    const auto logged = Logged(3);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find(path), std::string::npos);
-    EXPECT_NE(logged[0].find("Password"), std::string::npos);
-    EXPECT_EQ(AllLogged(), 1u);
+    struct Case {
+        const char* type;
+        const char* authentication;
+        bool logged;
+    };
+    for (const Case c : {Case{"Server", "DBMS", true}, Case{"Local", "DBMS", false}, Case{"None", "DBMS", false},
+                         Case{"Server", "Windows", false}}) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.authentication);
+        Write(With(With(Without(FullFile(), "Password"), "CallerIDDatabaseType", c.type), "Authentication",
+                   c.authentication));
+        EXPECT_FALSE(Read());
+        EXPECT_EQ(settings.GetPassword(), "");
+        EXPECT_EQ(settings.GetUserId(), "dispatch");
+        const auto logged = Logged(3);
+        ASSERT_EQ(logged.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(logged[0].find(path), std::string::npos);
+            EXPECT_NE(logged[0].find("has no [CallerID] Password"), std::string::npos);
+        }
+        EXPECT_EQ(AllLogged(), logged.size());
+    }
 }
 
 TEST_F(ConsoleSettingsFile, APasswordThatOthersMayReadIsTakenAndLoggedWithoutItsValue)

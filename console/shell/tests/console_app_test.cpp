@@ -97,11 +97,19 @@ TEST_F(StartupChecksTest, UserInNeitherGroupIsRefusedBeforeTheFolders)
 {
     SetRoleGroups("qvs-test-no-such-group", "qvs-test-no-such-group-either");
     ::chmod(ConfigurationFolder().c_str(), 0);
+    test_util::LogCapture log;
     EXPECT_FALSE(Start());
     ::chmod(ConfigurationFolder().c_str(), 0755);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Current user does not have permission to use the QVS 9700 Dispatch Console");
     EXPECT_EQ(boxes[0].second, 0x200u);
+    // The box names nobody; the record names the user refused and the groups looked for.
+    const std::string user = ::getpwuid(::geteuid())->pw_name;
+    EXPECT_EQ(log.count("The user [" + user +
+                        "] is a member of neither role group [qvs-test-no-such-group] nor "
+                        "[qvs-test-no-such-group-either]"),
+              1u)
+        << testing::PrintToString(log.texts());
 }
 
 // The store that names the role groups counts only when root alone may have written it: a store

@@ -78,9 +78,10 @@ TEST_F(DataFoldersTest, EveryFileTypeHasItsFolder)
         EXPECT_EQ(GetConsoleDataFolder(type), expected[type]) << "type " << type;
     EXPECT_NE(program, elsewhere.path().string());
 
-    // Without AppCmn.ini the default output root is used, and said so.
+    // Without AppCmn.ini the default output root is used, and said so, naming the folder used.
     EXPECT_TRUE(log.contains("Unable to parse " + data("Config/AppCmn.ini")));
-    EXPECT_TRUE(log.contains("Will use Defaul Program Output path %ALLUSERSPROFILE%/Kestrova/QVS 9700/Output"));
+    EXPECT_TRUE(log.contains("Will use Defaul Program Output path " + data("Output")))
+        << testing::PrintToString(log.texts());
     EXPECT_TRUE(fs::is_directory(output));
     EXPECT_EQ(test_util::file_mode(output), new_output_mode()) << "a new output folder is group-writable and passes its group on";
 }
@@ -110,7 +111,7 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
         {"[OUTPUT]\nroot=" + root + "/moved/\n", root + "/moved/Dispatch_Console", ""},
         {"[OUTPUT]\nother=1\n", fallback,
          "Assertion failure: configparser.get(\"OUTPUT\", \"root\", outputPathValue)"},
-        {"[OUTPUT]\nroot=\n", fallback, "is not an absolute path"},
+        {"[OUTPUT]\nroot=\n", fallback, "Will use Defaul Program Output path " + data("Output")},
         {"[OUTPUT]\nroot=%TEMP%\\Logs\n", fallback, "Output root [%TEMP%/Logs] is not an absolute path"},
     };
     for (const Case& c : cases) {

@@ -24,6 +24,16 @@ extern "C" void OnEndSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
+void InstallHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    ::sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
 // The application's quit, taken as a request unless the program is closing by itself.
 class QuitFilter : public QObject {
 public:
@@ -72,12 +82,7 @@ EndSignalWatcher::EndSignalWatcher(std::function<void()> onRequest, std::functio
         if (m_onRequest)
             m_onRequest();
     });
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    ::sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kEndSignals)
-        ::sigaction(signal, &action, nullptr);
+    InstallHandlers();
 }
 
 EndSignalWatcher::~EndSignalWatcher()
@@ -91,6 +96,12 @@ EndSignalWatcher::~EndSignalWatcher()
             ::close(end);
         end = -1;
     }
+}
+
+void ReclaimEndSignals()
+{
+    if (g_signalPipe[1] >= 0)
+        InstallHandlers();
 }
 
 void RejectModalDialogs()

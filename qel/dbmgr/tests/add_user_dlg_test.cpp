@@ -7,6 +7,7 @@
 #include "testing/widgets/testapplication.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,6 +40,12 @@ void CloseNextBox(QObject& context, std::string& seen)
 
 TEST(CheckNewUser, NamesTheFirstProblemInOrder)
 {
+    std::string longest;
+    for (int i = 0; i < Dlg::kPasswordLimit; ++i)
+        longest += "\u00e9";
+    const std::string tooLong = longest + "\u00e9";
+    const char* longestAccented = longest.c_str();
+    const char* tooLongAccented = tooLong.c_str();
     struct Case {
         int windows;
         const char* name;
@@ -52,6 +59,9 @@ TEST(CheckNewUser, NamesTheFirstProblemInOrder)
         {0, "a\\b", "", "", kBackslashInDbmsName},
         {0, "abc", "", "", kNoPassword},
         {0, "abc", "abc", "abd", kPasswordsDiffer},
+        // 255 characters of two bytes each are 255 for the server.
+        {0, "abc", longestAccented, longestAccented, 0},
+        {0, "abc", tooLongAccented, tooLongAccented, kPasswordTooLong},
         {0, "abc", "abc", "ABC", kPasswordsDiffer},
         {0, "abc", "abc", "abc", 0},
         {1, "abc", "", "", kNoBackslashInWindowsName},
@@ -157,20 +167,36 @@ TEST_F(AddUserDialogTest, OkShowsWhatIsMissingAndStaysThenClosesWithTheUser)
     EXPECT_EQ(dialog.UserInfo().Password, "s3cret");
 }
 
-TEST_F(AddUserDialogTest, TheEditsTakeThirtyOneNameCharactersAndWhateverPasswordTheServerTakes)
+// A password longer than the server takes, pasted or typed, stays whole in its edits and is
+// refused at OK with a message; nothing cuts it to a password the user never chose. The
+// longest the server takes passes.
+TEST_F(AddUserDialogTest, TheNameEditTakesThirtyOneCharactersAndALongerPasswordIsRefusedNotCut)
 {
     Dlg dialog(true, false);
     std::string longest;
     for (int i = 0; i < Dlg::kPasswordLimit; ++i)
         longest += static_cast<char>('a' + i % 26);
+    const std::string tooLong = longest + "XYZ";
     Run(dialog, [&] {
         const std::string name(32, 'n');
         QTest::keyClicks(Edit(dialog, Dlg::IDC_USER_NAME), QString::fromStdString(name));
+        QApplication::clipboard()->setText(QString::fromStdString(tooLong));
         for (int id : {Dlg::IDC_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD})
-            QTest::keyClicks(Edit(dialog, id), QString::fromStdString(longest + "XYZ"));
+            Edit(dialog, id)->paste();
         EXPECT_EQ(Edit(dialog, Dlg::IDC_USER_NAME)->text().size(), 31);
-        EXPECT_EQ(Edit(dialog, Dlg::IDC_PASSWORD)->text().toStdString(), longest);
-        EXPECT_EQ(Edit(dialog, Dlg::IDC_CONFIRM_PASSWORD)->text().toStdString(), longest);
+        EXPECT_EQ(Edit(dialog, Dlg::IDC_PASSWORD)->text().toStdString(), tooLong);
+        EXPECT_EQ(Edit(dialog, Dlg::IDC_CONFIRM_PASSWORD)->text().toStdString(), tooLong);
+        EXPECT_EQ(ClickOk(dialog), DbmgrText(kPasswordTooLong));
+        EXPECT_TRUE(dialog.isVisible());
+        // Typed one by one, the same.
+        for (int id : {Dlg::IDC_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD}) {
+            Edit(dialog, id)->clear();
+            QTest::keyClicks(Edit(dialog, id), QString::fromStdString(tooLong));
+        }
+        EXPECT_EQ(ClickOk(dialog), DbmgrText(kPasswordTooLong));
+        for (int id : {Dlg::IDC_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD})
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(Edit(dialog, id), Qt::Key_Backspace);
         EXPECT_EQ(ClickOk(dialog), "");
     });
     EXPECT_EQ(Dlg::kPasswordLimit, 255);

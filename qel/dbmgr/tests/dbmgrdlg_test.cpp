@@ -9,6 +9,7 @@
 #include "qel/dbmgr/dbmgrdlg.h"
 #include "qel/dbmgr/qeldbmgr_app.h"
 #include "support/widgets/controlid.h"
+#include "testing/log_capture.h"
 #include "testing/widgets/screenshot.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace dbmgrdlg_test {
 
@@ -126,6 +129,24 @@ TEST_F(ManagerDialogTest, AFailedConnectionMayBeTriedAgainWithTheRightPort)
     EXPECT_EQ(Listed(dialog), (std::vector<std::pair<std::string, int>>{{Server().User(), 0}}));
 }
 
+// A credentials file the tool may not use (here one that others may read; an administrator who
+// runs the tool without sudo cannot read root's) fails the connection with the general box;
+// the error log names the file and why.
+TEST_F(ManagerDialogTest, ACredentialsFileThatCannotBeUsedIsNamedInTheLog)
+{
+    const std::string credentials = m_folder / "credentials";
+    ASSERT_EQ(::chmod(credentials.c_str(), 0644), 0);
+    Dlg dialog;
+    dialog.show();
+    ModalStandIn user(&dialog);
+    test_util::LogCapture log;
+    Button(dialog, Dlg::IDC_CONNECT)->click();
+    EXPECT_EQ(Texts(user), (Members{DbmgrText(kConnectFailed)}));
+    EXPECT_FALSE(Connected(dialog));
+    EXPECT_TRUE(log.contains("The caller-ID credentials file [" + credentials + "] was not used"))
+        << testing::PrintToString(log.texts());
+}
+
 TEST_F(ManagerDialogTest, AddsUsersThroughTheAddUserDialog)
 {
     Dlg dialog;
@@ -147,6 +168,43 @@ TEST_F(ManagerDialogTest, AddsUsersThroughTheAddUserDialog)
     Button(dialog, Dlg::IDC_ADD_USER)->click();
     EXPECT_EQ(Texts(user), (Members{DbmgrText(kAddFailed)}));
     EXPECT_EQ(RoleMembers(), (Members{"BASE\\Operator", "OPSLEAD", Server().User()}));
+}
+
+// The boxes of a failed Add User or Delete User say only that it failed: the error log says why,
+// with the server's own text, and never the password.
+TEST_F(ManagerDialogTest, AFailedAddOrDeleteIsLoggedWithTheServersReason)
+{
+    Dlg dialog;
+    // A login that holds the role but may not manage the server's users.
+    dialog.SetClientMaker([](const std::string& binFolder, const QelDbmsConnectionSettings&) {
+        return std::make_unique<QelDbmsClient>(binFolder, Settings());
+    });
+    dialog.show();
+    ModalStandIn user(&dialog);
+    Button(dialog, Dlg::IDC_CONNECT)->click();
+    ASSERT_TRUE(Connected(dialog));
+
+    test_util::LogCapture log;
+    user.onDialog = Enter({0, "Tower9", "Pw-secret-9"});
+    Button(dialog, Dlg::IDC_ADD_USER)->click();
+    List(dialog)->item(0)->setSelected(true);
+    Button(dialog, Dlg::IDC_DELETE_USER)->click();
+    EXPECT_EQ(Texts(user), (Members{DbmgrText(kAddFailed), DbmgrText(kConfirmDelete), DbmgrText(kDeleteFailed)}));
+
+    const std::vector<std::string> records = log.texts();
+    const auto record = [&records](const std::string& start) {
+        for (const std::string& text : records)
+            if (text.starts_with(start))
+                return text;
+        return std::string();
+    };
+    const std::string added = record("Adding the database user [Tower9] failed: ");
+    const std::string deleted = record("Deleting the database user [" + Server().User() + "] failed: ");
+    // The server's own words: the login may not write the users' table, nor take back a role it
+    // did not give.
+    EXPECT_NE(added.find("no permission for INSERT access"), std::string::npos) << testing::PrintToString(records);
+    EXPECT_NE(deleted.find("REVOKE failed"), std::string::npos) << testing::PrintToString(records);
+    EXPECT_FALSE(log.contains("Pw-secret-9"));
 }
 
 TEST_F(ManagerDialogTest, ATwentyCharacterPasswordTypedInAddUserLogsInWithAllTwenty)
