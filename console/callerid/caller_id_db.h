@@ -193,6 +193,8 @@ private:
     int m_rereadCycles = 0;
     // The present outage is in the error log; the poll thread alone reads and writes it.
     bool m_outageLogged = false;
+    // When the logged outage began, for the record of its end.
+    std::chrono::steady_clock::time_point m_outageSince;
     StatusSink m_statusSink;
     CycleHook m_cycleHook;
 };

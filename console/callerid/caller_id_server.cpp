@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -145,6 +147,7 @@ void CallerIDDB::LogOutage(const std::string& reason)
     if (m_outageLogged)
         return;
     m_outageLogged = true;
+    m_outageSince = std::chrono::steady_clock::now();
     SYSERR_PRINT(3, "The caller-ID server [%s/%s] cannot be used (%s); it is tried again at every poll",
                  m_connection.Host.c_str(), m_connection.Port.c_str(), reason.c_str());
 }
@@ -164,7 +167,12 @@ void CallerIDDB::ConnectAndLoad()
         m_available = 1;
         m_backupInUse = 0;
         m_pollFailures = 0;
-        m_outageLogged = false;
+        if (std::exchange(m_outageLogged, false)) {
+            const auto away = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                               m_outageSince);
+            SYSERR_PRINT(3, "The caller-ID server [%s/%s] can be used again after %lld s.", m_connection.Host.c_str(),
+                         m_connection.Port.c_str(), static_cast<long long>(away.count()));
+        }
         ReportStatus(true, callerid_strings::kSynchronized);
         return;
     }

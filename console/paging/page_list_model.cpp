@@ -155,6 +155,9 @@ PageListModel::ReadResult PageListModel::ReadFile(const std::string& path)
     CStdioFileEx file;
     if (!file.Open(path, CFile::modeRead | CFile::typeText))
         return result;
+    // The list goes back as UTF-16, where a CR ends a line: a name read from an 8-bit file with
+    // one inside would be cut in two by the next save, its rest read as a line of its own.
+    file.SetDropLineBreaksInLines(true);
     result.opened = true;
     result.olderFormat = ReadSections(file);
     file.Close();

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Strand;
@@ -40,8 +42,12 @@ public:
     // True while the medium connects on a worker of its own, which wakes the comm-link thread
     // once it is connected (ConnectedNotice): until then the thread need not look at it.
     virtual bool WakesWhenConnected() { return false; }
-    // 0 on success, non-zero on failure.
+    // 0 on success, non-zero on failure; a medium that can say why leaves it in OpenFailure.
     virtual std::int32_t Open() = 0;
+    // Why the last Open failed, with the system's reason ("Cannot open COM1 (/dev/ttyS0):
+    // Permission denied"); empty when it did not fail or the medium cannot say. The medium does
+    // not log it: the user that retries decides when an outage is worth a record.
+    const std::string& OpenFailure() const { return m_openFailure; }
     // May be called on a closed medium.
     virtual std::int32_t Close() = 0;
     // Writes one frame whole or not at all, so the peer never receives part of a frame: the
@@ -77,6 +83,7 @@ public:
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
 
 protected:
+    void SetOpenFailure(std::string reason) { m_openFailure = std::move(reason); }
     // The medium connected: the endpoint's comm-link thread looks at it at once.
     void ConnectedNotice();
 
@@ -89,4 +96,5 @@ private:
     std::atomic<bool> m_disconnectRequest{false};
     std::atomic<bool> m_disconnectHandled{false};
     platform::Clock* m_clock = &platform::DefaultClock();
+    std::string m_openFailure;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 namespace {
 constexpr const char* kPortsKey = "Software\\VRN\\Strand\\Ports";
@@ -71,18 +72,22 @@ std::int32_t CSerialLayer1::Open()
 {
     if (m_open)
         return -1;
+    SetOpenFailure({});
     const std::string device = DevicePath(m_portNumber);
     const int opened = device.empty() ? -ENODEV : m_port.Open(device);
     if (opened != 0) {
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-opened), "Cannot open COM%d (%s)", m_portNumber, device.c_str());
+        SetOpenFailure("Cannot open COM" + std::to_string(m_portNumber) + " (" + device +
+                       "): " + system_error_text(-opened));
         Report(kErrorOpen);
         return -1;
     }
     m_port.Purge();
     const int applied = m_port.Apply(m_settings);
     if (applied != 0) {
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(-applied), "COM%d refuses the line settings %d %d %d %d",
-                           m_portNumber, m_settings.dataBits, m_settings.parity, m_settings.stopBits, m_settings.bitRate);
+        char text[160];
+        std::snprintf(text, sizeof text, "COM%d refuses the line settings %d %d %d %d: ", m_portNumber,
+                      m_settings.dataBits, m_settings.parity, m_settings.stopBits, m_settings.bitRate);
+        SetOpenFailure(text + system_error_text(-applied));
         m_port.Close();
         return -1;
     }

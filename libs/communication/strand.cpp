@@ -132,8 +132,11 @@ std::int32_t Strand::Connect(std::int32_t layer2Type, const char* layer2Options,
     if (result != 0)
         return result;
     const bool adopted = acceptedSocket && layer1Type == kLayer1Socket;
-    if (!adopted && medium->Open() != 0)
+    if (!adopted && medium->Open() != 0) {
+        std::lock_guard layers(m_layersLock);
+        m_lastOpenFailure = medium->OpenFailure();
         return STRAND_E_OPEN_FAILED;
+    }
 
     std::unique_ptr<CLayer2> protocol;
     try {
@@ -164,6 +167,12 @@ std::int32_t Strand::Connect(std::int32_t layer2Type, const char* layer2Options,
         return FailConnect(STRAND_ERR_COMMLINK_THREAD, started, nullptr);
     }
     return STRAND_OK;
+}
+
+std::string Strand::LastOpenFailure()
+{
+    std::lock_guard layers(m_layersLock);
+    return m_lastOpenFailure;
 }
 
 std::int32_t Strand::StartCommLinkThread()

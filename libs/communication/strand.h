@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class CLayer1;
@@ -85,6 +86,9 @@ public:
     // Takes the oldest received message into buffer: 0 with its length, or a StrandResult with
     // length 0.
     std::int32_t Read(void* buffer, std::int32_t size, std::int32_t& length);
+    // Why the medium's Open failed the last time Connect answered STRAND_E_OPEN_FAILED, with the
+    // system's reason where the medium gives one; empty otherwise.
+    std::string LastOpenFailure();
     // True when a protocol exists and reports the link up.
     bool IsConnected();
     // Waits until every message written so far has gone out whole and, where the protocol's peer
@@ -159,6 +163,7 @@ private:
     // Guards the two layer pointers for the callers that take no endpoint lock (Write, Read,
     // IsConnected): nothing else is taken while it is held.
     std::mutex m_layersLock;
+    std::string m_lastOpenFailure;  // guarded by m_layersLock
     std::recursive_mutex m_linkLock;
     std::recursive_mutex m_sessionLock;
     std::thread m_commLinkThread;

@@ -602,11 +602,11 @@ void SupportPrevDbSchema4::RemapChannelReferences(DbChannel& channel)
     remapChannel(channel.m_byTxIndirectChn);
 
     if (channel.m_byUnselectSpeaker != 0) {
-        // The map has an entry per speaker number + 1; a speaker past it names none.
-        const int speaker = channel.m_byUnselectSpeaker < m_maps.speakers.Size()
-                                ? m_maps.speakers.Get(channel.m_byUnselectSpeaker)
-                                : 0;
-        channel.m_byUnselectSpeaker = static_cast<std::uint8_t>(speaker);
+        // The map has an entry per speaker number + 1. A speaker the older list does not hold
+        // (past the map, not defined, or no map at all) names none, as an entry without a speaker
+        // does: an empty entry must not be written as a speaker that does not exist.
+        const int speaker = m_maps.speakers.Get(channel.m_byUnselectSpeaker);
+        channel.m_byUnselectSpeaker = static_cast<std::uint8_t>(speaker > 0 ? speaker : 0);
     }
 
     ForInterfacesInUse(channel, [this](DbChnInterface& chnInterface) {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -131,6 +132,9 @@ void FViewConfigurationView::CreatePanes()
     };
     for (ConfigurationPane* pane : m_panes)
         m_tabs->AddTab(pane, QString());
+    // The tree chooses the pane: the tabs carry no title and are not for the user, so their bar
+    // is not shown at all (a row of blank headers would invite clicks that lead nowhere).
+    m_tabs->TabBar()->hide();
     m_tabs->SelectTab(0);
 }
 

@@ -745,8 +745,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     CZORMWinDoc* doc = ZormFrame::Doc();
+    // A view whose changes are neither sent nor discarded keeps the program open, and its edit
+    // with it: nothing was discarded, so nothing is written to the change log.
     if (!CloseAllViews()) {
-        LogToChangeLog("Discarding configuration changes.");
         event->ignore();
         return;
     }
@@ -828,6 +829,9 @@ void CMainFrame::OnSaveWorkspace()
 
 void CMainFrame::OnLoggedIn()
 {
-    SYSERR_ASSERT(OpenZORMWorkspace(Workspace()));
+    // Without a saved workspace the windows stay as they are: that is an administrator's first
+    // log-in, not a fault.
+    if (HasSavedZORMWorkspace())
+        SYSERR_ASSERT(OpenZORMWorkspace(Workspace()));
     TakeWorkspaceSnapshot();
 }

@@ -211,6 +211,12 @@ bool SaveZORMWorkspace(const WorkspaceWindows& windows)
     return true;
 }
 
+bool HasSavedZORMWorkspace()
+{
+    std::error_code error;
+    return std::filesystem::exists(WorkspacePath(), error);
+}
+
 bool OpenZORMWorkspace(const WorkspaceWindows& windows)
 {
     if (!HasWindows(windows))

@@ -38,6 +38,8 @@ bool SaveZORMWorkspace(const WorkspaceWindows& windows);
 // nothing changed when there is no file; false after the "Invalid workspace" box, with the frame
 // shown again, when the file holds no workspace.
 bool OpenZORMWorkspace(const WorkspaceWindows& windows);
+// Whether a workspace file has been saved (an administrator who never saved one has none yet).
+bool HasSavedZORMWorkspace();
 
 // The layout as the user last accepted it: the rectangle and visibility of the panes and the tool
 // bar, the frame's normal rectangle and whether it was maximised.

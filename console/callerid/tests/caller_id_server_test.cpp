@@ -152,7 +152,9 @@ std::size_t OutageRecords(const test_util::LogCapture& log)
 {
     std::size_t count = 0;
     for (const std::string& text : log.texts())
-        count += text.find("The caller-ID server [") != std::string::npos ? 1 : 0;
+        count += text.find("The caller-ID server [") != std::string::npos && text.find("] cannot be used (") != std::string::npos
+                     ? 1
+                     : 0;
     return count;
 }
 
@@ -366,6 +368,7 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     EXPECT_EQ(Alias(*directory, "0001"), "Gate");
     EXPECT_EQ(Backup()->rows, Entries{gate});
     EXPECT_EQ(OutageRecords(log), 1U);
+    EXPECT_EQ(log.count("] can be used again after "), 1U) << ::testing::PrintToString(log.texts());
 
     // The next outage, after that good connection, has its own record.
     Server().Stop();

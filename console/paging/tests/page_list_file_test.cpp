@@ -344,6 +344,49 @@ TEST_F(PageListFileTest, AFieldWithoutItsQuoteLosesNoCharacterInEitherEncoding)
     }
 }
 
+// An 8-bit file keeps a lone CR inside a line, where the UTF-16 file the list is written to ends
+// the line there. A name read with one must not come back cut in two, nor make a line of its own
+// (an end of tab, or a forged tab of an older format): the line break is dropped on reading, and
+// what is written reads back as it was.
+TEST_F(PageListFileTest, ALineBreakInsideANameOfAnEightBitFileNeverEndsALineOfTheWrittenFile)
+{
+    struct Case {
+        const char* what;
+        std::string tabLine;
+        std::string pageLine;
+        std::string tabName;
+        std::string pageName;
+    };
+    const std::string page = "\"5\"\"Gate\"\"2\"\"812\"\"3\"\"2\"\"65535\"\"0\"";
+    const Case cases[] = {
+        {"a CR in the tab's name", "Fi\rre", page, "Fire", "Gate"},
+        {"a CR at the tab name's end", "Fire\r", page, "Fire", "Gate"},
+        {"a CR in a page's name", "North", "\"5\"\"Ga\rte\"\"2\"\"812\"\"3\"\"2\"\"65535\"\"0\"", "North",
+         "Gate"},
+        {"a forged end of tab and older tab", "Fi\r[END TAB]\r[A -2800]\rOld\r\"Fire1\"\"3\"\"12345\"\"4\"\"255\"",
+         page, "Fi[END TAB][A -2800]Old\"Fire1\"\"3\"\"12345\"\"4\"\"255\"", "Gate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("[PAGE_LIST_BEGIN_TAB_3 - 2803]\n" + c.tabLine + "\n4\n" + c.pageLine + "\n[END TAB]\n");
+        PageListModel read;
+        ASSERT_TRUE(read.ReadFile(Path()).opened);
+        ASSERT_EQ(read.Tabs().size(), 1u);
+        EXPECT_EQ(read.Tabs()[0]->m_csPageTabName, c.tabName);
+        ASSERT_EQ(read.Tabs()[0]->m_PageList.size(), 1u);
+        EXPECT_EQ(read.Tabs()[0]->m_PageList[0]->m_csPageName, c.pageName);
+
+        ASSERT_TRUE(read.WriteFile(Path()));
+        PageListModel again;
+        ASSERT_TRUE(again.ReadFile(Path()).opened);
+        ASSERT_EQ(again.Tabs().size(), 1u);
+        EXPECT_EQ(again.Tabs()[0]->m_csPageTabName, c.tabName);
+        EXPECT_EQ(again.FormatFile(), read.FormatFile());
+        read.ReleaseAllPageButtons();
+        again.ReleaseAllPageButtons();
+    }
+}
+
 // Random changes to a file the program wrote, read as 8-bit text and as UTF-16: the reader never
 // fails, and the page button records always follow the slots the entries hold.
 TEST_F(PageListFileTest, RandomFilesAreReadSafelyInBothEncodings)

@@ -198,6 +198,36 @@ TEST(SchemaConversion, ListLayoutCompactsTablesAndRenumbersReferences)
     EXPECT_EQ(db.m_AlertToneAr.GetNumOfObjs(), 3u);
 }
 
+// A channel's unselect speaker in the list layout: the speaker's place in the compacted list
+// plus one, or none (0) for every speaker the list does not hold, never a number past the list.
+TEST(SchemaConversion, ListLayoutUnselectSpeakerNamesAListedSpeakerOrNone)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t unselect;  // speaker number + 1, 0 for none
+        std::uint8_t written;
+    };
+    // The convertible database holds speaker 3 only, first in the list.
+    const Case cases[] = {
+        {"no speaker", 0, 0},
+        {"speaker 3, the only one defined", 4, 1},
+        {"speaker 1, not defined", 2, 0},
+        {"speaker 5, not defined", 6, 0},
+        {"a number past the map", 7, 0},
+        {"the largest number", 255, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPrompt prompt;
+        Dbase db = ConvertibleDbase(true);
+        db.m_ChnsAr[10].m_byUnselectSpeaker = c.unselect;
+        ConversionState maps;
+        ASSERT_EQ(MakeSchemaConverter(4, maps)->Sanitize(db), 0);
+        ASSERT_EQ(db.m_ChnsAr.GetNumOfObjs(), 1u);
+        EXPECT_EQ(db.m_ChnsAr[0].m_byUnselectSpeaker, c.written);
+    }
+}
+
 TEST(SchemaConversion, ListLayoutRefusesWhatItCannotNumber)
 {
     struct Case {

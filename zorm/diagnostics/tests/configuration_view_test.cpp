@@ -6,12 +6,15 @@
 #include "zorm/shell/controls/exc_msflexgrid.h"
 #include "zorm/shell/controls/exc_msflexgrid_shelf.h"
 #include "zorm/shell/controls/exctab_ctrl.h"
+
+#include <QTabBar>
 #include "zorm/shell/core/zorm_strings.h"
 
 #include "testing/widgets/screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -138,6 +141,9 @@ TEST_F(ConfigurationViewTest, OpeningSelectsTheSystemAndTheTreeListsEachConsoles
     EXPECT_EQ(view->Tree()->currentItem(), view->Tree()->topLevelItem(0));
     EXPECT_EQ(view->SystemName()->text(), "System Name: SYSTEM");
     EXPECT_EQ(view->Tabs()->GetCurSel(), FViewConfigurationView::kEmptyPage);
+    // The tree picks the pane; the tabs have no titles and show no headers.
+    EXPECT_FALSE(view->Tabs()->TabBar()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->Pane(FViewConfigurationView::kEmptyPage)->isVisibleTo(view.get()));
     EXPECT_TRUE(view->ConsoleName()->isHidden());
     EXPECT_TRUE(view->ModuleAddress()->isHidden());
     EXPECT_TRUE(view->Shelf()->isHidden());
@@ -165,6 +171,7 @@ TEST_F(ConfigurationViewTest, AVikShowsItsShelfAndItsPortsAndCircuits)
     EXPECT_EQ(view->Shelf()->TextMatrix(2, 0), " ");
     EXPECT_EQ(view->Shelf()->TextMatrix(3, 0), "VIK");
     EXPECT_EQ(view->Tabs()->GetCurSel(), FViewConfigurationView::kDualVikPage);
+    EXPECT_FALSE(view->Tabs()->TabBar()->isVisibleTo(view.get())) << "no headers for any node";
     auto& dual = PaneOf<DlgConfigurationViewDVIK>(FViewConfigurationView::kDualVikPage);
     EXPECT_EQ(Column(*dual.AudioPorts(), 0), (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "12"}));
     EXPECT_EQ(Column(*dual.RadioCircuits(), 0), (std::vector<std::string>{"1", "10"}));

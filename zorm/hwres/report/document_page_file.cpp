@@ -91,6 +91,10 @@ bool DocumentPage::OpenFile(ReportDialogLink* dialog, const std::string& path)
     auto file = std::make_unique<AtomicReplacement>(path, AtomicReplacement::ReadOnlyTarget::refuse);
     const int createError = file->IsReady() ? 0 : errno;
     if (exists && (!(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || !file->IsReady())) {
+        // The box names the file only: the cause goes to the error log.
+        const int cause = S_ISDIR(status.st_mode) ? EISDIR : createError;
+        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(cause), "Could not delete the file %s: %s", path.c_str(),
+                           cause != 0 ? system_error_text(cause).c_str() : "it is not a plain file");
         if (dialog)
             dialog->SendPathMessage(WM_APP_REPORT_DELETE_FAILED, path);
         return false;

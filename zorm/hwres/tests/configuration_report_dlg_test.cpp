@@ -31,6 +31,7 @@
 #include "report_test_support.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,16 +137,39 @@ TEST_F(ConfigurationReportDialog, AnExistingReportKeptWritesNothingAndOpensNothi
 
 TEST_F(ConfigurationReportDialog, AReportThatCannotBeDeletedIsSaidAndNothingIsWritten)
 {
-    // A folder with something in it stands where the report goes: it cannot be deleted.
-    fs::create_directories(fs::path(path) / "kept");
-    BoxWatch watch(IDYES);
-    ConfigurationReportDlg dialog(Job(ReportTablesOf(HarborControlSystem())), runner);
-    Run(dialog);
-    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
-                                               "Could not delete the file " + path}));
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(browser.pages.empty());
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::string cause;
+    };
+    const fs::path folder = fs::path(path).parent_path();
+    const Case cases[] = {
+        // A folder with something in it stands where the report goes.
+        {"a folder in the report's place", [&] { fs::create_directories(fs::path(path) / "kept"); },
+         "Is a directory"},
+        // The Reports folder is read-only and holds an old report.
+        {"a read-only folder",
+         [&] {
+             test_util::write_file(path, "old report");
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        BoxWatch watch(IDYES);
+        test_util::LogCapture log;
+        ConfigurationReportDlg dialog(Job(ReportTablesOf(HarborControlSystem())), runner);
+        Run(dialog);
+        EXPECT_EQ(watch.boxes, (std::vector<std::string>{"Do you want to overwrite the file " + path + "?",
+                                                         "Could not delete the file " + path}));
+        EXPECT_TRUE(log.contains("Could not delete the file " + path + ": " + c.cause)) << c.cause;
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(browser.pages.empty());
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(path);
+    }
 }
 
 TEST_F(ConfigurationReportDialog, TheWatchdogGivesUpOnlyWhileTheDialogIsTheActiveWindow)

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -47,8 +49,27 @@ std::int32_t Comm::ConnectLink()
     m_connectedBefore = true;
     const std::int32_t result = Connect(kLinkProtocol, nullptr, kSerialMedium, kAddress);
     if (result != STRAND_OK)
-        SYSERR_PRINT(4, "Connecting the link to the central processor failed with error code %d.", result);
+        BeginOutage(result);
     return result;
+}
+
+void Comm::BeginOutage(std::int32_t result)
+{
+    // The connection is tried again each second for as long as the port stays away: the outage
+    // is recorded once, when it begins, with the reason the system gave, never once a try.
+    {
+        std::lock_guard lock(m_outageLock);
+        if (m_outageSinceMs)
+            return;
+        m_outageSinceMs = m_connectClock->NowMs();
+    }
+    const std::string reason = LastOpenFailure();
+    if (result == STRAND_E_OPEN_FAILED && !reason.empty())
+        SYSERR_PRINT(3, "The link to the central processor cannot be connected: %s. It is tried again each second.",
+                     reason.c_str());
+    else
+        SYSERR_PRINT(4, "Connecting the link to the central processor failed with error code %d. It is tried again "
+                        "each second.", result);
 }
 
 std::int64_t Comm::ConnectDelayMs()
@@ -129,11 +150,26 @@ void Comm::PostSignal(std::uint32_t message, const char* call)
 
 void Comm::OnConnect()
 {
+    std::optional<std::int64_t> since;
+    {
+        std::lock_guard lock(m_outageLock);
+        since = std::exchange(m_outageSinceMs, std::nullopt);
+    }
+    if (since)
+        SYSERR_PRINT(3, "The link to the central processor is up again after %lld s away.",
+                     static_cast<long long>((m_connectClock->NowMs() - *since) / 1000));
     PostSignal(WM_APP_COMM_CONNECT, "PostMessage(m_hWnd, WM_APP_COMM_CONNECT, 0, 0)");
 }
 
 void Comm::OnDisconnect()
 {
+    {
+        // The loss itself is recorded where it is seen (the medium's reason, the frame's notice);
+        // the tries that follow belong to this outage.
+        std::lock_guard lock(m_outageLock);
+        if (!m_outageSinceMs)
+            m_outageSinceMs = m_connectClock->NowMs();
+    }
     PostSignal(WM_APP_COMM_DISCONNECT, "PostMessage(m_hWnd, WM_APP_COMM_DISCONNECT, 0, 0)");
 }
 

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace platform {
 class Clock;
@@ -55,8 +57,9 @@ public:
     void SetWindow(platform::MessageTarget* window) { m_window = window; }
     platform::MessageTarget* Window() const { return m_window; }
 
-    // Connects with the link's fixed arguments and remembers when; a failure is logged with its
-    // result, which is answered.
+    // Connects with the link's fixed arguments and remembers when, and answers the result. An
+    // outage (the first failed connection, or the loss of the link) is logged once with its reason;
+    // the link's return, with how long it was away, once more.
     std::int32_t ConnectLink();
     // How long the next ConnectLink must wait to keep its distance from the previous one.
     std::int64_t ConnectDelayMs();
@@ -73,11 +76,16 @@ public:
 
 private:
     void PostSignal(std::uint32_t message, const char* call);
+    void BeginOutage(std::int32_t result);
 
     std::atomic<platform::MessageTarget*> m_window{nullptr};
     platform::Clock* m_connectClock;
     std::int64_t m_lastConnectMs = 0;
     bool m_connectedBefore = false;
+    // When the current outage began, by the connection clock; empty while the link is up or has
+    // not been tried yet.
+    std::mutex m_outageLock;
+    std::optional<std::int64_t> m_outageSinceMs;
 };
 
 // Whether a refused write found the line down (no link yet, or the link lost), rather than a

@@ -4,6 +4,8 @@
 #include "support/syserrx.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 ZORMSettings sZORMSettings;
@@ -63,18 +65,33 @@ bool ZORMSettingsParser::read_settings_in(ZORMSettings& settings)
     for (const auto& period : kPeriodKeys)
         settings.*period.field = lowerBound;
 
+    // The first start finds neither file: that is no fault, the defaults are written.
+    std::error_code error;
+    const bool settingsMissing = !std::filesystem::exists(m_settings_path, error);
     const bool ok = read_settings_file(settings);
+    // Older installations kept the period in the settings file: without either, the statistics
+    // have not been used yet.
+    const bool statsMissing =
+        !std::filesystem::exists(m_stats_path, error) && !m_settings_parser.has_section(kStatsPeriod);
     if (!ok) {
-        SYSERR_PRINT(4, "Invalid data found in ZORM settings file, or file is missing");
+        if (settingsMissing)
+            SYSERR_PRINT(3, "The settings file %s does not exist yet; it is made with the default settings.",
+                         m_settings_path.c_str());
+        else
+            SYSERR_PRINT(4, "Invalid data found in ZORM settings file %s", m_settings_path.c_str());
         save_settings(settings);
     }
 
     const bool ok2 = read_stats_file(settings);
     if (!ok2) {
-        SYSERR_PRINT(4, "Invalid data found in statistics settings file, or file is missing");
+        if (statsMissing)
+            SYSERR_PRINT(3, "The statistics settings file %s does not exist yet; it is made with the default period.",
+                         m_stats_path.c_str());
+        else
+            SYSERR_PRINT(4, "Invalid data found in statistics settings file %s", m_stats_path.c_str());
         save_stats_settings(settings);
     }
-    return ok && ok2;
+    return (ok || settingsMissing) && (ok2 || statsMissing);
 }
 
 bool ZORMSettingsParser::read_settings_file(ZORMSettings& settings)

@@ -44,8 +44,9 @@ public:
     // version or a missing file has its file rewritten; a value out of range is ignored (its
     // default stays, the file is not rewritten for it); an end of the statistics period before its
     // start is moved to the start and the statistics file rewritten. Without a statistics file the
-    // period is read from the settings file, where older installations kept it. True only when
-    // both files were complete and valid. Called once.
+    // period is read from the settings file, where older installations kept it. True when every
+    // file there was complete and valid (a file not there yet, at the first start, is made with
+    // the defaults and noted, and is no fault). Called once.
     bool read_settings_in(ZORMSettings& settings);
 
     // Set the record's values in the file's model and write the file; false when a value could

@@ -4,6 +4,7 @@
 #include "modal_fixture.h"
 #include "support/widgets/controlid.h"
 #include "testing/eventually.h"
+#include "testing/log_capture.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -152,6 +153,21 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
     frame.resize(900, 600);
     frame.show();
     SaveScreenshot(frame, "zorm_main_frame_administrator");
+}
+
+// An administrator who never saved a workspace logs in for the first time: nothing failed, so no
+// assertion is recorded.
+TEST_F(LoginTest, TheFirstLoginOfANewAdministratorRecordsNoAssertion)
+{
+    ASSERT_FALSE(std::filesystem::exists(GetDataFolder(kConfigFolder) + "ZORMWinWorkspace.wsp"));
+    login.typed = {{"chief", "boss"}};
+    ModalScript script;
+    test_util::LogCapture log;
+    frame.RunCommand(kCmdLogin);
+    ASSERT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+    const auto texts = log.texts();
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("Assertion failure"), std::string::npos) << text;
 }
 
 // A check that did not get its turn is no wrong password: the box says to try again, and the

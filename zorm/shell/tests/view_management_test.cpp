@@ -4,6 +4,7 @@
 #include "modal_fixture.h"
 #include "pa_editor_fixture.h"
 #include "test_view_fixture.h"
+#include "support/widgets/controlid.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -17,6 +18,7 @@
 #include "zorm/shell/core/window_messages.h"
 #include "zorm/shell/core/zorm_settings_parser.h"
 #include "zorm/shell/core/zorm_strings.h"
+#include "zorm/shell/docking_logs_wnd.h"
 #include "zorm/shell/docking_tree_wnd.h"
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/setup_dlg.h"
@@ -30,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,34 @@ TEST_F(ViewManagementTest, AnEditorCommandClosesTheOtherEditorWithItsQuestion)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(OpenClasses(), (std::vector<std::string>{"FViewNetworkStatus", "FViewPA"}));
     EXPECT_EQ(frame.TreePane()->ItemState(kCmdSystemGeneral), 1);
+}
+
+// File > Exit, Yes, meets an editor of live update mode with changes neither sent nor discarded:
+// OK to the box keeps the program and the editor with its changes, which can still be sent; the
+// change log says nothing was discarded, since nothing was.
+TEST_F(ViewManagementTest, ExitRefusedByAnUnsentEditorDiscardsNothing)
+{
+    doc->EnsureChangeLog();
+    g_bLiveUpdateMode = 1;
+    frame.RunCommand(kCmdPa);
+    TestView& pa = *views["FViewPA"];
+    pa.modified = true;
+    frame.show();
+
+    ModalScript script;
+    script.AnswerBoxes({IDYES, IDOK});
+    EXPECT_FALSE(frame.close());
+    ASSERT_EQ(script.BoxTexts().size(), 2u);
+    EXPECT_EQ(script.BoxTexts()[1], CChildFrame::kSendOrDiscardText);
+    EXPECT_TRUE(frame.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenClasses(), std::vector<std::string>{"FViewPA"});
+    EXPECT_TRUE(pa.IsModified()) << "the edit is still there to be sent";
+    auto* logs = FindControl<QTreeWidget>(*frame.LogsPane(), DockingLogsWnd::kListControlId);
+    ASSERT_TRUE(logs);
+    for (int row = 0; row < logs->topLevelItemCount(); ++row)
+        EXPECT_EQ(logs->topLevelItem(row)->text(3).toStdString().find("Discarding"), std::string::npos)
+            << logs->topLevelItem(row)->text(3).toStdString();
 }
 
 TEST_F(ViewManagementTest, YesCommitsTheEditorsChangesThroughItsCommitRequest)

@@ -4,6 +4,7 @@
 #include "support/registry.h"
 #include "support/single_application_instance.h"
 #include "support/widgets/controlid.h"
+#include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "zorm/shell/controls/message_box.h"
@@ -153,6 +154,21 @@ TEST_F(ZormAppTest, AnotherRunningInstanceEndsTheStartUp)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.MainFrame(), nullptr);
     EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{CZORMWinApp::kAlreadyRunningText});
+}
+
+// The first start finds no settings files: they are made with the defaults, and nothing is
+// recorded as a failure.
+TEST_F(ZormAppTest, TheFirstStartWithoutSettingsRecordsNoAssertion)
+{
+    MakeFolders();
+    const std::string settings = GetDataFolder(kConfigFolder) + "ZORMSettings.INI";
+    ASSERT_FALSE(fs::exists(settings));
+    test_util::LogCapture log;
+    CZORMWinApp app({});
+    ASSERT_TRUE(app.InitInstance());
+    for (const std::string& text : log.texts())
+        EXPECT_EQ(text.find("Assertion failure"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(settings));
 }
 
 TEST_F(ZormAppTest, OpensTheCommandLinesDatabaseAndKeepsTheFourLatestAsRecentFiles)

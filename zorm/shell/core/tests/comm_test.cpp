@@ -242,7 +242,7 @@ TEST(CommTest, APortThatCannotBeOpenedIsRetried)
     {
         test_util::LogCapture log;
         ConnectLinkWhenDue(comm);
-        EXPECT_TRUE(log.contains("error code -10003"));
+        EXPECT_TRUE(log.contains("no-such-device): No such file or directory"));
     }
     EXPECT_EQ(comm.Window(), frame.MainWindow());
     EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 1000);
@@ -259,7 +259,7 @@ TEST(CommTest, APortThatCannotBeOpenedIsRetried)
     {
         test_util::LogCapture log;
         OnLinkRetryTimer(comm);
-        EXPECT_TRUE(log.contains("error code -10003"));
+        EXPECT_TRUE(log.texts().empty()) << "the outage was recorded when it began";
     }
     EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 1000);
 }
@@ -436,6 +436,46 @@ TEST(CommLineTest, AVanishedLineTakesTheIdleLinkDownAndANewLineOnThePortBringsIt
     EXPECT_TRUE(comm.IsConnected());
     EXPECT_EQ(CommMsg(3, 48, Bytes{0, 1, 0}.data()).SendToZur(), 1);
     EXPECT_TRUE(newPeer->WaitFor(48)) << "frames go over the new line";
+
+    comm.Shutdown();
+    CommMsg::SetLink(nullptr);
+}
+
+// The port of the central processor is missing when the program starts and stays away for a
+// minute of retries, a try each second; then the line is there. The error log gets one record for
+// the outage, with the system's reason, and one for the return, with how long the link was away.
+TEST(CommLineTest, ALineMissingForAMinuteIsRecordedOnceWhenItGoesAndOnceWhenItComesBack)
+{
+    test_util::ScratchFolder scratch;
+    ASSERT_TRUE(support::Registry::WriteString(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports",
+                                               "COM1", scratch / "ttyMissing"));
+    test_util::ManualClock connectClock;
+    RecordingFrame frame;
+    Comm comm;
+    comm.SetConnectClock(connectClock);
+    CommMsg::SetLink(&comm);
+
+    test_util::LogCapture log;
+    ConnectLinkWhenDue(comm);
+    for (int retry = 0; retry < 60; ++retry) {
+        EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
+        connectClock.Advance(Comm::kConnectSpacingMs);
+        OnLinkRetryTimer(comm);
+    }
+    EXPECT_FALSE(comm.IsConnected());
+
+    ZurPeer peer;
+    ASSERT_TRUE(peer.IsValid());
+    ASSERT_TRUE(peer.MapCom1());
+    connectClock.Advance(Comm::kConnectSpacingMs);
+    OnLinkRetryTimer(comm);
+    ASSERT_TRUE(PumpUntil(frame, WM_APP_COMM_CONNECT));
+
+    const auto texts = log.texts();
+    ASSERT_EQ(texts.size(), 2u) << (texts.empty() ? "" : texts.front());
+    EXPECT_NE(texts[0].find("cannot be connected: Cannot open COM1 ("), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("ttyMissing): No such file or directory"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1], "The link to the central processor is up again after 61 s away.");
 
     comm.Shutdown();
     CommMsg::SetLink(nullptr);

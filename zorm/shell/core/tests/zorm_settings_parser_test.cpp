@@ -90,8 +90,8 @@ TEST_F(ZORMSettingsParserTest, IncompleteSettingsAreRepairedAndMissingStatistics
     EXPECT_EQ(settings.endingPeriod, k1971);
     EXPECT_EQ(settings.lastStatsPeriod, k1971);
     EXPECT_EQ(settings.startingPeriod, k1971);
-    EXPECT_TRUE(log.contains("Invalid data found in ZORM settings file, or file is missing"));
-    EXPECT_TRUE(log.contains("Invalid data found in statistics settings file, or file is missing"));
+    EXPECT_TRUE(log.contains("Invalid data found in ZORM settings file " + m_settings));
+    EXPECT_TRUE(log.contains("The statistics settings file " + m_stats + " does not exist yet"));
 
     // Keys the program does not know stay; the comment above a key that was set goes.
     const std::string expectedSettings = ini({kSeparator, "[Misc]", "Alarm Type = 1", "Colour = blue",
@@ -108,7 +108,14 @@ TEST_F(ZORMSettingsParserTest, NoFilesGiveTheDefaults)
     ZORMSettings settings;
     settings.alarmType = 0;
     settings.timeFormat = false;
-    EXPECT_FALSE(start(settings));
+    // The first start: no fault, only a note for each file made.
+    test_util::LogCapture log;
+    EXPECT_TRUE(start(settings));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "The settings file " + m_settings + " does not exist yet; it is made with the default "
+                               "settings.",
+                               "The statistics settings file " + m_stats + " does not exist yet; it is made with the "
+                               "default period."}));
     EXPECT_EQ(settings.alarmType, 3);
     EXPECT_TRUE(settings.timeFormat);
     EXPECT_EQ(contents(m_settings), ini({kSeparator, "[FileInfo]", "version = 1", kSeparator, "[Misc]",
