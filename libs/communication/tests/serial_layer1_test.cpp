@@ -151,12 +151,16 @@ TEST(SerialLayer1, AMissingDeviceGivesError1)
     StrandErrorQueue errors;
     LayerEventQueue events;
     medium.SetQueues(&errors, &events);
-    syserr_detail::reset();  // the records written from here on are kept
+    syserr_detail::reset();
+    const std::uint32_t recordsBefore = syserr_detail::sequence_number();
     EXPECT_EQ(medium.Open(), -1);
     const auto reported = test_util::TakeAll(errors);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 1);
-    EXPECT_EQ(syserr_detail::kept_record(0).code, static_cast<std::uint32_t>(ENOENT)) << "the log names the system's error";
+    // The medium keeps the system's reason for the link that retries it, which decides when an
+    // outage is worth a record; the medium itself logs nothing.
+    EXPECT_NE(medium.OpenFailure().find(system_error_text(ENOENT)), std::string::npos) << medium.OpenFailure();
+    EXPECT_EQ(syserr_detail::sequence_number(), recordsBefore) << "no record for one failed open";
     EXPECT_EQ(medium.Write(reinterpret_cast<const std::uint8_t*>("x"), 1), 0) << "a closed port writes nothing";
 }
 
