@@ -8,7 +8,7 @@
 #include "console/channel/channel_control_provider.h"
 #include "console/document/console_doc.h"
 #include "console/link/csl_strand.h"
-#include "console/paging/paging_subsystem.h"
+#include "console/paging/console_program_services.h"
 #include "console/services/console_services.h"
 #include "console/services/misc_variables.h"
 #include "console/shell/console_app.h"
@@ -137,14 +137,7 @@ Idle RunIdle(bool threePages)
     ProgramFolders folders("qvs-console-idle-bench");
     WriteConfiguration(ProgramFolders::ConfigFolder() + "/" + kConfigurationName, threePages);
     UserConfigLoginManager().SaveConfigFile(kConfigurationName, false);
-    ChannelControlProvider channelControl;
-    ConsoleObjectViews objectViews;
-    CallerIdSubsystem callerId;
-    PagingSubsystem paging;
-    ConsoleServices::SetChannelControl(&channelControl);
-    ConsoleServices::SetObjectViews(&objectViews);
-    ConsoleServices::SetCallerId(&callerId);
-    ConsoleServices::SetPaging(&paging);
+    const ConsoleProgramServices services;
 
     PeerEndpoint peer;
     if (peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip") !=

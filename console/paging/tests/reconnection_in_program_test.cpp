@@ -8,6 +8,7 @@
 #include "console/channel/channel_control_provider.h"
 #include "console/document/console_doc.h"
 #include "console/link/csl_strand.h"
+#include "console/paging/console_program_services.h"
 #include "console/paging/manual_page_dlg.h"
 #include "console/paging/page_list_dlg.h"
 #include "console/paging/paging_subsystem.h"
@@ -236,10 +237,6 @@ protected:
         // The user's last configuration, as the registry names it.
         WriteUtf16File(ConfigFolder() + "/" + kConfigurationName, kConfiguration);
         UserConfigLoginManager().SaveConfigFile(kConfigurationName, false);
-        ConsoleServices::SetChannelControl(&channelControl);
-        ConsoleServices::SetObjectViews(&objectViews);
-        ConsoleServices::SetCallerId(&callerId);
-        ConsoleServices::SetPaging(&paging);
     }
     ~ReconnectionInProgramTest() override { ConsoleServices::Clear(); }
 
@@ -440,10 +437,7 @@ protected:
         }
     }
 
-    ChannelControlProvider channelControl;
-    ConsoleObjectViews objectViews;
-    CallerIdSubsystem callerId;
-    PagingSubsystem paging;
+    const ConsoleProgramServices services;
     std::unique_ptr<PeerEndpoint> peer;
     // While the program runs: the link goes, and the electronics are back for the next log-in.
     std::function<void()> loseLink;
