@@ -2,6 +2,7 @@
 // handler, the keyboard walk over docked and floating panes, and the panes by kind.
 #include "console/shell/docking_pane_manager.h"
 #include "testing/log_capture.h"
+#include "testing/widgets/event_count.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -294,6 +295,17 @@ TEST_F(DockingPaneManagerTest, SizesHoldTheTitleBarAndTheContent)
     EXPECT_GE(dock->widget()->height(), 300 - title);
 }
 
+// The frame's tab bar of `tabs` tabs (the last one, as Qt keeps bars it no longer uses), if any.
+QTabBar* TabBarOf(QMainWindow& frame, int tabs)
+{
+    QTabBar* bar = nullptr;
+    for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (each->count() == tabs)
+            bar = each;
+    }
+    return bar;
+}
+
 TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
 {
     QDockWidget* first = Add(59466, Qt::LeftDockWidgetArea);
@@ -306,11 +318,7 @@ TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
     manager.SetIcons({{59466, QIcon(red)}, {59467, QIcon(red)}, {0, QIcon(red)}, {59999, QIcon(red)}});
     EXPECT_FALSE(first->windowIcon().isNull());
 
-    QTabBar* bar = nullptr;
-    for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-        if (each->count() == 2)
-            bar = each;
-    }
+    QTabBar* bar = TabBarOf(frame, 2);
     ASSERT_NE(bar, nullptr);
     for (const int selected : {0, 1}) {
         bar->setCurrentIndex(selected);
@@ -323,21 +331,6 @@ TEST_F(DockingPaneManagerTest, AlertIconsShowOnTheTabsThatAreNotSelected)
         EXPECT_EQ(bar->tabTextColor(selected), light ? QColor(Qt::black) : QColor(Qt::white)) << selected;
     }
 }
-
-// Counts the layout requests that reach a widget.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
 
 void Settle()
 {
@@ -359,11 +352,7 @@ TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsks
     manager.SetIcons({{59466, QIcon(red)}, {59467, QIcon(red)}, {59468, QIcon(red)}});
 
     const auto expectAlertsOnTabsNotSelected = [this](int tabs) {
-        QTabBar* bar = nullptr;
-        for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-            if (each->count() == tabs)
-                bar = each;
-        }
+        QTabBar* bar = TabBarOf(frame, tabs);
         ASSERT_NE(bar, nullptr) << tabs;
         for (int tab = 0; tab < bar->count(); ++tab)
             EXPECT_EQ(bar->tabIcon(tab).isNull(), tab == bar->currentIndex()) << bar->tabText(tab).toStdString();
@@ -380,7 +369,7 @@ TEST_F(DockingPaneManagerTest, TabsFormedLaterShowTheirIconsAndARestingFrameAsks
     Settle();
     expectAlertsOnTabsNotSelected(3);
 
-    LayoutRequests requests(frame);
+    const test_util::EventCount requests(frame, QEvent::LayoutRequest);
     Settle();
     EXPECT_EQ(requests.count, 0);
 }
@@ -399,11 +388,7 @@ TEST_F(DockingPaneManagerTest, TabsNotSelectedShowTheirPanesOwnColour)
     EXPECT_FALSE(manager.SetPaneColor(59999, Qt::red));
     EXPECT_EQ(manager.PaneTabColor(59466), QColor(0, 0, 255));
 
-    QTabBar* bar = nullptr;
-    for (QTabBar* each : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-        if (each->count() == 2)
-            bar = each;
-    }
+    QTabBar* bar = TabBarOf(frame, 2);
     ASSERT_NE(bar, nullptr);
     // A point of each tab's face away from its text and edges.
     const auto faceOf = [bar](int tab) {

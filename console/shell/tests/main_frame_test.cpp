@@ -18,6 +18,7 @@
 #include "console/shell/pane_layout_file.h"
 #include "console/shell/pane_tab_icons.h"
 #include "testing/widgets/screenshot.h"
+#include "testing/widgets/event_count.h"
 #include "console/shell/shell_strings.h"
 #include "console/shell/console_app.h"
 #include "console/shell/console_status_bar.h"
@@ -773,17 +774,8 @@ TEST_F(MainFrameTest, AFrameWithTabbedPagesAtRestAsksForNoLayout)
     const QList<QTabBar*> bars = frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(std::any_of(bars.begin(), bars.end(), [](const QTabBar* bar) { return bar->count() == 3; }));
 
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    } requests;
-    frame.installEventFilter(&requests);
+    const test_util::EventCount requests(frame, QEvent::LayoutRequest);
     Pump();
-    frame.removeEventFilter(&requests);
     EXPECT_EQ(requests.count, 0);
 }
 
