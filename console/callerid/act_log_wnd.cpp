@@ -630,10 +630,9 @@ void ActLogWnd::RefreshDetail()
     UpdateDetailText();
     UpdateButtons();
     UpdateChannelIcon();
-    if (m_tabs)
-        m_tabs->update();
-    if (ActLogCustomListCtrl* list = GetCurrentList())
-        list->viewport()->update();
+    // The detail's label, buttons and icon, and the list's rows, repaint themselves where their
+    // content changed; a repaint of the whole tab window here would redraw the log at every
+    // message of a call.
 }
 
 void ActLogWnd::RefreshDetail(int channel)
