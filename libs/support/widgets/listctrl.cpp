@@ -46,6 +46,9 @@ int ListCtrl::InsertItem(int row, const QString& text)
         return -1;
     row = std::min(row, topLevelItemCount());
     auto* item = new QTreeWidgetItem;
+    // A list's rows have no rows under them: saying so spares the view a look for them at each
+    // layout of the list.
+    item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
     item->setText(0, text);
     item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(0));
     insertTopLevelItem(row, item);
