@@ -294,6 +294,21 @@ TEST_F(ActLogWndTest, ARefreshOfTheDetailRedrawsOnlyWhatChanged)
     EXPECT_EQ(window->DetailText()->text(), "Harbor");
 }
 
+// A double click on a column's divider fits the column to its longest text.
+TEST_F(ActLogWndTest, AColumnFittedToItsTextsTakesTheLongestText)
+{
+    const auto window = Window(0xCF);
+    ActLogCustomListCtrl& list = *window->List(kAllCalls);
+    const QString longest = QStringLiteral("M: 0001 of the harbour master's launch");
+    window->InsertEntryRow(kAllCalls, Entry(1, "M: 0002", "PTT ID", 1, {2027, 3, 4, 9, 0, 0}));
+    window->InsertEntryRow(kAllCalls, Entry(2, longest.toStdString(), "PTT ID", 1, {2027, 3, 4, 9, 1, 0}));
+    Pump();
+    list.resizeColumnToContents(kCallerIdColumn);
+    const int width = list.ColumnWidth(kCallerIdColumn);
+    EXPECT_GE(width, list.fontMetrics().horizontalAdvance(longest));
+    EXPECT_LT(width, list.fontMetrics().horizontalAdvance(longest) + 40);
+}
+
 TEST_F(ActLogWndTest, TheTimeFormatRewritesTheTimesOfEveryList)
 {
     const auto window = Window(0xFF);
