@@ -47,7 +47,8 @@ public:
     }
 
     // Every change of the top row's text asks the view for the row's size, which would lay the
-    // row's texts out again; the rows are all one height, and a text's width is kept.
+    // row's texts out again; the rows are all one height, and a text's width is measured only when
+    // a column is fitted to its texts (a double click on the header's divider), then kept.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         UseFont(option.font);
@@ -59,6 +60,8 @@ public:
             sample.text = QStringLiteral("Xg");
             m_rowHeight = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height();
         }
+        if (!measuringColumns)
+            return QSize(0, m_rowHeight);
         const QString text = index.data(Qt::DisplayRole).toString();
         auto width = m_widths.find(text);
         if (width == m_widths.end()) {
@@ -69,6 +72,9 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         return QSize(width.value() + 2 * margin, m_rowHeight);
     }
+
+    // Set while the list measures a column's texts.
+    mutable bool measuringColumns = false;
 
 private:
     void UseFont(const QFont& font) const
@@ -128,7 +134,8 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
     m_header->viewport()->installEventFilter(this);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setItemDelegate(new LaidOutTextDelegate(this));
+    m_delegate = new LaidOutTextDelegate(this);
+    setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
@@ -428,4 +435,13 @@ void ActLogCustomListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem
     }
     painter->fillRect(row.rect, background);
     ListCtrl::drawRow(painter, row, index);
+}
+
+int ActLogCustomListCtrl::sizeHintForColumn(int column) const
+{
+    const auto* delegate = static_cast<const LaidOutTextDelegate*>(m_delegate);
+    const bool before = std::exchange(delegate->measuringColumns, true);
+    const int width = ListCtrl::sizeHintForColumn(column);
+    delegate->measuringColumns = before;
+    return width;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QAbstractItemDelegate;
 class QObject;
 class SortHeaderCtrl;
 
@@ -64,6 +65,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width a column needs for its texts.
+    int sizeHintForColumn(int column) const override;
 
 private:
     void Notify(int code) const;
@@ -80,6 +83,7 @@ private:
 
     QObject* m_owner;
     SortHeaderCtrl* m_header;
+    QAbstractItemDelegate* m_delegate = nullptr;
     bool m_resized = false;  // a column's width changed since the header's last mouse release
     bool m_applying = false;  // the window sets the widths
     int m_keyColumn = -1;     // the column whose text orders the rows; -1 while no order is kept

@@ -321,38 +321,37 @@ void ActLogWnd::Logout(bool /*fullReset*/)
 void ActLogWnd::InsertCallOnRow(int list, const ActLogCallInfo& entry)
 {
     ActLogCustomListCtrl* control = List(list);
-    const int row = control->InsertItem(0, QString::fromStdString(entry.m_channelName));
-    control->SetItemText(row, act_log::kTimeOnColumn, QString::fromStdString(ActLogTimeText(entry.m_timeOn, TwelveHour())));
-    control->SetItemText(row, act_log::kTimeOnKeyColumn, QString::fromStdString(act_log::TimeKey(entry.m_timeOn)));
-    control->SetItemText(row, act_log::kChannelIndexColumn, QString::fromStdString(entry.m_channelIndex));
-    control->SetItemText(row, act_log::kSerialColumn, QString::fromStdString(entry.m_serial));
-    control->PlaceRow(row);
+    QStringList texts(act_log::kColumnCount);
+    texts[act_log::kChannelColumn] = QString::fromStdString(entry.m_channelName);
+    texts[act_log::kTimeOnColumn] = QString::fromStdString(ActLogTimeText(entry.m_timeOn, TwelveHour()));
+    texts[act_log::kTimeOnKeyColumn] = QString::fromStdString(act_log::TimeKey(entry.m_timeOn));
+    texts[act_log::kChannelIndexColumn] = QString::fromStdString(entry.m_channelIndex);
+    texts[act_log::kSerialColumn] = QString::fromStdString(entry.m_serial);
+    control->PlaceRow(control->InsertItem(0, texts));
 }
 
 void ActLogWnd::InsertEntryRow(int list, const ActLogCallInfo& entry)
 {
     ActLogCustomListCtrl* control = List(list);
-    const auto set = [&](int row, int column, const std::string& text) {
-        control->SetItemText(row, column, QString::fromStdString(text));
-    };
-    const int row = control->InsertItem(0, QString::fromStdString(entry.m_channelName));
-    set(row, act_log::kCallerIdColumn, entry.m_callerId);
-    set(row, act_log::kTypeColumn, entry.m_type);
-    set(row, act_log::kTimeOnColumn, ActLogTimeText(entry.m_timeOn, TwelveHour()));
-    set(row, act_log::kQualifierColumn, entry.m_qualifier);
-    set(row, act_log::kChannelIndexColumn, entry.m_channelIndex);
-    set(row, act_log::kSerialColumn, entry.m_serial);
-    set(row, act_log::kCallTypeColumn, entry.m_callType);
-    set(row, act_log::kEmergencyNumberColumn, entry.m_emergencyNumber);
-    set(row, act_log::kTimeOnKeyColumn, act_log::TimeKey(entry.m_timeOn));
+    QStringList texts(act_log::kColumnCount);
+    const auto set = [&texts](int column, const std::string& text) { texts[column] = QString::fromStdString(text); };
+    set(act_log::kChannelColumn, entry.m_channelName);
+    set(act_log::kCallerIdColumn, entry.m_callerId);
+    set(act_log::kTypeColumn, entry.m_type);
+    set(act_log::kTimeOnColumn, ActLogTimeText(entry.m_timeOn, TwelveHour()));
+    set(act_log::kQualifierColumn, entry.m_qualifier);
+    set(act_log::kChannelIndexColumn, entry.m_channelIndex);
+    set(act_log::kSerialColumn, entry.m_serial);
+    set(act_log::kCallTypeColumn, entry.m_callType);
+    set(act_log::kEmergencyNumberColumn, entry.m_emergencyNumber);
+    set(act_log::kTimeOnKeyColumn, act_log::TimeKey(entry.m_timeOn));
     if (entry.HasTimeOff()) {
-        set(row, act_log::kTimeOffColumn, ActLogTimeText(entry.m_timeOff, TwelveHour()));
-        set(row, act_log::kTimeOffKeyColumn, act_log::TimeKey(entry.m_timeOff));
+        set(act_log::kTimeOffColumn, ActLogTimeText(entry.m_timeOff, TwelveHour()));
+        set(act_log::kTimeOffKeyColumn, act_log::TimeKey(entry.m_timeOff));
     }
-    set(row, act_log::kPrivateIdColumn,
+    set(act_log::kPrivateIdColumn,
         act_log::PrivateIdColumnText(entry, act_log::FindChannelRecord(std::atoi(entry.m_channelIndex.c_str()))));
-    control->SetItemData(row, entry.m_unitId);
-    control->PlaceRow(row);
+    control->PlaceRow(control->InsertItem(0, texts, entry.m_unitId));
 }
 
 void ActLogWnd::UpdateIdentityRow(int list, const ActLogCallInfo& entry)
@@ -630,10 +629,9 @@ void ActLogWnd::RefreshDetail()
     UpdateDetailText();
     UpdateButtons();
     UpdateChannelIcon();
-    if (m_tabs)
-        m_tabs->update();
-    if (ActLogCustomListCtrl* list = GetCurrentList())
-        list->viewport()->update();
+    // The detail's label, buttons and icon, and the list's rows, repaint themselves where their
+    // content changed; a repaint of the whole tab window here would redraw the log at every
+    // message of a call.
 }
 
 void ActLogWnd::RefreshDetail(int channel)

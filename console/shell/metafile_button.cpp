@@ -74,6 +74,8 @@ MetafileButton::~MetafileButton()
 
 void MetafileButton::SetMetafile(const QPicture* picture)
 {
+    if (m_pMetafile == picture)
+        return;
     m_pMetafile = picture;
     update();
 }

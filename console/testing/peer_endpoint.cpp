@@ -63,5 +63,12 @@ bool PeerEndpoint::StartLink(const std::function<void()>& pump)
     for (char c : std::string("1234567ABCDEF"))
         compatible.push_back(static_cast<std::uint8_t>(c));
     compatible.insert(compatible.end(), {0x01, 0x78});
-    return Send(192, compatible) && Send(193, {}) && Next(pump) == Bytes{0x4A, 0x02, 0x01, 0xBF};
+    // The console's end may need its own events run to come up (it is asked from them): they run
+    // while this end waits for the link.
+    const bool up = test_util::Eventually([&] {
+        if (pump)
+            pump();
+        return IsConnected();
+    });
+    return up && Send(192, compatible) && Send(193, {}) && Next(pump) == Bytes{0x4A, 0x02, 0x01, 0xBF};
 }

@@ -1,4 +1,5 @@
 #include "ibpp/ibpp_objects.h"
+#include "support/end_signal_handlers.h"
 
 #include <utility>
 
@@ -73,6 +74,8 @@ void DatabaseImpl::Connect()
     isc_db_handle handle = 0;
     m_client.attach_database(status, static_cast<short>(target.size()), target.c_str(), &handle,
                              static_cast<short>(block.size()), block.data());
+    // The client took the signals that end the program as it attached.
+    ReclaimEndSignals();
     Check(m_client, status, "Database::Connect");
     std::lock_guard lock(m_handleLock);
     m_handle = handle;

@@ -2,6 +2,7 @@
 // "host/port:service_mgr", and the security database's user actions started on it.
 #include "ibpp/fbclient_library.h"
 #include "ibpp/ibpp.h"
+#include "support/end_signal_handlers.h"
 
 #include <utility>
 
@@ -74,6 +75,8 @@ public:
         isc_svc_handle handle = 0;
         m_client.service_attach(status, static_cast<unsigned short>(target.size()), target.c_str(), &handle,
                                 static_cast<unsigned short>(block.size()), block.data());
+        // The client took the signals that end the program as it attached.
+        ReclaimEndSignals();
         Check(m_client, status, "Service::Connect");
         m_handle = handle;
     }

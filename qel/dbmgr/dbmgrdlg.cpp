@@ -10,7 +10,6 @@
 #include "support/user_credentials.h"
 #include "support/widgets/controlid.h"
 #include "support/widgets/dialogtemplate.h"
-#include "support/widgets/end_signals.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -158,11 +157,9 @@ void CQelDbmsManagerDlg::OnConnect()
     try {
         QelDbms = m_makeClient(m_binFolder, m_connection);
         QelDbms->Connect();
-        ReclaimEndSignals();
         RefreshUserList();
         ShowConnected();
     } catch (const std::exception& error) {
-        ReclaimEndSignals();
         QelDbms.reset();
         listDatabaseUsers->clear();
         SYSERR_PRINT(3, "%s", error.what());
@@ -216,8 +213,6 @@ void CQelDbmsManagerDlg::OnAddUser()
     CAddUserDlg add(m_dbmsUsersAllowed, m_windowsUsersAllowed, this);
     if (add.exec() == QDialog::Accepted) {
         const bool added = QelDbms && QelDbms->AddDbmsUser(add.UserInfo());
-        // A database user is made through an attachment to the service manager.
-        ReclaimEndSignals();
         if (added) {
             RefreshUserListOrSay();
         } else {
@@ -248,7 +243,6 @@ void CQelDbmsManagerDlg::OnDeleteUser()
             failed = true;
         }
     }
-    ReclaimEndSignals();
     if (failed)
         ShowDbmgrError(this, dbmgr_strings::kDeleteFailed);
     RefreshUserListOrSay();

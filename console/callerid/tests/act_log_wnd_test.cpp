@@ -17,10 +17,12 @@
 #include "console/testing/recording_link.h"
 #include "console/testing/recording_services.h"
 #include "support/widgets/sortheaderctrl.h"
+#include "testing/widgets/event_count.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,51 @@ TEST_F(ActLogWndTest, RowsAreDrawnInTheColoursOfTheirCallType)
     Pump();
     EXPECT_EQ(list.RowColorsAt(3), (RowColors{0xFFFFFF, 0x0080FF}));
     EXPECT_EQ(background(3), 0x0080FFu) << "another selected row";
+}
+
+// Every message of a call on the selected channel refreshes the detail area: what did not change
+// is not drawn again, so a flood of calls redraws only the rows that change.
+TEST_F(ActLogWndTest, ARefreshOfTheDetailRedrawsOnlyWhatChanged)
+{
+    const auto window = Window(0xCF);
+    ActLogCustomListCtrl& list = *window->List(kAllCalls);
+    window->InsertEntryRow(kAllCalls, Entry(1, "M: 0001", "PTT ID", 1, {2027, 3, 4, 9, 0, 0}));
+    window->InsertEntryRow(kAllCalls, Entry(2, "M: 0002", "PTT ID", 1, {2027, 3, 4, 9, 1, 0}));
+    Select(*window, 0);
+    Pump();
+    QTabBar* tabs = window->TabWindow()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const test_util::EventCount tabsDrawn(*tabs, QEvent::Paint);
+    const test_util::EventCount rowsDrawn(*list.viewport(), QEvent::Paint);
+    const test_util::EventCount buttonDrawn(*window->InstantTxButton(), QEvent::Paint);
+
+    window->OnChannelChanged(kChannel);
+    Pump();
+    EXPECT_EQ(tabsDrawn.count, 0);
+    EXPECT_EQ(rowsDrawn.count, 0);
+    EXPECT_EQ(buttonDrawn.count, 0) << "the button's picture is the same";
+
+    list.SetItemText(0, kCallerIdColumn, "M: 0099");
+    window->OnChannelChanged(kChannel);
+    Pump();
+    EXPECT_EQ(tabsDrawn.count, 0);
+    EXPECT_GE(rowsDrawn.count, 1) << "the changed row is drawn";
+    EXPECT_EQ(window->DetailText()->text(), "Harbor");
+}
+
+// A double click on a column's divider fits the column to its longest text.
+TEST_F(ActLogWndTest, AColumnFittedToItsTextsTakesTheLongestText)
+{
+    const auto window = Window(0xCF);
+    ActLogCustomListCtrl& list = *window->List(kAllCalls);
+    const QString longest = QStringLiteral("M: 0001 of the harbour master's launch");
+    window->InsertEntryRow(kAllCalls, Entry(1, "M: 0002", "PTT ID", 1, {2027, 3, 4, 9, 0, 0}));
+    window->InsertEntryRow(kAllCalls, Entry(2, longest.toStdString(), "PTT ID", 1, {2027, 3, 4, 9, 1, 0}));
+    Pump();
+    list.resizeColumnToContents(kCallerIdColumn);
+    const int width = list.ColumnWidth(kCallerIdColumn);
+    EXPECT_GE(width, list.fontMetrics().horizontalAdvance(longest));
+    EXPECT_LT(width, list.fontMetrics().horizontalAdvance(longest) + 40);
 }
 
 TEST_F(ActLogWndTest, TheTimeFormatRewritesTheTimesOfEveryList)

@@ -20,6 +20,7 @@
 #include "support/message_box_codes.h"
 #include "support/stdstringx.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/end_signals.h"
 #include "support/widgets/msflexgrid.h"
 #include "testing/log_capture.h"
 #include "testing/scratch_folder.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,6 +379,28 @@ TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAn
     const int lostAgainAt = watch.Cycles();
     ASSERT_TRUE(watch.WaitForCycles(lostAgainAt + 2));
     EXPECT_EQ(OutageRecords(log), 2U) << ::testing::PrintToString(log.texts());
+}
+
+// The database client takes the signals that end a program for its own when it attaches: the
+// console keeps them, so that a log-out or a shutdown still ends it in order.
+TEST_F(CallerIdServerDirectoryTest, TheSignalsThatEndTheConsoleStayItsOwnOnceTheServerIsAttached)
+{
+    const EndSignalWatcher endSignals([] {});
+    const auto handlers = [] {
+        std::vector<void (*)(int)> now;
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction action {};
+            ::sigaction(signal, nullptr, &action);
+            now.push_back(action.sa_handler);
+        }
+        return now;
+    };
+    const std::vector<void (*)(int)> own = handlers();
+    PollWatch watch;
+    auto directory = Opened(watch);
+    ASSERT_TRUE(watch.WaitForStatuses(1));
+    ASSERT_EQ(directory->IsAvailable(), 1) << "attached";
+    EXPECT_EQ(handlers(), own);
 }
 
 TEST_F(CallerIdServerDirectoryTest, ServerSearchesMatchTheirTextsLiterally)

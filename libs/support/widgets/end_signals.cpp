@@ -1,5 +1,6 @@
 #include "support/widgets/end_signals.h"
 
+#include "support/end_signal_handlers.h"
 #include "support/syserrx.h"
 
 #include <QApplication>
@@ -8,31 +9,13 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// The signal handler only writes a byte; the notifier reads it on the user-interface thread.
+// The signal handlers write a byte to one end; the notifier reads it on the user-interface thread.
 int g_signalPipe[2] = {-1, -1};
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-extern "C" void OnEndSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-void InstallHandlers()
-{
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    ::sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kEndSignals)
-        ::sigaction(signal, &action, nullptr);
-}
 
 // The application's quit, taken as a request unless the program is closing by itself.
 class QuitFilter : public QObject {
@@ -82,13 +65,12 @@ EndSignalWatcher::EndSignalWatcher(std::function<void()> onRequest, std::functio
         if (m_onRequest)
             m_onRequest();
     });
-    InstallHandlers();
+    InstallEndSignalHandlers(g_signalPipe[1]);
 }
 
 EndSignalWatcher::~EndSignalWatcher()
 {
-    for (const int signal : kEndSignals)
-        ::signal(signal, SIG_DFL);
+    RemoveEndSignalHandlers();
     m_notifier.reset();
     m_quitFilter.reset();
     for (int& end : g_signalPipe) {
@@ -96,12 +78,6 @@ EndSignalWatcher::~EndSignalWatcher()
             ::close(end);
         end = -1;
     }
-}
-
-void ReclaimEndSignals()
-{
-    if (g_signalPipe[1] >= 0)
-        InstallHandlers();
 }
 
 void RejectModalDialogs()

@@ -28,12 +28,6 @@ private:
     std::function<void()> m_onRequest;
 };
 
-// Puts the live watcher's handlers back in place of those that a library put in since. The
-// Firebird client takes SIGINT and SIGTERM as it attaches, and at a signal shuts its attachments
-// down from a thread of its own while the program still uses them (then calls the handler it
-// found, if any): call this after each attachment. Without a watcher it does nothing.
-void ReclaimEndSignals();
-
 // Ends every open modal dialog as if the user cancelled it; their callers go on as after a
 // Cancel once the event loop runs again.
 void RejectModalDialogs();

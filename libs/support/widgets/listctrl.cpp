@@ -42,12 +42,24 @@ int ListCtrl::InsertColumn(int column, const QString& heading, int width)
 
 int ListCtrl::InsertItem(int row, const QString& text)
 {
+    return InsertItem(row, QStringList{text});
+}
+
+int ListCtrl::InsertItem(int row, const QStringList& texts, std::uintptr_t data)
+{
     if (row < 0)
         return -1;
     row = std::min(row, topLevelItemCount());
     auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(0));
+    // A list's rows have no rows under them: saying so spares the view a look for them at each
+    // layout of the list.
+    item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
+    // Filled before it is in the list, the row reaches the view whole, with no notice of a change
+    // for each text.
+    const int columns = std::min(static_cast<int>(texts.size()), std::max(columnCount(), 1));
+    for (int column = 0; column < columns; ++column)
+        item->setText(column, texts[column]);
+    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(data));
     insertTopLevelItem(row, item);
     return row;
 }

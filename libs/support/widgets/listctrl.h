@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
     // Inserts a row with the text of column 0 before `row` (appends when past the end); returns
     // its index, or -1 for a negative row.
     int InsertItem(int row, const QString& text);
+    // The same with the texts of the first columns (those past the last column are dropped) and
+    // the item data.
+    int InsertItem(int row, const QStringList& texts, std::uintptr_t data = 0);
     bool DeleteItem(int row);
     void DeleteAllItems();
     int GetItemCount() const { return topLevelItemCount(); }

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStyleOptionHeader>
 
+#include <utility>
+
 namespace {
 
 constexpr int kArrowMargin = 8;
@@ -73,6 +75,38 @@ void SortHeaderCtrl::RemoveSortColumns()
 int SortHeaderCtrl::GetColumnState(int column) const
 {
     return m_columnStates.value(column, 0);
+}
+
+QList<QVariant> SortHeaderCtrl::SizeSources() const
+{
+    QList<QVariant> sources{font(), QVariant::fromValue(reinterpret_cast<quintptr>(style())), orientation(),
+                            isSortIndicatorShown(), sortIndicatorSection(), static_cast<int>(sortIndicatorOrder())};
+    const QAbstractItemModel* header = model();
+    const int sections = count();
+    sources.reserve(sources.size() + 5 * sections);
+    for (int section = 0; section < sections; ++section) {
+        sources.append(isSectionHidden(section));
+        for (const int role : {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::SizeHintRole}) {
+            QVariant value = header ? header->headerData(section, orientation(), role) : QVariant();
+            // Pictures compare by what they hold.
+            if (value.userType() == QMetaType::QIcon)
+                value = value.value<QIcon>().cacheKey();
+            else if (value.userType() == QMetaType::QPixmap)
+                value = value.value<QPixmap>().cacheKey();
+            sources.append(value);
+        }
+    }
+    return sources;
+}
+
+QSize SortHeaderCtrl::sizeHint() const
+{
+    QList<QVariant> sources = SizeSources();
+    if (!m_measured.isValid() || sources != m_measuredFrom) {
+        m_measured = QHeaderView::sizeHint();
+        m_measuredFrom = std::move(sources);
+    }
+    return m_measured;
 }
 
 void SortHeaderCtrl::DrawArrow(QPainter& painter, const QRect& arrow, bool ascending) const

@@ -4,7 +4,9 @@
 
 #include <QHeaderView>
 #include <QMap>
+#include <QList>
 #include <QRect>
+#include <QVariant>
 
 // Where a column's parts go: the arrow (when the column is sorted) and the area left for the
 // image and text.
@@ -27,6 +29,11 @@ public:
     void RemoveSortColumns();
     int GetColumnState(int column) const;
 
+    // Qt's header measures every title again each time its list lays its rows out; the size
+    // depends only on the titles, their pictures and fonts, the hidden columns and the style, and
+    // is measured again only when one of them changed.
+    QSize sizeHint() const override;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,7 +44,12 @@ protected:
 private:
     void DrawArrow(QPainter& painter, const QRect& arrow, bool ascending) const;
 
+    // What the header's size was measured from.
+    QList<QVariant> SizeSources() const;
+
     QMap<int, int> m_columnStates;
+    mutable QList<QVariant> m_measuredFrom;
+    mutable QSize m_measured;
     int m_pressed = -1;
     int m_highlighted = -1;
 };

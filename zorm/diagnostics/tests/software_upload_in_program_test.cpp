@@ -5,6 +5,7 @@
 
 #include "support/widgets/controlid.h"
 #include "support/widgets/listctrl.h"
+#include "testing/eventually.h"
 #include "zorm/diagnostics/swupgrade_dlg.h"
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/core/data_folders.h"
@@ -109,7 +110,8 @@ TEST_F(SoftwareUploadInProgram, TheCommandOpensTheDialogAndTheAudioBoxOfConsoleT
         SWUpgradeDlg* dialog = pSoftwareUpgradeDlg_G;
         ASSERT_NE(dialog, nullptr);
         const auto finish = [dialog] { QTimer::singleShot(0, dialog, [dialog] { dialog->done(-1); }); };
-        QTimer::singleShot(20000, dialog, [dialog] { dialog->done(-99); });
+        // Only a stalled run meets this end: each of the script's waits has the tests' own limit.
+        QTimer::singleShot(5 * test_util::kEventuallyLimit, dialog, [dialog] { dialog->done(-99); });
         caption = dialog->windowTitle();
         registered = GetZormDialog(ZormDialog::SoftwareUpload) == dialog;
         ListCtrl& consoleList = *FindControl<ListCtrl>(*dialog, SWUpgradeDlg::IDC_CONSOLE_LIST);

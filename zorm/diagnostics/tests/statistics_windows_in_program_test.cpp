@@ -5,6 +5,7 @@
 #include "upload_dialog_fixture.h"
 
 #include "support/widgets/controlid.h"
+#include "testing/eventually.h"
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/widgets/screenshot.h"
@@ -156,7 +157,8 @@ TEST_F(StatisticsWindowsInProgram, ThePeriodIsPickedAndTheIncomingPhoneCallsDial
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<StatisticsDlg*>(GetZormDialog(ZormDialog::Statistics));
         ASSERT_NE(dialog, nullptr);
-        QTimer::singleShot(20000, dialog, [dialog] { dialog->done(-99); });
+        // Only a stalled run meets this end: each of the script's waits has the tests' own limit.
+        QTimer::singleShot(5 * test_util::kEventuallyLimit, dialog, [dialog] { dialog->done(-99); });
         registered = true;
         caption = dialog->windowTitle();
         QPushButton* done = FindControl<QPushButton>(*dialog, IDOK);

@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -163,9 +164,14 @@ TEST_F(ViewManagementTest, ExitRefusedByAnUnsentEditorDiscardsNothing)
 {
     doc->EnsureChangeLog();
     g_bLiveUpdateMode = 1;
+    QPointer<PaEditor> pa;
+    RegisterView("FViewPA", [&pa]() -> ChildView* { return pa = new PaEditor; });
     frame.RunCommand(kCmdPa);
-    TestView& pa = *views["FViewPA"];
-    pa.modified = true;
+    ASSERT_TRUE(pa);
+    pa->List().setCurrentRow(1);
+    pa->Name().setText(QStringLiteral("Gate9"));
+    emit pa->Name().textEdited(pa->Name().text());
+    ASSERT_TRUE(pa->IsModified());
     frame.show();
 
     ModalScript script;
@@ -176,12 +182,17 @@ TEST_F(ViewManagementTest, ExitRefusedByAnUnsentEditorDiscardsNothing)
     EXPECT_TRUE(frame.isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(OpenClasses(), std::vector<std::string>{"FViewPA"});
-    EXPECT_TRUE(pa.IsModified()) << "the edit is still there to be sent";
+    ASSERT_TRUE(pa);
+    EXPECT_TRUE(pa->IsModified()) << "the edit is still there to be sent";
     auto* logs = FindControl<QTreeWidget>(*frame.LogsPane(), DockingLogsWnd::kListControlId);
     ASSERT_TRUE(logs);
     for (int row = 0; row < logs->topLevelItemCount(); ++row)
         EXPECT_EQ(logs->topLevelItem(row)->text(3).toStdString().find("Discarding"), std::string::npos)
             << logs->topLevelItem(row)->text(3).toStdString();
+
+    // The editor keeps the edit in its field and its Send Update button for it.
+    EXPECT_EQ(pa->Name().text(), QStringLiteral("Gate9"));
+    EXPECT_EQ(pa->Button(IDOK).text(), QStringLiteral("Send Update"));
 }
 
 TEST_F(ViewManagementTest, YesCommitsTheEditorsChangesThroughItsCommitRequest)

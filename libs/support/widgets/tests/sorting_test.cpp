@@ -133,6 +133,53 @@ TEST(SortListByText, SortsIgnoringCaseAndKeepsEachRowsItemData)
     EXPECT_NE(std::find(after.begin(), after.end(), std::uintptr_t{0xA}), after.end());
 }
 
+// The header of a list that takes rows measures its titles once, not at each layout of the rows;
+// a changed title, font or hidden column is measured again.
+class MeasureCountingHeader : public SortHeaderCtrl {
+public:
+    using SortHeaderCtrl::SortHeaderCtrl;
+    mutable int measured = 0;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ++measured;
+        return SortHeaderCtrl::sectionSizeFromContents(logicalIndex);
+    }
+};
+
+TEST(SortHeaderCtrl, MeasuresItsTitlesOnlyWhenTheyOrTheirFontChange)
+{
+    ListCtrl list;
+    auto* header = new MeasureCountingHeader(&list);
+    list.setHeader(header);
+    list.InsertColumn(0, QStringLiteral("Channel"));
+    list.InsertColumn(1, QStringLiteral("Caller ID"));
+    list.resize(300, 200);
+    list.show();
+    const int height = header->sizeHint().height();
+    header->measured = 0;
+    for (int row = 0; row < 20; ++row) {
+        list.InsertItem(0, {QStringLiteral("Harbor"), QString::number(row)});
+        list.doItemsLayout();
+    }
+    EXPECT_EQ(header->measured, 0) << "rows came and the titles stayed";
+    EXPECT_EQ(header->sizeHint().height(), height);
+
+    list.headerItem()->setText(1, QStringLiteral("Caller"));
+    header->sizeHint();
+    EXPECT_GT(header->measured, 0) << "a title changed";
+    header->measured = 0;
+    QFont larger = header->font();
+    larger.setPointSize(larger.pointSize() * 3);
+    header->setFont(larger);
+    EXPECT_GT(header->sizeHint().height(), height) << "a larger font";
+    header->measured = 0;
+    header->setSectionHidden(1, true);
+    header->sizeHint();
+    EXPECT_GT(header->measured, 0) << "a column hidden";
+}
+
 // --- ColorComboBox ---
 
 TEST(ColorComboBox, OrdersColoursByBrightnessThenBlueGreenRed)

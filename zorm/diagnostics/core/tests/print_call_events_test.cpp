@@ -219,9 +219,12 @@ TEST_F(CallEventPrinting, EventsWaitForAReadyPrinterAndPrintInOneDocumentInOrder
 TEST_F(CallEventPrinting, ARefusedLineEndsThePassAndIsPrintedFirstInTheNext)
 {
     printer->RefuseLines(1);
+    // Both events wait for the printer, so that no pass starts between them.
+    printer->SetReady(false);
     PrintCallEvents events(names, printer, 5ms);
     Add(events, Numbered(1));
     Add(events, Numbered(2));
+    printer->SetReady(true);
     ASSERT_TRUE(printer->WaitForLines(2));
     EXPECT_EQ(printer->Lines(), (std::vector<std::string>{LineOf(1), LineOf(2)}));
     EXPECT_EQ(printer->Documents().size(), 2u) << "the refusal ended the first document";
