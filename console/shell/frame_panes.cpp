@@ -391,6 +391,32 @@ void CMainFrame::KeepFloatingPanesOwned()
     }
 }
 
+void CMainFrame::ShowFloatingPanesAgainOverTheWindow()
+{
+    // The window shows now, but goes on the screen only once this event is through: the panes on
+    // the screen already are shown again after that, in the order the window system gets them.
+    std::vector<QPointer<QDockWidget>> shown;
+    for (const int id : m_paneManager->PaneIds()) {
+        if (QDockWidget* dock = m_paneManager->FindPane(id); dock && dock->isFloating() && dock->isVisible())
+            shown.emplace_back(dock);
+    }
+    if (shown.empty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, shown] {
+            if (!isVisible())
+                return;
+            for (const QPointer<QDockWidget>& dock : shown) {
+                if (dock.isNull() || !dock->isFloating() || !dock->isVisible())
+                    continue;
+                dock->hide();
+                dock->show();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void CMainFrame::ApplyPaneLayout(const std::string& path)
 {
     RemoveAllPanes();

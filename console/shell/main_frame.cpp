@@ -554,6 +554,8 @@ void CMainFrame::showEvent(QShowEvent* event)
     m_lockedGeometry = geometry();
     m_lockedState = windowState();
     KeepFloatingPanesOwned();
+    if (!event->spontaneous())
+        ShowFloatingPanesAgainOverTheWindow();
     QueueLayoutAtWholeSize();
 }
 

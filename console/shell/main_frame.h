@@ -267,6 +267,11 @@ private:
     void ApplyLayoutAtWholeSize();
     // Every floating pane is owned by the window, so that the window system keeps it above it.
     void KeepFloatingPanesOwned();
+    // A floating pane put on the screen while the window was hidden (the layout a log-in loads
+    // comes before the window shows) names as its owner a window the window manager does not
+    // manage: it takes the pane as nobody's, and stacks the window, shown after it, over it. Such
+    // panes, taken as the window shows, are shown again once it is on the screen.
+    void ShowFloatingPanesAgainOverTheWindow();
     // The default layout shares the window out: the page history its 300 pixels and the activity
     // log the rest of the top row, that row a quarter of the window's height (150 pixels at
     // least), the page panes what the client view leaves. It keeps doing so as the window is

@@ -163,6 +163,35 @@ QRect OnScreen(const QWidget& widget)
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
+// The order in which the program's windows were last shown. A window manager takes a floating
+// pane as the window's own only when the window is on the screen as the pane comes: a pane shown
+// while the window was hidden is nobody's, and the window, shown after it, is stacked over it.
+class ShowOrder : public QObject {
+public:
+    ShowOrder() { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool ShownAfter(const QWidget& later, const QWidget& earlier) const
+    {
+        const auto at = [this](const QWidget& window) {
+            const auto found = m_shown.find(&window);
+            return found != m_shown.end() ? found->second : 0;
+        };
+        return at(later) > at(earlier);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            m_shown[watched] = ++m_shows;
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> m_shown;
+    int m_shows = 0;
+};
+
 // Where a log-in put the window, every pane and every view of the pages, on the screen, one line
 // each; and whether each floating pane is owned by the window, so that it stays above it.
 struct Placement {
@@ -182,7 +211,7 @@ void MaximizeAsAWindowManagerWould(CMainFrame& frame)
 }
 
 // `normal` is the window's normal rectangle as the log-in left it.
-Placement Place(CMainFrame& frame, const QRect& normal)
+Placement Place(CMainFrame& frame, const QRect& normal, const ShowOrder& showOrder)
 {
     Placement placement;
     const auto add = [&placement](const QString& line) { placement.lines.push_back(line.toStdString()); };
@@ -204,7 +233,8 @@ Placement Place(CMainFrame& frame, const QRect& normal)
         if (pane->isFloating()) {
             const QWindow* window = pane->windowHandle();
             placement.floatingOwned[id] = window != nullptr && frame.windowHandle() != nullptr &&
-                                          window->transientParent() == frame.windowHandle();
+                                          window->transientParent() == frame.windowHandle() &&
+                                          showOrder.ShownAfter(*pane, frame);
         }
     }
     for (const auto& [paneId, page] : pDocument_G->GetPaneMap()) {
@@ -400,6 +430,7 @@ protected:
                                                        const std::function<void(CMainFrame&, int login)>& beforeLoss)
     {
         std::vector<Placement> placements;
+        const ShowOrder showOrder;
         const auto settle = [] {
             // The window system's answers to the showing come as events, and so do the layout
             // passes they start.
@@ -415,7 +446,7 @@ protected:
             if (atLogin)
                 atLogin(frame, login);
             settle();
-            placements.push_back(Place(frame, login == 1 && atLogin ? frame.normalGeometry() : normal));
+            placements.push_back(Place(frame, login == 1 && atLogin ? frame.normalGeometry() : normal, showOrder));
             if (beforeLoss)
                 beforeLoss(frame, login);
         });
@@ -433,7 +464,8 @@ protected:
             EXPECT_EQ(Lines(placements[at]), Lines(first));
             EXPECT_EQ(placements[at].pageAreaWidth, first.pageAreaWidth) << "the page area's width";
             for (const auto& [id, owned] : placements[at].floatingOwned)
-                EXPECT_TRUE(owned) << "floating pane " << id << " is not owned by the window";
+                EXPECT_TRUE(owned) << "floating pane " << id
+                                   << " is not owned by the window, or came on the screen before it";
         }
     }
 
@@ -625,9 +657,10 @@ TEST_F(ReconnectionInProgramTest, DISABLED_MaximizedThroughLossesAndARestart)
     ExpectAsTheFirstLogin(PlacementsThroughLinkLosses({}, {}), first.front(), "new start");
 }
 
-// A supervisor floats a page and saves the configuration at the first log-in: after every lost
-// link, and at a new start, the page floats where it was saved, owned by the window, so that the
-// window system keeps it above the window; the rest is laid out as after the save.
+// A supervisor floats a page and saves the configuration at the first log-in, the window saved
+// maximized and saved normal: after every lost link, and at a new start, the page floats where it
+// was saved, owned by the window and shown after it, so that the window system keeps it above the
+// window; the rest is laid out as after the save.
 TEST_F(ReconnectionInProgramTest, AFloatedPageComesBackAboveTheWindowAfterEveryLossAndARestart)
 {
     EXPECT_TRUE(PassesOnAWideScreen(root.path(), "DISABLED_FloatedPageThroughLossesAndARestart"))
@@ -638,7 +671,6 @@ TEST_F(ReconnectionInProgramTest, DISABLED_FloatedPageThroughLossesAndARestart)
 {
     if (!std::getenv(kChildMark))
         GTEST_SKIP() << "runs in a child process of the test above";
-    WriteConfiguration("MAXIMIZED");
     const auto floatAndSave = [](CMainFrame& frame, int login) {
         if (login != 1)
             return;
@@ -650,13 +682,17 @@ TEST_F(ReconnectionInProgramTest, DISABLED_FloatedPageThroughLossesAndARestart)
         Pump();
         EXPECT_TRUE(pDocument_G->SaveConfiguration());
     };
-    const std::vector<Placement> first = PlacementsThroughLinkLosses(floatAndSave, {});
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(Lines(first.front()).find("pane 59467 700,450 900x500 floating"), std::string::npos)
-        << Lines(first.front());
-    EXPECT_EQ(first.front().floatingOwned.size(), 1u);
-    ExpectAsTheFirstLogin(first, first.front(), "first run");
-    ExpectAsTheFirstLogin(PlacementsThroughLinkLosses({}, {}), first.front(), "new start");
+    for (const std::string state : {"MAXIMIZED", "NORMAL"}) {
+        SCOPED_TRACE(state);
+        WriteConfiguration(state);
+        const std::vector<Placement> first = PlacementsThroughLinkLosses(floatAndSave, {});
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(Lines(first.front()).find("pane 59467 700,450 900x500 floating"), std::string::npos)
+            << Lines(first.front());
+        EXPECT_EQ(first.front().floatingOwned.size(), 1u);
+        ExpectAsTheFirstLogin(first, first.front(), "first run");
+        ExpectAsTheFirstLogin(PlacementsThroughLinkLosses({}, {}), first.front(), "new start");
+    }
 }
 
 // The window saved normal, or saved maximized, and minimized by the dispatcher before each link
