@@ -71,6 +71,18 @@ void ApplyPaneLook(QLabel& pane, const PaneLook& look)
     pane.setPalette(palette);
 }
 
+// The clock pane's text changes each second, mostly to a text of the same size. The pane is held
+// at the size its text needs, so that such a text repaints the pane alone: a pane free to change
+// its size asks the status bar for a layout at every new text, and the bar repaints itself whole
+// at each. A text of another size (another month, AM to PM) sizes the pane anew, once.
+void SetTickingPaneText(QLabel& pane, const QString& text)
+{
+    pane.setText(text);
+    const QSize needed = pane.sizeHint();
+    if (pane.minimumSize() != needed || pane.maximumSize() != needed)
+        pane.setFixedSize(needed);
+}
+
 // What the help topics need to know of the windows: the active form or dialog.
 HelpWindows HelpWindowsOf(int activeHelpId)
 {
@@ -443,7 +455,7 @@ void CMainFrame::OnTimer(int id)
 void CMainFrame::OnClockTick()
 {
     if (const std::optional<std::string> text = ::OnClockTick()) {
-        m_clockPane->setText(QString::fromStdString(*text));
+        SetTickingPaneText(*m_clockPane, QString::fromStdString(*text));
         // The date and time dialog's shown time runs with the clock.
         if (DlgSetup* setup = DlgSetup::Current())
             setup->OnTick();
