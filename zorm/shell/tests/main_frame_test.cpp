@@ -128,8 +128,11 @@ TEST_F(MainFrameTest, TheClocksTickRepaintsTheClockPaneAlone)
             return pane->text() != shown;
         });
     };
-    // The first tick may size the pane for the clock's text.
+    // The first tick may size the pane for the clock's text: that layout and its painting are
+    // done before the count.
     ASSERT_TRUE(nextTick());
+    QCoreApplication::sendPostedEvents();
+    frame.statusBar()->repaint();
     int paints = 0;
     test_util::EventCount panePaints(*pane, QEvent::Paint);
     PaintedAreas barPaints(*frame.statusBar());
