@@ -9,6 +9,8 @@
 #include "platform/process.h"
 #include "support/syserrx.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <future>
@@ -45,6 +47,8 @@ Strand::Strand(std::int32_t maxMessageSize) : m_maxMessageSize(std::max<std::int
     auto running = started.get_future();
     try {
         m_sessionThread = std::thread([this, started = std::move(started), priority]() mutable {
+            // Named, so that whoever looks at a running program sees which thread does what.
+            ::pthread_setname_np(::pthread_self(), "strand-session");
             m_sessionTid = platform::CurrentThreadId();
             ApplyThreadPriority(m_sessionTid, static_cast<std::int32_t>(priority));
             started.set_value();
@@ -186,6 +190,7 @@ std::int32_t Strand::StartCommLinkThread()
     auto running = started.get_future();
     try {
         m_commLinkThread = std::thread([this, started = std::move(started), hasPriority, priority]() mutable {
+            ::pthread_setname_np(::pthread_self(), "strand-link");
             m_commLinkTid = platform::CurrentThreadId();
             if (hasPriority)
                 ApplyThreadPriority(m_commLinkTid, priority);

@@ -13,8 +13,6 @@
 
 namespace {
 constexpr int kPauseMs = 10;
-// The longest the comm-link thread sleeps without looking at its protocol.
-constexpr std::int32_t kLongestWaitMs = 1000;
 constexpr std::int32_t kLayer1Unset = -1;
 constexpr std::int32_t kLayer1Socket = 2;
 
@@ -121,18 +119,21 @@ void Strand::WaitForWork(int descriptor, short events, int timeoutMs)
 // any, so the protocol's timers have nothing to do until then: the wait has no limit. A medium
 // that has no descriptor to wait on (and does not wake the thread), or a clock that is not the
 // steady one (a test's, which may jump ahead), is looked at every pause; otherwise the wait lasts
-// until the protocol's next timer, cut short by the medium and by the other threads' wake-ups,
-// and never beyond kLongestWaitMs.
+// until the protocol's next timer, without a limit while none runs, cut short by the medium and
+// by the other threads' wake-ups: a link at rest wakes only when its own timers fall due.
 int Strand::CommLinkWaitMs(int descriptor, bool wakesWhenConnected, bool pending, std::int32_t pendingWait,
                            std::int32_t timerWait, bool writeRefused) const
 {
     if (descriptor < 0 && wakesWhenConnected && m_clock == &platform::DefaultClock())
         return kNoTimeLimit;
-    std::int32_t timeout = timerWait == CLayer2::kNoTimerDue ? kLongestWaitMs : std::min(timerWait, kLongestWaitMs);
+    const auto shorter = [](std::int32_t wait, std::int32_t bound) {
+        return wait == kNoTimeLimit ? bound : std::min(wait, bound);
+    };
+    std::int32_t timeout = timerWait == CLayer2::kNoTimerDue ? kNoTimeLimit : timerWait;
     if (pending && pendingWait > 0)
-        timeout = std::min(timeout, pendingWait);
+        timeout = shorter(timeout, pendingWait);
     if ((descriptor < 0 && !wakesWhenConnected) || m_clock != &platform::DefaultClock() || writeRefused)
-        timeout = std::min(timeout, static_cast<std::int32_t>(kPauseMs));
+        timeout = shorter(timeout, kPauseMs);
     // A frame the medium refused is tried again when the medium has room, or after a pause.
     if (writeRefused && timeout <= 0)
         timeout = kPauseMs;

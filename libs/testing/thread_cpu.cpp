@@ -44,16 +44,34 @@ long ThreadVoluntarySwitches(int threadId)
 long ProcessContextSwitches()
 {
     long total = 0;
+    for (const auto& [tid, thread] : ProcessThreadSwitches(::getpid()))
+        total += thread.switches;
+    return total;
+}
+
+std::map<int, ThreadSwitches> ProcessThreadSwitches(int pid)
+{
+    std::map<int, ThreadSwitches> threads;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        ThreadSwitches thread;
         std::ifstream in(task.path() / "status");
         std::string line;
+        bool counted = false;
         while (std::getline(in, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::stol(line.substr(line.find(':') + 1));
+            if (line.rfind("Name:", 0) == 0) {
+                thread.name = line.substr(line.find_first_not_of(" \t", 5));
+            } else if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                       line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                thread.switches += std::stol(line.substr(line.find(':') + 1));
+                counted = true;
+            }
         }
+        // A thread that ended while it was read is left out.
+        if (counted)
+            threads[std::stoi(task.path().filename().string())] = thread;
     }
-    return total;
+    return threads;
 }
 
 std::optional<BlockedCall> ThreadBlockedCall(int threadId)

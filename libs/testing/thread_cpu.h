@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,14 @@ long ThreadVoluntarySwitches(int threadId);
 // The context switches, voluntary and involuntary, of every thread of this process so far (the
 // threads that have ended are counted no more): how often the process woke up.
 long ProcessContextSwitches();
+
+// Each thread of the process `pid` (another program a benchmark started, or this one), by kernel
+// id: its name and its context switches so far, voluntary and involuntary.
+struct ThreadSwitches {
+    std::string name;
+    long switches = 0;
+};
+std::map<int, ThreadSwitches> ProcessThreadSwitches(int pid);
 
 // The system call that the thread with that kernel id is blocked in, as the kernel shows it: the
 // call's number and its six arguments. Empty while the thread runs, is stopped outside a call, or

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -69,6 +70,29 @@ void ApplyPaneLook(QLabel& pane, const PaneLook& look)
     palette.setColor(QPalette::Window, ColourOf(look.background, pane));
     pane.setAutoFillBackground(true);
     pane.setPalette(palette);
+}
+
+// The clock pane's text changes each second, mostly to a text of the same shape. The pane is held
+// at the size that shape needs (each digit as wide as the font's widest), so that a new time
+// repaints the pane alone: a pane free to change its size asks the status bar for a layout at
+// every new text, and the bar repaints itself whole at each. A text of another shape (another
+// month, AM to PM) sizes the pane anew, once.
+void SetTickingPaneText(QLabel& pane, const QString& text)
+{
+    pane.setText(text);
+    const QFontMetrics metrics = pane.fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString shape = text;
+    for (QChar& character : shape)
+        if (character.isDigit())
+            character = widest;
+    QSize needed = pane.sizeHint();
+    needed.rwidth() += metrics.horizontalAdvance(shape) - metrics.horizontalAdvance(text);
+    if (pane.minimumSize() != needed || pane.maximumSize() != needed)
+        pane.setFixedSize(needed);
 }
 
 // What the help topics need to know of the windows: the active form or dialog.
@@ -443,7 +467,7 @@ void CMainFrame::OnTimer(int id)
 void CMainFrame::OnClockTick()
 {
     if (const std::optional<std::string> text = ::OnClockTick()) {
-        m_clockPane->setText(QString::fromStdString(*text));
+        SetTickingPaneText(*m_clockPane, QString::fromStdString(*text));
         // The date and time dialog's shown time runs with the clock.
         if (DlgSetup* setup = DlgSetup::Current())
             setup->OnTick();

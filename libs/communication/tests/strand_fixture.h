@@ -96,6 +96,9 @@ public:
     std::int32_t GetMaxSegmentSize() override { return m_segmentSize; }
 
     void SetLinkUp(bool up) { m_up = up; }
+    // What the protocol answers for its next timer (every pause unless a test sets it).
+    std::int32_t TimerWaitMs() override { return timerWaitMs; }
+    std::atomic<std::int32_t> timerWaitMs{kTimerCheckMs};
     // Segments accepted by Send so far.
     int Accepted() const { return m_accepted; }
     // Segments handed up so far, each once layer 3 is done with it.

@@ -6,10 +6,12 @@
 #include "support/registry.h"
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
+#include "testing/thread_cpu.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <thread>
 
@@ -195,6 +197,35 @@ TEST_F(StrandTest, LinkChangesBecomeConnectAndOneDisconnect)
     ASSERT_TRUE(endpoint->WaitForCount(Callback::Connect, 2));
     endpoint->Shutdown();
     EXPECT_EQ(endpoint->Count(Callback::Disconnect), 1);  // a user's Disconnect is not reported
+}
+
+// A link at rest: the comm-link thread waits on its medium until the protocol's next timer, however
+// far ahead it lies, and without a time limit while none runs; it does not look at the protocol
+// at a fixed period of its own.
+TEST_F(StrandTest, TheCommLinkThreadWaitsUntilTheProtocolsNextTimer)
+{
+    auto endpoint = MakeEndpoint();
+    ASSERT_EQ(endpoint->ConnectLoopback(), STRAND_OK);
+    ASSERT_TRUE(endpoint->WaitForCount(Callback::Connect, 1));
+    struct Case {
+        std::int32_t timerWait;
+        int pollTimeout;
+    };
+    const Case cases[] = {{60000, 60000}, {CLayer2::kNoTimerDue, -1}, {250, 250}};
+    int received = 0;
+    for (const Case& c : cases) {
+        endpoint->Protocol()->timerWaitMs = c.timerWait;
+        // A message has the thread poll the protocol and take its new answer; once the message is
+        // through, every later wait of the thread follows that answer.
+        SendToEndpoint(SegmentWhole, {7});
+        ASSERT_TRUE(endpoint->WaitForCount(Callback::Receive, ++received));
+        std::optional<test_util::BlockedCall> link;
+        ASSERT_TRUE(test_util::Eventually([&] {
+            link = test_util::ThreadBlockedCall(endpoint->GetCommLinkThreadId());
+            return link && link->number == SYS_poll && static_cast<int>(link->args[2]) != CLayer2::kTimerCheckMs;
+        }));
+        EXPECT_EQ(static_cast<int>(link->args[2]), c.pollTimeout) << "timer due in " << c.timerWait << " ms";
+    }
 }
 
 TEST_F(StrandTest, ADroppedMediumGivesExactlyOneDisconnect)

@@ -5,6 +5,7 @@
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/window_messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -46,8 +47,9 @@ Comm::~Comm()
 std::int32_t Comm::ConnectLink()
 {
     m_lastConnectMs = m_connectClock->NowMs();
-    m_connectedBefore = true;
     const std::int32_t result = Connect(kLinkProtocol, nullptr, kSerialMedium, kAddress);
+    m_connectedBefore = true;
+    m_openRetryMs = result == STRAND_E_OPEN_FAILED ? NextConnectRetryMs(m_openRetryMs) : 0;
     if (result != STRAND_OK)
         BeginOutage(result);
     return result;
@@ -55,8 +57,8 @@ std::int32_t Comm::ConnectLink()
 
 void Comm::BeginOutage(std::int32_t result)
 {
-    // The connection is tried again each second for as long as the port stays away: the outage
-    // is recorded once, when it begins, with the reason the system gave, never once a try.
+    // The connection is tried again for as long as the port stays away: the outage is recorded
+    // once, when it begins, with the reason the system gave, never once a try.
     {
         std::lock_guard lock(m_outageLock);
         if (m_outageSinceMs)
@@ -65,7 +67,8 @@ void Comm::BeginOutage(std::int32_t result)
     }
     const std::string reason = LastOpenFailure();
     if (result == STRAND_E_OPEN_FAILED && !reason.empty())
-        SYSERR_PRINT(3, "The link to the central processor cannot be connected: %s. It is tried again each second.",
+        SYSERR_PRINT(3, "The link to the central processor cannot be connected: %s. It is tried again, at least every "
+                        "5 s.",
                      reason.c_str());
     else
         SYSERR_PRINT(4, "Connecting the link to the central processor failed with error code %d. It is tried again "
@@ -76,7 +79,7 @@ std::int64_t Comm::ConnectDelayMs()
 {
     if (!m_connectedBefore)
         return 0;
-    return ReconnectDelayMs(m_lastConnectMs, m_connectClock->NowMs());
+    return ReconnectDelayMs(m_lastConnectMs, m_connectClock->NowMs(), m_openRetryMs > 0 ? m_openRetryMs : kConnectSpacingMs);
 }
 
 bool IsLineDownResult(std::int32_t result)
@@ -84,12 +87,19 @@ bool IsLineDownResult(std::int32_t result)
     return result == STRAND_E_NOT_CONNECTED || result == STRAND_E_LINK_DOWN;
 }
 
-std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs)
+std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs, std::int64_t gapMs)
 {
     const std::int64_t passed = nowMs - lastConnectMs;
     if (passed < 0)
-        return Comm::kConnectSpacingMs;
-    return passed >= Comm::kConnectSpacingMs ? 0 : Comm::kConnectSpacingMs - passed;
+        return gapMs;
+    return passed >= gapMs ? 0 : gapMs - passed;
+}
+
+std::int64_t NextConnectRetryMs(std::int64_t previousMs)
+{
+    if (previousMs <= 0)
+        return Comm::kConnectRetryMs;
+    return std::min(2 * previousMs, Comm::kConnectRetryLongestMs);
 }
 
 int Comm::SendMsg(const CommMsg& msg)
@@ -315,7 +325,7 @@ void ConnectLinkWhenDue(Comm& comm)
     comm.SetWindow(frame.MainWindow());
     // A port that cannot be opened now may be there later (a cable plugged in, a driver loaded).
     if (comm.ConnectLink() != STRAND_OK)
-        frame.SetTimer(kLinkRetryTimer, static_cast<int>(Comm::kConnectSpacingMs));
+        frame.SetTimer(kLinkRetryTimer, static_cast<int>(comm.ConnectDelayMs()));
 }
 
 void OnLinkRetryTimer(Comm& comm)

@@ -46,9 +46,14 @@ public:
     static constexpr std::int32_t kLinkProtocol = 22;
     static constexpr std::int32_t kSerialMedium = 0;
     static constexpr const char* kAddress = "1 8 0 0 115200";
-    // Connections follow each other at least this far apart, so that a port that fails at once
-    // cannot make the program spin.
+    // A connection whose port opened is followed by the next one at least this far apart, so
+    // that a line that fails as soon as it opens cannot make the program spin.
     static constexpr std::int64_t kConnectSpacingMs = 1000;
+    // While the port cannot be opened, the tries back off from the first wait, doubling, to the
+    // longest: a program left without its cable costs nothing, and one whose cable comes soon
+    // links at once.
+    static constexpr std::int64_t kConnectRetryMs = 100;
+    static constexpr std::int64_t kConnectRetryLongestMs = 5000;
 
     Comm();
     ~Comm() override;
@@ -61,7 +66,8 @@ public:
     // outage (the first failed connection, or the loss of the link) is logged once with its reason;
     // the link's return, with how long it was away, once more.
     std::int32_t ConnectLink();
-    // How long the next ConnectLink must wait to keep its distance from the previous one.
+    // How long the next ConnectLink must wait to keep its distance from the previous one: the
+    // spacing after a connection that opened its port, the back-off after one that did not.
     std::int64_t ConnectDelayMs();
     // The clock that spaces the connections (the steady clock unless a test gives another).
     void SetConnectClock(platform::Clock& clock) { m_connectClock = &clock; }
@@ -82,6 +88,8 @@ private:
     platform::Clock* m_connectClock;
     std::int64_t m_lastConnectMs = 0;
     bool m_connectedBefore = false;
+    // The back-off's last wait while the port cannot be opened; 0 once it opened.
+    std::int64_t m_openRetryMs = 0;
     // When the current outage began, by the connection clock; empty while the link is up or has
     // not been tried yet.
     std::mutex m_outageLock;
@@ -92,8 +100,11 @@ private:
 // fault of the frame or of the link object.
 bool IsLineDownResult(std::int32_t result);
 
-// The wait before a connection whose previous one was made at `lastConnectMs`.
-std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs);
+// The wait before a connection that must keep `gapMs` from the previous one, made at
+// `lastConnectMs`.
+std::int64_t ReconnectDelayMs(std::int64_t lastConnectMs, std::int64_t nowMs, std::int64_t gapMs);
+// The back-off's next wait after a failed connection that waited `previousMs` (0 for the first).
+std::int64_t NextConnectRetryMs(std::int64_t previousMs);
 
 class CommMsg {
 public:
@@ -143,7 +154,7 @@ std::uint32_t ReadBigEndian32(const std::uint8_t* bytes);
 void OnCommData(platform::WPARAM length, platform::LPARAM buffer);
 
 // The link kept up from the user-interface thread: connects when the previous connection is far
-// enough back and otherwise, or when the connection fails, runs the main frame's retry timer; the
-// timer's expiry is OnLinkRetryTimer.
+// enough back and otherwise, or when the connection fails, runs the main frame's retry timer for
+// the wait that is left; the timer's expiry is OnLinkRetryTimer.
 void ConnectLinkWhenDue(Comm& comm);
 void OnLinkRetryTimer(Comm& comm);

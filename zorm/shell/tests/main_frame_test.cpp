@@ -3,6 +3,7 @@
 #include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/event_count.h"
 #include "testing/widgets/screenshot.h"
 #include "zorm/shell/about_dlg.h"
 #include "zorm/shell/comm_status_dlg.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
@@ -96,6 +98,56 @@ TEST_F(MainFrameTest, PanesShowTheirStates)
     EXPECT_EQ(frame.AlarmPane()->text(), "   ACK");
     EXPECT_EQ(frame.AlarmPane()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_EQ(frame.AlarmPane()->palette().color(QPalette::Window), QColor(255, 255, 100));
+}
+
+// The areas of the paint events that reach a widget.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// The clock pane follows the clock each second; a new time of the same size repaints the pane
+// and nothing else of the status bar (the bar paints only the pane's background behind it).
+TEST_F(MainFrameTest, TheClocksTickRepaintsTheClockPaneAlone)
+{
+    frame.show();
+    QLabel* pane = frame.ClockPane();
+    const auto nextTick = [&] {
+        const QString shown = pane->text();
+        return test_util::Eventually([&] {
+            Pump();
+            return pane->text() != shown;
+        });
+    };
+    // The first tick may size the pane for the clock's text: that layout and its painting are
+    // done before the count.
+    ASSERT_TRUE(nextTick());
+    QCoreApplication::sendPostedEvents();
+    frame.statusBar()->repaint();
+    int paints = 0;
+    test_util::EventCount panePaints(*pane, QEvent::Paint);
+    PaintedAreas barPaints(*frame.statusBar());
+    for (int tick = 0; tick < 2; ++tick) {
+        ASSERT_TRUE(nextTick());
+        ASSERT_TRUE(test_util::Eventually([&] {
+            Pump();
+            return panePaints.count > paints;
+        })) << "the new time was painted";
+        paints = panePaints.count;
+    }
+    for (const QRect& area : barPaints.areas)
+        EXPECT_TRUE(pane->geometry().contains(area))
+            << "the bar painted " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
+            << " beyond the pane at " << pane->geometry().x() << "," << pane->geometry().y();
 }
 
 TEST_F(MainFrameTest, TheLinkComesUpAndTheSystemDatabaseIsAskedFor)

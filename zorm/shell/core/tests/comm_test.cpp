@@ -6,6 +6,7 @@
 #include "testing/eventually.h"
 #include "testing/log_capture.h"
 #include "testing/manual_clock.h"
+#include "testing/pseudo_terminal.h"
 #include "testing/scratch_folder.h"
 #include "zorm/shell/core/comm.h"
 #include "zorm/shell/core/window_messages.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace comm_test {
 
@@ -219,14 +222,15 @@ TEST(CommTest, FramesLongerThanTheLinkTakesAreNotWritten)
     EXPECT_EQ(comm.SendMsg(msg), 1);
 }
 
-TEST(CommTest, ConnectionsKeepASecondApart)
+TEST(CommTest, ConnectionsKeepTheirGapApart)
 {
     struct Case {
-        std::int64_t last, now, delay;
+        std::int64_t last, now, gap, delay;
     };
-    const Case cases[] = {{0, 2000, 0}, {0, 300, 700}, {0, 1000, 0}, {5000, 5000, 1000}, {5000, 4000, 1000}};
+    const Case cases[] = {{0, 2000, 1000, 0},    {0, 300, 1000, 700},  {0, 1000, 1000, 0},
+                          {5000, 5000, 1000, 1000}, {5000, 4000, 1000, 1000}, {0, 30, 100, 70}, {0, 4000, 5000, 1000}};
     for (const Case& c : cases)
-        EXPECT_EQ(ReconnectDelayMs(c.last, c.now), c.delay) << c.last << " " << c.now;
+        EXPECT_EQ(ReconnectDelayMs(c.last, c.now, c.gap), c.delay) << c.last << " " << c.now << " " << c.gap;
 }
 
 TEST(CommTest, APortThatCannotBeOpenedIsRetried)
@@ -245,23 +249,67 @@ TEST(CommTest, APortThatCannotBeOpenedIsRetried)
         EXPECT_TRUE(log.contains("no-such-device): No such file or directory"));
     }
     EXPECT_EQ(comm.Window(), frame.MainWindow());
-    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 1000);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectRetryMs);
 
-    clock.Advance(400);  // a timer that came early waits for the rest
+    clock.Advance(40);  // a timer that came early waits for the rest
     {
         test_util::LogCapture log;
         OnLinkRetryTimer(comm);
         EXPECT_TRUE(log.texts().empty());
     }
-    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 600);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 60);
 
-    clock.Advance(600);
+    clock.Advance(60);
     {
         test_util::LogCapture log;
         OnLinkRetryTimer(comm);
         EXPECT_TRUE(log.texts().empty()) << "the outage was recorded when it began";
     }
-    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 1000);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 2 * Comm::kConnectRetryMs);
+}
+
+// While the port stays away the tries back off, doubling from 100 ms to 5 s apart, and no
+// further; a port that opened again starts the next outage from the first wait.
+TEST(CommTest, APortThatStaysAwayIsTriedLessOftenTheLongerItIsAway)
+{
+    test_util::ScratchFolder scratch;
+    const auto mapCom1 = [&](const std::string& device) {
+        return support::Registry::WriteString(support::RegistryRoot::LocalMachine, "Software\\VRN\\Strand\\Ports",
+                                              "COM1", device);
+    };
+    ASSERT_TRUE(mapCom1(scratch / "no-such-device"));
+    RecordingFrame frame;
+    test_util::ManualClock clock;
+    Comm comm;
+    comm.SetConnectClock(clock);
+    test_util::LogCapture log;
+
+    const auto retries = [&](int count) {
+        std::vector<int> waits;
+        for (int retry = 0; retry < count; ++retry) {
+            waits.push_back(frame.TimerPeriod(kLinkRetryTimer));
+            clock.Advance(waits.back());
+            OnLinkRetryTimer(comm);
+        }
+        return waits;
+    };
+    ConnectLinkWhenDue(comm);
+    EXPECT_EQ(retries(9), (std::vector<int>{100, 200, 400, 800, 1600, 3200, 5000, 5000, 5000}));
+
+    // The port is there for one connection, whose line then goes: the next connection keeps the
+    // spacing of a port that opened, and the tries after it start again from the first wait.
+    test_util::PseudoTerminal line;
+    ASSERT_TRUE(line.IsValid());
+    ASSERT_TRUE(mapCom1(line.SlavePath()));
+    clock.Advance(frame.TimerPeriod(kLinkRetryTimer));
+    OnLinkRetryTimer(comm);
+    EXPECT_EQ(comm.ConnectDelayMs(), Comm::kConnectSpacingMs);
+    comm.Disconnect();
+    ASSERT_TRUE(mapCom1(scratch / "no-such-device"));
+    clock.Advance(Comm::kConnectSpacingMs);
+    ConnectLinkWhenDue(comm);
+    EXPECT_EQ(retries(3), (std::vector<int>{100, 200, 400}));
+    comm.Shutdown();
 }
 
 // Takes the main window's messages, handing received frames to their handlers, until the message
@@ -419,18 +467,18 @@ TEST(CommLineTest, AVanishedLineTakesTheIdleLinkDownAndANewLineOnThePortBringsIt
     }
     EXPECT_FALSE(comm.IsConnected());
 
-    // The main frame connects again at once; the port is not there, so it tries each second.
+    // The main frame connects again at once; the port is not there, so it tries again, backing off.
     connectClock.Advance(Comm::kConnectSpacingMs);
     ConnectLinkWhenDue(comm);
-    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
-    connectClock.Advance(Comm::kConnectSpacingMs);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectRetryMs);
+    connectClock.Advance(Comm::kConnectRetryMs);
     OnLinkRetryTimer(comm);
-    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
+    EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), 2 * Comm::kConnectRetryMs);
 
     auto newPeer = std::make_unique<ZurPeer>();
     ASSERT_TRUE(newPeer->IsValid());
     ASSERT_TRUE(newPeer->MapCom1());
-    connectClock.Advance(Comm::kConnectSpacingMs);
+    connectClock.Advance(2 * Comm::kConnectRetryMs);
     OnLinkRetryTimer(comm);
     ASSERT_TRUE(takeUntil(WM_APP_COMM_CONNECT));
     EXPECT_TRUE(comm.IsConnected());
@@ -442,7 +490,7 @@ TEST(CommLineTest, AVanishedLineTakesTheIdleLinkDownAndANewLineOnThePortBringsIt
 }
 
 // The port of the central processor is missing when the program starts and stays away for a
-// minute of retries, a try each second; then the line is there. The error log gets one record for
+// minute of retries; then the line is there. The error log gets one record for
 // the outage, with the system's reason, and one for the return, with how long the link was away.
 TEST(CommLineTest, ALineMissingForAMinuteIsRecordedOnceWhenItGoesAndOnceWhenItComesBack)
 {
@@ -457,17 +505,24 @@ TEST(CommLineTest, ALineMissingForAMinuteIsRecordedOnceWhenItGoesAndOnceWhenItCo
 
     test_util::LogCapture log;
     ConnectLinkWhenDue(comm);
-    for (int retry = 0; retry < 60; ++retry) {
-        EXPECT_EQ(frame.TimerPeriod(kLinkRetryTimer), Comm::kConnectSpacingMs);
-        connectClock.Advance(Comm::kConnectSpacingMs);
+    std::int64_t away = 0;
+    int tries = 1;
+    while (away < 60000) {
+        const int wait = frame.TimerPeriod(kLinkRetryTimer);
+        ASSERT_GT(wait, 0);
+        connectClock.Advance(wait);
+        away += wait;
         OnLinkRetryTimer(comm);
+        ++tries;
     }
     EXPECT_FALSE(comm.IsConnected());
+    EXPECT_LE(tries, 60000 / Comm::kConnectRetryLongestMs + 8) << "tries in a minute";
 
     ZurPeer peer;
     ASSERT_TRUE(peer.IsValid());
     ASSERT_TRUE(peer.MapCom1());
-    connectClock.Advance(Comm::kConnectSpacingMs);
+    away += frame.TimerPeriod(kLinkRetryTimer);
+    connectClock.Advance(frame.TimerPeriod(kLinkRetryTimer));
     OnLinkRetryTimer(comm);
     ASSERT_TRUE(PumpUntil(frame, WM_APP_COMM_CONNECT));
 
@@ -475,7 +530,7 @@ TEST(CommLineTest, ALineMissingForAMinuteIsRecordedOnceWhenItGoesAndOnceWhenItCo
     ASSERT_EQ(texts.size(), 2u) << (texts.empty() ? "" : texts.front());
     EXPECT_NE(texts[0].find("cannot be connected: Cannot open COM1 ("), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("ttyMissing): No such file or directory"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[1], "The link to the central processor is up again after 61 s away.");
+    EXPECT_EQ(texts[1], "The link to the central processor is up again after " + std::to_string(away / 1000) + " s away.");
 
     comm.Shutdown();
     CommMsg::SetLink(nullptr);
