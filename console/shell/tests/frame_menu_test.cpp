@@ -309,6 +309,8 @@ TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
 TEST_F(FrameMenuTest, HelpWarningsShowOnceUntilTheLogout)
 {
     // The test's program folder holds no help: the warning shows once, then again after a logout.
+    // The warnings' state is the program's: it starts as a logout leaves it, whatever ran before.
+    shell.ClearLogoutState();
     BoxAnswerer answerer(IDOK);
     frame.Target().Post(WM_USER_SHOW_HELP, 47, 0);
     frame.Target().Post(WM_USER_SHOW_HELP, 47, 0);
