@@ -1,6 +1,7 @@
 #include "console/shell/loading_config.h"
 
 #include "console/shell/dialog_placement.h"
+#include "platform/race_check.h"
 #include "support/string_table.h"
 #include "support/syserrx.h"
 #include "support/widgets/controlid.h"
@@ -41,6 +42,9 @@ private:
 namespace {
 
 using Kind = DialogControlKind;
+
+// The token of the loading tasks' hand-off to the pool's threads.
+const char g_poolHandOff = 0;
 
 const DialogTemplate& Template()
 {
@@ -109,7 +113,11 @@ void LoadingConfig::StartWork()
     bool queued = false;
     if (m_work) {
         try {
-            QThreadPool::globalInstance()->start([work = m_work, relay = m_relay] {
+            // The pool hands the task to its thread under its own lock, which the race check
+            // cannot see: what the task holds was made here, before the hand-off. The token is
+            // one for every task, as the task cannot read one of its own before it has taken it.
+            std::function<void()> task = [work = m_work, relay = m_relay] {
+                platform::HandOffTaken(&g_poolHandOff);
                 try {
                     work();
                 } catch (const std::exception& error) {
@@ -118,7 +126,9 @@ void LoadingConfig::StartWork()
                     SYSERR_PRINT(4, "The loading work failed.");
                 }
                 relay->PostDone();
-            });
+            };
+            platform::HandOffSent(&g_poolHandOff);
+            QThreadPool::globalInstance()->start(std::move(task));
             queued = true;
         } catch (const std::exception& error) {
             SYSERR_PRINT(4, "The loading work could not be queued: %s", error.what());

@@ -7,6 +7,7 @@
 #include "console/channel/emf_image_store.h"
 #include "console/shell/picture_play.h"
 #include "support/stdstringx.h"
+#include "testing/child_program.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/screenshot.h"
 
@@ -15,8 +16,9 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPixmap>
-#include <QProcess>
 #include <QSvgRenderer>
+
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -348,7 +350,13 @@ TEST_F(ConsolePicturesTest, LampsThatAreOnAreLitAndTheSameLampsOffAreNot)
 TEST_F(ConsolePicturesTest, TheGeneratorDrawsExactlyTheCommittedDrawings)
 {
     const std::string drawn = root / "drawn";
-    ASSERT_EQ(QProcess::execute(QStringLiteral(QVS_DRAW_CONSOLE_PICTURES), {QString::fromStdString(drawn)}), 0);
+    // Started with fork and exec: the race check's runtime fails in a child that Qt's process
+    // start makes with its own clone call.
+    const pid_t generator = test_util::StartOffscreenProgram(QVS_DRAW_CONSOLE_PICTURES, drawn.c_str());
+    ASSERT_GT(generator, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(generator, &status, 0), generator);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     const std::vector<std::string> files = Files(drawn);
     ASSERT_EQ(files, Files(QVS_CONSOLE_PICTURES_SOURCE));
     for (const std::string& file : files) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -63,13 +64,15 @@ protected:
         Site(index).m_radioModel = model;
         Channel(index).m_popupState = kind;
     }
-    // Waits until the control's popup is no longer `before` and something else stands open.
-    static bool Replaced(View* view, QWidget* before)
+    // Waits until the control's popup is no longer `before` and something else stands open. A
+    // popup made after `before` was deleted may take its address: a deleted `before` is replaced
+    // by whatever stands open.
+    static bool Replaced(View* view, const QPointer<QWidget>& before)
     {
         return test_util::Eventually([&] {
             Pump();
             QWidget* now = PopupOf(view);
-            return now && now != before;
+            return now && (before.isNull() || now != before.data());
         });
     }
     static bool Gone(View* view, QWidget* before)
@@ -89,28 +92,31 @@ TEST_F(KeypadPopupTest, EachRadioOpensItsKeypadAndTheSwitchesGoRound)
     ASSERT_NE(features, nullptr);
     CButtonST* toKeypad = features->FeatureButton(channel_features::kKeypadViewButton);
     ASSERT_NE(toKeypad, nullptr);
+    QPointer<QWidget> was = PopupOf(three);
     QTest::mouseClick(toKeypad, Qt::LeftButton);
-    ASSERT_TRUE(Replaced(three, features));
+    ASSERT_TRUE(Replaced(three, was));
     auto* full = dynamic_cast<CustomKeypadDialogDravixFull*>(three->KeypadWindow());
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(Channel(3).m_popupState, 1);
     EXPECT_EQ(three->FeaturesWindow(), nullptr);
     ASSERT_NE(full->SwitchButton(), nullptr);
+    was = PopupOf(three);
     QTest::mouseClick(full->SwitchButton(), Qt::LeftButton);
-    ASSERT_TRUE(Replaced(three, full));
+    ASSERT_TRUE(Replaced(three, was));
     auto* simple = dynamic_cast<CustomKeypadDialogDravixSimple*>(three->KeypadWindow());
     ASSERT_NE(simple, nullptr);
     EXPECT_EQ(Channel(3).m_popupState, 3);
+    was = PopupOf(three);
     QTest::mouseClick(simple->SwitchButton(), Qt::LeftButton);
-    ASSERT_TRUE(Replaced(three, simple));
+    ASSERT_TRUE(Replaced(three, was));
     EXPECT_NE(three->FeaturesWindow(), nullptr);
     EXPECT_EQ(three->KeypadWindow(), nullptr);
     EXPECT_EQ(Channel(3).m_popupState, 0);
 
     // The private-ID request opens the simple keypad once.
-    features = three->FeaturesWindow();
+    was = PopupOf(three);
     QtMessageTarget::PostTo(three, WM_USER_POPUP_CLOSED, kPopupPrivateCall | 3, 0);
-    ASSERT_TRUE(Replaced(three, features));
+    ASSERT_TRUE(Replaced(three, was));
     EXPECT_NE(dynamic_cast<CustomKeypadDialogDravixSimple*>(three->KeypadWindow()), nullptr);
     EXPECT_EQ(Channel(3).m_popupState, 2);
     ASSERT_TRUE(CloseAt(three, QPoint(100, 100)));
@@ -124,8 +130,9 @@ TEST_F(KeypadPopupTest, EachRadioOpensItsKeypadAndTheSwitchesGoRound)
     auto* mobile = dynamic_cast<CustomKeypadDialogMobile*>(five->KeypadWindow());
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(mobile->TitleText(), QString::fromStdString(Channel(5).GetName()));
+    was = PopupOf(five);
     QTest::mouseClick(mobile->SwitchButton(), Qt::LeftButton);
-    ASSERT_TRUE(Replaced(five, mobile));
+    ASSERT_TRUE(Replaced(five, was));
     EXPECT_NE(five->FeaturesWindow(), nullptr);
     EXPECT_EQ(Channel(5).m_popupState, 0);
     ASSERT_TRUE(CloseAt(five, QPoint(100, 100)));
@@ -152,8 +159,9 @@ TEST_F(KeypadPopupTest, SoftKeyTextsRelabelTheOpenKeypadAndClosingThePopupsReope
     EXPECT_EQ(full->MainKeypad()->GetKey(2, 0)->text(), "MON");
 
     // Kind 59 closes it, and it comes back while the channel can be controlled.
+    const QPointer<QWidget> was = PopupOf(three);
     three->Update(59);
-    ASSERT_TRUE(Replaced(three, full));
+    ASSERT_TRUE(Replaced(three, was));
     EXPECT_NE(dynamic_cast<CustomKeypadDialogDravixFull*>(three->KeypadWindow()), nullptr);
 }
 

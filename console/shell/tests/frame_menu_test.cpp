@@ -24,6 +24,7 @@
 #include "support/widgets/controlid.h"
 #include "support/widgets/menuitemsize.h"
 #include "testing/widgets/screenshot.h"
+#include "testing/widgets/shown_windows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -224,17 +224,11 @@ TEST_F(FrameMenuTest, OperationWindowsGiveNewPagesTheirPanes)
     shell.LoadPaneLayout({});
     LayoutReconfigMode_G = true;
     CMiscVariables::m_csConfigFileName = "Ops.cfg";
-    auto* poll = new QTimer(&frame);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        auto* dialog = qobject_cast<EditMultipleTabDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        FindControl<QLineEdit>(*dialog, EditMultipleTabDlg::IDC_PAGE_NAME)->setText("East");
-        FindControl<QPushButton>(*dialog, EditMultipleTabDlg::IDC_ADD_PAGE)->click();
-        dialog->accept();
+    WhenFirstShown<EditMultipleTabDlg>(frame, [](EditMultipleTabDlg& dialog) {
+        FindControl<QLineEdit>(dialog, EditMultipleTabDlg::IDC_PAGE_NAME)->setText("East");
+        FindControl<QPushButton>(dialog, EditMultipleTabDlg::IDC_ADD_PAGE)->click();
+        dialog.accept();
     });
-    poll->start(5);
     frame.OnCommand(32968);
     ASSERT_EQ(document.GetPageCount(), 2u);
     ASSERT_NE(document.FindPage(59467), nullptr);
@@ -250,16 +244,12 @@ TEST_F(FrameMenuTest, UserPreferencesOpenTheirFourPagesAndEndWhenAllDialogsClose
     EXPECT_EQ(Opened(32773)->statusTip(), "Set the preferences.");
     LayoutReconfigMode_G = true;
     QStringList captions;
-    auto* poll = new QTimer(&frame);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!pUserPrefsSheet_G || !pUserPrefsSheet_G->isVisible())
-            return;
-        poll->stop();
-        for (int page = 0; page < pUserPrefsSheet_G->PageCount(); ++page)
-            captions << pUserPrefsSheet_G->Page(page)->Caption();
+    WhenFirstShown<UserPrefsSheet>(frame, [&](UserPrefsSheet& sheet) {
+        EXPECT_EQ(&sheet, pUserPrefsSheet_G);
+        for (int page = 0; page < sheet.PageCount(); ++page)
+            captions << sheet.Page(page)->Caption();
         document.CloseAllDialogs();
     });
-    poll->start(5);
     frame.OnCommand(32773);
     EXPECT_EQ(captions, (QStringList{"General Settings", "Zoom", "Colors", "Activity Log Setting"}));
     EXPECT_EQ(pUserPrefsSheet_G, nullptr);
@@ -282,11 +272,8 @@ TEST_F(FrameMenuTest, SystemSettingsRunTheSheetThatReportsReachUntilAllDialogsCl
     EXPECT_EQ(shell.SystemPreferences(), nullptr);
     DispatchMessage(Msg(195, std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
     bool reached = false;
-    auto* poll = new QTimer(&frame);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!pDlg_SystemPrefsheet_G || !pDlg_SystemPrefsheet_G->isVisible())
-            return;
-        poll->stop();
+    WhenFirstShown<SystemPrefsheet>(frame, [&](SystemPrefsheet& sheet) {
+        EXPECT_EQ(&sheet, pDlg_SystemPrefsheet_G);
         // The audio box's sense state reaches the tests page through the shell service.
         reached = shell.SystemPreferences() == pDlg_SystemPrefsheet_G && shell.IsProgramDialogOpen(ProgramDialog::SystemPrefsheet);
         pDlg_SystemPrefsheet_G->SetActivePage(1);  // Volume, then Tests
@@ -294,7 +281,6 @@ TEST_F(FrameMenuTest, SystemSettingsRunTheSheetThatReportsReachUntilAllDialogsCl
         reached = reached && FindControl<QAbstractButton>(*pDlg_SystemPrefsheet_G->TestsPage(), 1210)->isChecked();
         document.CloseAllDialogs();
     });
-    poll->start(5);
     frame.OnCommand(32887);
     EXPECT_TRUE(reached);
     EXPECT_EQ(pDlg_SystemPrefsheet_G, nullptr);
@@ -308,17 +294,13 @@ TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
     LayoutReconfigMode_G = true;
     CMiscVariables::m_csConfigFileName = "Ops.cfg";
     bool shown = false;
-    auto* poll = new QTimer(&frame);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!pDlg_CResourcesManagement_G || !pDlg_CResourcesManagement_G->isVisible())
-            return;
-        poll->stop();
+    WhenFirstShown<CResourcesManagement>(frame, [&](CResourcesManagement& dialog) {
+        EXPECT_EQ(&dialog, pDlg_CResourcesManagement_G);
         // The live updates of the system database reach it as the top program dialog.
         shown = shell.GetTopProgramDialog() == ProgramDialog::CResourcesManagement &&
                 shell.ProgramDialogTarget(ProgramDialog::CResourcesManagement) == &pDlg_CResourcesManagement_G->Target();
         document.CloseAllDialogs();
     });
-    poll->start(5);
     frame.OnCommand(32772);
     EXPECT_TRUE(shown);
     EXPECT_EQ(pDlg_CResourcesManagement_G, nullptr);
@@ -327,6 +309,8 @@ TEST_F(FrameMenuTest, TheResourcesCommandRunsItsDialogUntilAllDialogsClose)
 TEST_F(FrameMenuTest, HelpWarningsShowOnceUntilTheLogout)
 {
     // The test's program folder holds no help: the warning shows once, then again after a logout.
+    // The warnings' state is the program's: it starts as a logout leaves it, whatever ran before.
+    shell.ClearLogoutState();
     BoxAnswerer answerer(IDOK);
     frame.Target().Post(WM_USER_SHOW_HELP, 47, 0);
     frame.Target().Post(WM_USER_SHOW_HELP, 47, 0);

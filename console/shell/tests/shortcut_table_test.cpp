@@ -13,6 +13,7 @@
 #include "console/shell/shortcut_table.h"
 #include "console/shell/size_info.h"
 #include "support/widgets/qtmessagetarget.h"
+#include "testing/widgets/shown_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -127,17 +127,9 @@ TEST_F(ShortcutTableTest, TheViewCommandsWindowsNameTheirShortcuts)
 }
 
 // Runs the step on the shortcut keys dialog once it is up.
-void WhenDialogShows(const std::function<void(SECShortcutDlgEx*)>& step)
+void WhenDialogShows(QObject& context, const std::function<void(SECShortcutDlgEx*)>& step)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        if (auto* dialog = qobject_cast<SECShortcutDlgEx*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            step(dialog);
-        }
-    });
-    poll->start(5);
+    WhenFirstShown<SECShortcutDlgEx>(context, [step](SECShortcutDlgEx& dialog) { step(&dialog); });
 }
 
 TEST_F(ShortcutTableTest, TheShortcutKeysCommandSavesAndAppliesAChangedTable)
@@ -146,7 +138,7 @@ TEST_F(ShortcutTableTest, TheShortcutKeysCommandSavesAndAppliesAChangedTable)
     EXPECT_FALSE(FrameCommandRule(ID_SHORTCUT_KEYS, frame.CommandSnapshot()).enabled);
     LayoutReconfigMode_G = true;
     // The operator takes Ctrl+L off "Load Configuration" and confirms.
-    WhenDialogShows([](SECShortcutDlgEx* dialog) {
+    WhenDialogShows(frame, [](SECShortcutDlgEx* dialog) {
         const QList<QListWidgetItem*> load = dialog->CommandList().findItems("Load Configuration", Qt::MatchExactly);
         ASSERT_EQ(load.size(), 1);
         dialog->CommandList().setCurrentItem(load[0]);
@@ -164,7 +156,7 @@ TEST_F(ShortcutTableTest, TheShortcutKeysCommandSavesAndAppliesAChangedTable)
     EXPECT_EQ(saved, expected);
 
     // Cancelled, nothing changes.
-    WhenDialogShows([](SECShortcutDlgEx* dialog) { dialog->reject(); });
+    WhenDialogShows(frame, [](SECShortcutDlgEx* dialog) { dialog->reject(); });
     frame.Target().Post(WM_COMMAND, ID_SHORTCUT_KEYS, 0);
     QApplication::processEvents();
     EXPECT_EQ(frame.Accelerators(), expected);

@@ -39,7 +39,9 @@ const std::vector<Folder>& Layers()
         {"console/document/testing", {"console/document"}, false, Folder::ForFoldersAbove},
         {"console/code", {"console/document"}},
         {"console/shell", {"console/code", "libs/support/widgets"}, true},
-        {"console/shell/testing", {"console/shell", "console/testing", "libs/testing"}, true, Folder::ForFoldersAbove},
+        // Its stand-in for the user watches the windows shown as the widget tests' own helpers do.
+        {"console/shell/testing", {"console/shell", "console/testing", "libs/testing/widgets"}, true,
+         Folder::ForFoldersAbove},
         {"console/channel", {"console/shell"}, true},
         {"console/views", {"console/channel"}, true},
         {"console/callerid", {"console/views"}, true},

@@ -3,10 +3,12 @@
 #include "testing/widgets/testapplication.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 
 ShownWindows::ShownWindows(std::function<void(QWidget&)> shown) : m_shown(std::move(shown))
@@ -37,5 +39,21 @@ bool ShownWindows::eventFilter(QObject* watched, QEvent* event)
 
 void AfterShowing(QWidget& window, std::function<void()> act)
 {
-    QTimer::singleShot(0, &window, std::move(act));
+    QTimer::singleShot(0, &window, [&window, act = std::move(act)] {
+        if (window.isVisible())
+            act();
+    });
+}
+
+void WatchUntilTaken(QObject& context, std::function<bool(QWidget&)> take)
+{
+    auto self = std::make_shared<QPointer<ShownWindows>>();
+    auto* watch = new ShownWindows([self, take = std::move(take)](QWidget& window) {
+        if (*self && take(window)) {
+            (*self)->deleteLater();
+            *self = nullptr;
+        }
+    });
+    watch->setParent(&context);
+    *self = watch;
 }

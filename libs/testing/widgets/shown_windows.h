@@ -28,6 +28,28 @@ private:
     std::function<void(QWidget&)> m_shown;
 };
 
+// Hands the first window of the kind `Window` shown from now on to `act`, once it waits for the
+// user (AfterShowing); the watch ends with `context` when no such window was shown by then.
+template <class Window>
+void WhenFirstShown(QObject& context, std::function<void(Window&)> act);
+
 // Runs `act` once the window's showing is done and the event loop turns again (inside a modal
-// dialog's own loop when it runs one); never when the window is gone by then.
+// dialog's own loop when it runs one); never when the window is gone or hidden by then (the
+// program closed it first, as it may a box it shows).
 void AfterShowing(QWidget& window, std::function<void()> act);
+
+// Hands every window shown to `take` until it takes one (answers true); then the watch ends. The
+// watch ends with `context` too.
+void WatchUntilTaken(QObject& context, std::function<bool(QWidget& window)> take);
+
+template <class Window>
+void WhenFirstShown(QObject& context, std::function<void(Window&)> act)
+{
+    WatchUntilTaken(context, [act = std::move(act)](QWidget& shown) {
+        auto* window = dynamic_cast<Window*>(&shown);
+        if (!window)
+            return false;
+        AfterShowing(*window, [window, act] { act(*window); });
+        return true;
+    });
+}

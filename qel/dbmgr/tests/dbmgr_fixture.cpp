@@ -29,10 +29,7 @@ void ModalStandIn::Shown(QWidget& window)
             return;
         }
         // Pressed once the box waits for the user.
-        AfterShowing(*box, [box, button] {
-            if (box->isVisible())
-                button->click();
-        });
+        AfterShowing(*box, [button] { button->click(); });
         return;
     }
     auto* dialog = qobject_cast<QDialog*>(&window);
@@ -40,7 +37,7 @@ void ModalStandIn::Shown(QWidget& window)
         return;
     // Handed over once the dialog runs, as the user meets it.
     AfterShowing(*dialog, [this, dialog] {
-        if (onDialog && dialog->isVisible())
+        if (onDialog)
             onDialog(*dialog);
     });
 }

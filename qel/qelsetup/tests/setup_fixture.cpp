@@ -41,10 +41,7 @@ void UserStandIn::Shown(QWidget& window)
             return;
         }
         // Pressed once the box waits for the user.
-        AfterShowing(*box, [box, button] {
-            if (box->isVisible())
-                button->click();
-        });
+        AfterShowing(*box, [button] { button->click(); });
         return;
     }
     if (window.objectName() == "4012") {

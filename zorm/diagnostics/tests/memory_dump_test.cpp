@@ -8,6 +8,7 @@
 #include "testing/filling_disk.h"
 #include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/shown_windows.h"
 #include "zorm/diagnostics/mem_save_file_dlg.h"
 #include "zorm/shell/controls/excedit_num.h"
 #include "zorm/shell/core/data_folders.h"
@@ -18,10 +19,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace memory_dump_test {
 
@@ -112,18 +113,18 @@ protected:
         return PumpUntil([&] { return Button(MemSaveFileDlg::IDC_START).isEnabled(); });
     }
     static std::string MemoryFile() { return (fs::path(GetDataFolder(kMemoryFolder)) / "202511031407.mem").string(); }
-    // Answers every Retry/Cancel box that shows while `watch` runs with what `answer` says, and
-    // counts them in `boxes`.
-    static void AnswerEveryBox(QTimer& watch, int& boxes, const std::function<QMessageBox::StandardButton()>& answer)
+    // Answers every Retry/Cancel box shown while the watch lives with what `answer` says, and
+    // counts them in `boxes`, however short a box's life.
+    static std::unique_ptr<ShownWindows> AnswerEveryBox(int& boxes,
+                                                        const std::function<QMessageBox::StandardButton()>& answer)
     {
-        QObject::connect(&watch, &QTimer::timeout, [&boxes, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return std::make_unique<ShownWindows>([&boxes, answer](QWidget& window) {
+            auto* box = qobject_cast<QMessageBox*>(&window);
             if (!box)
                 return;
             ++boxes;
-            box->button(answer())->click();
+            AfterShowing(*box, [box, answer] { box->button(answer())->click(); });
         });
-        watch.start(1);
     }
 
     std::unique_ptr<MemSaveFileDlg> dump;
@@ -194,23 +195,16 @@ TEST_F(MemoryDumpTest, AnUnwritableFolderAsksAndCancelKeepsTheLines)
     QMessageBox::StandardButton fallback = QMessageBox::NoButton;
     bool createFolder = false;
     auto answer = [&](QMessageBox::StandardButton button) {
-        auto* watch = new QTimer;
-        QObject::connect(watch, &QTimer::timeout, [&, watch, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            watch->stop();
-            watch->deleteLater();
-            text = box->text();
+        WhenFirstShown<QMessageBox>(dlg, [&, button](QMessageBox& box) {
+            text = box.text();
             buttons.clear();
-            for (QAbstractButton* each : box->buttons())
-                buttons.push_back(box->standardButton(each));
-            fallback = box->standardButton(box->defaultButton());
+            for (QAbstractButton* each : box.buttons())
+                buttons.push_back(box.standardButton(each));
+            fallback = box.standardButton(box.defaultButton());
             if (createFolder)
                 fs::create_directories(folder);
-            box->button(button)->click();
+            box.button(button)->click();
         });
-        watch->start(1);
     };
 
     answer(QMessageBox::Cancel);
@@ -251,8 +245,7 @@ TEST_F(MemoryDumpTest, ALinkUnderTheDumpsNameIsRefusedAsksOnceAndKeepsTheLines)
         MemSaveFileDlg& dlg = Open({4, 2, kProc80C152, kMemInternal, false});
         int boxes = 0;
         QMessageBox::StandardButton answer = QMessageBox::Cancel;
-        QTimer watch;
-        AnswerEveryBox(watch, boxes, [&] { return answer; });
+        auto watch = AnswerEveryBox(boxes, [&] { return answer; });
         SetRange(0x0010, 0x0020);
         QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
         ASSERT_TRUE(DumpEnded());
@@ -263,7 +256,7 @@ TEST_F(MemoryDumpTest, ALinkUnderTheDumpsNameIsRefusedAsksOnceAndKeepsTheLines)
         fs::remove(MemoryFile());
         answer = QMessageBox::Retry;
         EXPECT_TRUE(dlg.FlushToFile());
-        watch.stop();
+        watch.reset();
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0x0010, 2, 16, false));
         EXPECT_EQ(test_util::read_file(target), secret);
@@ -299,8 +292,7 @@ TEST_F(MemoryDumpTest, AFullDiskInTheMiddleOfAnAppendThenRetryWritesEachLineOnce
         disk.truncateFails = !takenBack;
         dlg.SetFileCalls(disk);
         int boxes = 0;
-        QTimer watch;
-        AnswerEveryBox(watch, boxes, [&] {
+        auto watch = AnswerEveryBox(boxes, [&] {
             disk.SetRoom(test_util::FillingDisk::kUnlimited);
             disk.truncateFails = false;
             return QMessageBox::Retry;
@@ -308,7 +300,7 @@ TEST_F(MemoryDumpTest, AFullDiskInTheMiddleOfAnAppendThenRetryWritesEachLineOnce
         SetRange(0x0000, 0x0C7F);
         QTest::mouseClick(&Button(MemSaveFileDlg::IDC_START), Qt::LeftButton);
         ASSERT_TRUE(DumpEnded());
-        watch.stop();
+        watch.reset();
         EXPECT_EQ(boxes, 1);
         EXPECT_GE(disk.Refused(), 1) << "the disk did fill up";
         EXPECT_EQ(test_util::read_file(MemoryFile()), PlayedLines(0, 200, 16, false));

@@ -3,6 +3,7 @@
 // made from its document are those of the file.
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
+#include "testing/widgets/shown_windows.h"
 #include "zorm/editors/editor_registry.h"
 #include "zorm/hwres/core/system_resources.h"
 #include "zorm/hwres/report/marketing_utility.h"
@@ -16,14 +17,13 @@
 #include "zorm/shell/main_frame.h"
 #include "zorm/shell/zorm_app.h"
 
-#include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "report_test_support.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,23 +84,24 @@ protected:
     // closed.
     void AnswerOpenWith(const std::string& path)
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this, path] {
-            if (auto* dialog = qobject_cast<CFileDialogEx*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(QString::fromStdString(path));
-                QMetaObject::invokeMethod(dialog, "accept");
-            } else if (MessageBoxDlg* box = GetTopMessageBox(); box && box->isVisible()) {
+        m_watch = std::make_unique<ShownWindows>([this, path](QWidget& window) {
+            if (auto* dialog = qobject_cast<CFileDialogEx*>(&window)) {
+                AfterShowing(*dialog, [dialog, path] {
+                    dialog->selectFile(QString::fromStdString(path));
+                    QMetaObject::invokeMethod(dialog, "accept");
+                });
+            } else if (auto* box = qobject_cast<MessageBoxDlg*>(&window)) {
                 boxes.push_back(box->Message().toStdString());
-                CloseAllMessageBoxes();
+                AfterShowing(*box, [] { CloseAllMessageBoxes(); });
             }
         });
-        m_watch.start(5);
     }
 
     ScratchProgramFolders folders{"zorm-report-counts"};
     std::vector<std::string> boxes;
 
 private:
-    QTimer m_watch;
+    std::unique_ptr<ShownWindows> m_watch;
 };
 
 TEST_F(ReportCountsInProgram, CountsMadeAfterOpeningADatabaseAreThoseOfTheFile)

@@ -3,35 +3,34 @@
 #include "zorm/shell/controls/message_box.h"
 #include "zorm/shell/file_dialog_ex.h"
 
-#include <QApplication>
-
 #include <utility>
 
-ModalScript::ModalScript()
+void ModalScript::Shown(QWidget& window)
 {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-    m_timer.start(5);
-}
-
-void ModalScript::Answer()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<CFileDialogEx*>(modal)) {
-        if (m_fileDialog)
-            std::exchange(m_fileDialog, {})(*dialog);
-        else
-            dialog->reject();
+    if (auto* dialog = qobject_cast<CFileDialogEx*>(&window)) {
+        // Handed over once it waits for the user; the handler is for one dialog.
+        AfterShowing(*dialog, [this, dialog] {
+            if (m_fileDialog)
+                std::exchange(m_fileDialog, {})(*dialog);
+            else
+                dialog->reject();
+        });
         return;
     }
-    MessageBoxDlg* box = GetTopMessageBox();
-    if (!box || !box->isVisible())
+    auto* box = qobject_cast<MessageBoxDlg*>(&window);
+    if (!box)
         return;
     m_texts.push_back(box->Message().toStdString());
     m_captions.push_back(box->Caption().toStdString());
-    if (m_answers.empty()) {
-        CloseAllMessageBoxes();
-        return;
-    }
-    box->done(m_answers.front());
-    m_answers.pop_front();
+    // Answered once it waits for the user; a box the program closed first takes no answer.
+    AfterShowing(*box, [this, box] {
+        if (!m_answers.empty()) {
+            box->done(m_answers.front());
+            m_answers.pop_front();
+        } else if (auto* zormBox = qobject_cast<ZormMessageBoxDlg*>(box)) {
+            zormBox->AutoClose();
+        } else {
+            box->reject();
+        }
+    });
 }

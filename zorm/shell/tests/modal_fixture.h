@@ -3,7 +3,7 @@
 // file dialog with a scripted handler (cancelled without one).
 #pragma once
 
-#include <QTimer>
+#include "testing/widgets/shown_windows.h"
 
 #include <deque>
 #include <functional>
@@ -11,14 +11,15 @@
 #include <vector>
 
 class CFileDialogEx;
+class QWidget;
 
 class ModalScript {
 public:
-    ModalScript();
-
+    // Each box that waits for the user takes the next answer. Every box shown is kept, however
+    // short its life: one the program closes itself before the user could answer takes none.
     void AnswerBoxes(std::deque<int> answers) { m_answers = std::move(answers); }
     void OnFileDialog(std::function<void(CFileDialogEx&)> handler) { m_fileDialog = std::move(handler); }
-    // The texts of the boxes answered so far.
+    // The texts of the boxes shown so far.
     const std::vector<std::string>& BoxTexts() const { return m_texts; }
     // Their captions.
     const std::vector<std::string>& BoxCaptions() const { return m_captions; }
@@ -29,11 +30,11 @@ public:
     }
 
 private:
-    void Answer();
+    void Shown(QWidget& window);
 
-    QTimer m_timer;
     std::deque<int> m_answers;
     std::function<void(CFileDialogEx&)> m_fileDialog;
     std::vector<std::string> m_texts;
     std::vector<std::string> m_captions;
+    ShownWindows m_shown{[this](QWidget& window) { Shown(window); }};
 };
