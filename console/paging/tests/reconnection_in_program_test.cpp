@@ -282,7 +282,8 @@ protected:
     // and enabled, and its end asking the console to log in by itself.
     void DownloadWithAutoLogin()
     {
-        ASSERT_TRUE(peer->StartLink(Pump)) << "193 is answered by 74";
+        ASSERT_TRUE(peer->StartLink(Pump)) << "193 is answered by 74 (the peer's end of the link is "
+                                           << (peer->IsConnected() ? "up" : "down") << ")";
         ASSERT_TRUE(peer->Send(87, {0x01, 0xBF}));
         ASSERT_EQ(peer->Next(Pump), (Bytes{0x19, 0x00})) << "the configuration request";
         ASSERT_TRUE(peer->Send(22, {}));
