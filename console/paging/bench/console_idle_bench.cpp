@@ -18,6 +18,7 @@
 #include "console/testing/peer_endpoint.h"
 #include "console/views/console_object_views.h"
 #include "support/user_config_login_manager.h"
+#include "testing/thread_cpu.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,12 +27,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,32 +94,17 @@ void WriteConfiguration(const std::string& path, bool threePages)
     out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
 }
 
-// A thread's context switches and processor ticks so far.
+// A thread's context switches and processor time so far.
 struct ThreadUse {
     long long switches = 0;
-    long long ticks = 0;
+    double cpuSeconds = 0;
 };
 
 std::map<int, ThreadUse> ThreadsNow()
 {
     std::map<int, ThreadUse> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        const int tid = std::stoi(task.path().filename().string());
-        ThreadUse use;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                use.switches += std::stoll(line.substr(line.find(':') + 1));
-        }
-        std::ifstream statFile(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-        // After the name in parentheses: state is field 3, utime and stime fields 14 and 15.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::vector<std::string> after((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
-        if (after.size() > 12)
-            use.ticks = std::stoll(after[11]) + std::stoll(after[12]);
-        threads[tid] = use;
-    }
+    for (const auto& [tid, thread] : test_util::ProcessThreadSwitches(::getpid()))
+        threads[tid] = {thread.switches, std::max(0.0, test_util::ThreadCpuSeconds(tid))};
     return threads;
 }
 
@@ -185,17 +170,17 @@ Idle RunIdle(bool threePages)
                 const std::map<int, ThreadUse> after = ThreadsNow();
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 long long switches = 0;
-                long long ticks = 0;
+                double cpuSeconds = 0;
                 for (const auto& [tid, use] : after) {
                     if (simulator.count(tid) != 0)
                         continue;
                     const auto earlier = before.find(tid);
                     switches += use.switches - (earlier == before.end() ? 0 : earlier->second.switches);
-                    ticks += use.ticks - (earlier == before.end() ? 0 : earlier->second.ticks);
+                    cpuSeconds += use.cpuSeconds - (earlier == before.end() ? 0 : earlier->second.cpuSeconds);
                     ++idle.threads;
                 }
                 idle.wakeUpsPerSecond = static_cast<double>(switches) / seconds;
-                idle.coreShare = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
+                idle.coreShare = cpuSeconds / seconds;
                 pDocument_G->ExitProgram();
             });
         });
