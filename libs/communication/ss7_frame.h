@@ -103,6 +103,8 @@ public:
         m_stored = next;
         return true;
     }
+    // True while a stored frame waits to be processed.
+    bool HasUnprocessed() const { return m_processed != m_stored; }
     // The next stored frame that has not been processed, or null.
     Record* TakeToProcess() { return Take(m_processed, m_stored); }
     // The next processed frame that has not been delivered, or null.

@@ -156,6 +156,9 @@ std::int32_t CSS7LinkLayer2<Record>::PendingWaitMs()
 template <typename Record>
 std::int32_t CSS7LinkLayer2<Record>::TimerWaitMs()
 {
+    // A poll takes at most two frames from the ring: the rest of a burst is work for now.
+    if (m_received.HasUnprocessed())
+        return 0;
     // The timers count down at every poll; what has passed since the last one is still to come off.
     const std::int64_t elapsed = m_timersStarted ? std::max<std::int64_t>(0, GetClock().NowMs() - m_lastUpdate) : 0;
     std::int64_t wait = -1;

@@ -60,8 +60,9 @@ public:
     std::int32_t PendingWaitMs() override;
     // Segments queued, or sent and not yet acknowledged by the peer.
     bool HasUndelivered() override { return m_undelivered.load(); }
-    // The earliest of the running timers: the next status, fill-in or message unit, the
-    // acknowledgement, congestion, alignment and watchdog timers.
+    // 0 while received frames wait to be processed; else the earliest of the running timers: the
+    // next status, fill-in or message unit, the acknowledgement, congestion, alignment and
+    // watchdog timers.
     std::int32_t TimerWaitMs() override;
 
     // The alignment state, for diagnostics.

@@ -354,6 +354,30 @@ TEST(Vi7Davirev, AnIdleLinkIsPolledOnlyWhenAFrameWaitsOrItsNextTimerFallsDue)
     }
 }
 
+// A burst that reaches the medium at once (several frames in one read) is handed up whole before
+// the comm-link thread waits again: frames still waiting to be processed are work to do now, not
+// left for the next timer, which may be a second away.
+TEST(Vi7Davirev, EveryFrameOfABurstIsHandedUpBeforeTheNextWait)
+{
+    Vi7Link link;
+    link.BringUp();
+    link.Run(1);  // the FISU timer runs: nothing else is due for a second
+    constexpr std::uint8_t kBurst = 6;
+    for (std::uint8_t fsn = 0; fsn < kBurst; ++fsn)
+        link.SendFrame(127, true, fsn, true, Msu(SegmentWhole, {fsn}));
+    // Polled as the comm-link thread polls: again while bytes wait on the medium or the protocol
+    // has something to do now, with the clock standing still.
+    int polls = 0;
+    do {
+        link.Poll();
+        ++polls;
+    } while (polls < 100 && (link.medium.GetRxPending() != 0 || link.protocol->TimerWaitMs() == 0));
+    ASSERT_EQ(link.layer3.segments.size(), std::size_t{kBurst}) << "handed up before the wait of "
+                                                                 << link.protocol->TimerWaitMs() << " ms";
+    for (std::uint8_t fsn = 0; fsn < kBurst; ++fsn)
+        EXPECT_EQ(link.layer3.segments[fsn].data, Bytes{fsn});
+}
+
 TEST(Vi7Davirev, DamagedMsuIsDroppedAndSentAgain)
 {
     LinkPair<CVI7DavirevLayer2> pair;
