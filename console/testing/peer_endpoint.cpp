@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace {
+const PeerEndpoint::Bytes kKeepAlive = {29, 0};
+}  // namespace
+
 PeerEndpoint::PeerEndpoint() : Strand(CslStrand::kMaxMessage) {}
 
 PeerEndpoint::~PeerEndpoint()
@@ -19,6 +23,10 @@ void PeerEndpoint::OnReceive(std::int32_t length)
     if (Read(message.data(), length, read) != STRAND_OK)
         return;
     message.resize(static_cast<std::size_t>(read));
+    // The console's keep-alive, which the electronics take without an answer, comes whenever its
+    // timer falls due; kept, it would stand in the place of the answer a test waits for.
+    if (message == kKeepAlive)
+        return;
     std::lock_guard lock(m_lock);
     m_messages.push_back(std::move(message));
 }

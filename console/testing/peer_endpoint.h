@@ -1,5 +1,6 @@
 // The simulator's end of the console's pipe, as the tests of the link and the shell play it:
-// it keeps the frames it receives and sends frames of its own.
+// it keeps the frames it receives (all but the console's keep-alive, which it takes without an
+// answer, as the electronics do) and sends frames of its own.
 #pragma once
 
 #include "communication/strand.h"

@@ -103,6 +103,17 @@ TEST_F(CslStrandTest, SendsWithinTheNegotiatedSizesAndStopsWhenThePeerLeaves)
     SetMsgLink(nullptr);
 }
 
+// The console's keep-alive goes out whenever its timer falls due, also between a question of the
+// electronics and its answer: the simulator's end takes it and waits on for the answer.
+TEST_F(CslStrandTest, TheSimulatorsEndTakesTheKeepAliveWithoutAnswerAndWaitsOnForTheAnswer)
+{
+    Connect();
+    EXPECT_EQ(Msg(29, Bytes{}).Send(), 0);
+    EXPECT_EQ(Msg(74, Bytes{0x01, 0xBF}).Send(), 0);
+    EXPECT_EQ(peer.Next(), (Bytes{0x4A, 0x02, 0x01, 0xBF}));
+    SetMsgLink(nullptr);
+}
+
 TEST_F(CslStrandTest, ReceivedFramesGoThroughTheMainWindowToTheDispatcher)
 {
     Connect();
