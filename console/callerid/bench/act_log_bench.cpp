@@ -254,10 +254,10 @@ double ProcessCpuSeconds()
 // the whole process's, and the time from a report's arrival to the end of the repaint that shows
 // its row (median and worst). The yardstick (as_before 1) is the log as it was drawn before: every
 // change repainted on the next turn of the event loop, and each cell's text laid out anew by
-// Qt's item drawing.
-void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
+// Qt's item drawing. With `handled` false the messages come and go unhandled: what the event loop
+// alone costs at that rate, under every other figure.
+void Flood(benchmark::State& state, bool asBefore, bool handled)
 {
-    const bool asBefore = state.range(0) != 0;
     const Console console;
     LocalDirectory directory;
     CMiscVariables::m_wActLogTabs = 0xCF;
@@ -347,7 +347,10 @@ void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
             }
             if (message % 3 == 1)
                 waiting.push_back(Clock::now());
-            handle();
+            if (handled)
+                handle();
+            else
+                ++message;
             if (++sent < kFloodMessages)
                 next();
             else
@@ -366,8 +369,21 @@ void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
     state.counters["process_core_share"] = processSeconds / wallSeconds;
     state.counters["shown_median_ms"] = latencies.empty() ? -1 : latencies[latencies.size() / 2];
     state.counters["shown_worst_ms"] = latencies.empty() ? -1 : latencies.back();
-    state.SetLabel(std::to_string(latencies.size()) + " reports shown" + (asBefore ? ", drawn as before" : ""));
+    if (handled)
+        state.SetLabel(std::to_string(latencies.size()) + " reports shown" + (asBefore ? ", drawn as before" : ""));
+    else
+        state.SetLabel("nothing handled");
+}
+void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
+{
+    Flood(state, state.range(0) != 0, true);
 }
 BENCHMARK(BM_FloodAtThePeakRateWithTheLogShown)->ArgName("as_before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EventLoopAloneAtThePeakRate(benchmark::State& state)
+{
+    Flood(state, false, false);
+}
+BENCHMARK(BM_EventLoopAloneAtThePeakRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
