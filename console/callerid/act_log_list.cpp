@@ -5,111 +5,28 @@
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/sortheaderctrl.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The rows' texts, drawn from laid-out texts kept between repaints: a log that fills repaints the
-// same texts again and again, and shaping and eliding each of them anew was most of a repaint.
-// The row's face is the list's (drawRow), and its focus frame spans the row.
-class LaidOutTextDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty())
-            return;
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
-        if (area.width() <= 0)
-            return;
-        const QStaticText& laidOut = LaidOut(text, area.width(), option);
-        const int top = area.top() + (area.height() - QFontMetrics(option.font).height()) / 2;
-        painter->save();
-        painter->setClipRect(option.rect);
-        painter->setFont(option.font);
-        painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawStaticText(area.left(), top, laidOut);
-        painter->restore();
-    }
-
-    // Every change of the top row's text asks the view for the row's size, which would lay the
-    // row's texts out again; the rows are all one height, and a text's width is measured only when
-    // a column is fitted to its texts (a double click on the header's divider), then kept.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        UseFont(option.font);
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        if (m_rowHeight < 0) {
-            QStyleOptionViewItem sample(option);
-            initStyleOption(&sample, index);
-            sample.text = QStringLiteral("Xg");
-            m_rowHeight = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height();
-        }
-        if (!measuringColumns)
-            return QSize(0, m_rowHeight);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        auto width = m_widths.find(text);
-        if (width == m_widths.end()) {
-            if (m_widths.size() >= kMostKept)
-                m_widths.clear();
-            width = m_widths.insert(text, QFontMetrics(option.font).horizontalAdvance(text));
-        }
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        return QSize(width.value() + 2 * margin, m_rowHeight);
-    }
-
-    // Set while the list measures a column's texts.
-    mutable bool measuringColumns = false;
-
-private:
-    void UseFont(const QFont& font) const
-    {
-        if (font == m_font)
-            return;
-        m_laidOut.clear();
-        m_widths.clear();
-        m_rowHeight = -1;
-        m_font = font;
-    }
-
-    // Texts are kept by their width; a list of a thousand rows of a few columns stays well below
-    // the bound, which only keeps a day of changing widths from growing it.
-    static constexpr qsizetype kMostKept = 8192;
-
-    const QStaticText& LaidOut(const QString& text, int width, const QStyleOptionViewItem& option) const
-    {
-        UseFont(option.font);
-        const auto key = std::make_pair(text, width);
-        if (const auto found = m_laidOut.find(key); found != m_laidOut.end())
-            return found.value();
-        if (m_laidOut.size() >= kMostKept)
-            m_laidOut.clear();
-        QStaticText laidOut(QFontMetrics(option.font).elidedText(text, option.textElideMode, width));
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), option.font);
-        return m_laidOut.insert(key, laidOut).value();
-    }
-
-    mutable QFont m_font;
-    mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
-    mutable QHash<QString, int> m_widths;
-    mutable int m_rowHeight = -1;
-};
+// A row's call type, as a number, for its colours.
+constexpr int kCallTypeRole = Qt::UserRole;
 
 // The titles of the six titled columns.
 constexpr std::array<unsigned, act_log::kTitledColumns> kTitles{417, 418, 419, 420, 438, 746};
@@ -119,34 +36,307 @@ QColor ColorOf(act_log::Rgb rgb)
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
 }
 
+// The rows' cells in the colours of their call type (selected rows too, not in the system's
+// highlight), their texts drawn from laid-out texts kept between repaints: a log that fills
+// repaints the same texts again and again, and shaping and eliding each of them anew was most of
+// a repaint. The list draws the focus frame across the row.
+class LaidOutTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const act_log::RowColors colors =
+            act_log::ColorsOf(index.data(kCallTypeRole).toInt(), option.state.testFlag(QStyle::State_Selected));
+        painter->fillRect(option.rect, ColorOf(colors.background));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const int margin = Margin(option);
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        if (area.width() <= 0)
+            return;
+        // The text is elided to the cell's width and a line is no taller than a row: it needs no
+        // clipping, and what the view draws with this painter after a cell sets its own pen.
+        const QStaticText& laidOut = LaidOut(text, area.width(), option);
+        const int top = area.top() + (area.height() - static_cast<int>(laidOut.size().height())) / 2;
+        painter->setFont(option.font);
+        painter->setPen(ColorOf(colors.text));
+        painter->drawStaticText(area.left(), top, laidOut);
+    }
+
+    // Asked only when a column is fitted to its texts (a double click on the header's divider):
+    // the rows are all one height, which the list sets.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QFontMetrics metrics(option.font);
+        return QSize(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * Margin(option), metrics.height());
+    }
+
+private:
+    // Texts are kept by their width; a list of a thousand rows of a few columns stays well below
+    // the bound, which only keeps a day of changing widths from growing it.
+    static constexpr qsizetype kMostKept = 8192;
+
+    static int Margin(const QStyleOptionViewItem& option)
+    {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    }
+
+    const QStaticText& LaidOut(const QString& text, int width, const QStyleOptionViewItem& option) const
+    {
+        if (option.font != m_font) {
+            m_laidOut.clear();
+            m_font = option.font;
+        }
+        const auto key = std::make_pair(text, width);
+        if (const auto found = m_laidOut.find(key); found != m_laidOut.end())
+            return found.value();
+        if (m_laidOut.size() >= kMostKept)
+            m_laidOut.clear();
+        // Most texts fit their column: laid out once, and elided (laid out again) only when not.
+        QStaticText laidOut = Prepared(text, option.font);
+        if (laidOut.size().width() > width)
+            laidOut = Prepared(QFontMetrics(option.font).elidedText(text, option.textElideMode, width), option.font);
+        return m_laidOut.insert(key, laidOut).value();
+    }
+
+    static QStaticText Prepared(const QString& text, const QFont& font)
+    {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        return laidOut;
+    }
+
+    mutable QFont m_font;
+    mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
+};
+
 }  // namespace
 
+// The list's rows: their texts, item data and call type, and an index of them by channel and
+// serial, kept as rows come, go and change.
+class ActLogCustomListCtrl::Rows : public QAbstractTableModel {
+public:
+    struct Row {
+        std::array<QString, act_log::kColumnCount> texts;
+        std::uintptr_t data = 0;
+        int callType = 0;
+    };
+
+    explicit Rows(QObject* parent) : QAbstractTableModel(parent)
+    {
+        for (int column = 0; column < act_log::kTitledColumns; ++column)
+            m_titles[static_cast<std::size_t>(column)] =
+                QString::fromStdString(StringTable::Program().Get(kTitles[static_cast<std::size_t>(column)]));
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : Count();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : act_log::kColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const Row* row = index.isValid() ? At(index.row()) : nullptr;
+        if (!row)
+            return {};
+        if (role == Qt::DisplayRole)
+            return row->texts[static_cast<std::size_t>(index.column())];
+        if (role == kCallTypeRole)
+            return row->callType;
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= act_log::kColumnCount)
+            return {};
+        if (role == Qt::DisplayRole)
+            return section < act_log::kTitledColumns ? m_titles[static_cast<std::size_t>(section)] : QString();
+        if (role == Qt::TextAlignmentRole)
+            return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    const Row* At(int row) const { return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].get() : nullptr; }
+
+    int Insert(int row, const QStringList& texts, std::uintptr_t data)
+    {
+        row = std::min(row, Count());
+        auto added = std::make_unique<Row>();
+        const int columns = std::min(static_cast<int>(texts.size()), act_log::kColumnCount);
+        for (int column = 0; column < columns; ++column)
+            added->texts[static_cast<std::size_t>(column)] = texts[column];
+        added->data = data;
+        added->callType = added->texts[act_log::kCallTypeColumn].toInt();
+        beginInsertRows(QModelIndex(), row, row);
+        Index(*added);
+        m_rows.insert(m_rows.begin() + row, std::move(added));
+        endInsertRows();
+        return row;
+    }
+
+    bool Remove(int row)
+    {
+        if (!At(row))
+            return false;
+        beginRemoveRows(QModelIndex(), row, row);
+        Unindex(*m_rows[static_cast<std::size_t>(row)]);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+        return true;
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_byKey.clear();
+        endResetModel();
+    }
+
+    // False when the row or column does not exist or the cell has the text already.
+    bool SetText(int row, int column, const QString& text)
+    {
+        if (!At(row) || column < 0 || column >= act_log::kColumnCount)
+            return false;
+        Row& changed = *m_rows[static_cast<std::size_t>(row)];
+        QString& cell = changed.texts[static_cast<std::size_t>(column)];
+        if (cell == text)
+            return false;
+        const bool key = column == act_log::kChannelIndexColumn || column == act_log::kSerialColumn;
+        if (key)
+            Unindex(changed);
+        cell = text;
+        if (column == act_log::kCallTypeColumn)
+            changed.callType = text.toInt();
+        if (key)
+            Index(changed);
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+        return true;
+    }
+
+    bool SetData(int row, std::uintptr_t data)
+    {
+        if (!At(row))
+            return false;
+        m_rows[static_cast<std::size_t>(row)]->data = data;
+        return true;
+    }
+
+    // The row at `from` goes to `to`, an index of the list without it.
+    void Move(int from, int to)
+    {
+        if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
+            return;
+        std::unique_ptr<Row> moved = std::move(m_rows[static_cast<std::size_t>(from)]);
+        m_rows.erase(m_rows.begin() + from);
+        m_rows.insert(m_rows.begin() + to, std::move(moved));
+        endMoveRows();
+    }
+
+    // The rows in a new order: the row at order[i] goes to i. Selection and the current row stay
+    // with their rows.
+    void Reorder(const std::vector<int>& order)
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> newRow(m_rows.size());
+        std::vector<std::unique_ptr<Row>> rows;
+        rows.reserve(m_rows.size());
+        for (std::size_t to = 0; to < order.size(); ++to) {
+            newRow[static_cast<std::size_t>(order[to])] = static_cast<int>(to);
+            rows.push_back(std::move(m_rows[static_cast<std::size_t>(order[to])]));
+        }
+        m_rows = std::move(rows);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& cell : before)
+            after.push_back(index(newRow[static_cast<std::size_t>(cell.row())], cell.column()));
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    int Find(const QString& channel, const QString& serial, const QString* number) const
+    {
+        const auto found = m_byKey.find(KeyOf(channel, serial));
+        if (found == m_byKey.end())
+            return -1;
+        // The rows of a channel and serial are few and among the newest: their places are
+        // looked up, not kept in every row as rows come and go before them.
+        int last = -1;
+        for (const Row* row : found->second) {
+            if (number && row->texts[act_log::kEmergencyNumberColumn] != *number)
+                continue;
+            const auto at = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+            last = std::max(last, static_cast<int>(at - m_rows.begin()));
+        }
+        return last;
+    }
+
+private:
+    static QString KeyOf(const QString& channel, const QString& serial) { return channel + QChar(u'\n') + serial; }
+    static QString KeyOf(const Row& row)
+    {
+        return KeyOf(row.texts[act_log::kChannelIndexColumn], row.texts[act_log::kSerialColumn]);
+    }
+
+    void Index(Row& row) { m_byKey[KeyOf(row)].push_back(&row); }
+
+    void Unindex(const Row& row)
+    {
+        const auto rows = m_byKey.find(KeyOf(row));
+        if (rows == m_byKey.end())
+            return;
+        std::erase(rows->second, &row);
+        if (rows->second.empty())
+            m_byKey.erase(rows);
+    }
+
+    std::array<QString, act_log::kTitledColumns> m_titles;
+    std::vector<std::unique_ptr<Row>> m_rows;
+    std::unordered_map<QString, std::vector<Row*>> m_byKey;
+};
+
 ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidget* parent)
-    : ListCtrl(parent), m_owner(owner), m_header(new SortHeaderCtrl(this))
+    : QTableView(parent), m_owner(owner), m_rows(new Rows(this)), m_header(new SortHeaderCtrl(this))
 {
     SetControlId(*this, controlId);
-    setHeader(m_header);
-    // The tree view makes its header unclickable until sorting is on; this list sorts itself.
+    setModel(m_rows);
+    setHorizontalHeader(m_header);
+    // A report list: no grid, no row headers, whole rows selected one at a time, nothing edited,
+    // the columns scrolled by the pixel, Tab leaving the list.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_header->setSectionsClickable(true);
     m_header->setSectionsMovable(false);
     m_header->setStretchLastSection(false);
+    m_header->setHighlightSections(false);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setMinimumSectionSize(act_log::kLeastColumnWidth);
     m_header->viewport()->installEventFilter(this);
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    m_delegate = new LaidOutTextDelegate(this);
-    setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
-    for (int column = 0; column < act_log::kColumnCount; ++column) {
-        const QString title = column < act_log::kTitledColumns
-                                  ? QString::fromStdString(StringTable::Program().Get(kTitles[static_cast<std::size_t>(column)]))
-                                  : QString();
-        InsertColumn(column, title, 0);
-    }
-    for (int column = 0; column < act_log::kColumnCount; ++column)
-        headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new LaidOutTextDelegate(this));
+    UseRowHeight();
     connect(m_header, &QHeaderView::sectionResized, this, [this](int, int, int) {
         if (!m_applying)
             m_resized = true;
@@ -155,37 +345,65 @@ ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidge
         if (column >= 0 && column < act_log::kTitledColumns)
             Notify(kSortNotice + column);
     });
-    // The index follows every row that comes, goes or has its channel or serial changed, however
-    // it was done.
-    QAbstractItemModel* rows = model();
-    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid() && !m_moving)
-            IndexRows(first, last);
-    });
-    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (!parent.isValid() && !m_moving)
-                    UnindexRows(first, last);
-            });
-    connect(rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-        const bool keyColumns = topLeft.column() <= act_log::kSerialColumn &&
-                                bottomRight.column() >= act_log::kChannelIndexColumn;
-        if (!topLeft.parent().isValid() && keyColumns) {
-            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                QTreeWidgetItem* item = Row(row);
-                UnindexItem(item);
-                IndexItem(item);
-            }
-        }
-    });
-    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ClearIndex(); });
 }
 
-ActLogCustomListCtrl::~ActLogCustomListCtrl()
+ActLogCustomListCtrl::~ActLogCustomListCtrl() = default;
+
+// --- The rows
+
+int ActLogCustomListCtrl::InsertItem(int row, const QStringList& texts, std::uintptr_t data)
 {
-    // The rows go with the base class, after this part of the list: the index hears no more.
-    disconnect(model(), nullptr, this, nullptr);
+    return row < 0 ? -1 : m_rows->Insert(row, texts, data);
 }
+
+bool ActLogCustomListCtrl::DeleteItem(int row)
+{
+    return m_rows->Remove(row);
+}
+
+void ActLogCustomListCtrl::DeleteAllItems()
+{
+    m_rows->Clear();
+}
+
+int ActLogCustomListCtrl::GetItemCount() const
+{
+    return m_rows->Count();
+}
+
+bool ActLogCustomListCtrl::SetItemText(int row, int column, const QString& text)
+{
+    if (!m_rows->At(row) || column < 0 || column >= act_log::kColumnCount)
+        return false;
+    // The call type is in no shown column, but the whole row's colours follow it.
+    if (m_rows->SetText(row, column, text) && column == act_log::kCallTypeColumn)
+        UpdateRow(row);
+    return true;
+}
+
+QString ActLogCustomListCtrl::GetItemText(int row, int column) const
+{
+    const Rows::Row* at = m_rows->At(row);
+    return at && column >= 0 && column < act_log::kColumnCount ? at->texts[static_cast<std::size_t>(column)] : QString();
+}
+
+bool ActLogCustomListCtrl::SetItemData(int row, std::uintptr_t data)
+{
+    return m_rows->SetData(row, data);
+}
+
+std::uintptr_t ActLogCustomListCtrl::GetItemData(int row) const
+{
+    const Rows::Row* at = m_rows->At(row);
+    return at ? at->data : 0;
+}
+
+void ActLogCustomListCtrl::UpdateRow(int row)
+{
+    viewport()->update(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+// --- Columns
 
 void ActLogCustomListCtrl::SetColumnWidths(const std::array<int, act_log::kColumnCount>& widths)
 {
@@ -215,86 +433,32 @@ int ActLogCustomListCtrl::ColumnWidth(int column) const
     return m_header->isSectionHidden(column) ? 0 : m_header->sectionSize(column);
 }
 
+// --- Selection and colours
+
 int ActLogCustomListCtrl::SelectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
+    const QItemSelection selected = selectionModel()->selection();
+    return selected.isEmpty() ? -1 : selected.front().top();
 }
 
 void ActLogCustomListCtrl::SelectRow(int row)
 {
-    if (QTreeWidgetItem* item = Row(row))
-        setCurrentItem(item);
+    if (m_rows->At(row))
+        setCurrentIndex(m_rows->index(row, 0));
     else
         clearSelection();
 }
 
 act_log::RowColors ActLogCustomListCtrl::RowColorsAt(int row) const
 {
-    const QTreeWidgetItem* item = Row(row);
-    const int callType = GetItemText(row, act_log::kCallTypeColumn).toInt();
-    return act_log::ColorsOf(callType, item && item->isSelected());
+    const Rows::Row* at = m_rows->At(row);
+    return act_log::ColorsOf(at ? at->callType : 0, at && selectionModel()->isSelected(m_rows->index(row, 0)));
 }
 
 int ActLogCustomListCtrl::FindRow(const std::string& channel, const std::string& serial, const std::string* number) const
 {
-    const auto found = m_rowsByKey.find(RowKey(QString::fromStdString(channel), QString::fromStdString(serial)));
-    if (found == m_rowsByKey.end())
-        return -1;
     const QString numberText = number ? QString::fromStdString(*number) : QString();
-    int last = -1;
-    for (QTreeWidgetItem* item : found->second) {
-        if (number && item->text(act_log::kEmergencyNumberColumn) != numberText)
-            continue;
-        last = std::max(last, indexOfTopLevelItem(item));
-    }
-    return last;
-}
-
-QString ActLogCustomListCtrl::RowKey(const QString& channel, const QString& serial)
-{
-    return channel + QChar(u'\n') + serial;
-}
-
-void ActLogCustomListCtrl::IndexItem(QTreeWidgetItem* item)
-{
-    if (!item)
-        return;
-    const QString key = RowKey(item->text(act_log::kChannelIndexColumn), item->text(act_log::kSerialColumn));
-    m_rowsByKey[key].push_back(item);
-    m_keyOfRow[item] = key;
-}
-
-void ActLogCustomListCtrl::UnindexItem(QTreeWidgetItem* item)
-{
-    const auto known = m_keyOfRow.find(item);
-    if (known == m_keyOfRow.end())
-        return;
-    const auto rows = m_rowsByKey.find(known->second);
-    if (rows != m_rowsByKey.end()) {
-        std::erase(rows->second, item);
-        if (rows->second.empty())
-            m_rowsByKey.erase(rows);
-    }
-    m_keyOfRow.erase(known);
-}
-
-void ActLogCustomListCtrl::IndexRows(int first, int last)
-{
-    for (int row = first; row <= last; ++row)
-        IndexItem(Row(row));
-}
-
-void ActLogCustomListCtrl::UnindexRows(int first, int last)
-{
-    for (int row = first; row <= last; ++row)
-        UnindexItem(Row(row));
-}
-
-void ActLogCustomListCtrl::ClearIndex()
-{
-    m_rowsByKey.clear();
-    m_keyOfRow.clear();
+    return m_rows->Find(QString::fromStdString(channel), QString::fromStdString(serial), number ? &numberText : nullptr);
 }
 
 // --- The order
@@ -326,21 +490,14 @@ void ActLogCustomListCtrl::SortAgain()
 
 void ActLogCustomListCtrl::SortRows()
 {
-    const int count = GetItemCount();
-    std::vector<std::pair<QString, QTreeWidgetItem*>> keyed;
-    keyed.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        QTreeWidgetItem* item = Row(row);
-        keyed.emplace_back(item->text(m_keyColumn), item);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
-    std::vector<QTreeWidgetItem*> rows;
-    rows.reserve(keyed.size());
-    for (const auto& [key, item] : keyed)
-        rows.push_back(item);
-    m_moving = true;
-    ReorderRows(rows);
-    m_moving = false;
+    std::vector<int> order(static_cast<std::size_t>(GetItemCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return Before(GetItemText(a, m_keyColumn), GetItemText(b, m_keyColumn));
+    });
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    m_rows->Reorder(order);
     viewport()->update();
 }
 
@@ -372,12 +529,11 @@ void ActLogCustomListCtrl::PlaceRow(int row)
             low = middle + 1;
     }
     const int target = std::clamp(row, firstEqual, low);
-    if (target == row)
-        return;
-    m_moving = true;
-    MoveRow(row, target);
-    m_moving = false;
+    if (target != row)
+        m_rows->Move(row, target);
 }
+
+// --- Events
 
 void ActLogCustomListCtrl::Notify(int code) const
 {
@@ -396,17 +552,17 @@ void ActLogCustomListCtrl::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Home:
         case Qt::Key_Up:
         case Qt::Key_Down:
-            ListCtrl::keyPressEvent(event);
+            QTableView::keyPressEvent(event);
             Notify(kSelectionNotice);
             return;
         default:
-            ListCtrl::keyPressEvent(event);
+            QTableView::keyPressEvent(event);
     }
 }
 
 void ActLogCustomListCtrl::mousePressEvent(QMouseEvent* event)
 {
-    ListCtrl::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     Notify(kSelectionNotice);
 }
 
@@ -417,31 +573,73 @@ bool ActLogCustomListCtrl::eventFilter(QObject* watched, QEvent* event)
         m_resized = false;
         Notify(kWidthsNotice);
     }
-    return ListCtrl::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
-void ActLogCustomListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QModelIndex ActLogCustomListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // Selected rows too are drawn in the colours of their call type, not the system's highlight.
-    const act_log::RowColors colors = RowColorsAt(index.row());
-    QStyleOptionViewItem row(option);
-    const QColor text = ColorOf(colors.text);
-    const QColor background = ColorOf(colors.background);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        row.palette.setColor(group, QPalette::Text, text);
-        row.palette.setColor(group, QPalette::HighlightedText, text);
-        row.palette.setColor(group, QPalette::Highlight, background);
-        row.palette.setColor(group, QPalette::Base, background);
+    const int column = std::max(currentIndex().column(), 0);
+    switch (action) {
+        case MoveHome:
+        case MoveEnd:
+            if (GetItemCount() == 0)
+                return {};
+            return m_rows->index(action == MoveHome ? 0 : GetItemCount() - 1, column);
+        case MoveLeft:
+        case MoveRight:
+            horizontalScrollBar()->triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub
+                                                                    : QAbstractSlider::SliderSingleStepAdd);
+            return currentIndex();
+        default:
+            return QTableView::moveCursor(action, modifiers);
     }
-    painter->fillRect(row.rect, background);
-    ListCtrl::drawRow(painter, row, index);
 }
 
-int ActLogCustomListCtrl::sizeHintForColumn(int column) const
+void ActLogCustomListCtrl::paintEvent(QPaintEvent* event)
 {
-    const auto* delegate = static_cast<const LaidOutTextDelegate*>(m_delegate);
-    const bool before = std::exchange(delegate->measuringColumns, true);
-    const int width = ListCtrl::sizeHintForColumn(column);
-    delegate->measuringColumns = before;
-    return width;
+    QTableView::paintEvent(event);
+    const int count = GetItemCount();
+    const int first = rowAt(event->rect().top());
+    if (count == 0 || first < 0)
+        return;
+    int last = rowAt(event->rect().bottom());
+    if (last < 0)
+        last = count - 1;
+    QPainter painter(viewport());
+    // A row's colours run on past the last column to the list's right edge.
+    const int right = m_header->length() - m_header->offset();
+    if (right < viewport()->width()) {
+        for (int row = first; row <= last; ++row)
+            painter.fillRect(right, rowViewportPosition(row), viewport()->width() - right, rowHeight(row),
+                             ColorOf(RowColorsAt(row).background));
+    }
+    // The focus frame spans the row.
+    const int current = currentIndex().row();
+    if (hasFocus() && current >= first && current <= last) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(-m_header->offset(), rowViewportPosition(current), m_header->length(), rowHeight(current));
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = ColorOf(RowColorsAt(current).background);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void ActLogCustomListCtrl::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UseRowHeight();
+}
+
+void ActLogCustomListCtrl::UseRowHeight()
+{
+    QStyleOptionViewItem sample;
+    initViewItemOption(&sample);
+    sample.text = QStringLiteral("Xg");
+    sample.features |= QStyleOptionViewItem::HasDisplay;
+    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this).height();
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
 }

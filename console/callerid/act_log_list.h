@@ -3,22 +3,26 @@
 // window that owns it what happened with WM_USER_ACTLOG_LIST (wparam the list's control id):
 // 0 the selection may have changed, 1 the focus is to leave the list, 2 column widths changed,
 // 3 to 8 a click on the header of column 0 to 5.
+//
+// The log takes a row in and drops its oldest with every call, a thousand rows deep, many times
+// a second in a flood: the rows are plain texts in a table of the list's own, and the view lays
+// out and draws only the rows on the screen, never the whole list again for a row that comes or
+// goes.
 #pragma once
 
 #include "console/callerid/act_log_rules.h"
-#include "support/widgets/listctrl.h"
+
+#include <QStringList>
+#include <QTableView>
 
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
-class QAbstractItemDelegate;
 class QObject;
 class SortHeaderCtrl;
 
 inline constexpr std::uint32_t WM_USER_ACTLOG_LIST = 0x8477;
 
-class ActLogCustomListCtrl : public ListCtrl {
+class ActLogCustomListCtrl : public QTableView {
     Q_OBJECT
 
 public:
@@ -28,6 +32,21 @@ public:
     // The list with its columns; `owner` gets the notices.
     ActLogCustomListCtrl(int controlId, QObject* owner, QWidget* parent = nullptr);
     ~ActLogCustomListCtrl() override;
+
+    // --- The rows, addressed by index: texts by column and one number of the owner's (the
+    // item data) each.
+    // Inserts a row with the texts of the first columns (those past the last column are dropped)
+    // before `row` (appends when past the end); returns its index, or -1 for a negative row.
+    int InsertItem(int row, const QStringList& texts, std::uintptr_t data = 0);
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    int GetItemCount() const;
+    bool SetItemText(int row, int column, const QString& text);
+    // Empty for a row or column that does not exist.
+    QString GetItemText(int row, int column) const;
+    bool SetItemData(int row, std::uintptr_t data);
+    // 0 for a row that does not exist.
+    std::uintptr_t GetItemData(int row) const;
 
     SortHeaderCtrl* GetHeaderCtrl() const { return m_header; }
     // The widths of the columns (0 hides one; a shown column is never narrower than 25).
@@ -64,31 +83,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The width a column needs for its texts.
-    int sizeHintForColumn(int column) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // As in a list: Home and End go to the first and last row, Left and Right scroll the columns.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    class Rows;
+
     void Notify(int code) const;
     // True when the key text a comes before b in the kept order.
     bool Before(const QString& a, const QString& b) const;
     void SortRows();
-    // The index of rows by channel and serial, kept as rows come, go and change.
-    static QString RowKey(const QString& channel, const QString& serial);
-    void IndexRows(int first, int last);
-    void UnindexRows(int first, int last);
-    void IndexItem(QTreeWidgetItem* item);
-    void UnindexItem(QTreeWidgetItem* item);
-    void ClearIndex();
+    // The rows are all one height, that of a line of text in the list's font.
+    void UseRowHeight();
+    // The row drawn again across the whole width (its colours changed).
+    void UpdateRow(int row);
 
     QObject* m_owner;
+    Rows* m_rows;
     SortHeaderCtrl* m_header;
-    QAbstractItemDelegate* m_delegate = nullptr;
     bool m_resized = false;  // a column's width changed since the header's last mouse release
     bool m_applying = false;  // the window sets the widths
     int m_keyColumn = -1;     // the column whose text orders the rows; -1 while no order is kept
     bool m_descending = false;
-    bool m_moving = false;    // rows are being put in order: the same rows stay, the index holds
-    std::unordered_map<QString, std::vector<QTreeWidgetItem*>> m_rowsByKey;
-    std::unordered_map<const QTreeWidgetItem*, QString> m_keyOfRow;
 };

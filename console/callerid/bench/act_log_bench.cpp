@@ -58,7 +58,8 @@ QApplication& Application()
     static int argc = 1;
     static char name[] = "act_log_bench";
     static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off the screen unless a platform is named (xcb under a virtual X server, for comparison).
+    static const bool offscreen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qputenv("QT_QPA_PLATFORM", "offscreen");
     (void)offscreen;
     static QApplication application(argc, argv);
     return application;
@@ -253,10 +254,10 @@ double ProcessCpuSeconds()
 // the whole process's, and the time from a report's arrival to the end of the repaint that shows
 // its row (median and worst). The yardstick (as_before 1) is the log as it was drawn before: every
 // change repainted on the next turn of the event loop, and each cell's text laid out anew by
-// Qt's item drawing.
-void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
+// Qt's item drawing. With `handled` false the messages come and go unhandled: what the event loop
+// alone costs at that rate, under every other figure.
+void Flood(benchmark::State& state, bool asBefore, bool handled)
 {
-    const bool asBefore = state.range(0) != 0;
     const Console console;
     LocalDirectory directory;
     CMiscVariables::m_wActLogTabs = 0xCF;
@@ -325,25 +326,37 @@ void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
         const double ui = Seconds(CLOCK_THREAD_CPUTIME_ID);
         const double process = ProcessCpuSeconds();
         const Clock::time_point start = Clock::now();
+        // One event loop turns all through the flood, and each message is handled when its time
+        // comes round in it, as a frame from the link is in the console: no loop is entered and
+        // left for each message.
         QEventLoop loop;
         QTimer due;
         due.setSingleShot(true);
         due.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&due, &QTimer::timeout, &loop, &QEventLoop::quit);
-        for (int sent = 0; sent < kFloodMessages; ++sent) {
+        int sent = 0;
+        const auto next = [&] {
             const auto at = start + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(sent / kPeakMessagesPerSecond));
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
-            if (wait.count() > 0) {
-                due.start(static_cast<int>(wait.count()));
-                loop.exec();
+            due.start(static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count())));
+        };
+        QObject::connect(&due, &QTimer::timeout, &loop, [&] {
+            if (sent == kFloodMessages) {
+                loop.quit();
+                return;
             }
             if (message % 3 == 1)
                 waiting.push_back(Clock::now());
-            handle();
-        }
-        // The last changes reach the screen.
-        due.start(100);
+            if (handled)
+                handle();
+            else
+                ++message;
+            if (++sent < kFloodMessages)
+                next();
+            else
+                due.start(100);  // the last changes reach the screen
+        });
+        next();
         loop.exec();
         wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         uiSeconds += Seconds(CLOCK_THREAD_CPUTIME_ID) - ui;
@@ -356,8 +369,21 @@ void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
     state.counters["process_core_share"] = processSeconds / wallSeconds;
     state.counters["shown_median_ms"] = latencies.empty() ? -1 : latencies[latencies.size() / 2];
     state.counters["shown_worst_ms"] = latencies.empty() ? -1 : latencies.back();
-    state.SetLabel(std::to_string(latencies.size()) + " reports shown" + (asBefore ? ", drawn as before" : ""));
+    if (handled)
+        state.SetLabel(std::to_string(latencies.size()) + " reports shown" + (asBefore ? ", drawn as before" : ""));
+    else
+        state.SetLabel("nothing handled");
+}
+void BM_FloodAtThePeakRateWithTheLogShown(benchmark::State& state)
+{
+    Flood(state, state.range(0) != 0, true);
 }
 BENCHMARK(BM_FloodAtThePeakRateWithTheLogShown)->ArgName("as_before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EventLoopAloneAtThePeakRate(benchmark::State& state)
+{
+    Flood(state, false, false);
+}
+BENCHMARK(BM_EventLoopAloneAtThePeakRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

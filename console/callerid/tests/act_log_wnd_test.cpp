@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 
@@ -136,7 +137,7 @@ TEST_F(ActLogWndTest, TheDefaultSettingsShowTwoTabsAndFourColumns)
         for (int column = 0; column < kColumnCount; ++column)
             widths.push_back(control.ColumnWidth(column));
         EXPECT_EQ(widths, (std::vector<int>{58, 60, 46, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        EXPECT_EQ(control.headerItem()->text(kCallerIdColumn), "Caller ID");
+        EXPECT_EQ(control.model()->headerData(kCallerIdColumn, Qt::Horizontal).toString(), "Caller ID");
     }
     EXPECT_EQ(window->CurrentSort(), kDefaultSort);
     EXPECT_EQ(window->List(kAllCalls)->GetHeaderCtrl()->GetColumnState(kTimeOnColumn), -1) << "newest first";
@@ -245,12 +246,18 @@ TEST_F(ActLogWndTest, RowsAreDrawnInTheColoursOfTheirCallType)
     Pump();
     const auto background = [&](int row) {
         const QImage image = list.viewport()->grab().toImage();
-        const QRect rect = list.visualItemRect(list.Row(row));
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
         return image.pixelColor(rect.right() - 3, rect.center().y()).rgb() & 0xFFFFFF;
     };
     // Newest first: 12, 38, 11, 1.
+    const auto pastTheColumns = [&](int row) {
+        const QImage image = list.viewport()->grab().toImage();
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        return image.pixelColor(image.width() - 3, rect.center().y()).rgb() & 0xFFFFFF;
+    };
     EXPECT_EQ(list.RowColorsAt(1), (RowColors{0x000000, 0xFF0000}));
     EXPECT_EQ(background(1), 0xFF0000u) << "type 38 black on red";
+    EXPECT_EQ(pastTheColumns(1), 0xFF0000u) << "the colour runs to the list's edge";
     EXPECT_EQ(list.RowColorsAt(2), (RowColors{0xFF0000, 0xFFFFFF}));
     EXPECT_EQ(background(2), 0xFFFFFFu) << "type 11 red on white";
 
@@ -258,6 +265,7 @@ TEST_F(ActLogWndTest, RowsAreDrawnInTheColoursOfTheirCallType)
     Pump();
     EXPECT_EQ(list.RowColorsAt(0), (RowColors{0x0080FF, 0xFF0000})) << "a selected 12";
     EXPECT_EQ(background(0), 0xFF0000u);
+    EXPECT_EQ(pastTheColumns(0), 0xFF0000u);
     list.SelectRow(3);
     Pump();
     EXPECT_EQ(list.RowColorsAt(3), (RowColors{0xFFFFFF, 0x0080FF}));
@@ -279,19 +287,94 @@ TEST_F(ActLogWndTest, ARefreshOfTheDetailRedrawsOnlyWhatChanged)
     const test_util::EventCount tabsDrawn(*tabs, QEvent::Paint);
     const test_util::EventCount rowsDrawn(*list.viewport(), QEvent::Paint);
     const test_util::EventCount buttonDrawn(*window->InstantTxButton(), QEvent::Paint);
+    const test_util::EventCount headerDrawn(*list.GetHeaderCtrl()->viewport(), QEvent::Paint);
 
     window->OnChannelChanged(kChannel);
     Pump();
     EXPECT_EQ(tabsDrawn.count, 0);
     EXPECT_EQ(rowsDrawn.count, 0);
     EXPECT_EQ(buttonDrawn.count, 0) << "the button's picture is the same";
+    EXPECT_EQ(headerDrawn.count, 0) << "the sort is the same";
 
     list.SetItemText(0, kCallerIdColumn, "M: 0099");
     window->OnChannelChanged(kChannel);
     Pump();
     EXPECT_EQ(tabsDrawn.count, 0);
     EXPECT_GE(rowsDrawn.count, 1) << "the changed row is drawn";
+    EXPECT_EQ(headerDrawn.count, 0);
     EXPECT_EQ(window->DetailText()->text(), "Harbor");
+}
+
+// A delegate that draws as another does and counts the cells it is asked to measure.
+class MeasureCountingDelegate : public QStyledItemDelegate {
+public:
+    explicit MeasureCountingDelegate(QAbstractItemDelegate& drawing) : m_drawing(drawing) {}
+    mutable int measured = 0;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        m_drawing.paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return m_drawing.sizeHint(option, index);
+    }
+
+private:
+    QAbstractItemDelegate& m_drawing;
+};
+
+// In a flood the log takes a row in and drops its oldest with every call: the row is put in its
+// place without the thousand rows being laid out again, and the list shows it.
+TEST_F(ActLogWndTest, ARowThatComesOrGoesLaysOutNoOtherRow)
+{
+    const auto window = Window(0xCF);
+    ActLogCustomListCtrl& list = *window->List(kAllCalls);
+    const auto call = [](int serial) {
+        return Entry(serial, "", "", 0, {2027, 3, 4, serial / 3600, serial / 60 % 60, serial % 60});
+    };
+    for (int serial = 1; serial <= 1000; ++serial)
+        window->InsertCallOnRow(kAllCalls, call(serial));
+    Pump();
+    QAbstractItemDelegate* drawing = list.itemDelegate();
+    MeasureCountingDelegate counting(*drawing);
+    list.setItemDelegate(&counting);
+    const test_util::EventCount rowsDrawn(*list.viewport(), QEvent::Paint);
+    for (int serial = 1001; serial <= 1020; ++serial) {
+        window->InsertCallOnRow(kAllCalls, call(serial));
+        window->DeleteEntryRow(kAllCalls, std::to_string(kChannel), std::to_string(serial - 1000));
+        Pump();
+    }
+    list.setItemDelegate(drawing);
+    EXPECT_EQ(counting.measured, 0) << "rows measured to lay the list out again";
+    EXPECT_GE(rowsDrawn.count, 1);
+    EXPECT_EQ(list.GetItemCount(), 1000);
+    EXPECT_EQ(list.GetItemText(0, kSerialColumn), "1020");
+    EXPECT_EQ(list.GetItemText(999, kSerialColumn), "21");
+    EXPECT_EQ(list.FindRow(std::to_string(kChannel), "1019"), 1);
+}
+
+// As in a list, Home and End go to the first and last row, and the window hears of the selection.
+TEST_F(ActLogWndTest, HomeAndEndSelectTheFirstAndLastRow)
+{
+    const auto window = Window(0xCF);
+    ActLogCustomListCtrl& list = *window->List(kAllCalls);
+    for (int serial = 1; serial <= 5; ++serial)
+        window->InsertEntryRow(kAllCalls, Entry(serial, "M: 0042", "PTT ID", 1, {2027, 3, 4, 9, serial, 0}));
+    Select(*window, 2);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End);
+    Pump();
+    EXPECT_EQ(list.SelectedRow(), 4);
+    EXPECT_EQ(window->Selected().serial, 1) << "the oldest, at the end";
+    QTest::keyClick(&list, Qt::Key_Home);
+    Pump();
+    EXPECT_EQ(list.SelectedRow(), 0);
+    EXPECT_EQ(window->Selected().serial, 5);
+    QTest::keyClick(&list, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(window->Selected().serial, 4);
 }
 
 // A double click on a column's divider fits the column to its longest text.
@@ -356,7 +439,7 @@ TEST_F(ActLogWndTest, TheListsNoticesReachTheWindow)
     const auto window = Window(0xCF);
     window->InsertEntryRow(kAllCalls, Entry(1, "M: 0042", "Emerg Call", 38, {2027, 3, 4, 9, 0, 0}, 7));
     ActLogCustomListCtrl& list = *window->List(kAllCalls);
-    const QRect row = list.visualItemRect(list.Row(0));
+    const QRect row = list.visualRect(list.model()->index(0, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
     Pump();
     EXPECT_EQ(window->Selected().serial, 1) << "a click selects";

@@ -54,9 +54,13 @@ SortHeaderCtrl::SortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
 
 void SortHeaderCtrl::SetSortColumn(int column, bool ascending, bool add)
 {
-    if (!add)
-        m_columnStates.clear();
-    m_columnStates[column] = ascending ? 1 : -1;
+    QMap<int, int> states = add ? m_columnStates : QMap<int, int>();
+    states[column] = ascending ? 1 : -1;
+    // The owner says the sort again with every refresh of its list; the header is drawn again only
+    // when an arrow changes.
+    if (states == m_columnStates)
+        return;
+    m_columnStates = std::move(states);
     viewport()->update();
 }
 

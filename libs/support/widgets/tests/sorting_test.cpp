@@ -2,8 +2,10 @@
 #include "support/widgets/listctrl.h"
 #include "support/widgets/sortheaderctrl.h"
 #include "support/widgets/sortlistbytext.h"
+#include "testing/widgets/event_count.h"
 #include "testing/widgets/screenshot.h"
 
+#include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -17,6 +19,19 @@ namespace sorting_test {
 namespace {
 
 // --- SortHeaderCtrl ---
+
+// The list with two columns under a header of the kind, shown.
+template <class Header>
+Header* ShownUnder(ListCtrl& list)
+{
+    auto* header = new Header(&list);
+    list.setHeader(header);
+    list.InsertColumn(0, QStringLiteral("Channel"));
+    list.InsertColumn(1, QStringLiteral("Caller ID"));
+    list.resize(300, 200);
+    list.show();
+    return header;
+}
 
 TEST(SortHeaderCtrl, OnlyASortedColumnGetsAnArrowAndPressingMovesItAPixel)
 {
@@ -151,12 +166,7 @@ protected:
 TEST(SortHeaderCtrl, MeasuresItsTitlesOnlyWhenTheyOrTheirFontChange)
 {
     ListCtrl list;
-    auto* header = new MeasureCountingHeader(&list);
-    list.setHeader(header);
-    list.InsertColumn(0, QStringLiteral("Channel"));
-    list.InsertColumn(1, QStringLiteral("Caller ID"));
-    list.resize(300, 200);
-    list.show();
+    MeasureCountingHeader* header = ShownUnder<MeasureCountingHeader>(list);
     const int height = header->sizeHint().height();
     header->measured = 0;
     for (int row = 0; row < 20; ++row) {
@@ -178,6 +188,26 @@ TEST(SortHeaderCtrl, MeasuresItsTitlesOnlyWhenTheyOrTheirFontChange)
     header->setSectionHidden(1, true);
     header->sizeHint();
     EXPECT_GT(header->measured, 0) << "a column hidden";
+}
+
+// Its owner says the sort again whenever its list is refreshed: the header is drawn again only
+// when an arrow changes.
+TEST(SortHeaderCtrl, IsDrawnAgainOnlyWhenAnArrowChanges)
+{
+    ListCtrl list;
+    SortHeaderCtrl* header = ShownUnder<SortHeaderCtrl>(list);
+    header->SetSortColumn(1, false);
+    QCoreApplication::processEvents();
+    const test_util::EventCount drawn(*header->viewport(), QEvent::Paint);
+    header->SetSortColumn(1, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn.count, 0) << "the same sort";
+    header->SetSortColumn(1, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn.count, 1) << "the arrow turned";
+    header->SetSortColumn(0, true, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn.count, 2) << "a second arrow";
 }
 
 // --- ColorComboBox ---
