@@ -33,6 +33,8 @@ packages=(
   xvfb xauth
   # the role groups' rights on the data folders (setup-host.sh)
   acl
+  # the README's test command runs the tests as root through it, also on a machine set up as root
+  sudo
 )
 
 missing=()
