@@ -362,6 +362,9 @@ TEST_F(LinkOverTerminal, CarriesFramesBothWays)
 {
     ConnectLinkWhenDue(comm);
     ASSERT_TRUE(PumpUntil(WM_APP_COMM_CONNECT));
+    // The link is up on the program's side once its opening went out; the peer reads it on its
+    // own thread, maybe later.
+    ASSERT_TRUE(peer.WaitFor(4, [this] { Pump(); })) << "the opening's second frame";
     const auto opening = peer.Received();
     ASSERT_GE(opening.size(), 2u);
     EXPECT_EQ(opening[0].type, 111);
