@@ -30,7 +30,8 @@ DayFileWriterSettings Settings()
     return DayFileWriterSettings{.logName = "activity log",
                                  .openFailedText = 497,
                                  .openAgainText = 498,
-                                 .header = [](const DayFileDate&) { return kHeader; }};
+                                 .header = [](const DayFileDate&) { return kHeader; },
+                                 .pendingName = {}};
 }
 
 void QueueLines(DayFileWriterThread& writer, int first, int count)
