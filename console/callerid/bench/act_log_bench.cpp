@@ -61,8 +61,10 @@ QApplication& Application()
     // Off the screen unless a platform is named (xcb under a virtual X server, for comparison).
     static const bool offscreen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qputenv("QT_QPA_PLATFORM", "offscreen");
     (void)offscreen;
-    static QApplication application(argc, argv);
-    return application;
+    // It lives until the process ends: destroyed among the exit handlers, it would come after
+    // Qt's own list of input devices that it takes its pointer device out of, and crash.
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // The console's state the window reads: eight channels on a page, all enabled at this console.
