@@ -81,36 +81,44 @@ int SortHeaderCtrl::GetColumnState(int column) const
     return m_columnStates.value(column, 0);
 }
 
-QList<QVariant> SortHeaderCtrl::SizeSources() const
+SortHeaderCtrl::SizeSources SortHeaderCtrl::SourcesNow() const
 {
-    QList<QVariant> sources{font(), QVariant::fromValue(reinterpret_cast<quintptr>(style())), orientation(),
-                            isSortIndicatorShown(), sortIndicatorSection(), static_cast<int>(sortIndicatorOrder())};
-    const QAbstractItemModel* header = model();
+    SizeSources sources{m_titles, font(), style(), isSortIndicatorShown(), sortIndicatorSection(), sortIndicatorOrder(), {}};
     const int sections = count();
-    sources.reserve(sources.size() + 5 * sections);
-    for (int section = 0; section < sections; ++section) {
-        sources.append(isSectionHidden(section));
-        for (const int role : {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::SizeHintRole}) {
-            QVariant value = header ? header->headerData(section, orientation(), role) : QVariant();
-            // Pictures compare by what they hold.
-            if (value.userType() == QMetaType::QIcon)
-                value = value.value<QIcon>().cacheKey();
-            else if (value.userType() == QMetaType::QPixmap)
-                value = value.value<QPixmap>().cacheKey();
-            sources.append(value);
-        }
-    }
+    sources.hidden.reserve(static_cast<std::size_t>(sections));
+    for (int section = 0; section < sections; ++section)
+        sources.hidden.push_back(isSectionHidden(section));
     return sources;
 }
 
 QSize SortHeaderCtrl::sizeHint() const
 {
-    QList<QVariant> sources = SizeSources();
-    if (!m_measured.isValid() || sources != m_measuredFrom) {
+    SizeSources sources = SourcesNow();
+    if (!m_measuredFrom || sources != *m_measuredFrom) {
         m_measured = QHeaderView::sizeHint();
         m_measuredFrom = std::move(sources);
     }
     return m_measured;
+}
+
+void SortHeaderCtrl::setModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& notice : std::as_const(m_titleNotices))
+        disconnect(notice);
+    m_titleNotices.clear();
+    ++m_titles;
+    QHeaderView::setModel(model);
+    if (!model)
+        return;
+    const auto changed = [this] { ++m_titles; };
+    m_titleNotices = {
+        connect(model, &QAbstractItemModel::headerDataChanged, this, changed),
+        connect(model, &QAbstractItemModel::modelReset, this, changed),
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed),
+        connect(model, &QAbstractItemModel::columnsInserted, this, changed),
+        connect(model, &QAbstractItemModel::columnsRemoved, this, changed),
+        connect(model, &QAbstractItemModel::columnsMoved, this, changed),
+    };
 }
 
 void SortHeaderCtrl::DrawArrow(QPainter& painter, const QRect& arrow, bool ascending) const

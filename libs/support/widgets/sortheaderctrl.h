@@ -4,9 +4,13 @@
 
 #include <QHeaderView>
 #include <QMap>
+#include <QFont>
 #include <QList>
 #include <QRect>
-#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 // Where a column's parts go: the arrow (when the column is sorted) and the area left for the
 // image and text.
@@ -33,6 +37,7 @@ public:
     // depends only on the titles, their pictures and fonts, the hidden columns and the style, and
     // is measured again only when one of them changed.
     QSize sizeHint() const override;
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -44,11 +49,24 @@ protected:
 private:
     void DrawArrow(QPainter& painter, const QRect& arrow, bool ascending) const;
 
-    // What the header's size was measured from.
-    QList<QVariant> SizeSources() const;
+    // What the header's size was measured from: the titles (their texts, pictures and fonts), by
+    // the model's notices of them, and the rest as it is.
+    struct SizeSources {
+        std::uint64_t titles = 0;
+        QFont font;
+        const QStyle* style = nullptr;
+        bool indicatorShown = false;
+        int indicatorSection = -1;
+        Qt::SortOrder indicatorOrder = Qt::AscendingOrder;
+        std::vector<bool> hidden;
+        bool operator==(const SizeSources&) const = default;
+    };
+    SizeSources SourcesNow() const;
 
     QMap<int, int> m_columnStates;
-    mutable QList<QVariant> m_measuredFrom;
+    std::uint64_t m_titles = 0;  // counts the model's notices that the titles may have changed
+    QList<QMetaObject::Connection> m_titleNotices;
+    mutable std::optional<SizeSources> m_measuredFrom;
     mutable QSize m_measured;
     int m_pressed = -1;
     int m_highlighted = -1;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,48 @@ protected:
         return SortHeaderCtrl::sectionSizeFromContents(logicalIndex);
     }
 };
+
+// In a flood its list's rows come and go many times a second: the header knows its titles are
+// the same from the model's notices, without asking the model for every title at each layout.
+class TitleCountingModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    mutable int asked = 0;  // for the columns' titles
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        asked += orientation == Qt::Horizontal ? 1 : 0;
+        return QStandardItemModel::headerData(section, orientation, role);
+    }
+};
+
+TEST(SortHeaderCtrl, RowsThatComeAskTheModelForNoTitle)
+{
+    TitleCountingModel model(0, 6);
+    for (int column = 0; column < 6; ++column)
+        model.setHorizontalHeaderItem(column, new QStandardItem(QStringLiteral("Column %1").arg(column)));
+    QTableView view;
+    auto* header = new SortHeaderCtrl(&view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    const QSize size = header->sizeHint();
+    model.asked = 0;
+    for (int row = 0; row < 20; ++row) {
+        model.insertRow(0, new QStandardItem(QString::number(row)));
+        view.doItemsLayout();
+        EXPECT_EQ(header->sizeHint(), size);
+    }
+    EXPECT_EQ(model.asked, 0);
+
+    model.setHeaderData(2, Qt::Horizontal, QStringLiteral("A title\nof two lines"));
+    EXPECT_GT(header->sizeHint().height(), size.height()) << "a title changed";
+    auto* other = new QStandardItemModel(0, 2, &view);
+    other->setHorizontalHeaderLabels({QStringLiteral("One"), QStringLiteral("Two")});
+    view.setModel(other);
+    EXPECT_EQ(header->sizeHint().height(), size.height()) << "another model's titles, of one line";
+}
 
 TEST(SortHeaderCtrl, MeasuresItsTitlesOnlyWhenTheyOrTheirFontChange)
 {
