@@ -2,6 +2,7 @@
 
 #include "support/string_table.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/elided_texts.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "support/widgets/sortheaderctrl.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -96,11 +98,22 @@ private:
             return found.value();
         if (m_laidOut.size() >= kMostKept)
             m_laidOut.clear();
-        // Most texts fit their column: laid out once, and elided (laid out again) only when not.
-        QStaticText laidOut = Prepared(text, option.font);
-        if (laidOut.size().width() > width)
-            laidOut = Prepared(QFontMetrics(option.font).elidedText(text, option.textElideMode, width), option.font);
-        return m_laidOut.insert(key, laidOut).value();
+        // Texts cut to a narrow column are often cut alike ("12:44:…" for a minute of times): a
+        // text is cut first, and laid out only when what is shown is new. What is shown fits the
+        // width, so it is kept under its own text as well.
+        std::optional<QString> cut;
+        if (option.textElideMode == Qt::ElideRight)
+            cut = m_cutter.CutRight(text, width, option.font);
+        const QString shown = cut ? *cut : QFontMetrics(option.font).elidedText(text, option.textElideMode, width);
+        if (shown != text) {
+            const auto shownKey = std::make_pair(shown, width);
+            auto found = m_laidOut.constFind(shownKey);
+            if (found == m_laidOut.constEnd())
+                found = m_laidOut.insert(shownKey, Prepared(shown, option.font));
+            const QStaticText laidOut = found.value();
+            return m_laidOut.insert(key, laidOut).value();
+        }
+        return m_laidOut.insert(key, Prepared(text, option.font)).value();
     }
 
     static QStaticText Prepared(const QString& text, const QFont& font)
@@ -113,30 +126,48 @@ private:
 
     mutable QFont m_font;
     mutable QHash<std::pair<QString, int>, QStaticText> m_laidOut;
+    mutable ElidedTexts m_cutter;
 };
 
 }  // namespace
 
 // The list's rows: their texts, item data and call type, and an index of them by channel and
 // serial, kept as rows come, go and change.
+//
+// The view is told of the changes in one go, when the list is next drawn: a flood brings a call
+// every few milliseconds, each a row in, the oldest row out and two or three texts changed, and
+// telling the view of each one by one (its headers, selection and layout following every time) was
+// most of what a call cost. Until the view is told, it keeps the rows it has (a row taken out stays
+// alive for it); the window's operations always see the list as it is.
 class ActLogCustomListCtrl::Rows : public QAbstractTableModel {
 public:
     struct Row {
         std::array<QString, act_log::kColumnCount> texts;
         std::uintptr_t data = 0;
         int callType = 0;
+        bool shown = false;    // the view has been told of the row
+        bool changed = false;  // a text changed since the view was told
     };
 
-    explicit Rows(QObject* parent) : QAbstractTableModel(parent)
+    // What the view was told: whether rows came, went or moved, and the runs of rows (first and
+    // last) whose texts changed.
+    struct Told {
+        bool rowsChanged = false;
+        std::vector<std::pair<int, int>> changedRuns;
+    };
+
+    explicit Rows(ActLogCustomListCtrl& list) : QAbstractTableModel(&list), m_list(list)
     {
         for (int column = 0; column < act_log::kTitledColumns; ++column)
             m_titles[static_cast<std::size_t>(column)] =
                 QString::fromStdString(StringTable::Program().Get(kTitles[static_cast<std::size_t>(column)]));
     }
 
+    // --- What the view has been told
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : Count();
+        return parent.isValid() ? 0 : ShownCount();
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -144,7 +175,7 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const Row* row = index.isValid() ? At(index.row()) : nullptr;
+        const Row* row = index.isValid() ? ShownAt(index.row()) : nullptr;
         if (!row)
             return {};
         if (role == Qt::DisplayRole)
@@ -168,8 +199,108 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
     }
 
+    int ShownCount() const { return static_cast<int>(m_shown.size()); }
+    const Row* ShownAt(int row) const { return row >= 0 && row < ShownCount() ? m_shown[static_cast<std::size_t>(row)] : nullptr; }
+    bool HasUntold() const { return m_untold; }
+    std::size_t GoneCount() const { return m_gone.size(); }
+
+    // The view is told of every change since it was last told, in as few notices as the changes
+    // allow: the rows gone, then the order of the rows it keeps (when rows moved), then the rows
+    // that came, then the texts that changed. Rows are found by their places in the lists of
+    // rows, not by a pass over the rows themselves.
+    Told Tell()
+    {
+        Told told;
+        if (!m_untold)
+            return told;
+        m_untold = false;
+        // Rows gone, in runs from the end, so that the places of those before stay as they are.
+        if (!m_gone.empty()) {
+            std::vector<int> places;
+            places.reserve(m_gone.size());
+            for (const auto& gone : m_gone) {
+                const auto at = std::find(m_shown.rbegin(), m_shown.rend(), gone.get());
+                places.push_back(static_cast<int>(m_shown.rend() - at) - 1);
+            }
+            ForEachRun(places, true, [this](int first, int last) {
+                beginRemoveRows(QModelIndex(), first, last);
+                m_shown.erase(m_shown.begin() + first, m_shown.begin() + last + 1);
+                endRemoveRows();
+            });
+            m_gone.clear();
+            told.rowsChanged = true;
+        }
+        // Rows that moved: the view's rows take the list's order, its selection going with them.
+        if (std::exchange(m_moved, false)) {
+            std::vector<Row*> order;
+            order.reserve(m_shown.size());
+            for (const auto& row : m_rows) {
+                if (row->shown)
+                    order.push_back(row.get());
+            }
+            if (order != m_shown) {
+                std::unordered_map<const Row*, int> newRow;
+                newRow.reserve(order.size());
+                for (std::size_t at = 0; at < order.size(); ++at)
+                    newRow.emplace(order[at], static_cast<int>(at));
+                emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+                const QModelIndexList before = persistentIndexList();
+                QModelIndexList after;
+                after.reserve(before.size());
+                for (const QModelIndex& cell : before)
+                    after.push_back(index(newRow.at(m_shown[static_cast<std::size_t>(cell.row())]), cell.column()));
+                m_shown = std::move(order);
+                changePersistentIndexList(before, after);
+                emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+                told.rowsChanged = true;
+            }
+        }
+        // Rows that came, in runs from the top. The view's rows are those of the list that it was
+        // told of, in the list's order: before each run, the view's rows are the list's rows.
+        if (!m_came.empty()) {
+            std::vector<int> places;
+            places.reserve(m_came.size());
+            for (Row* came : m_came)
+                places.push_back(RowOf(came));
+            ForEachRun(places, false, [this](int first, int last) {
+                beginInsertRows(QModelIndex(), first, last);
+                for (int row = first; row <= last; ++row) {
+                    Row* added = m_rows[static_cast<std::size_t>(row)].get();
+                    added->shown = true;
+                    m_shown.insert(m_shown.begin() + row, added);
+                }
+                endInsertRows();
+            });
+            m_came.clear();
+            told.rowsChanged = true;
+        }
+        // Texts that changed, in runs.
+        if (!m_changed.empty()) {
+            std::vector<int> places;
+            places.reserve(m_changed.size());
+            for (Row* changed : m_changed) {
+                changed->changed = false;
+                places.push_back(static_cast<int>(std::find(m_shown.begin(), m_shown.end(), changed) - m_shown.begin()));
+            }
+            ForEachRun(places, false, [this, &told](int first, int last) {
+                emit dataChanged(index(first, 0), index(last, act_log::kColumnCount - 1), {Qt::DisplayRole});
+                told.changedRuns.emplace_back(first, last);
+            });
+            m_changed.clear();
+        }
+        return told;
+    }
+
+    // --- The list as it is
+
     int Count() const { return static_cast<int>(m_rows.size()); }
     const Row* At(int row) const { return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].get() : nullptr; }
+    // The row's index in the list, -1 when it is not in it.
+    int RowOf(const Row* row) const
+    {
+        const auto at = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+        return at == m_rows.end() ? -1 : static_cast<int>(at - m_rows.begin());
+    }
 
     int Insert(int row, const QStringList& texts, std::uintptr_t data)
     {
@@ -180,10 +311,10 @@ public:
             added->texts[static_cast<std::size_t>(column)] = texts[column];
         added->data = data;
         added->callType = added->texts[act_log::kCallTypeColumn].toInt();
-        beginInsertRows(QModelIndex(), row, row);
         Index(*added);
+        m_came.push_back(added.get());
         m_rows.insert(m_rows.begin() + row, std::move(added));
-        endInsertRows();
+        Untold();
         return row;
     }
 
@@ -191,18 +322,31 @@ public:
     {
         if (!At(row))
             return false;
-        beginRemoveRows(QModelIndex(), row, row);
-        Unindex(*m_rows[static_cast<std::size_t>(row)]);
+        std::unique_ptr<Row> removed = std::move(m_rows[static_cast<std::size_t>(row)]);
         m_rows.erase(m_rows.begin() + row);
-        endRemoveRows();
+        Unindex(*removed);
+        if (removed->changed)
+            std::erase(m_changed, removed.get());
+        // The view may draw the row until it is told.
+        if (removed->shown)
+            m_gone.push_back(std::move(removed));
+        else
+            std::erase(m_came, removed.get());
+        Untold();
         return true;
     }
 
     void Clear()
     {
         beginResetModel();
+        m_shown.clear();
+        m_gone.clear();
+        m_came.clear();
+        m_changed.clear();
+        m_moved = false;
         m_rows.clear();
         m_byKey.clear();
+        m_untold = false;
         endResetModel();
     }
 
@@ -223,8 +367,11 @@ public:
             changed.callType = text.toInt();
         if (key)
             Index(changed);
-        const QModelIndex at = index(row, column);
-        emit dataChanged(at, at, {Qt::DisplayRole});
+        if (changed.shown && !changed.changed) {
+            changed.changed = true;
+            m_changed.push_back(&changed);
+            Untold();
+        }
         return true;
     }
 
@@ -239,16 +386,18 @@ public:
     // The row at `from` goes to `to`, an index of the list without it.
     void Move(int from, int to)
     {
-        if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
+        if (!At(from) || to < 0 || to >= Count() || to == from)
             return;
         std::unique_ptr<Row> moved = std::move(m_rows[static_cast<std::size_t>(from)]);
+        // A row the view has not been told of yet comes in at its place; one it shows moves.
+        m_moved = m_moved || moved->shown;
         m_rows.erase(m_rows.begin() + from);
         m_rows.insert(m_rows.begin() + to, std::move(moved));
-        endMoveRows();
+        Untold();
     }
 
-    // The rows in a new order: the row at order[i] goes to i. Selection and the current row stay
-    // with their rows.
+    // The rows in a new order: the row at order[i] goes to i. The view must have been told of
+    // every change; its selection and current row stay with their rows.
     void Reorder(const std::vector<int>& order)
     {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -260,6 +409,10 @@ public:
             rows.push_back(std::move(m_rows[static_cast<std::size_t>(order[to])]));
         }
         m_rows = std::move(rows);
+        m_shown.clear();
+        for (const auto& row : m_rows)
+            m_shown.push_back(row.get());
+        m_moved = false;
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
@@ -280,8 +433,7 @@ public:
         for (const Row* row : found->second) {
             if (number && row->texts[act_log::kEmergencyNumberColumn] != *number)
                 continue;
-            const auto at = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-            last = std::max(last, static_cast<int>(at - m_rows.begin()));
+            last = std::max(last, RowOf(row));
         }
         return last;
     }
@@ -305,13 +457,46 @@ private:
             m_byKey.erase(rows);
     }
 
+    // Calls `run` with the first and last of each run of consecutive places, from the last run
+    // when `fromTheEnd`.
+    template <typename Run>
+    static void ForEachRun(std::vector<int>& places, bool fromTheEnd, Run run)
+    {
+        std::sort(places.begin(), places.end());
+        std::vector<std::pair<int, int>> runs;
+        for (const int place : places) {
+            if (!runs.empty() && place == runs.back().second + 1)
+                runs.back().second = place;
+            else
+                runs.emplace_back(place, place);
+        }
+        if (fromTheEnd)
+            std::reverse(runs.begin(), runs.end());
+        for (const auto& [first, last] : runs)
+            run(first, last);
+    }
+
+    void Untold()
+    {
+        m_untold = true;
+        m_list.RowsChanged();
+    }
+
+    ActLogCustomListCtrl& m_list;
     std::array<QString, act_log::kTitledColumns> m_titles;
     std::vector<std::unique_ptr<Row>> m_rows;
+    // What the view has not been told yet.
+    std::vector<Row*> m_shown;                 // the rows as the view was last told of them
+    std::vector<std::unique_ptr<Row>> m_gone;  // taken out of the list, still among m_shown
+    std::vector<Row*> m_came;                  // in the list, not among m_shown
+    std::vector<Row*> m_changed;               // among m_shown, with texts changed
+    bool m_moved = false;                      // a row among m_shown moved in the list
+    bool m_untold = false;
     std::unordered_map<QString, std::vector<Row*>> m_byKey;
 };
 
 ActLogCustomListCtrl::ActLogCustomListCtrl(int controlId, QObject* owner, QWidget* parent)
-    : QTableView(parent), m_owner(owner), m_rows(new Rows(this)), m_header(new SortHeaderCtrl(this))
+    : QTableView(parent), m_owner(owner), m_rows(new Rows(*this)), m_header(new SortHeaderCtrl(this))
 {
     SetControlId(*this, controlId);
     setModel(m_rows);
@@ -375,9 +560,7 @@ bool ActLogCustomListCtrl::SetItemText(int row, int column, const QString& text)
 {
     if (!m_rows->At(row) || column < 0 || column >= act_log::kColumnCount)
         return false;
-    // The call type is in no shown column, but the whole row's colours follow it.
-    if (m_rows->SetText(row, column, text) && column == act_log::kCallTypeColumn)
-        UpdateRow(row);
+    m_rows->SetText(row, column, text);
     return true;
 }
 
@@ -396,11 +579,6 @@ std::uintptr_t ActLogCustomListCtrl::GetItemData(int row) const
 {
     const Rows::Row* at = m_rows->At(row);
     return at ? at->data : 0;
-}
-
-void ActLogCustomListCtrl::UpdateRow(int row)
-{
-    viewport()->update(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
 }
 
 // --- Columns
@@ -437,12 +615,14 @@ int ActLogCustomListCtrl::ColumnWidth(int column) const
 
 int ActLogCustomListCtrl::SelectedRow() const
 {
+    // The view selects among the rows it was told of; the row is looked up in the list as it is.
     const QItemSelection selected = selectionModel()->selection();
-    return selected.isEmpty() ? -1 : selected.front().top();
+    return selected.isEmpty() ? -1 : m_rows->RowOf(m_rows->ShownAt(selected.front().top()));
 }
 
 void ActLogCustomListCtrl::SelectRow(int row)
 {
+    ShowChanges();
     if (m_rows->At(row))
         setCurrentIndex(m_rows->index(row, 0));
     else
@@ -452,6 +632,14 @@ void ActLogCustomListCtrl::SelectRow(int row)
 act_log::RowColors ActLogCustomListCtrl::RowColorsAt(int row) const
 {
     const Rows::Row* at = m_rows->At(row);
+    const QItemSelection selected = selectionModel()->selection();
+    const bool isSelected = at && !selected.isEmpty() && m_rows->ShownAt(selected.front().top()) == at;
+    return act_log::ColorsOf(at ? at->callType : 0, isSelected);
+}
+
+act_log::RowColors ActLogCustomListCtrl::ShownRowColorsAt(int row) const
+{
+    const Rows::Row* at = m_rows->ShownAt(row);
     return act_log::ColorsOf(at ? at->callType : 0, at && selectionModel()->isSelected(m_rows->index(row, 0)));
 }
 
@@ -490,6 +678,8 @@ void ActLogCustomListCtrl::SortAgain()
 
 void ActLogCustomListCtrl::SortRows()
 {
+    // The rows are put in order in the list and in the view together.
+    ShowChanges();
     std::vector<int> order(static_cast<std::size_t>(GetItemCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
@@ -533,6 +723,60 @@ void ActLogCustomListCtrl::PlaceRow(int row)
         m_rows->Move(row, target);
 }
 
+// --- Telling the view
+
+void ActLogCustomListCtrl::RowsChanged()
+{
+    if (!isVisible()) {
+        // A list off the screen is told when it is shown. The rows it still has that left the
+        // list are kept for it until then, up to a bound.
+        if (m_rows->GoneCount() > kMostGoneUntold)
+            ShowChanges();
+        return;
+    }
+    // The view is told when the window is next drawn; a change asks for that.
+    QWidget* shownIn = window();
+    if (shownIn != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = shownIn;
+        m_window->installEventFilter(this);
+    }
+    if (!m_drawAsked) {
+        m_drawAsked = true;
+        viewport()->update(0, 0, 1, 1);
+    }
+}
+
+void ActLogCustomListCtrl::ShowChanges()
+{
+    m_drawAsked = false;
+    if (!m_rows->HasUntold())
+        return;
+    const Rows::Told told = m_rows->Tell();
+    if (!isVisible())
+        return;
+    if (told.rowsChanged) {
+        // Laid out now, before the window is drawn, not on a later turn of the event loop.
+        executeDelayedItemsLayout();
+        return;
+    }
+    // Changed rows are drawn again across the whole width (the colours of a call type run on
+    // past the last column).
+    for (const auto& [first, last] : told.changedRuns) {
+        const int top = rowViewportPosition(first);
+        const int bottom = rowViewportPosition(last) + rowHeight(last);
+        if (bottom > 0 && top < viewport()->height())
+            viewport()->update(0, top, viewport()->width(), bottom - top);
+    }
+}
+
+void ActLogCustomListCtrl::showEvent(QShowEvent* event)
+{
+    ShowChanges();
+    QTableView::showEvent(event);
+}
+
 // --- Events
 
 void ActLogCustomListCtrl::Notify(int code) const
@@ -568,6 +812,11 @@ void ActLogCustomListCtrl::mousePressEvent(QMouseEvent* event)
 
 bool ActLogCustomListCtrl::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window is about to be drawn: the view learns of the rows' changes first.
+    if (watched == m_window && event->type() == QEvent::UpdateRequest)
+        ShowChanges();
+    if (watched == m_window && watched != this)
+        return false;
     // A resize is finished when the mouse lets the divider go.
     if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonRelease && m_resized) {
         m_resized = false;
@@ -582,9 +831,9 @@ QModelIndex ActLogCustomListCtrl::moveCursor(CursorAction action, Qt::KeyboardMo
     switch (action) {
         case MoveHome:
         case MoveEnd:
-            if (GetItemCount() == 0)
+            if (m_rows->ShownCount() == 0)
                 return {};
-            return m_rows->index(action == MoveHome ? 0 : GetItemCount() - 1, column);
+            return m_rows->index(action == MoveHome ? 0 : m_rows->ShownCount() - 1, column);
         case MoveLeft:
         case MoveRight:
             horizontalScrollBar()->triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub
@@ -598,7 +847,7 @@ QModelIndex ActLogCustomListCtrl::moveCursor(CursorAction action, Qt::KeyboardMo
 void ActLogCustomListCtrl::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    const int count = GetItemCount();
+    const int count = m_rows->ShownCount();
     const int first = rowAt(event->rect().top());
     if (count == 0 || first < 0)
         return;
@@ -611,7 +860,7 @@ void ActLogCustomListCtrl::paintEvent(QPaintEvent* event)
     if (right < viewport()->width()) {
         for (int row = first; row <= last; ++row)
             painter.fillRect(right, rowViewportPosition(row), viewport()->width() - right, rowHeight(row),
-                             ColorOf(RowColorsAt(row).background));
+                             ColorOf(ShownRowColorsAt(row).background));
     }
     // The focus frame spans the row.
     const int current = currentIndex().row();
@@ -620,7 +869,7 @@ void ActLogCustomListCtrl::paintEvent(QPaintEvent* event)
         focus.initFrom(this);
         focus.rect = QRect(-m_header->offset(), rowViewportPosition(current), m_header->length(), rowHeight(current));
         focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = ColorOf(RowColorsAt(current).background);
+        focus.backgroundColor = ColorOf(ShownRowColorsAt(current).background);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

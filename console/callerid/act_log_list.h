@@ -7,14 +7,17 @@
 // The log takes a row in and drops its oldest with every call, a thousand rows deep, many times
 // a second in a flood: the rows are plain texts in a table of the list's own, and the view lays
 // out and draws only the rows on the screen, never the whole list again for a row that comes or
-// goes.
+// goes. The view (the rows on the screen, the selection, a click's row) hears of the rows' changes
+// together when its window is next drawn; the operations here address the rows as they are.
 #pragma once
 
 #include "console/callerid/act_log_rules.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
+#include <cstddef>
 #include <cstdint>
 
 class QObject;
@@ -84,6 +87,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // As in a list: Home and End go to the first and last row, Left and Right scroll the columns.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -97,8 +101,15 @@ private:
     void SortRows();
     // The rows are all one height, that of a line of text in the list's font.
     void UseRowHeight();
-    // The row drawn again across the whole width (its colours changed).
-    void UpdateRow(int row);
+    // The colours of a row of the view.
+    act_log::RowColors ShownRowColorsAt(int row) const;
+    // The rows changed: the view is told when the window is next drawn (or shown).
+    void RowsChanged();
+    // The view learns of every change of the rows since it was last told.
+    void ShowChanges();
+
+    // Rows that left the list while it was off the screen, kept for the view until it is told.
+    static constexpr std::size_t kMostGoneUntold = 256;
 
     QObject* m_owner;
     Rows* m_rows;
@@ -107,4 +118,6 @@ private:
     bool m_applying = false;  // the window sets the widths
     int m_keyColumn = -1;     // the column whose text orders the rows; -1 while no order is kept
     bool m_descending = false;
+    QPointer<QWidget> m_window;  // the window whose drawing tells the view of the rows' changes
+    bool m_drawAsked = false;    // a drawing is asked for the changes since the view was told
 };

@@ -438,6 +438,7 @@ TEST_F(ActLogWndTest, TheListsNoticesReachTheWindow)
 {
     const auto window = Window(0xCF);
     window->InsertEntryRow(kAllCalls, Entry(1, "M: 0042", "Emerg Call", 38, {2027, 3, 4, 9, 0, 0}, 7));
+    Pump();  // the row is on the screen before it is clicked
     ActLogCustomListCtrl& list = *window->List(kAllCalls);
     const QRect row = list.visualRect(list.model()->index(0, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
