@@ -19,9 +19,9 @@ class DisplayRateRepaints : public QObject {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Clock = std::function<TimePoint()>;
-    // 25 repaints a second: faster than the eye follows a list filling, slow enough that a flood
+    // 20 repaints a second: faster than the eye follows a list filling, slow enough that a flood
     // of messages costs a few repaints a second, not one each.
-    static constexpr std::chrono::milliseconds kInterval{40};
+    static constexpr std::chrono::milliseconds kInterval{50};
 
     // Watches the application's windows for which `covers` answers true.
     explicit DisplayRateRepaints(std::function<bool(const QWidget& window)> covers,
