@@ -64,6 +64,9 @@ std::optional<QString> ElidedTexts::CutRight(const QString& text, int width, con
         if (character.unicode() < kFirst || character.unicode() > kLast)
             return std::nullopt;
     }
+    // Spacing and capitals that Qt adds as it shapes are left to it.
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return std::nullopt;
     UseFont(font);
     // Each character's width as Qt measures it in the shaped text: its own and what the next one
     // adds to it.

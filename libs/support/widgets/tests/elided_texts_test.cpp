@@ -65,6 +65,9 @@ TEST(ElidedTexts, TimesInANarrowColumnAreDecidedHereAndOtherScriptsLeftToQt)
     EXPECT_GE(decided, 55);
     EXPECT_FALSE(cutter.CutRight(QStringLiteral("Café du Port"), 30, font).has_value());
     EXPECT_FALSE(cutter.CutRight(QStringLiteral("M:\t12"), 30, font).has_value());
+    QFont spaced = font;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    EXPECT_FALSE(cutter.CutRight(QStringLiteral("12:44:30 AM"), width, spaced).has_value());
 }
 
 }  // namespace
