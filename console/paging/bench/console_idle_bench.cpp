@@ -1,9 +1,14 @@
-// The console at rest, logged in: the program with the services its main() installs, against the
-// electronics' end of the simulator's pipe played in this process, logs in by itself with the
-// user's configuration (one page, or three pages tabbed together beside the docked object bar and
-// the activity log) and is left alone. Reported over the idle spell: the wake-ups a second of the
-// program's threads (their voluntary and involuntary context switches, every thread) and their
-// share of a core. The simulator's threads live in this process too; they are left out.
+// The console logged in, as a dispatcher's position lives it: the program with the services its
+// main() installs, against the electronics' end of the simulator's pipe played in this process,
+// logs in by itself with the user's configuration. At rest (one page, or three pages tabbed
+// together beside the docked object bar and the activity log), left alone; and under a flood of
+// calls at the link's peak rate with the activity log shown and filling, every caller's report
+// asking a local caller-ID directory. Reported: the wake-ups a second of the program's threads
+// (their voluntary and involuntary context switches, every thread) and their share of a core, and
+// under the flood the user-interface thread's share and its time per message. The simulator's
+// threads live in this process too; they are left out.
+#include "console/callerid/act_log_list.h"
+#include "console/callerid/act_log_wnd.h"
 #include "console/callerid/caller_id_subsystem.h"
 #include "console/channel/channel_control_provider.h"
 #include "console/document/console_doc.h"
@@ -17,6 +22,7 @@
 #include "console/shell/testing/program_folders.h"
 #include "console/testing/peer_endpoint.h"
 #include "console/views/console_object_views.h"
+#include "ibpp/caller_id_recordset.h"
 #include "support/user_config_login_manager.h"
 #include "testing/thread_cpu.h"
 
@@ -25,11 +31,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -108,92 +119,197 @@ std::map<int, ThreadUse> ThreadsNow()
     return threads;
 }
 
-struct Idle {
-    bool loggedIn = false;
+double UiThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// What the program's threads (every thread of the process but the simulator's) used over a spell.
+struct Usage {
+    double seconds = 0;
     double wakeUpsPerSecond = 0;
     double coreShare = 0;
+    // The user-interface thread's processor time, read from its own clock.
+    double uiCpuSeconds = 0;
     int threads = 0;
 };
 
-// The program from its start to the log-in with the configuration, then idle.
-Idle RunIdle(bool threePages)
+class ProgramThreads {
+public:
+    // Every thread there is now but this one, which becomes the program's user-interface thread,
+    // is the simulator's.
+    void TakeSimulator()
+    {
+        for (const auto& [tid, use] : ThreadsNow())
+            if (tid != ::gettid())
+                m_simulator.insert(tid);
+    }
+    // A thread the simulator started later.
+    void LeaveOut(int tid) { m_simulator.insert(tid); }
+    void Start()
+    {
+        m_before = ThreadsNow();
+        m_uiBefore = UiThreadCpuSeconds();
+        m_start = std::chrono::steady_clock::now();
+    }
+    Usage Stop() const
+    {
+        const std::map<int, ThreadUse> after = ThreadsNow();
+        Usage usage;
+        usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        usage.uiCpuSeconds = UiThreadCpuSeconds() - m_uiBefore;
+        long long switches = 0;
+        double cpuSeconds = 0;
+        for (const auto& [tid, use] : after) {
+            if (m_simulator.count(tid) != 0)
+                continue;
+            const auto earlier = m_before.find(tid);
+            switches += use.switches - (earlier == m_before.end() ? 0 : earlier->second.switches);
+            cpuSeconds += use.cpuSeconds - (earlier == m_before.end() ? 0 : earlier->second.cpuSeconds);
+            ++usage.threads;
+        }
+        usage.wakeUpsPerSecond = static_cast<double>(switches) / usage.seconds;
+        usage.coreShare = cpuSeconds / usage.seconds;
+        return usage;
+    }
+
+private:
+    std::set<int> m_simulator;
+    std::map<int, ThreadUse> m_before;
+    double m_uiBefore = 0;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// What the program starts with beside the configuration, and what the electronics tell it at the
+// log-in beyond its console's number, the positions, the line and the page's channels.
+struct Setup {
+    bool threePages = false;
+    // Each of the page's channels' site configuration.
+    Bytes channel = kToneChannel;
+    // The console's enable table as the electronics send it in the download: this console enabled,
+    // and of the channels only the page's at it (the activity log takes calls only on channels
+    // enabled at its console).
+    bool enableChannels = false;
+    // Entries of a local caller-ID directory that the settings name; none without.
+    std::vector<CallerIDRecord> directory;
+};
+
+constexpr std::uint8_t kPageChannels[] = {3, 4};
+constexpr const char* kDirectoryFile = "callers.xml";
+
+// The settings that have the program open its local caller-ID directory; the rest keep their
+// defaults.
+void WriteLocalDirectorySettings(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "[FileInfo]\r\nversion = 1\r\n[CallerID]\r\nLocal_FileName = " << kDirectoryFile
+        << "\r\nCallerIDDatabaseType = Local\r\n";
+}
+
+// The electronics' download at the log-in; false when the peer could not send it.
+bool Download(PeerEndpoint& peer, const Setup& setup)
+{
+    bool ok = peer.StartLink(Pump) && peer.Send(87, {0x01, 0xBF}) && peer.Next(Pump) == Bytes{0x19, 0x00} &&
+              peer.Send(22, {}) && peer.Send(28, {kConsoleId, 0x01});
+    for (const std::uint8_t position : {std::uint8_t{kConsoleId}, std::uint8_t{5}})
+        ok = ok && peer.Send(41, {position, 0x00, 'P', 'o', 's', 'i', 't', 'i', 'o', 'n'});
+    ok = ok && peer.Send(42, {4, 'L', 'i', 'n', 'e', ' ', 'F', 'o', 'u', 0x01, 0x00, 0x00});
+    for (const std::uint8_t channel : kPageChannels) {
+        Bytes configuration{0, channel};
+        configuration.insert(configuration.end(), setup.channel.begin(), setup.channel.end());
+        ok = ok && peer.Send(25, configuration);
+    }
+    if (setup.enableChannels) {
+        // This console enabled, with a bit for each of the 128 channels it may take.
+        Bytes enable(18, 0);
+        enable[0] = kConsoleId;
+        enable[1] = 1;
+        for (const std::uint8_t channel : kPageChannels)
+            enable[2 + channel / 8] |= static_cast<std::uint8_t>(1 << (channel % 8));
+        ok = ok && peer.Send(36, enable);
+    }
+    // The end of the download asks the console to log in by itself.
+    return ok && peer.Send(24, {0x00, 0x00, 0x01});
+}
+
+// The program from its start to the log-in with the configuration, the peer (the caller's, so that
+// threads of the caller's that send on it may outlive the program) the electronics' end;
+// `loggedIn` is called on the user-interface thread once the program has been logged in for the
+// settle time, and ends the program (pDocument_G->ExitProgram()) when it is done with it. False
+// when the peer could not link, the program did not start or did not log in, or it ran past
+// `mostSeconds`.
+bool RunLoggedIn(const std::string& scratchName, const Setup& setup, PeerEndpoint& peer, int mostSeconds,
+                 const std::function<void(ProgramThreads&)>& loggedIn)
 {
     Application();
-    ProgramFolders folders("qvs-console-idle-bench");
-    WriteConfiguration(ProgramFolders::ConfigFolder() + "/" + kConfigurationName, threePages);
+    ProgramFolders folders(scratchName);
+    WriteConfiguration(ProgramFolders::ConfigFolder() + "/" + kConfigurationName, setup.threePages);
     UserConfigLoginManager().SaveConfigFile(kConfigurationName, false);
+    if (!setup.directory.empty()) {
+        WriteLocalDirectorySettings(ProgramFolders::ConfigFolder() + "/QVS9700Settings.INI");
+        if (!WriteCallerIdRecordset(ProgramFolders::ConfigFolder() + "/" + kDirectoryFile, setup.directory,
+                                    CallerIdColumns::withRecordId))
+            return false;
+    }
     const ConsoleProgramServices services;
 
-    PeerEndpoint peer;
     if (peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip") !=
         STRAND_OK)
-        return {};
-    // The simulator's threads, and this thread, which becomes the program's user-interface thread.
-    std::set<int> simulator;
-    for (const auto& [tid, use] : ThreadsNow())
-        if (tid != ::gettid())
-            simulator.insert(tid);
+        return false;
+    ProgramThreads threads;
+    threads.TakeSimulator();
 
-    Idle idle;
     CConsoleApp program({"QVS9700", "-simulator"});
     CMainFrame::SetLoginShownHook([&] {
-        bool ok = peer.StartLink(Pump) && peer.Send(87, {0x01, 0xBF}) && peer.Next(Pump) == Bytes{0x19, 0x00} &&
-                  peer.Send(22, {}) && peer.Send(28, {kConsoleId, 0x01});
-        for (const std::uint8_t position : {std::uint8_t{kConsoleId}, std::uint8_t{5}})
-            ok = ok && peer.Send(41, {position, 0x00, 'P', 'o', 's', 'i', 't', 'i', 'o', 'n'});
-        ok = ok && peer.Send(42, {4, 'L', 'i', 'n', 'e', ' ', 'F', 'o', 'u', 0x01, 0x00, 0x00});
-        for (const std::uint8_t channel : {3, 4}) {
-            Bytes configuration{0, channel};
-            configuration.insert(configuration.end(), kToneChannel.begin(), kToneChannel.end());
-            ok = ok && peer.Send(25, configuration);
-        }
-        // The end of the download asks the console to log in by itself.
-        ok = ok && peer.Send(24, {0x00, 0x00, 0x01});
-        if (!ok)
+        if (!Download(peer, setup))
             QCoreApplication::exit(1);
     });
     if (!program.InitInstance())
-        return {};
-    std::map<int, ThreadUse> before;
-    auto start = std::chrono::steady_clock::now();
-    QTimer loggedIn;
-    loggedIn.setInterval(50);
-    QObject::connect(&loggedIn, &QTimer::timeout, [&] {
+        return false;
+    bool reached = false;
+    QTimer waiting;
+    waiting.setInterval(50);
+    QObject::connect(&waiting, &QTimer::timeout, [&] {
         if (pDlg_LoginDialog_G != nullptr || !program.MainFrame()->isVisible() || CMiscVariables::m_iConfigPhase != 3)
             return;
-        loggedIn.stop();
-        idle.loggedIn = true;
-        QTimer::singleShot(kSettleSeconds * 1000, [&] {
-            before = ThreadsNow();
-            start = std::chrono::steady_clock::now();
-            QTimer::singleShot(kIdleSeconds * 1000, [&] {
-                const std::map<int, ThreadUse> after = ThreadsNow();
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                long long switches = 0;
-                double cpuSeconds = 0;
-                for (const auto& [tid, use] : after) {
-                    if (simulator.count(tid) != 0)
-                        continue;
-                    const auto earlier = before.find(tid);
-                    switches += use.switches - (earlier == before.end() ? 0 : earlier->second.switches);
-                    cpuSeconds += use.cpuSeconds - (earlier == before.end() ? 0 : earlier->second.cpuSeconds);
-                    ++idle.threads;
-                }
-                idle.wakeUpsPerSecond = static_cast<double>(switches) / seconds;
-                idle.coreShare = cpuSeconds / seconds;
-                pDocument_G->ExitProgram();
-            });
-        });
+        waiting.stop();
+        reached = true;
+        QTimer::singleShot(kSettleSeconds * 1000, [&] { loggedIn(threads); });
     });
-    loggedIn.start();
+    waiting.start();
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start((kSettleSeconds + kIdleSeconds + 120) * 1000);
-    QCoreApplication::exec();
+    watchdog.start(mostSeconds * 1000);
+    const bool ended = QCoreApplication::exec() == 0;
     program.ExitInstance();
     CMainFrame::SetLoginShownHook({});
     ConsoleServices::Clear();
+    return reached && ended;
+}
+
+struct Idle {
+    bool loggedIn = false;
+    Usage usage;
+};
+
+// Logged in, then idle.
+Idle RunIdle(bool threePages)
+{
+    Idle idle;
+    Setup setup;
+    setup.threePages = threePages;
+    PeerEndpoint peer;
+    idle.loggedIn = RunLoggedIn("qvs-console-idle-bench", setup, peer, kSettleSeconds + kIdleSeconds + 120,
+                                [&idle](ProgramThreads& threads) {
+                                    threads.Start();
+                                    QTimer::singleShot(kIdleSeconds * 1000, [&idle, program = &threads] {
+                                        idle.usage = program->Stop();
+                                        pDocument_G->ExitProgram();
+                                    });
+                                });
     return idle;
 }
 
@@ -207,11 +323,262 @@ void BM_LoggedInConsoleAtRest(benchmark::State& state)
         state.SkipWithError("the console did not log in");
         return;
     }
-    state.counters["wakeups_per_s"] = idle.wakeUpsPerSecond;
-    state.counters["core_share"] = idle.coreShare;
-    state.counters["threads"] = idle.threads;
+    state.counters["wakeups_per_s"] = idle.usage.wakeUpsPerSecond;
+    state.counters["core_share"] = idle.usage.coreShare;
+    state.counters["threads"] = idle.usage.threads;
     state.SetLabel(std::to_string(kIdleSeconds) + " s at rest");
 }
 BENCHMARK(BM_LoggedInConsoleAtRest)->ArgName("pages")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+
+// --- A flood of calls at the link's peak rate with the activity log shown
+
+constexpr double kPeakMessagesPerSecond = 129.5;
+constexpr int kFloodMessages = 1300;  // ten seconds of the peak
+constexpr int kFullLog = 1000;
+// The calls that fill the log before the flood.
+constexpr long kFillCalls = kFullLog;
+constexpr int kDirectoryEntries = 12000;
+constexpr int kCallers = 4093;
+// After the last message, time for its changes to reach the screen (the views repaint at a
+// display rate).
+constexpr double kDrainSeconds = 0.3;
+// The calls that fill the log before the flood are sent a millisecond apart; the link carries
+// them at its own pace.
+constexpr auto kFillPace = std::chrono::milliseconds(1);
+constexpr int kFillSeconds = 60;
+
+// A channel whose unit IDs carry no caller-ID time-out (format 1): each call opens an entry of its
+// own. (With a time-out, a call that starts within it of the last one's end on the channel goes
+// on as the same entry.)
+Bytes FloodChannel()
+{
+    Bytes channel = kToneChannel;
+    channel[17] = 0x01;
+    channel[19] = 0x00;
+    channel[20] = 0x00;
+    return channel;
+}
+
+// kDirectoryEntries entries: the mobile units 0000-9999 and the first portables, each with an
+// alias of its own, for any channel.
+std::vector<CallerIDRecord> Directory()
+{
+    std::vector<CallerIDRecord> entries;
+    for (int n = 0; n < kDirectoryEntries; ++n) {
+        char id[8];
+        std::snprintf(id, sizeof id, "%04d", n % 10000);
+        entries.push_back({"Unit " + std::to_string(n), n < 10000 ? "Mobile" : "Portable", id,
+                           CallerIDRecord::kAnyChannel, n + 1});
+    }
+    return entries;
+}
+
+// Message n of the electronics' calls: each call's start (call detect, on), its caller's report
+// (caller-ID detect: a plain PTT ID of a mobile unit from a spread of callers) and its end (call
+// detect, off), the calls on the page's channels by turns.
+bool SendCallMessage(PeerEndpoint& peer, long n)
+{
+    const long call = n / 3;
+    const std::uint8_t channel = kPageChannels[call % 2];
+    switch (n % 3) {
+    case 0:
+        return peer.Send(66, {channel, 1});
+    case 1: {
+        const auto unit = static_cast<std::uint32_t>((call * 7919) % kCallers);
+        return peer.Send(67, {channel, 2, 0, 0x10, static_cast<std::uint8_t>(unit >> 24),
+                              static_cast<std::uint8_t>(unit >> 16), static_cast<std::uint8_t>(unit >> 8),
+                              static_cast<std::uint8_t>(unit), 0});
+    }
+    default:
+        return peer.Send(66, {channel, 0});
+    }
+}
+
+// A row's key: its channel and serial number.
+std::string RowKey(const ActLogCustomListCtrl& list, int row)
+{
+    return list.GetItemText(row, act_log::kChannelIndexColumn).toStdString() + "/" +
+           list.GetItemText(row, act_log::kSerialColumn).toStdString();
+}
+
+struct Flood {
+    std::string error;
+    Usage usage;
+    int rows = 0;
+    // The flood's new rows whose caller's report named its unit by the directory's alias.
+    int reports = 0;
+    double sendLateWorstMs = 0;
+};
+
+// The simulator's thread that sends the flood after the calls that filled the log: message n at
+// start + n / kPeakMessagesPerSecond, each due time counted from the start, so that a late message
+// does not delay the rest. It gives up when `stopping` is set.
+class FloodSender {
+public:
+    FloodSender(PeerEndpoint& peer, const std::atomic<bool>& stopping)
+        : m_peer(peer), m_stopping(stopping), m_thread([this] { Run(); })
+    {
+    }
+    ~FloodSender() { Join(); }
+    int ThreadId() { return m_tid.get_future().get(); }
+    void Go(std::chrono::steady_clock::time_point start) { m_start.set_value(start); }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Failed() const { return m_failed; }
+    double LateWorstMs() const { return m_lateWorstMs; }
+
+private:
+    void Run()
+    {
+        m_tid.set_value(::gettid());
+        const std::chrono::steady_clock::time_point start = m_start.get_future().get();
+        for (long n = 0; n < kFloodMessages && !m_stopping; ++n) {
+            const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(n / kPeakMessagesPerSecond));
+            std::this_thread::sleep_until(due);
+            if (!SendCallMessage(m_peer, kFillCalls * 3 + n)) {
+                m_failed = true;
+                return;
+            }
+            m_lateWorstMs = std::max(
+                m_lateWorstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count());
+        }
+    }
+
+    PeerEndpoint& m_peer;
+    const std::atomic<bool>& m_stopping;
+    std::promise<int> m_tid;
+    std::promise<std::chrono::steady_clock::time_point> m_start;
+    std::atomic<bool> m_failed = false;
+    double m_lateWorstMs = 0;
+    std::thread m_thread;
+};
+
+Flood RunFlood()
+{
+    Flood flood;
+    Setup setup;
+    setup.channel = FloodChannel();
+    setup.enableChannels = true;
+    setup.directory = Directory();
+    // The peer outlives the threads that send on it.
+    PeerEndpoint peer;
+    std::atomic<bool> stopping = false;
+    std::atomic<bool> filled = false;
+    std::thread filler;
+    std::unique_ptr<FloodSender> sender;
+    ProgramThreads* program = nullptr;
+    ActLogCustomListCtrl* list = nullptr;
+    std::set<std::string> filledRows;
+    QTimer fillWatch;
+    int fillWaits = 0;
+    const auto fail = [&](const std::string& why) {
+        flood.error = why;
+        pDocument_G->ExitProgram();
+    };
+    // The flood, from a settled, full log.
+    const auto measure = [&] {
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            filledRows.insert(RowKey(*list, row));
+        sender = std::make_unique<FloodSender>(peer, stopping);
+        program->LeaveOut(sender->ThreadId());
+        program->Start();
+        sender->Go(std::chrono::steady_clock::now());
+        const double spell = (kFloodMessages - 1) / kPeakMessagesPerSecond + kDrainSeconds;
+        QTimer::singleShot(static_cast<int>(spell * 1000), Qt::PreciseTimer, [&] {
+            flood.usage = program->Stop();
+            sender->Join();
+            if (sender->Failed())
+                return fail("the simulator could not send the flood");
+            flood.sendLateWorstMs = sender->LateWorstMs();
+            flood.rows = list->GetItemCount();
+            for (int row = 0; row < flood.rows; ++row) {
+                if (filledRows.count(RowKey(*list, row)) == 0 &&
+                    list->GetItemText(row, act_log::kCallerIdColumn).startsWith("Unit "))
+                    ++flood.reports;
+            }
+            pDocument_G->ExitProgram();
+        });
+    };
+    QObject::connect(&fillWatch, &QTimer::timeout, [&] {
+        if (!filled || list->GetItemCount() < kFullLog) {
+            if (++fillWaits > kFillSeconds * 10) {
+                fillWatch.stop();
+                fail("the log was not filled: " + std::to_string(list->GetItemCount()) + " rows");
+            }
+            return;
+        }
+        fillWatch.stop();
+        QTimer::singleShot(kSettleSeconds * 1000, measure);
+    });
+    const bool loggedIn =
+        RunLoggedIn("qvs-console-flood-bench", setup, peer, kSettleSeconds * 2 + kFillSeconds + 60,
+                    [&](ProgramThreads& threads) {
+                        program = &threads;
+                        auto* window = dynamic_cast<ActLogWnd*>(ConsoleServices::CallerId().ActivityLog());
+                        list = window ? window->List(act_log::kAllCalls) : nullptr;
+                        if (!list || !window->isVisible())
+                            return fail("the activity log is not shown");
+                        // The log filled to its depth first, as fast as the link carries it; not measured.
+                        filler = std::thread([&] {
+                            auto due = std::chrono::steady_clock::now();
+                            for (long n = 0; n < kFillCalls * 3 && !stopping; ++n) {
+                                if (n % 3 == 0)
+                                    std::this_thread::sleep_until(due += kFillPace);
+                                if (!SendCallMessage(peer, n))
+                                    break;
+                            }
+                            filled = true;
+                        });
+                        fillWatch.start(100);
+                    });
+    stopping = true;
+    if (filler.joinable())
+        filler.join();
+    sender.reset();
+    if (!loggedIn && flood.error.empty())
+        flood.error = "the console did not log in";
+    return flood;
+}
+
+// The console logged in with a page of two channels enabled at it, the activity log shown and
+// full (1,000 rows), and a local caller-ID directory of 12,000 entries, takes calls from the
+// electronics at the link's peak rate for ten seconds: each call's start, its caller's report
+// and its end are a message each, the channels by turns, through the link's threads to the
+// message handlers, the log and the channel views, and on to the screen. Reported over the
+// flood: the user-interface thread's share of a core and its time per message, the share of the
+// program's threads and their wake-ups a second, the rows the log holds at the end and how many
+// of the flood's caller reports it shows with the directory's alias.
+void BM_LoggedInConsoleUnderACallFlood(benchmark::State& state)
+{
+    Flood flood;
+    for (auto _ : state)
+        flood = RunFlood();
+    if (!flood.error.empty()) {
+        state.SkipWithError(flood.error.c_str());
+        return;
+    }
+    // Message 3k + 1 is a report.
+    const int reports = (kFloodMessages + 1) / 3;
+    if (flood.rows != kFullLog || flood.reports != reports) {
+        const std::string why = "the flood did not reach the log: " + std::to_string(flood.rows) + " rows, " +
+                                std::to_string(flood.reports) + " of " + std::to_string(reports) + " reports shown";
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    state.counters["ui_core_share"] = flood.usage.uiCpuSeconds / flood.usage.seconds;
+    state.counters["ui_us_per_message"] = flood.usage.uiCpuSeconds / kFloodMessages * 1e6;
+    state.counters["process_core_share"] = flood.usage.coreShare;
+    state.counters["wakeups_per_s"] = flood.usage.wakeUpsPerSecond;
+    state.counters["log_rows"] = flood.rows;
+    state.counters["reports_shown"] = flood.reports;
+    state.counters["send_late_worst_ms"] = flood.sendLateWorstMs;
+    state.SetLabel(std::to_string(kFloodMessages) + " messages at the link's peak, " + std::to_string(kDirectoryEntries) +
+                   " callers in the directory");
+}
+BENCHMARK(BM_LoggedInConsoleUnderACallFlood)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
