@@ -564,7 +564,8 @@ void ActLogWnd::ClearAll()
 void ActLogWnd::ClearSelection()
 {
     m_selection = Selection{};
-    if (m_detail)
+    // A label cleared is drawn again even when it was empty; every report of a flood clears it.
+    if (m_detail && !m_detail->text().isEmpty())
         m_detail->clear();
 }
 

@@ -303,6 +303,20 @@ TEST_F(ActLogWndTest, ARefreshOfTheDetailRedrawsOnlyWhatChanged)
     EXPECT_GE(rowsDrawn.count, 1) << "the changed row is drawn";
     EXPECT_EQ(headerDrawn.count, 0);
     EXPECT_EQ(window->DetailText()->text(), "Harbor");
+
+    // With no row selected the empty detail stays as it is drawn: every caller's report refreshes
+    // the detail.
+    list.clearSelection();
+    window->RefreshDetail();
+    Pump();
+    const test_util::EventCount detailDrawn(*window->DetailText(), QEvent::Paint);
+    const test_util::EventCount windowDrawn(*window, QEvent::Paint);
+    for (int report = 0; report < 3; ++report) {
+        window->RefreshDetail();
+        Pump();
+    }
+    EXPECT_EQ(detailDrawn.count, 0);
+    EXPECT_EQ(windowDrawn.count, 0);
 }
 
 // A delegate that draws as another does and counts the cells it is asked to measure.
