@@ -64,7 +64,17 @@ void CUniButton::SetRegion(const QRegion& region)
 
 void CUniButton::SetMetafile(QSvgRenderer* picture)
 {
-    m_picture = picture;
+    if (picture != m_picture) {
+        QObject::disconnect(m_pictureChanged);
+        m_picture = picture;
+        m_pictureImage = QPixmap();
+        // A picture loaded anew is drawn anew.
+        if (picture)
+            m_pictureChanged = connect(picture, &QSvgRenderer::repaintNeeded, this, [this] {
+                m_pictureImage = QPixmap();
+                update();
+            });
+    }
     update();
 }
 
@@ -170,8 +180,25 @@ void CUniButton::paintEvent(QPaintEvent* /*event*/)
         AdjustPictureRect(area);
         if (isDown())
             area.translate(2, 2);
-        m_picture->render(&painter, QRectF(area));
+        if (!area.isEmpty())
+            painter.drawPixmap(area.topLeft(), PictureImage(area.size()));
     }
+}
+
+const QPixmap& CUniButton::PictureImage(QSize size)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_pictureImage.isNull() || m_pictureImage.deviceIndependentSize().toSize() != size ||
+        m_pictureImage.devicePixelRatio() != ratio) {
+        QPixmap image(size * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_picture->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        m_pictureImage = image;
+    }
+    return m_pictureImage;
 }
 
 void CUniButton::RebuildImages()

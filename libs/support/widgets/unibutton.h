@@ -71,6 +71,10 @@ private:
     void TakeRegion(const QRegion& region);
     void RebuildImages();
     void DrawCaption(QPainter& painter, bool pressed, bool disabledLook);
+    // The picture drawn at `size`, kept until the picture or the size changes: a button is drawn
+    // again whenever what is around it is, and drawing the picture from its shapes every time was
+    // most of a page's repaint under a flood of calls.
+    const QPixmap& PictureImage(QSize size);
     void SetHover(bool hover);
 
     int m_nBorder = 1;
@@ -81,5 +85,7 @@ private:
     QPoint m_CenterPoint;
     bool m_bHover = false;
     QSvgRenderer* m_picture = nullptr;
+    QPixmap m_pictureImage;
+    QMetaObject::Connection m_pictureChanged;
     bool m_bTrackWhenInactive = false;
 };

@@ -5,11 +5,13 @@
 #include "support/widgets/widgetcolors.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QSvgRenderer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace unibutton_test {
@@ -225,6 +227,78 @@ TEST_F(UniButtonTest, PictureReplacesTheCaptionAndMovesWhenPressed)
     EXPECT_EQ(Pixel(*plain, QPoint(22, 12)), QColor(Qt::red));
     EXPECT_EQ(Pixel(*plain, QPoint(41, 21)), QColor(Qt::red));
     plain->SetMetafile(nullptr);
+}
+
+// A device that counts what is drawn on it: shapes, and ready images.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    int shapes = 0;
+    int images = 0;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++images; }
+    void drawPath(const QPainterPath&) override { ++shapes; }
+    void drawRects(const QRectF*, int count) override { shapes += count; }
+    void drawRects(const QRect*, int count) override { shapes += count; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++shapes; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++shapes; }
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    mutable CountingEngine engine;
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+            case PdmWidth:
+                return 200;
+            case PdmHeight:
+                return 100;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            default:
+                return 96;
+        }
+    }
+};
+
+// A page's buttons are drawn again with everything around them: the picture is drawn from its
+// shapes once, and again only when it is loaded anew or the button's size changes.
+TEST_F(UniButtonTest, APictureIsDrawnFromItsShapesOnlyWhenItChanges)
+{
+    QSvgRenderer picture{QByteArray(kSquarePicture)};
+    auto plain = Make(1, QString(), true, 10);
+    CountingDevice without;
+    plain->render(&without);
+    auto button = Make(2, QString(), true, 120);
+    button->SetMetafile(&picture);
+    CountingDevice first;
+    button->render(&first);
+    CountingDevice again;
+    button->render(&again);
+    EXPECT_EQ(again.engine.shapes, without.engine.shapes) << "the picture's shapes drawn again";
+    EXPECT_EQ(again.engine.images, without.engine.images + 1) << "the picture as one image";
+    EXPECT_EQ(Pixel(*button, QPoint(20, 10)), QColor(Qt::red));
+
+    // The square turns blue: the button shows the picture as it is now.
+    picture.load(QByteArray(kSquarePicture).replace("#ff0000", "#0000ff"));
+    EXPECT_EQ(Pixel(*button, QPoint(20, 10)), QColor(Qt::blue));
+    button->SetMetafile(nullptr);
+    EXPECT_EQ(Pixel(*button, QPoint(20, 10)), ToQColor(kNormal));
 }
 
 TEST_F(UniButtonTest, ScreenshotOfEveryState)
