@@ -99,8 +99,6 @@ protected:
     bool event(QEvent* event) override;
 
     SizeInfo* m_pSizeInfo;
-    // The label's font, made by a subclass.
-    std::unique_ptr<QFont> m_pLabelFont;
 
 private:
     QPoint m_position;

@@ -237,6 +237,13 @@ void QuvPageObject::Update(int /*updateKind*/)
 
 const QFont& QuvPageObject::CreateLabelFont(const QRect& rect, const QString& text)
 {
+    // The font is fitted by measuring the text at many widths; a view draws its labels at every
+    // change of what it shows, and a label's rectangle and text mostly stay the same.
+    auto key = std::make_tuple(rect.width(), rect.height(), text);
+    if (const auto known = m_labelFonts.find(key); known != m_labelFonts.end())
+        return known->second;
+    if (m_labelFonts.size() >= kMostLabelFonts)
+        m_labelFonts.clear();
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -251,8 +258,7 @@ const QFont& QuvPageObject::CreateLabelFont(const QRect& rect, const QString& te
             NarrowToFit(font, text, rect.width());
         }
     }
-    m_pLabelFont = std::make_unique<QFont>(font);
-    return *m_pLabelFont;
+    return m_labelFonts.emplace(std::move(key), font).first->second;
 }
 
 QString QuvPageObject::PagePart() const

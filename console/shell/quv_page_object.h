@@ -8,11 +8,15 @@
 
 #include "console/shell/page_object.h"
 
+#include <QFont>
 #include <QRegion>
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <map>
 #include <string>
+#include <tuple>
 
 class PageObjectDbase;
 class QPainter;
@@ -182,4 +186,8 @@ private:
     bool m_bReleased = false;
     int m_iReleasedKind = 255;
     int m_iReleasedIndex = 0;
+    // Label fonts by the width and height of their rectangle and their text; a view has few labels,
+    // and the few it had before a change of its size or texts are let go of at the bound.
+    static constexpr std::size_t kMostLabelFonts = 32;
+    std::map<std::tuple<int, int, QString>, QFont> m_labelFonts;
 };

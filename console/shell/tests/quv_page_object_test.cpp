@@ -109,6 +109,13 @@ TEST_F(QuvPageObjectTest, TheLabelFontFitsItsRectangleAndGoesNormalWhenItMustBeN
     EXPECT_FALSE(narrow.bold()) << "it fits only at an average width of 6 or less";
     EXPECT_LE(QFontMetrics(narrow).averageCharWidth(), 6);
     EXPECT_LE(QFontMetrics(narrow).horizontalAdvance(name), 120);
+
+    // A view draws its labels at every change of what it shows: a label of the same size and text
+    // takes the font fitted before, wherever the rectangle is.
+    const QFont* fitted = &view.CreateLabelFont(QRect(0, 0, 120, 20), name);
+    EXPECT_EQ(&view.CreateLabelFont(QRect(40, 30, 120, 20), name), fitted);
+    EXPECT_NE(&view.CreateLabelFont(QRect(0, 0, 121, 20), name), fitted);
+    EXPECT_EQ(view.CreateLabelFont(QRect(0, 0, 120, 20), name).stretch(), fitted->stretch());
 }
 
 TEST_F(QuvPageObjectTest, TheFocusFrameNeedsSevenPixelsEachWay)
