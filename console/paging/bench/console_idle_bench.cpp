@@ -63,8 +63,10 @@ QApplication& Application()
     static char* argv[] = {name, nullptr};
     static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
     (void)offscreen;
-    static QApplication application(argc, argv);
-    return application;
+    // It lives until the process ends: destroyed among the exit handlers, it would come after
+    // Qt's own list of input devices that it takes its pointer device out of, and crash.
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 void Pump()
