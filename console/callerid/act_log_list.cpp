@@ -699,6 +699,11 @@ void ActLogCustomListCtrl::PlaceRow(int row)
     // The other rows are in order; the row goes after those that sort before it and before those
     // that sort after it, and among its equals where it stood: a stable sort's place for it.
     const QString key = GetItemText(row, m_keyColumn);
+    // Mostly the row is in its place already (a new call on top, newest first; a text changed that
+    // is not the key): it is when it sorts neither before the row above it nor after the row below.
+    if ((row == 0 || !Before(key, GetItemText(row - 1, m_keyColumn))) &&
+        (row == count - 1 || !Before(GetItemText(row + 1, m_keyColumn), key)))
+        return;
     const auto textAt = [&](int index) { return GetItemText(index < row ? index : index + 1, m_keyColumn); };
     int low = 0;
     int high = count - 1;
