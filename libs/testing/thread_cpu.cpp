@@ -1,5 +1,6 @@
 #include "testing/thread_cpu.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,13 @@
 #include <string>
 
 namespace test_util {
+
+double CurrentThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double ThreadCpuSeconds(int threadId)
 {

@@ -16,6 +16,10 @@ namespace test_util {
 // cannot be read (the thread has ended).
 double ThreadCpuSeconds(int threadId);
 
+// The processor time of the calling thread, in seconds, from its own clock (finer than the
+// kernel's per-thread figures above).
+double CurrentThreadCpuSeconds();
+
 // How often the thread with that kernel id gave up the processor of its own accord (went to sleep
 // to wait, and so was woken again); a negative value when it cannot be read.
 long ThreadVoluntarySwitches(int threadId);

@@ -24,6 +24,7 @@
 #include "support/widgets/display_rate_repaints.h"
 #include "support/widgets/qtmessagetarget.h"
 #include "testing/scratch_folder.h"
+#include "testing/thread_cpu.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -33,7 +34,6 @@
 #include <QTimer>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -233,13 +233,6 @@ private:
     bool m_seen = false;
 };
 
-double Seconds(clockid_t clock)
-{
-    timespec now{};
-    ::clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 double ProcessCpuSeconds()
 {
     rusage usage{};
@@ -325,7 +318,7 @@ void Flood(benchmark::State& state, bool asBefore, bool handled)
     double processSeconds = 0;
     double wallSeconds = 0;
     for (auto _ : state) {
-        const double ui = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double ui = test_util::CurrentThreadCpuSeconds();
         const double process = ProcessCpuSeconds();
         const Clock::time_point start = Clock::now();
         // One event loop turns all through the flood, and each message is handled when its time
@@ -361,7 +354,7 @@ void Flood(benchmark::State& state, bool asBefore, bool handled)
         next();
         loop.exec();
         wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        uiSeconds += Seconds(CLOCK_THREAD_CPUTIME_ID) - ui;
+        uiSeconds += test_util::CurrentThreadCpuSeconds() - ui;
         processSeconds += ProcessCpuSeconds() - process;
     }
     const double messages = static_cast<double>(state.iterations()) * kFloodMessages;

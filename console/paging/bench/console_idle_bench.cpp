@@ -31,7 +31,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,13 +120,6 @@ std::map<int, ThreadUse> ThreadsNow()
     return threads;
 }
 
-double UiThreadCpuSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // What the program's threads (every thread of the process but the simulator's) used over a spell.
 struct Usage {
     double seconds = 0;
@@ -153,7 +145,7 @@ public:
     void Start()
     {
         m_before = ThreadsNow();
-        m_uiBefore = UiThreadCpuSeconds();
+        m_uiBefore = test_util::CurrentThreadCpuSeconds();
         m_start = std::chrono::steady_clock::now();
     }
     Usage Stop() const
@@ -161,7 +153,7 @@ public:
         const std::map<int, ThreadUse> after = ThreadsNow();
         Usage usage;
         usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        usage.uiCpuSeconds = UiThreadCpuSeconds() - m_uiBefore;
+        usage.uiCpuSeconds = test_util::CurrentThreadCpuSeconds() - m_uiBefore;
         long long switches = 0;
         double cpuSeconds = 0;
         for (const auto& [tid, use] : after) {
