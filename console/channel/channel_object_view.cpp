@@ -332,6 +332,7 @@ void ChannelObjectView::Layout(bool remakePlaces)
 void ChannelObjectView::LayoutRects(int layoutSize, bool option)
 {
     m_rects.fill(QRect());
+    m_drawnArea.reset();
     QSize textArea(kWidthMm, option ? kOptionTextAreaMm : kTextAreaMm);
     m_pSizeInfo->ToDeviceSize(this, textArea);
 

@@ -79,6 +79,7 @@ public:
         COLORREF title = 0;
         COLORREF text = 0;
         COLORREF frame = 0;
+        bool operator==(const TextAreaColors&) const = default;
     };
     // What the text area shows now: the six labels (main, second main, and rows 2 to 5) and where
     // they go, read anew from the channel.
@@ -88,6 +89,7 @@ public:
         TextAreaColors colors;
         // The cross over the text area of a channel that cannot be controlled.
         std::optional<COLORREF> cross;
+        bool operator==(const TextArea&) const = default;
     };
 
     // An unbound control on the page, for the configuration reader.
@@ -211,6 +213,8 @@ private:
     bool m_bReopenRequest = false;
     ChannelFeaturesDlg* m_pFeatures = nullptr;
     CustomKeypadDialogBase* m_pKeypad = nullptr;
+    // What the text area showed when it was last drawn whole; empty when that is not known.
+    std::optional<TextArea> m_drawnArea;
     // The two tools of the text area and the rest of the control; empty until the first layout.
     QRect m_selectTool;
     QRect m_openTool;

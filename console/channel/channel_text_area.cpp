@@ -9,6 +9,7 @@
 #include "support/string_table.h"
 #include "support/widgets/widgetcolors.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -175,19 +176,31 @@ void ChannelObjectView::RefreshTextArea()
 {
     if (!Channel())
         return;
-    StoreLabels(BuildTextArea().labels);
+    TextArea area = BuildTextArea();
+    StoreLabels(area.labels);
+    // Most reports leave the texts as they are (a caller's alias kept for the channel's list, a
+    // call's start or end): the text area is drawn again only when what it shows changed.
+    if (m_drawnArea == area)
+        return;
     update(m_rects[kInner]);
 }
 
-void ChannelObjectView::paintEvent(QPaintEvent* /*event*/)
+void ChannelObjectView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     DrawFaceAndBackground(painter, m_rects[kInner], CMiscVariables::m_crChanBackground, m_places);
-    if (!Channel())
+    if (!Channel()) {
+        m_drawnArea.reset();
         return;
-    const TextArea area = BuildTextArea();
+    }
+    TextArea area = BuildTextArea();
     DrawTextArea(painter, area);
     StoreLabels(area.labels);
+    // Only a drawing of the whole text area and its frame is known to show it.
+    if (QRegion(m_rects[kInner]).subtracted(event->region()).isEmpty())
+        m_drawnArea = std::move(area);
+    else
+        m_drawnArea.reset();
 }
 
 void ChannelObjectView::DrawTextArea(QPainter& painter, const TextArea& area)

@@ -9,6 +9,7 @@
 #include "console/services/misc_variables.h"
 #include "support/widgets/widgetcolors.h"
 #include "testing/fuzz_seed.h"
+#include "testing/widgets/event_count.h"
 #include "testing/widgets/screenshot.h"
 
 #include <QPicture>
@@ -22,6 +23,8 @@ namespace channel_view_update_test {
 namespace {
 
 constexpr int kHidden = -1;
+// The update kind of the text area.
+constexpr int kTextAreaKind = 58;
 // The place the indicators under test are put at (kinds 0 and 1 have their fixed places).
 constexpr int kTestPlace = 3;
 
@@ -397,6 +400,70 @@ TEST_F(ChannelUpdateTest, AnUncontrollableChannelShowsItsNameUnderACrossAndEmerg
     EXPECT_EQ(area.colors.title, CMiscVariables::m_crChanTitleSel);
     EXPECT_EQ(area.colors.text, CMiscVariables::m_crChanTextSel);
     EXPECT_EQ(area.colors.frame, CMiscVariables::m_crChanBackground);
+}
+
+TEST_F(ChannelUpdateTest, TheTextAreaIsDrawnAgainOnlyWhenWhatItShowsChanged)
+{
+    QWidget window;
+    window.resize(400, 400);
+    Lent lent(page, window);
+    page.show();
+    ChannelObjectDbase& channel = Channel(3);
+    channel.m_displayText = "D1";
+    view->Update(255);
+    const QPoint row2 = view->Rects()[View::kTextRow2].center();
+    // The control drawn anew (itself a drawing that the counts below see).
+    const auto textShown = [&] { return view->grab().toImage().copy(QRect(row2 - QPoint(20, 6), QSize(40, 12))); };
+    const QImage d1 = textShown();
+    {
+        // Until the window is shown, drawn and given the focus, and nothing more reaches the control.
+        const test_util::EventCount reached(*view, QEvent::None);
+        for (int before = -1; before != reached.count;) {
+            before = reached.count;
+            QCoreApplication::processEvents();
+        }
+    }
+    const test_util::EventCount viewDrawn(*view, QEvent::Paint);
+    const test_util::EventCount pageDrawn(page, QEvent::Paint);
+    const auto refreshed = [&] {
+        view->Update(kTextAreaKind);
+        QCoreApplication::processEvents();
+        return viewDrawn.count;
+    };
+
+    // Reports that leave the texts as they are draw nothing.
+    EXPECT_EQ(refreshed(), 0);
+    EXPECT_EQ(refreshed(), 0);
+    EXPECT_EQ(pageDrawn.count, 0);
+
+    // A text, a colour or the cross that changed is drawn.
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } changes[] = {
+        {"display text", [&] { channel.m_displayText = "D2"; }},
+        {"selected", [&] { channel.m_selected = 1; }},
+        {"emergency", [&] { channel.m_emergency = 2; }},
+        {"not ready", [&] { Site(3).m_interfaceReady = 0; }},
+        {"ready again, the first text", [&] { Controllable(3), channel.m_displayText = "D1", channel.m_selected = 0, channel.m_emergency = 0; }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int before = viewDrawn.count;
+        change.set();
+        EXPECT_EQ(refreshed(), before + 1);
+        EXPECT_EQ(refreshed(), before + 1) << "the same again";
+    }
+    EXPECT_EQ(textShown(), d1);
+
+    // A repaint of another part of the control while the text changed does not show the text:
+    // the text area is drawn when it is refreshed.
+    channel.m_displayText = "D3";
+    view->update(view->Rects()[View::kPlace3]);
+    QCoreApplication::processEvents();
+    const int before = viewDrawn.count;
+    EXPECT_EQ(refreshed(), before + 1);
+    EXPECT_NE(textShown(), d1);
 }
 
 TEST_F(ChannelUpdateTest, RandomStatesAndKindsNeverCrashAndAShownPlaceHoldsAPicture)

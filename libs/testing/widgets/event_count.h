@@ -1,4 +1,5 @@
-// Counts the events of one type that reach an object, from its making to its end.
+// Counts the events of one type (every event with QEvent::None) that reach an object, from its
+// making to its end.
 #pragma once
 
 #include <QEvent>
@@ -14,7 +15,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        count += event->type() == m_type ? 1 : 0;
+        count += m_type == QEvent::None || event->type() == m_type ? 1 : 0;
         return false;
     }
 
