@@ -632,9 +632,7 @@ void ActLogCustomListCtrl::SelectRow(int row)
 act_log::RowColors ActLogCustomListCtrl::RowColorsAt(int row) const
 {
     const Rows::Row* at = m_rows->At(row);
-    const QItemSelection selected = selectionModel()->selection();
-    const bool isSelected = at && !selected.isEmpty() && m_rows->ShownAt(selected.front().top()) == at;
-    return act_log::ColorsOf(at ? at->callType : 0, isSelected);
+    return act_log::ColorsOf(at ? at->callType : 0, at && SelectedRow() == row);
 }
 
 act_log::RowColors ActLogCustomListCtrl::ShownRowColorsAt(int row) const
