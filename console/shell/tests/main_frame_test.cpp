@@ -492,9 +492,9 @@ TEST_F(MainFrameTest, TheLayoutFileKeepsThePanesArrangement)
 // A new configuration's panes on a 1920 x 1080 screen: laid out while the window still has the
 // size it was placed with, they follow it when the window system maximizes it. The page history
 // keeps its 300 pixels, the activity log takes the rest of the top row and a quarter of the
-// height, the tool bar a row of its own, and the page the width the client view leaves; fitted
-// so, the layout counts as the one loaded and its file keeps it. A layout read from its file is
-// left as it was saved.
+// height, the tool bar a row of its own, and the page the rest of the window; fitted so, the
+// layout counts as the one loaded and its file keeps it. A layout read from its file is left as
+// it was saved, and its page follows the window's width.
 TEST_F(MainFrameTest, TheDefaultLayoutSharesAFullHdWindowOutAsTheWindowGrows)
 {
     pSizeInfo_G = new SizeInfo(frame);
@@ -532,7 +532,7 @@ TEST_F(MainFrameTest, TheDefaultLayoutSharesAFullHdWindowOutAsTheWindowGrows)
     Pump();
     frame.resize(1920, 1061);
     Pump();
-    EXPECT_LT(page().width(), 1920 - 20) << "the client view takes the growth";
+    EXPECT_GE(page().width(), 1920 - 20) << "the pages take the growth";
 }
 
 TEST_F(MainFrameTest, AnOldBarLayoutIsConvertedOnlyWhileTheLayoutFileIsMissing)
