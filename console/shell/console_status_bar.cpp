@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -46,6 +47,31 @@ bool IsLevelPane(int pane)
     return pane >= ConsoleStatusBar::kFirstLevelPane &&
            pane < ConsoleStatusBar::kFirstLevelPane + ConsoleStatusBar::kLevelSegments;
 }
+
+// A pane that holds a label whose text changes often (the clock, each second). A label in the
+// bar's layout asks that layout, and through it the bar and the frame, to lay out again at every
+// change of its text, and the bar repaints itself whole for it. In a holder without a layout, a
+// new text repaints the label's own field and nothing else; the holder gives the bar the label's
+// sizes and the label its whole rectangle.
+class PaneHolder : public QWidget {
+public:
+    explicit PaneHolder(QWidget* bar) : QWidget(bar), m_pane(new QLabel(this)) {}
+
+    QLabel* Pane() const { return m_pane; }
+
+    QSize sizeHint() const override { return m_pane->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_pane->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_pane->setGeometry(rect());
+    }
+
+private:
+    QLabel* m_pane;
+};
 
 // The colour of a lit segment: green for most of the range, yellow near its top, red at the top.
 QColor LitSegmentColour(int segment)
@@ -261,7 +287,16 @@ void ConsoleStatusBar::FitFont()
 
 QLabel* ConsoleStatusBar::AddPane(int index)
 {
-    auto* pane = new QLabel(this);
+    QLabel* pane = nullptr;
+    QWidget* field = nullptr;
+    if (index == kClockPane) {
+        auto* holder = new PaneHolder(this);
+        pane = holder->Pane();
+        field = holder;
+    } else {
+        pane = new QLabel(this);
+        field = pane;
+    }
     pane->setObjectName(QStringLiteral("pane%1").arg(index));
     pane->setTextFormat(Qt::PlainText);
     pane->setMouseTracking(true);
@@ -279,10 +314,10 @@ QLabel* ConsoleStatusBar::AddPane(int index)
     pane->setPalette(palette);
     const int width = PaneWidths()[static_cast<std::size_t>(index)];
     if (width == 0) {
-        addWidget(pane, 1);
+        addWidget(field, 1);
     } else {
-        pane->setFixedWidth(width + 2 * pane->frameWidth());
-        addWidget(pane);
+        field->setFixedWidth(width + 2 * pane->frameWidth());
+        addWidget(field);
     }
     return pane;
 }

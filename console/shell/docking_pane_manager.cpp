@@ -468,17 +468,32 @@ void CDockingPaneManager::UpdateTabIcons()
     }
 }
 
+// The client area: the central widget where the frame shows it, and the docked pages' panes,
+// which may fill it and leave the central widget no room (the frame then lays it out of sight).
+QRect CDockingPaneManager::ClientArea() const
+{
+    QRect area;
+    if (const QWidget* central = m_frame.centralWidget(); central != nullptr && central->isVisible() &&
+                                                          m_frame.rect().intersects(central->geometry()))
+        area = central->geometry();
+    for (const auto& [id, pane] : m_panes) {
+        const QDockWidget* dock = pane.dock.data();
+        if (dock != nullptr && pane.kind == PaneKindResourcePage && dock->isVisible() && !dock->isFloating())
+            area |= dock->geometry();
+    }
+    return area;
+}
+
 // A press that no child of the frame takes lands on a separator or the frame's margin; it
-// borders the central area when it lies within a separator's width of it.
+// borders the client area when it lies within a separator's width of it.
 bool CDockingPaneManager::SwallowSeparatorPress(const QPoint& position)
 {
     if (m_unlocked || m_frame.childAt(position) != nullptr)
         return false;
     PaneActionRecord record;
     record.action = PaneActionSplitterResizing;
-    if (const QWidget* central = m_frame.centralWidget()) {
+    if (const QRect area = ClientArea(); area.isValid()) {
         const int reach = m_frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &m_frame) + 1;
-        const QRect area = central->geometry();
         record.splitterHoldsClient = area.adjusted(-reach, -reach, reach, reach).contains(position);
     }
     Notify(record);

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -92,7 +93,8 @@ public:
     PaneSizes PaneSizesOf(int id) const;
 
     // Locked: no moving, floating or closing by the user and no dragging of the separators at the
-    // central area; the panes' content stays usable. Unlocked: everything.
+    // client area (the central area, and the docked pages' panes that fill it); the panes' content
+    // stays usable. Unlocked: everything.
     void SetPanesUnlocked(bool unlocked);
     bool PanesUnlocked() const { return m_unlocked; }
 
@@ -144,6 +146,7 @@ private:
     int Notify(PaneActionRecord& record);
     void Notify(int action, QDockWidget* dock);
     bool AllowClose(QDockWidget* dock);
+    QRect ClientArea() const;
     bool SwallowSeparatorPress(const QPoint& position);
     void ApplyLock(QDockWidget& dock) const;
     void ApplySizes(const Pane& pane) const;

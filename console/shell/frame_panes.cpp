@@ -38,8 +38,7 @@ constexpr unsigned kLayoutLockedText = 255;
 constexpr unsigned kReadyText = 173;
 constexpr unsigned kPageNotEmptyStart = 9010;    // "Operation Window '"
 constexpr unsigned kPageNotEmptyEnd = 9004;      // "' is not empty.\nAre you sure you want to delete it ?"
-constexpr unsigned kPageDeletingCaption = 9011;
-constexpr int kPagePaneSize = 500;  // a new page's pane, across the window  // "Operation Window deleting - Warning !"
+constexpr unsigned kPageDeletingCaption = 9011;  // "Operation Window deleting - Warning !"
 
 bool IsFixedPane(int id)
 {
@@ -166,7 +165,6 @@ void CMainFrame::ApplyDefaultPaneLayout()
     // follow it.
     m_fitDefaultPanes = true;
     m_defaultLayoutFile.clear();
-    m_pageView->installEventFilter(this);
     FitDefaultPaneSizes();
 }
 
@@ -180,12 +178,6 @@ void CMainFrame::FitDefaultPaneSizes()
         resizeDocks({history, log}, {kHistoryWidth, std::max(width() - kHistoryWidth, 0)}, Qt::Horizontal);
     if (QDockWidget* row = history ? history : log)
         resizeDocks({row}, {std::max(kLeastLogRowHeight, height() / 4)}, Qt::Vertical);
-    // The pages are the console's work: their panes take the width, the client view keeps a
-    // strip of it.
-    const PanePageMap& pages = m_document.GetPaneMap();
-    QDockWidget* page = pages.empty() ? nullptr : m_paneManager->FindPane(static_cast<int>(pages.begin()->first));
-    if (page && !page->isFloating() && dockWidgetArea(page) == Qt::LeftDockWidgetArea)
-        resizeDocks({page}, {width()}, Qt::Horizontal);
     // Fitted to the window, the layout is still the one loaded: nobody arranged it. The file
     // that the new configuration's default layout went to keeps it as it is fitted.
     if (QLayout* frameLayout = layout())
@@ -284,12 +276,10 @@ void CMainFrame::SyncPanesWithPages()
         window->show();
         // Shown now, the pane is shown in a layout kept before the window lays it out.
         dock->show();
-        if (group) {
+        if (group)
             tabifyDockWidget(group, dock);
-        } else {
+        else
             group = dock;
-            resizeDocks({dock}, {kPagePaneSize}, Qt::Horizontal);
-        }
     }
     // The first page shows in front of the others.
     if (!pages.empty()) {
@@ -616,9 +606,6 @@ void CMainFrame::OnPagePaneClosed(QDockWidget* pane)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // The client view grows with the window: the default layout's panes take the growth.
-    if (watched == m_pageView && event->type() == QEvent::Resize)
-        QueueDefaultPaneFit();
     auto* dock = qobject_cast<QDockWidget*>(watched);
     if (!dock || !IsFixedPane(xdocking::CDockingPaneManager::PaneId(*dock)) || m_paneManager->PanesUnlocked())
         return QMainWindow::eventFilter(watched, event);

@@ -155,6 +155,10 @@ CMainFrame::CMainFrame(CConsoleDoc& document, bool simulator) : m_document(docum
     m_paneManager->SetActionHandler([this](xdocking::PaneActionRecord& record) { OnPaneAction(record); });
     m_pageView = new CMultiplePageView(this);
     setCentralWidget(m_pageView);
+    // The pages' panes are the client area: the client view between them takes no width, so that
+    // whatever width the window gains or loses, at any size, from any layout, goes to the pages.
+    // It keeps its height, so that the row of the pages takes the window's growth downwards.
+    m_pageView->setMaximumWidth(0);
     m_link.SetMainWindow(&m_target);
     SetMsgLink(&m_link);
     InstallMessageDispatcher();
@@ -572,6 +576,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     KeepLockedGeometry();
     QueueLayoutAtWholeSize();
+    QueueDefaultPaneFit();
 }
 
 void CMainFrame::changeEvent(QEvent* event)

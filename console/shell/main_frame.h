@@ -274,7 +274,7 @@ private:
     void ShowFloatingPanesAgainOverTheWindow();
     // The default layout shares the window out: the page history its 300 pixels and the activity
     // log the rest of the top row, that row a quarter of the window's height (150 pixels at
-    // least), the page panes what the client view leaves. It keeps doing so as the window is
+    // least); the page panes fill the rest, as in any layout. It keeps doing so as the window is
     // sized, until a layout is loaded or saved or the panes may be arranged.
     void FitDefaultPaneSizes();
     void QueueDefaultPaneFit();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -129,8 +130,9 @@ TEST_F(StatusBarTest, InstallsTwentyTwoPanesWithTheirWidthsInTheFrame)
         QLabel& label = Pane(pane);
         // In order from left to right, each visible.
         EXPECT_TRUE(label.isVisible()) << pane;
-        EXPECT_GT(label.x(), left) << pane;
-        left = label.x();
+        const int x = label.mapTo(bar, QPoint(0, 0)).x();
+        EXPECT_GT(x, left) << pane;
+        left = x;
         if (widths[pane] != 0) {
             EXPECT_EQ(label.contentsRect().width(), widths[pane]) << pane;
         }
@@ -158,7 +160,7 @@ TEST_F(StatusBarTest, InstallsTwentyTwoPanesWithTheirWidthsInTheFrame)
 
     // A second install adds nothing.
     EXPECT_TRUE(bar->Install());
-    EXPECT_EQ(bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), ConsoleStatusBar::kPaneCount);
+    EXPECT_EQ(bar->findChildren<QLabel*>(QRegularExpression("^pane\\d+$")).size(), ConsoleStatusBar::kPaneCount);
 }
 
 TEST_F(StatusBarTest, WithoutAFrameNothingIsDone)

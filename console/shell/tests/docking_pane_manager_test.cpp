@@ -57,9 +57,9 @@ protected:
     }
 
     // Presses on the frame, drags by dx and releases, as the mouse does on a separator.
-    void DragFrame(QPoint from, int dx)
+    void DragFrame(QPoint from, int dx, int dy = 0)
     {
-        const QPoint to = from + QPoint(dx, 0);
+        const QPoint to = from + QPoint(dx, dy);
         QMouseEvent press(QEvent::MouseButtonPress, from, frame.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&frame, &press);
@@ -145,6 +145,38 @@ TEST_F(DockingPaneManagerTest, SeparatorAtTheCentralAreaIsFixedOnlyWhileLocked)
     width = dock->width();
     DragFrame(gap, 60);
     EXPECT_GT(dock->width(), width);
+}
+
+// The pages' panes fill the client area where the central widget takes no width, and the frame
+// lays that widget out of sight: the separator between the pages and the panes above them borders
+// the client area all the same.
+TEST_F(DockingPaneManagerTest, SeparatorAlongPagesThatFillTheClientAreaIsFixedOnlyWhileLocked)
+{
+    frame.centralWidget()->setMaximumWidth(0);
+    QDockWidget* log = Add(59435, Qt::TopDockWidgetArea, xdocking::PaneKindLogWindow);
+    QDockWidget* page = Add(59466, Qt::LeftDockWidgetArea);
+    ShowFrame();
+    const auto separator = [&] {
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        const QPoint gap(page->geometry().center().x(), (log->geometry().bottom() + page->geometry().top()) / 2 + 1);
+        EXPECT_EQ(frame.childAt(gap), nullptr);
+        EXPECT_FALSE(frame.rect().intersects(frame.centralWidget()->geometry())) << "the central widget is out of sight";
+        return gap;
+    };
+
+    manager.SetPanesUnlocked(false);
+    QPoint gap = separator();
+    int top = page->y();
+    DragFrame(gap, 0, 60);
+    EXPECT_EQ(page->y(), top);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{xdocking::PaneActionSplitterResizing, 0}}));
+
+    manager.SetPanesUnlocked(true);
+    gap = separator();
+    top = page->y();
+    DragFrame(gap, 0, 60);
+    EXPECT_GT(page->y(), top);
 }
 
 TEST_F(DockingPaneManagerTest, DispatchRules)

@@ -14,12 +14,16 @@
 #include "console/shell/frame_services.h"
 #include "console/shell/main_frame.h"
 #include "console/shell/shell_strings.h"
+#include "console/shell/docking_pane_manager.h"
+#include "console/shell/size_info.h"
 #include "support/stdiofileex.h"
 #include "testing/scratch_folder.h"
 #include "testing/widgets/offscreen_child.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QScreen>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,100 @@ TEST_F(MainFramePlacementTest, DISABLED_PlacementAgainstTheEdgesBeforeShowing)
     EXPECT_EQ(outer.x() + outer.width(), area.x() + area.width());
     EXPECT_EQ(outer.y() + outer.height(), area.y() + area.height());
     EXPECT_EQ(frame.size(), QSize(800, 700));
+}
+
+// Three pages tabbed beside the docked panes, their layout read from its file: whatever size the
+// window takes, in whatever order its maximize and the layout's load come, each page's pane is as
+// wide as the client area, which spans the window less the separator at the pages' edge.
+TEST_F(MainFramePlacementTest, ThePagesFillTheClientAreaAtEverySize)
+{
+    EXPECT_TRUE(PassesOnScreens(root.path(), kWideScreen, "DISABLED_PagesAtEverySize"))
+        << "the cases failed in the child; its output tells which";
+}
+
+TEST_F(MainFramePlacementTest, DISABLED_PagesAtEverySize)
+{
+    if (!std::getenv(kChildMark))
+        GTEST_SKIP() << "runs in a child process of the test above";
+    pSizeInfo_G = new SizeInfo(frame);
+    for (const char* name : {"Radio", "Phones", "Alerts"})
+        ASSERT_NE(document.CreatePage(name, 100), nullptr);
+    std::vector<int> pages;
+    for (const auto& [id, page] : document.GetPaneMap())
+        pages.push_back(static_cast<int>(id));
+    const QRect normal(100, 80, 1200, 800);
+    const std::string layout = root / "Pages.wsp";
+    // The first load writes the default layout at the normal size; the loads after it read it.
+    frame.setGeometry(normal);
+    frame.show();
+    Pump();
+    shell.LoadPaneLayout(layout);
+    Pump();
+    ASSERT_TRUE(std::filesystem::exists(layout));
+
+    const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
+    const auto expectPagesFill = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const int id : pages) {
+            QDockWidget* pane = frame.PaneManager().FindPane(id);
+            ASSERT_NE(pane, nullptr);
+            pane->raise();
+            Pump();
+            ASSERT_TRUE(pane->isVisible()) << id;
+            EXPECT_EQ(pane->x(), 0) << id;
+            EXPECT_EQ(pane->width(), frame.width() - separator) << id << " in a window " << frame.width() << " wide";
+        }
+    };
+    const auto setState = [&](Qt::WindowStates state) {
+        frame.setWindowState(state);
+        Pump();
+    };
+
+    // Laid out first, then maximized, restored and maximized again.
+    shell.LoadPaneLayout(layout);
+    Pump();
+    expectPagesFill("loaded at the normal size");
+    setState(Qt::WindowMaximized);
+    ASSERT_GT(frame.width(), normal.width());
+    expectPagesFill("maximized after the load");
+    setState(Qt::WindowNoState);
+    ASSERT_EQ(frame.geometry(), normal);
+    expectPagesFill("restored");
+    setState(Qt::WindowMaximized);
+    expectPagesFill("maximized again");
+
+    // A new log-in, while maximized: the layout comes again over the shown window.
+    shell.LoadPaneLayout(layout);
+    Pump();
+    expectPagesFill("loaded again while maximized");
+
+    // Maximized while hidden, before the load, as a saved placement and the window system do it.
+    frame.hide();
+    Pump();
+    frame.ApplyPlacement(normal, true);
+    shell.LoadPaneLayout(layout);
+    frame.show();
+    Pump();
+    ASSERT_TRUE(frame.isMaximized());
+    expectPagesFill("maximized before the load");
+    setState(Qt::WindowNoState);
+    expectPagesFill("restored after a load while maximized");
+    setState(Qt::WindowMaximized);
+    expectPagesFill("maximized again after a load while maximized");
+
+    // Unlocked, a supervisor sizes the window and saves the layout while maximized: the file keeps
+    // no page width of that size, and the layout read again at the normal size fills it.
+    shell.SetPanesUnlocked(true);
+    setState(Qt::WindowNoState);
+    frame.resize(1500, 900);
+    Pump();
+    expectPagesFill("sized while unlocked");
+    setState(Qt::WindowMaximized);
+    shell.SavePaneLayout(layout);
+    setState(Qt::WindowNoState);
+    shell.LoadPaneLayout(layout);
+    Pump();
+    expectPagesFill("saved maximized, loaded at the normal size");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -491,9 +492,9 @@ TEST_F(MainFrameTest, TheLayoutFileKeepsThePanesArrangement)
 // A new configuration's panes on a 1920 x 1080 screen: laid out while the window still has the
 // size it was placed with, they follow it when the window system maximizes it. The page history
 // keeps its 300 pixels, the activity log takes the rest of the top row and a quarter of the
-// height, the tool bar a row of its own, and the page the width the client view leaves; fitted
-// so, the layout counts as the one loaded and its file keeps it. A layout read from its file is
-// left as it was saved.
+// height, the tool bar a row of its own, and the page the rest of the window; fitted so, the
+// layout counts as the one loaded and its file keeps it. A layout read from its file is left as
+// it was saved, and its page follows the window's width.
 TEST_F(MainFrameTest, TheDefaultLayoutSharesAFullHdWindowOutAsTheWindowGrows)
 {
     pSizeInfo_G = new SizeInfo(frame);
@@ -531,7 +532,7 @@ TEST_F(MainFrameTest, TheDefaultLayoutSharesAFullHdWindowOutAsTheWindowGrows)
     Pump();
     frame.resize(1920, 1061);
     Pump();
-    EXPECT_LT(page().width(), 1920 - 20) << "the client view takes the growth";
+    EXPECT_GE(page().width(), 1920 - 20) << "the pages take the growth";
 }
 
 TEST_F(MainFrameTest, AnOldBarLayoutIsConvertedOnlyWhileTheLayoutFileIsMissing)
@@ -777,6 +778,101 @@ TEST_F(MainFrameTest, AFrameWithTabbedPagesAtRestAsksForNoLayout)
     const test_util::EventCount requests(frame, QEvent::LayoutRequest);
     Pump();
     EXPECT_EQ(requests.count, 0);
+}
+
+// Records every paint of a widget of the frame, by widget and region, and every layout request
+// to the frame or its status bar.
+class FramePaints : public QObject {
+public:
+    explicit FramePaints(CMainFrame& frame) : m_frame(frame) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FramePaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    struct Paint {
+        const QWidget* widget;
+        QRegion region;
+    };
+    std::vector<Paint> paints;
+    int layoutRequests = 0;
+
+    int PaintsOf(const QWidget* widget) const
+    {
+        return static_cast<int>(std::count_if(paints.begin(), paints.end(),
+                                              [widget](const Paint& paint) { return paint.widget == widget; }));
+    }
+    void Clear()
+    {
+        paints.clear();
+        layoutRequests = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || (widget != &m_frame && !m_frame.isAncestorOf(widget)))
+            return false;
+        if (event->type() == QEvent::Paint)
+            paints.push_back({widget, static_cast<QPaintEvent*>(event)->region()});
+        if (event->type() == QEvent::LayoutRequest && (widget == &m_frame || widget == m_frame.StatusBar()))
+            ++layoutRequests;
+        return false;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+// The frame with its docked panes and three tabbed pages, at rest: each second of the clock
+// repaints the clock's field once, and nothing else, and lays nothing out again.
+TEST_F(MainFrameTest, AtRestTheClocksSecondRepaintsOnlyTheClocksField)
+{
+    pSizeInfo_G = new SizeInfo(frame);
+    for (const char* name : {"Radio", "Phones", "Alerts"})
+        ASSERT_NE(document.CreatePage(name, 100), nullptr);
+    shell.LoadPaneLayout({});
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    Pump();
+    const QLabel* clock = frame.StatusBar()->Pane(ConsoleStatusBar::kClockPane);
+    ASSERT_NE(clock, nullptr);
+
+    int second = 0;
+    frame.SetLocalTimeSource([&second] {
+        SystemTime time;
+        time.hour = 9;
+        time.minute = 30;
+        time.second = static_cast<std::uint16_t>(second);
+        return time;
+    });
+    FramePaints seen(frame);
+    // A second of the clock, and whatever it leaves to the event loop; the window's repaints may
+    // be held for the display rate, so the clock's paint is waited for.
+    const auto tick = [&] {
+        ++second;
+        frame.OnTimer(1);
+        const bool painted = QTest::qWaitFor([&] { return seen.PaintsOf(clock) > 0; }, 30000);
+        Pump();
+        return painted;
+    };
+    // The first second shows the clock for the first time; what the show left is painted with it.
+    ASSERT_TRUE(tick());
+    seen.Clear();
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(tick());
+        EXPECT_EQ(seen.layoutRequests, 0);
+        EXPECT_EQ(seen.PaintsOf(clock), 1);
+        for (const FramePaints::Paint& paint : seen.paints) {
+            const QRect drawn = paint.region.boundingRect();
+            const QRect inFrame = drawn.translated(paint.widget->mapTo(&frame, QPoint(0, 0)));
+            if (paint.widget != clock || !clock->rect().contains(drawn))
+                ADD_FAILURE() << paint.widget->metaObject()->className() << " '"
+                              << paint.widget->objectName().toStdString() << "' repainted at " << inFrame.x() << ","
+                              << inFrame.y() << " " << inFrame.width() << "x" << inFrame.height();
+        }
+        seen.Clear();
+    }
 }
 
 TEST_F(MainFrameTest, ClosingAPagesPaneDeletesItsPageWhenAllowed)
