@@ -37,7 +37,13 @@ function(_qvs_write_suites)
       endif()
     endforeach()
   endif()
-  file(WRITE "${QVS_SUITES_LISTING}" "${_script}")
+  # Written aside and put in place by renaming: the tests run through sudo, so the listing may be
+  # root's, and a later run by the user who owns the build folder may replace it but not write
+  # into it. A run that reads the listing meanwhile finds the old one or the new one, never half.
+  string(RANDOM LENGTH 12 _tag)
+  set(_aside "${QVS_SUITES_LISTING}.${_tag}")
+  file(WRITE "${_aside}" "${_script}")
+  file(RENAME "${_aside}" "${QVS_SUITES_LISTING}")
 endfunction()
 
 if(NOT EXISTS "${QVS_SUITES_PROGRAM}")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the test preset as continuous integration runs it: a fresh clone of the committed tree in a
-# scratch folder, configured, built and tested on N cores (default 2) with ccache off. Prints one
+# scratch folder, configured, built and tested on N cores (default 2) with ccache off, the tests
+# through sudo unless run as root, as .ci/run runs them (sudo asks for the password at the start,
+# and again before the tests if its grace has ended meanwhile: neither is timed). Prints one
 # line per step and the total, in seconds; with --slowest K also the K slowest objects of the build
 # from ninja's log. The clone is removed at the end unless --keep is given.
 #
@@ -23,6 +25,10 @@ while [ $# -gt 0 ]; do
     *) echo "measure-ci-time: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+
+# The tests play the machine's administrator and fail for an ordinary user.
+if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+if [ "${#SUDO[@]}" -gt 0 ]; then sudo -v; fi
 
 source_tree="$(cd "$(dirname "$0")/.." && pwd)"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/measure-ci.XXXXXX")"
@@ -55,7 +61,8 @@ step() {
 
 step configure cmake --preset test
 step build cmake --build --preset test
-step test ctest --preset test
+if [ "${#SUDO[@]}" -gt 0 ]; then sudo -v; fi
+step test "${SUDO[@]}" ctest --preset test
 printf '%-10s %8s s\n' total "$(awk '{ s += $1 } END { printf "%.1f", s }' "$scratch/seconds")"
 grep -E '^[0-9]+% tests passed' "$scratch/test.log" || true
 

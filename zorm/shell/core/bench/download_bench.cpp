@@ -6,6 +6,7 @@
 // 4-byte acknowledgement came back, so the line carries at most 11,520 x 184 / 196 = 10,815 image
 // bytes/s (43.9 s). The goal is 90 % of that (48.8 s at most). The link threads' processor time is
 // given as the share of a core each took.
+#include "testing/bench_needs_root.h"
 #include "testing/eventually.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -26,6 +27,10 @@
 #include <thread>
 
 namespace {
+
+// Why the benchmark runs as root.
+constexpr const char* kAsRoot =
+    "it names the link's serial device in its own machine-wide registry store, which the link believes only when root owns it";
 
 constexpr std::int64_t kLineBytesPerSecond = 11520;
 constexpr std::uint32_t kSchema = 7;
@@ -121,6 +126,7 @@ private:
 
 void BM_DownloadOverAPacedLine(benchmark::State& state)
 {
+    test_util::ExitUnlessRoot(kAsRoot);
     const std::vector<std::uint8_t> image = Schema7Image();
     PacedDownload download;
     if (!download.Connect()) {
@@ -164,6 +170,7 @@ BENCHMARK(BM_DownloadOverAPacedLine)->Iterations(1)->UseManualTime()->Unit(bench
 // acknowledgements are all the link has to do).
 void BM_LinkIdle(benchmark::State& state)
 {
+    test_util::ExitUnlessRoot(kAsRoot);
     PacedDownload link;
     if (!link.Connect()) {
         state.SkipWithError("the link did not come up");

@@ -7,6 +7,7 @@
 // The program runs on Qt's offscreen platform unless the environment names a display (run the
 // benchmark under Xvfb to count what a window system adds).
 #include "support/registry.h"
+#include "testing/bench_needs_root.h"
 #include "testing/eventually.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -33,6 +34,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Why the benchmark runs as root.
+constexpr const char* kAsRoot =
+    "it names ZORMWin's serial device in its own machine-wide registry store, which the program believes only when root owns it";
 
 constexpr auto kSettle = std::chrono::seconds(10);
 constexpr auto kIdle = std::chrono::seconds(20);
@@ -132,6 +137,7 @@ void CountWakeUps(benchmark::State& state, pid_t pid)
 // served when the program asks for it; then nothing more happens.
 void BM_ProgramLinkedAndIdle(benchmark::State& state)
 {
+    test_util::ExitUnlessRoot(kAsRoot);
     for (auto _ : state) {
         StartedProgram program;
         ZurPeer peer;
@@ -164,6 +170,7 @@ BENCHMARK(BM_ProgramLinkedAndIdle)->Iterations(1)->UseRealTime()->Unit(benchmark
 // The serial device of COM1 is not there: the program retries its connection.
 void BM_ProgramWithItsSerialDeviceMissing(benchmark::State& state)
 {
+    test_util::ExitUnlessRoot(kAsRoot);
     for (auto _ : state) {
         StartedProgram program;
         const test_util::ScratchFolder devices("zorm-idle-bench-devices");
