@@ -452,6 +452,37 @@ TEST_F(CheckTurnTest, ACheckAheadThatKeepsTheTurnMakesTheWaitingCheckBusy)
     EXPECT_EQ(Tickets(), 0u);
 }
 
+// A holder that is stopped (SIGSTOP, which it cannot ignore) keeps nothing: once its ticket says
+// it has held the turn beyond the limit, another user's check takes the turn over and is served at
+// once, without waiting for anything of the holder's. The holder, let go on, finds its turn lost
+// and answers "busy", whatever PAM said.
+TEST_F(CheckTurnTest, AStoppedHolderLosesTheTurnToTheNextCheckAndAnswersBusy)
+{
+    const std::vector<Caller> callers = Callers(2);
+    ASSERT_EQ(callers.size(), 2u) << "too few accounts on this machine";
+    CloseGate();
+    const pid_t holder = StartCheck(callers[0], "right");
+    ASSERT_TRUE(test_util::Eventually([&] { return Checked(holder); }));
+    ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+    OpenGate();
+    // Served long ago, as its ticket tells: the age, not a wait of the test's, passes the limit.
+    const std::vector<std::string> names = test_util::folder_entries(settings.turnFolder);
+    const auto ticket = std::find_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("turn-", 0) == 0; });
+    ASSERT_NE(ticket, names.end());
+    struct timespec servedLongAgo[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &servedLongAgo[0]);
+    servedLongAgo[0].tv_sec -= settings.turnHoldLimitMs / 1000 + 1;
+    servedLongAgo[1] = servedLongAgo[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, (turnFolder / *ticket).c_str(), servedLongAgo, AT_SYMLINK_NOFOLLOW), 0);
+
+    settings.caller = callers[1].uid;
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
+    EXPECT_EQ(Tickets(), 0u) << "the stopped holder's ticket was taken over";
+
+    ASSERT_EQ(::kill(holder, SIGCONT), 0);
+    EXPECT_EQ(Answer(holder), PasswordCheck::Busy);
+}
+
 // The turn is taken only in a folder that no one but its owner (root, for the installed helper)
 // may change, with lock files of that owner: anyone else could hold them, or take them away.
 TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
