@@ -534,7 +534,8 @@ TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 // The installed helper, once started, is out of its caller's reach: a caller who could end it
 // after seeing that the answer is late (a refusal) would give the turn to the next guess at once.
 // The helper built from the tree, made setuid root in a scratch folder, is started as "nobody",
-// who then cannot signal it; its refusal comes after its full wait.
+// who then cannot signal it, and it ignores the stop signals a terminal sends; its refusal comes
+// after its full wait.
 TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
 {
     if (!::getpwnam("nobody"))
@@ -567,6 +568,15 @@ TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
                     return line == "Uid:\t0\t0\t0\t0";
             return false;
         });
+        // Nor does the terminal's stop key (SIGTSTP, sent whatever the user) stop it.
+        unsigned long long ignored = 0;
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("SigIgn:", 0) == 0)
+                ignored = std::stoull(line.substr(7), nullptr, 16);
+        const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+        const bool stopsIgnored = (ignored & (bit(SIGTSTP) | bit(SIGTTIN) | bit(SIGTTOU))) ==
+                                  (bit(SIGTSTP) | bit(SIGTTIN) | bit(SIGTTOU));
         const bool killed = ::kill(pid, SIGKILL) == 0;
         int ended = 0;
         ::waitpid(pid, &ended, 0);
@@ -574,9 +584,12 @@ TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
             return 3;
         if (killed)
             return 4;
+        if (!stopsIgnored)
+            return 6;
         return WIFEXITED(ended) && WEXITSTATUS(ended) == 1 ? 0 : 5;
     });
-    EXPECT_EQ(outcome, 0) << "3: the helper kept its caller's user; 4: the caller ended it; 5: it did not refuse";
+    EXPECT_EQ(outcome, 0) << "3: the helper kept its caller's user; 4: the caller ended it; 5: it did not refuse; "
+                             "6: the terminal's stop signals are not ignored";
 }
 
 // The program's side: the request goes to the helper on its standard input, the helper's exit
