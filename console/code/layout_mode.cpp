@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -37,12 +38,9 @@ bool AskForSupervisor(Authenticator& authenticator)
     CredentialBuffer password;
     const int result =
         shell.AskCredential(user, domain, password, ConsoleString(kSupervisorPrompt), ConsoleString(kSupervisorCaption));
-    PasswordCheck answer = PasswordCheck::Refused;
-    if (result == kCredentialsEntered) {
-        shell.BeginWaitCursor();
-        answer = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
-        shell.EndWaitCursor();
-    }
+    std::optional<PasswordCheck> answer = PasswordCheck::Refused;
+    if (result == kCredentialsEntered)
+        answer = shell.WaitForPasswordCheck(logon_check(user, password, supervisor_group_name(), authenticator));
     const bool validated = answer == PasswordCheck::Accepted;
     // Nothing of what was typed outlives the check.
     const std::string name = validated ? std::string(user.data) : std::string();
@@ -51,8 +49,9 @@ bool AskForSupervisor(Authenticator& authenticator)
     clear_credential_buffer(password);
     if (validated) {
         shell.WriteEvent(ConsoleString(kSupervisorValidated), name);
-    } else if (result != kCredentialsCancelled) {
-        // A check that did not get its turn says so: nothing was wrong with what was typed.
+    } else if (result != kCredentialsCancelled && answer) {
+        // A check that did not get its turn says so: nothing was wrong with what was typed. A
+        // wait that was ended (cancelled, the link lost, the program ending) is a Cancel.
         const std::string why = answer == PasswordCheck::Busy ? kPasswordCheckBusyText : ConsoleString(kInvalidSupervisor);
         shell.MessageBox(ConsoleString(kErrorCaption) + "\n" + why, {}, 0);
     }

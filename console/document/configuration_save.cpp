@@ -232,10 +232,12 @@ bool CConsoleDoc::PromptSupervisorLogon()
                 SYSERR_PRINT(4, "Unexpected return value from askUserCredentials");
             return false;
         }
-        shell.BeginWaitCursor();
-        const PasswordCheck answer = logon_and_impersonate(user, domain, password, supervisor_group_name(), authenticator);
-        shell.EndWaitCursor();
+        const std::optional<PasswordCheck> answer =
+            shell.WaitForPasswordCheck(logon_check(user, password, supervisor_group_name(), authenticator));
         ClearCredentials(user, domain, password);
+        // A wait that was ended (cancelled, the link lost, the program ending) is a Cancel.
+        if (!answer)
+            return false;
         if (answer == PasswordCheck::Accepted)
             return true;
         // A check that did not get its turn says so: nothing was wrong with what was typed.

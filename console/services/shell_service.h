@@ -6,9 +6,11 @@
 
 #include "console/services/object_view_service.h"
 #include "support/message_box_codes.h"
+#include "support/password_check.h"
 #include "support/program_dialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -228,6 +230,11 @@ public:
     {
         return 2;
     }
+    // Runs a password check off the user-interface thread and waits for its answer while the
+    // event loop turns, with a window that says the check is under way. Nothing when that window
+    // was ended first (cancelled, a lost link, the program's end): as the prompt's Cancel. `check`
+    // owns what it uses. Without a window the check runs here.
+    virtual std::optional<PasswordCheck> WaitForPasswordCheck(std::function<PasswordCheck()> check) { return check(); }
     // The configuration file dialog (load or save), owned by the exit dialog while that is open:
     // nothing when it was cancelled.
     virtual std::optional<FileDialogChoice> RunFileDialog(const std::string& /*folder*/, const std::string& /*extension*/,

@@ -23,6 +23,7 @@
 #include "console/shell/main_frame.h"
 #include "console/shell/screen_rect_conversion.h"
 #include "support/widgets/askusercredential.h"
+#include "support/widgets/password_check_wait.h"
 #include "support/widgets/messageboxdlg.h"
 #include "support/widgets/messageboxstyle.h"
 #include "support/widgets/programdialogs.h"
@@ -291,6 +292,11 @@ int FrameShellService::AskCredential(CredentialBuffer& user, CredentialBuffer& d
                                      const std::string& message, const std::string& caption)
 {
     return ask_user_credential(user, domain, password, message.c_str(), caption.c_str(), &m_frame);
+}
+
+std::optional<PasswordCheck> FrameShellService::WaitForPasswordCheck(std::function<PasswordCheck()> check)
+{
+    return wait_for_password_check(std::move(check), &m_frame);
 }
 
 void FrameShellService::BeginWaitCursor()

@@ -44,6 +44,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, std::uint32_t style) override;
     int AskCredential(CredentialBuffer& user, CredentialBuffer& domain, CredentialBuffer& password,
                       const std::string& message, const std::string& caption) override;
+    std::optional<PasswordCheck> WaitForPasswordCheck(std::function<PasswordCheck()> check) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void FreezeMainWindow(bool frozen) override;

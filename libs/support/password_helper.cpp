@@ -3,6 +3,7 @@
 #include "support/pam_check.h"
 #include "support/password_helper_turn.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -156,6 +157,25 @@ bool all_online_processors(cpu_set_t& processors)
     return true;
 }
 
+// Closes every descriptor above the standard three, and opens /dev/null on the standard output
+// and error when the caller left them closed (a file opened later would take their place).
+bool keep_only_standard_descriptors()
+{
+    if (::close_range(3, ~0U, 0) != 0)
+        return false;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0)
+            continue;
+        const int opened = ::open("/dev/null", O_WRONLY);
+        if (opened != fd) {
+            if (opened >= 0)
+                ::close(opened);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool restore_normal_scheduling()
@@ -193,12 +213,15 @@ PasswordCheck run_password_check(int input, const PasswordCheckSettings& setting
                                      settings.turnHoldLimitMs);
         switch (turn.state()) {
         case PasswordCheckTurn::State::Held: {
-            // The wait after a refusal belongs to the turn: the next check begins after it. A
-            // check that outlasted its turn is refused whatever PAM said.
+            // A check that outlasted its turn counts for nothing, whatever PAM said: another
+            // check may have run beside it. Its user is asked to try again. The wait after a
+            // refusal belongs to the turn: the next check begins after it.
             const bool accepted = decide(request, length, settings);
+            if (turn.Lost())
+                return PasswordCheck::Busy;
             if (!accepted)
                 wait_after_refusal(settings);
-            return accepted && !turn.Lost() ? PasswordCheck::Accepted : PasswordCheck::Refused;
+            return accepted ? PasswordCheck::Accepted : PasswordCheck::Refused;
         }
         case PasswordCheckTurn::State::Busy:
             // No password was tried, so there is nothing to wait for.
@@ -211,12 +234,57 @@ PasswordCheck run_password_check(int input, const PasswordCheckSettings& setting
     return PasswordCheck::Refused;
 }
 
+bool restore_normal_limits()
+{
+    // A core dump would hold the password; nothing else of the caller's limits may cut a check
+    // short (the processor time, the file size, the descriptors PAM's modules open).
+    struct Limit {
+        int resource;
+        rlim_t soft;
+        rlim_t hard;
+    };
+    constexpr Limit kLimits[] = {
+        {RLIMIT_CORE, 0, 0},
+        {RLIMIT_CPU, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_FSIZE, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_DATA, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_AS, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_STACK, 8 * 1024 * 1024, RLIM_INFINITY},
+        {RLIMIT_NOFILE, 1024, 4096},
+        {RLIMIT_NPROC, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_LOCKS, RLIM_INFINITY, RLIM_INFINITY},
+        {RLIMIT_RTTIME, RLIM_INFINITY, RLIM_INFINITY},
+    };
+    bool restored = true;
+    for (const Limit& limit : kLimits) {
+        struct rlimit value = {limit.soft, limit.hard};
+        if (::setrlimit(limit.resource, &value) == 0)
+            continue;
+        // Without the right to raise a hard limit (a container's root), the soft one goes as far
+        // as the hard one allows: a limit that then cuts the check short ends the helper, which
+        // hands the turn on, and harms only its caller.
+        restored &= ::getrlimit(limit.resource, &value) == 0;
+        value.rlim_cur = std::min(limit.soft, value.rlim_max);
+        restored &= ::setrlimit(limit.resource, &value) == 0;
+    }
+    return restored;
+}
+
 int password_helper_main(int argc, PasswordCheckSettings settings)
 {
+    // The terminal's stop key, or a read or write from the background, must not stop a check that
+    // holds the machine-wide turn (the turn is taken over from a stopped one, and its check lost).
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU})
+        ::signal(stop, SIG_IGN);
     // Nothing the caller set may steer the checks.
     ::clearenv();
     ::setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
-    if (argc > 1)
+    ::umask(022);
+    if (::chdir("/") != 0 || argc > 1)
+        return static_cast<int>(PasswordCheck::Refused);
+    // Only the request's pipe is taken from the caller; what PAM's modules would write goes
+    // nowhere, and no other descriptor of his reaches them.
+    if (!keep_only_standard_descriptors())
         return static_cast<int>(PasswordCheck::Refused);
     settings.caller = ::getuid();
     // Nor may the caller cut a check or its wait short: a helper ended early would give the
@@ -224,10 +292,10 @@ int password_helper_main(int argc, PasswordCheckSettings settings)
     // longer reach the helper, and those of the terminal are held back.
     if (::geteuid() == 0 && ::setresuid(0, 0, 0) != 0)
         return static_cast<int>(PasswordCheck::Refused);
-    // Nor may the caller slow a check down: a helper left at the idle class, or pinned to one busy
-    // processor, would keep the machine-wide turn from every other user. A helper that cannot
-    // have the normal scheduling checks nothing.
-    if (::geteuid() == 0 && !restore_normal_scheduling())
+    // Nor may the caller slow a check down: a helper left at the idle class, pinned to one busy
+    // processor, or at a processor time limit, would keep the machine-wide turn from every other
+    // user. A helper that cannot have the normal scheduling and limits checks nothing.
+    if (::geteuid() == 0 && !(restore_normal_scheduling() && restore_normal_limits()))
         return static_cast<int>(PasswordCheck::Refused);
     sigset_t all;
     ::sigfillset(&all);

@@ -21,13 +21,17 @@
 // is served until its answer, the wait after a refusal included. Guesses from any number of
 // processes therefore come no faster than one per wait, and with N checks of other users ahead, a
 // check is served after at most N times (a check and the wait after it). A check ahead that
-// holds the turn longer than the waiting check gives it makes that one answer "busy".
+// holds the turn beyond its limit is taken over by the checks that wait; one that keeps a ticket
+// that was never served longer than the waiting check gives it makes that one answer "busy".
 //
 // A check holds the turn for at most kHelperTurnHoldLimitMs, the wait after a refusal included;
-// one that takes longer loses it and is refused, and the next check is served. Once root, the
-// helper takes the machine's normal scheduling (policy, nice value, processors, I/O priority,
-// timer slack) in place of its caller's: no caller can make a check run slowly on purpose, and
-// so keep the turn from every other user of the machine.
+// the checks that wait take it over once that time has passed, judged by the age of the holder's
+// ticket, so that a stopped or frozen holder cannot keep it. A check that lost its turn answers
+// "busy", whatever PAM said. The helper trusts nothing it inherits: it ignores the terminal's stop
+// signals, clears the environment, keeps only the request's pipe and the standard output and
+// error, and, once root, takes the machine's normal scheduling (policy, nice value, processors,
+// I/O priority, timer slack) and limits in place of its caller's: no caller can make a check run
+// slowly on purpose, and so keep the turn from every other user of the machine.
 #pragma once
 
 #include "support/password_check.h"
@@ -71,6 +75,11 @@ struct PasswordCheckSettings {
     int turnWaitMs = kHelperTurnWaitMs;          // what a waiting check gives each check ahead
     int turnHoldLimitMs = kHelperTurnHoldLimitMs;  // the most a check holds the turn
 };
+
+// Puts the calling process's resource limits back to fixed values: no core dump, no limit of
+// processor time, file size, memory or processes, and room for the descriptors PAM's modules
+// open. False when one could not be set.
+bool restore_normal_limits();
 
 // Puts the calling process's scheduling back to the machine's normal: SCHED_OTHER at nice 0, every
 // online processor, the default I/O priority and timer slack. False when a part of it failed.

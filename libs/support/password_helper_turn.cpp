@@ -77,42 +77,18 @@ bool fill_address(struct sockaddr_un& address, const std::string& path)
     return true;
 }
 
-void close_all(std::vector<int>& fds)
-{
-    for (const int fd : fds)
-        ::close(fd);
-    fds.clear();
-}
-
 }  // namespace
 
 PasswordCheckTurn::PasswordCheckTurn(const std::string& folder, uid_t caller, int waitMs, int holdLimitMs)
-    : m_state(Take(folder, caller, waitMs))
+    : m_holdLimit(std::max(holdLimitMs, 0)), m_state(Take(folder, caller, waitMs))
 {
-    if (m_state != State::Held)
-        return;
-    try {
-        m_watch = std::thread([this, holdLimitMs] { Watch(std::chrono::milliseconds(std::max(holdLimitMs, 0))); });
-    } catch (...) {
-        // A turn that nothing bounds is not held.
-        GiveBackTicket();
-        m_state = State::Failed;
-    }
+    if (m_state == State::Held)
+        MarkServed();
 }
 
 bool PasswordCheckTurn::Lost() const
 {
-    const std::lock_guard lock(m_ticketLock);
-    return m_lost;
-}
-
-void PasswordCheckTurn::Watch(std::chrono::milliseconds limit)
-{
-    std::unique_lock lock(m_ticketLock);
-    if (m_checkEnded.wait_for(lock, limit, [this] { return m_ending; }))
-        return;
-    m_lost = true;
-    GiveBackTicket();
+    return m_state != State::Held || Clock::now() - m_servedAt >= m_holdLimit || !TicketStillOurs();
 }
 
 PasswordCheckTurn::~PasswordCheckTurn()
@@ -139,18 +115,19 @@ PasswordCheckTurn::State PasswordCheckTurn::Take(const std::string& folder, uid_
     m_queueLock = open_lock(m_folder, kQueueLockName);
     if (m_queueLock < 0 || !lock(m_queueLock, LOCK_EX))
         return State::Failed;
-    std::vector<int> ahead;
+    std::vector<Ahead> ahead;
     const State queued = TakeTicket(ahead);
     ::flock(m_queueLock, LOCK_UN);
     if (queued != State::Held) {
-        close_all(ahead);
+        for (const Ahead& ticket : ahead)
+            ::close(ticket.fd);
         return queued;
     }
     return WaitFor(ahead, waitMs);
 }
 
 // Under the queue's lock: every ticket in the folder came before this check.
-PasswordCheckTurn::State PasswordCheckTurn::TakeTicket(std::vector<int>& ahead)
+PasswordCheckTurn::State PasswordCheckTurn::TakeTicket(std::vector<Ahead>& ahead)
 {
     const int listing = ::fcntl(m_folder, F_DUPFD_CLOEXEC, 0);
     if (listing < 0)
@@ -168,7 +145,7 @@ PasswordCheckTurn::State PasswordCheckTurn::TakeTicket(std::vector<int>& ahead)
         if (!ticket_number(entry->d_name, number))
             continue;
         highest = std::max(highest, number);
-        if (const State state = ConnectToTicket(entry->d_name, ahead); state != State::Held)
+        if (const State state = ConnectToTicket(entry->d_name, number, ahead); state != State::Held)
             return state;
         errno = 0;
     }
@@ -179,7 +156,8 @@ PasswordCheckTurn::State PasswordCheckTurn::TakeTicket(std::vector<int>& ahead)
 
 // Adds the connection to a waiting or running check's ticket; a ticket whose helper has ended
 // is removed.
-PasswordCheckTurn::State PasswordCheckTurn::ConnectToTicket(const char* name, std::vector<int>& ahead)
+PasswordCheckTurn::State PasswordCheckTurn::ConnectToTicket(const char* name, unsigned long long number,
+                                                            std::vector<Ahead>& ahead)
 {
     struct sockaddr_un address;
     if (!fill_address(address, PathOf(name)))
@@ -188,7 +166,7 @@ PasswordCheckTurn::State PasswordCheckTurn::ConnectToTicket(const char* name, st
     if (fd < 0)
         return State::Failed;
     if (::connect(fd, reinterpret_cast<const struct sockaddr*>(&address), sizeof address) == 0) {
-        ahead.push_back(fd);
+        ahead.push_back({fd, name, number});
         return State::Held;
     }
     const int error = errno;
@@ -224,26 +202,53 @@ PasswordCheckTurn::State PasswordCheckTurn::MakeTicket(unsigned long long number
     if (!bound)
         return State::Failed;
     m_ticketName = name;
+    // Waiting: the epoch stands for "not served yet". Arrivals see the ticket only with its mark,
+    // since it is made under the queue's lock.
+    const struct timespec waiting[2] = {{0, 0}, {0, 0}};
+    struct stat status {};
+    if (::utimensat(m_folder, name.c_str(), waiting, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(m_folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(status.st_mode))
+        return State::Failed;
+    m_ticketInode = status.st_ino;
     return ::listen(m_ticket, SOMAXCONN) == 0 ? State::Held : State::Failed;
 }
 
-// Waits until the socket of every ticket ahead has closed.
-PasswordCheckTurn::State PasswordCheckTurn::WaitFor(std::vector<int>& ahead, int waitMs)
+// Waits until the socket of every ticket ahead has closed, or its check has held the turn beyond
+// the limit.
+PasswordCheckTurn::State PasswordCheckTurn::WaitFor(std::vector<Ahead>& ahead, int waitMs)
 {
-    std::vector<struct pollfd> waiting;
-    for (const int fd : ahead)
-        waiting.push_back({fd, POLLIN | POLLRDHUP, 0});
-    ahead.clear();
     const auto limit = std::chrono::milliseconds(std::max(waitMs, 0));
     auto deadline = Clock::now() + limit;
+    // When this check last saw the turn move on: a head that has not marked its service yet was
+    // served no earlier.
+    auto turnCame = Clock::now();
+    // The tickets ahead, in the order they came: the first is the one that holds the turn.
+    std::sort(ahead.begin(), ahead.end(), [](const Ahead& a, const Ahead& b) { return a.number < b.number; });
     State state = State::Held;
-    while (!waiting.empty()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
+    while (!ahead.empty()) {
+        const auto now = Clock::now();
+        const std::optional<Clock::time_point> served = ServedAt(ahead.front(), turnCame);
+        if (!served || now - *served >= m_holdLimit) {
+            // Its ticket is gone (handed on, or taken over by another waiting check), or it has
+            // held the turn too long: whatever keeps it, the next check is served.
+            if (served)
+                TakeOver(ahead.front());
+            ::close(ahead.front().fd);
+            ahead.erase(ahead.begin());
+            deadline = Clock::now() + limit;
+            turnCame = Clock::now();
+            continue;
+        }
+        if (now >= deadline) {
             state = State::Busy;
             break;
         }
-        const int ready = ::poll(waiting.data(), waiting.size(), static_cast<int>(std::min<long long>(left, 60000)));
+        const auto until = std::min(deadline, *served + m_holdLimit);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+        std::vector<struct pollfd> waiting;
+        for (const Ahead& ticket : ahead)
+            waiting.push_back({ticket.fd, POLLIN | POLLRDHUP, 0});
+        const int ready = ::poll(waiting.data(), waiting.size(), static_cast<int>(std::clamp<long long>(left, 1, 60000)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0) {
@@ -253,15 +258,59 @@ PasswordCheckTurn::State PasswordCheckTurn::WaitFor(std::vector<int>& ahead, int
         if (ready == 0)
             continue;
         // A ticket's socket only ever closes: its helper has ended, and the next has its own time.
-        const auto ended =
-            std::partition(waiting.begin(), waiting.end(), [](const pollfd& entry) { return entry.revents == 0; });
-        std::for_each(ended, waiting.end(), [](const pollfd& entry) { ::close(entry.fd); });
-        waiting.erase(ended, waiting.end());
+        for (std::size_t i = waiting.size(); i-- > 0;) {
+            if (waiting[i].revents == 0)
+                continue;
+            ::close(ahead[i].fd);
+            ahead.erase(ahead.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         deadline = Clock::now() + limit;
+        turnCame = Clock::now();
     }
-    for (const struct pollfd& entry : waiting)
-        ::close(entry.fd);
+    for (const Ahead& ticket : ahead)
+        ::close(ticket.fd);
+    ahead.clear();
     return state;
+}
+
+std::optional<Clock::time_point> PasswordCheckTurn::ServedAt(const Ahead& head, Clock::time_point sawTurnCome) const
+{
+    struct stat status {};
+    if (::fstatat(m_folder, head.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    if (status.st_mtim.tv_sec == 0 && status.st_mtim.tv_nsec == 0)
+        return sawTurnCome;
+    // The mark is on the system's clock; its age puts it on the steady one. A mark in the future
+    // (the clock was set back) counts from now.
+    struct timespec realNow {};
+    ::clock_gettime(CLOCK_REALTIME, &realNow);
+    const auto age = std::chrono::seconds(realNow.tv_sec - status.st_mtim.tv_sec) +
+                     std::chrono::nanoseconds(realNow.tv_nsec - status.st_mtim.tv_nsec);
+    return Clock::now() - std::max<Clock::duration>(std::chrono::duration_cast<Clock::duration>(age), Clock::duration::zero());
+}
+
+// The ticket goes under the queue's lock. Its number cannot be taken again meanwhile: this
+// check's own ticket, numbered above it, stays in the folder.
+void PasswordCheckTurn::TakeOver(const Ahead& head)
+{
+    if (!lock(m_queueLock, LOCK_EX))
+        return;
+    ::unlinkat(m_folder, head.name.c_str(), 0);
+    ::flock(m_queueLock, LOCK_UN);
+}
+
+void PasswordCheckTurn::MarkServed()
+{
+    m_servedAt = Clock::now();
+    const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    ::utimensat(m_folder, m_ticketName.c_str(), now, AT_SYMLINK_NOFOLLOW);
+}
+
+bool PasswordCheckTurn::TicketStillOurs() const
+{
+    struct stat status {};
+    return m_ticket >= 0 && ::fstatat(m_folder, m_ticketName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           status.st_ino == m_ticketInode && S_ISSOCK(status.st_mode);
 }
 
 std::string PasswordCheckTurn::PathOf(const std::string& name) const
@@ -270,13 +319,14 @@ std::string PasswordCheckTurn::PathOf(const std::string& name) const
 }
 
 // The ticket goes under the queue's lock, so that an arrival never takes the name of a ticket
-// that is still to be removed.
+// that is still to be removed. A ticket that a waiting check took over is gone already, and its
+// name may be another check's by now.
 void PasswordCheckTurn::GiveBackTicket()
 {
     if (m_ticket < 0)
         return;
     const bool locked = m_queueLock >= 0 && lock(m_queueLock, LOCK_EX);
-    if (locked && !m_ticketName.empty())
+    if (locked && !m_ticketName.empty() && TicketStillOurs())
         ::unlinkat(m_folder, m_ticketName.c_str(), 0);
     ::close(m_ticket);
     m_ticket = -1;
@@ -286,13 +336,6 @@ void PasswordCheckTurn::GiveBackTicket()
 
 void PasswordCheckTurn::Leave()
 {
-    {
-        const std::lock_guard lock(m_ticketLock);
-        m_ending = true;
-    }
-    m_checkEnded.notify_all();
-    if (m_watch.joinable())
-        m_watch.join();
     GiveBackTicket();
     for (const int fd : {m_queueLock, m_callerLock, m_folder}) {
         if (fd >= 0)

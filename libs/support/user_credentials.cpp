@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -172,11 +173,11 @@ bool IsUserAdministrator()
 
 Authenticator& default_authenticator()
 {
-    static PamAuthenticator pam;
-    static HelperAuthenticator helper;
+    static auto* pam = new PamAuthenticator;
+    static auto* helper = new HelperAuthenticator;
     if (::geteuid() == 0)
-        return pam;
-    return helper;
+        return *pam;
+    return *helper;
 }
 
 PasswordCheck logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& /*domain*/,
@@ -197,4 +198,30 @@ PasswordCheck logon_and_impersonate(const CredentialBuffer& user, const Credenti
     if (answer != PasswordCheck::Accepted)
         return answer;
     return is_group_member(group_name, user.data) ? PasswordCheck::Accepted : PasswordCheck::Refused;
+}
+
+std::function<PasswordCheck()> password_check_job(
+    const CredentialBuffer& user, CredentialBuffer& password,
+    std::function<PasswordCheck(const CredentialBuffer& user, CredentialBuffer& password)> check)
+{
+    struct Typed {
+        CredentialBuffer user;
+        CredentialBuffer password;
+    };
+    auto typed = std::make_shared<Typed>();
+    std::memcpy(typed->user.data, user.data, sizeof user.data);
+    std::memcpy(typed->password.data, password.data, sizeof password.data);
+    clear_credential_buffer(password);
+    return [typed, check = std::move(check)] { return check(typed->user, typed->password); };
+}
+
+std::function<PasswordCheck()> logon_check(const CredentialBuffer& user, CredentialBuffer& password,
+                                           std::string group_name, Authenticator& authenticator)
+{
+    return password_check_job(user, password,
+                              [group = std::move(group_name), &authenticator](const CredentialBuffer& name,
+                                                                             CredentialBuffer& typed) {
+                                  const CredentialBuffer domain;
+                                  return logon_and_impersonate(name, domain, typed, group, authenticator);
+                              });
 }

@@ -8,6 +8,7 @@
 #include "support/password_check.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -99,7 +100,8 @@ private:
     std::string m_helper;
 };
 
-// The process-wide authenticator: PAM itself for a program run as root, else the helper.
+// The process-wide authenticator: PAM itself for a program run as root, else the helper. It lives
+// as long as the process, so that a check left running on its own thread may use it to its end.
 Authenticator& default_authenticator();
 
 // Accepted when the password is the user's and the user belongs to `group_name`; Busy when the
@@ -109,3 +111,14 @@ Authenticator& default_authenticator();
 PasswordCheck logon_and_impersonate(const CredentialBuffer& user, const CredentialBuffer& domain,
                            CredentialBuffer& password, const std::string& group_name,
                            Authenticator& authenticator = default_authenticator());
+
+// A password check as a job for another thread, which may outlive the caller's buffers: `check`
+// is given copies of the user name and password, wiped when the job goes, and the caller's password
+// buffer is wiped at once.
+std::function<PasswordCheck()> password_check_job(
+    const CredentialBuffer& user, CredentialBuffer& password,
+    std::function<PasswordCheck(const CredentialBuffer& user, CredentialBuffer& password)> check);
+
+// logon_and_impersonate as such a job. `authenticator` must outlive the job.
+std::function<PasswordCheck()> logon_check(const CredentialBuffer& user, CredentialBuffer& password,
+                                           std::string group_name, Authenticator& authenticator);

@@ -1,6 +1,9 @@
 #include "zorm/shell/login.h"
 
 #include "support/widgets/askusercredential.h"
+#include "support/widgets/password_check_wait.h"
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,11 @@ PasswordCheck LoginServices::Authenticate(const char* user, const char* password
     return default_authenticator().Check(user, password);
 }
 
+std::optional<PasswordCheck> LoginServices::WaitForPasswordCheck(std::function<PasswordCheck()> check, QWidget* parent)
+{
+    return wait_for_password_check(std::move(check), parent);
+}
+
 bool LoginServices::IsGroupMember(const std::string& group, const std::string& user)
 {
     return is_group_member(group, user);
@@ -30,8 +38,9 @@ bool LoginServices::IsGroupMember(const std::string& group, const std::string& u
 
 LoginServices& GetLoginServices()
 {
-    static LoginServices system;
-    return Installed() ? *Installed() : system;
+    // Never destroyed: a check left running on its own thread may use it to its end.
+    static auto* system = new LoginServices;
+    return Installed() ? *Installed() : *system;
 }
 
 void SetLoginServices(LoginServices* services)

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include <optional>
+
 namespace {
 
 constexpr const char* kLoginPrompt = "Enter the user name and password of a ZORM supervisor or administrator.";
@@ -78,9 +80,23 @@ bool CMainFrame::Login()
         PasswordCheck check = PasswordCheck::Refused;
         int level = kLoggedOut;
         {
+            // The check runs on a thread of its own with copies of what was typed, which it may
+            // outlive: the wait may be ended (cancelled, the program asked to end) before it answers.
+            const std::optional<PasswordCheck> answer = services.WaitForPasswordCheck(
+                password_check_job(credentials.user, credentials.password,
+                                   [&services](const CredentialBuffer& name, CredentialBuffer& typed) {
+                                       const PasswordCheck checked = services.Authenticate(name.data, typed.data);
+                                       clear_credential_buffer(typed);
+                                       return checked;
+                                   }),
+                this);
+            if (!answer) {
+                // As the prompt's Cancel.
+                credentials.Clear();
+                return false;
+            }
+            check = *answer;
             const WaitCursor wait;
-            check = services.Authenticate(credentials.user.data, credentials.password.data);
-            clear_credential_buffer(credentials.password);
             const bool known = check == PasswordCheck::Accepted;
             if (known && services.IsGroupMember(kAdministratorsGroup, user))
                 level = kAdministrator;

@@ -38,6 +38,20 @@
 #include "console/testing/recording_services.h"
 #include "support/message_box_codes.h"
 #include "support/user_credentials.h"
+#include "support/widgets/askusercredential.h"
+#include "support/widgets/controlid.h"
+#include "support/widgets/password_check_wait.h"
+#include "testing/scratch_folder.h"
+#include <QLineEdit>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <QApplication>
 #include <QScreen>
@@ -945,6 +959,126 @@ TEST_F(MainFrameTest, ScreenshotOfThePanes)
     frame.PaneManager().SetIcons({{59467, TabAlertIcon(kTabIconIds[0][1])}});
     Pump();
     EXPECT_FALSE(SaveScreenshot(frame, "frame_panes").empty());
+}
+
+namespace {
+
+// A stand-in password helper that answers yes once the test opens its gate: it waits for a shared
+// lock of a file the test holds locked. A watch opens the gate after a long while, so that a
+// console frozen in the check fails the test instead of hanging it.
+class HeldHelper {
+public:
+    HeldHelper()
+    {
+        test_util::write_file(helper, "#!/bin/sh\ncat > /dev/null\nexec flock -s '" + gate + "' true\n");
+        ::chmod(helper.c_str(), 0700);
+        m_fd = ::open(gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ::flock(m_fd, LOCK_EX);
+        m_watch = std::thread([this] {
+            std::unique_lock lock(m_lock);
+            if (!m_ended.wait_for(lock, std::chrono::seconds(60), [this] { return m_fd < 0; }))
+                OpenLocked();
+        });
+    }
+    ~HeldHelper()
+    {
+        Open();
+        m_watch.join();
+    }
+    HeldHelper(const HeldHelper&) = delete;
+    HeldHelper& operator=(const HeldHelper&) = delete;
+
+    void Open()
+    {
+        const std::lock_guard lock(m_lock);
+        OpenLocked();
+        m_ended.notify_all();
+    }
+    bool IsOpen()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_fd < 0;
+    }
+
+    test_util::ScratchFolder folder{"held-helper"};
+    const std::string helper = folder / "helper";
+    const std::string gate = folder / "gate";
+
+private:
+    void OpenLocked()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    int m_fd = -1;
+    std::thread m_watch;
+};
+
+std::string OwnUserName()
+{
+    const struct passwd* entry = ::getpwuid(::getuid());
+    return entry ? entry->pw_name : std::string();
+}
+
+}  // namespace
+
+// An operator's console asks a supervisor's password to unlock the layout, and the helper takes
+// its time: the console goes on meanwhile. A window says that the password is being checked, the
+// timers keep firing, and the link's level data posted from another thread is shown; the answer
+// comes afterwards and unlocks the layout.
+TEST_F(MainFrameTest, TheConsoleGoesOnWhileASupervisorsPasswordIsChecked)
+{
+    HeldHelper held;
+    HelperAuthenticator standIn(held.helper);
+    frame.SetAuthenticator(&standIn);
+    set_supervisor_group_name(OwnGroup());
+    CMiscVariables::m_bSupervisor = false;
+    BoxAnswerer boxes([](MessageBoxDlg&) { return IDOK; });
+    frame.show();
+    Pump();
+    const int segmentsBefore = frame.LevelSegments();
+    ASSERT_NE(segmentsBefore, 10);
+
+    int ticksWhileChecking = 0;
+    bool levelShownWhileChecking = false;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || held.IsOpen())
+            return;
+        if (auto* name = FindControl<QLineEdit>(*dialog, IDC_CREDENTIAL_USER)) {
+            name->setText(QString::fromStdString(OwnUserName()));
+            FindControl<QLineEdit>(*dialog, IDC_CREDENTIAL_PASSWORD)->setText(QStringLiteral("any"));
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        if (!FindControl<QLabel>(*dialog, IDC_PASSWORD_CHECK_TEXT))
+            return;
+        if (++ticksWhileChecking == 20) {
+            // As the link's thread posts what comes in.
+            std::thread([this] {
+                frame.Target().Post(WM_EXPRESS_DATA, reinterpret_cast<platform::WPARAM>(new std::uint8_t[3]{0x85, 0x00, 0}), 0);
+            }).join();
+        }
+        // A second Return changes nothing while the check runs.
+        QTest::keyClick(dialog, Qt::Key_Return);
+        if (ticksWhileChecking >= 20 && frame.LevelSegments() == 10) {
+            levelShownWhileChecking = true;
+            held.Open();
+        }
+    });
+    user.start();
+    EXPECT_TRUE(frame.OnAllowLayoutReconfiguration());
+    user.stop();
+    EXPECT_GE(ticksWhileChecking, 20) << "the timers stopped while the password was checked";
+    EXPECT_TRUE(levelShownWhileChecking) << "the link's data waited for the check";
+    EXPECT_TRUE(LayoutReconfigMode_G);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    wait_until_password_checks_ended();
 }
 
 }  // namespace main_frame_test

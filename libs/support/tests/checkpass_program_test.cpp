@@ -405,7 +405,7 @@ TEST_F(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAn
 // test's gate) as if it ran that slowly. The helper runs at the machine's normal scheduling, not
 // his, and once the check has held the turn for its limit (short in this test) it loses it: the
 // supervisor's right password, queued behind it, is served and accepted while the guess is still
-// held, and the guess is refused.
+// held, and the guess, whose turn was lost, is answered "busy".
 TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesTheTurnAtItsLimit)
 {
     if (!Ready())
@@ -469,7 +469,7 @@ TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesT
         children.End(loop);
     gate.Close();
     ASSERT_TRUE(test_util::Eventually(guessEndedNow, kLimit));
-    EXPECT_EQ(guessStatus, static_cast<int>(PasswordCheck::Refused));
+    EXPECT_EQ(guessStatus, static_cast<int>(PasswordCheck::Busy)) << "a lost check is answered busy, not refused";
 }
 
 }  // namespace checkpass_program_test

@@ -452,6 +452,37 @@ TEST_F(CheckTurnTest, ACheckAheadThatKeepsTheTurnMakesTheWaitingCheckBusy)
     EXPECT_EQ(Tickets(), 0u);
 }
 
+// A holder that is stopped (SIGSTOP, which it cannot ignore) keeps nothing: once its ticket says
+// it has held the turn beyond the limit, another user's check takes the turn over and is served at
+// once, without waiting for anything of the holder's. The holder, let go on, finds its turn lost
+// and answers "busy", whatever PAM said.
+TEST_F(CheckTurnTest, AStoppedHolderLosesTheTurnToTheNextCheckAndAnswersBusy)
+{
+    const std::vector<Caller> callers = Callers(2);
+    ASSERT_EQ(callers.size(), 2u) << "too few accounts on this machine";
+    CloseGate();
+    const pid_t holder = StartCheck(callers[0], "right");
+    ASSERT_TRUE(test_util::Eventually([&] { return Checked(holder); }));
+    ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+    OpenGate();
+    // Served long ago, as its ticket tells: the age, not a wait of the test's, passes the limit.
+    const std::vector<std::string> names = test_util::folder_entries(settings.turnFolder);
+    const auto ticket = std::find_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("turn-", 0) == 0; });
+    ASSERT_NE(ticket, names.end());
+    struct timespec servedLongAgo[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &servedLongAgo[0]);
+    servedLongAgo[0].tv_sec -= settings.turnHoldLimitMs / 1000 + 1;
+    servedLongAgo[1] = servedLongAgo[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, (turnFolder / *ticket).c_str(), servedLongAgo, AT_SYMLINK_NOFOLLOW), 0);
+
+    settings.caller = callers[1].uid;
+    EXPECT_EQ(Check(me + "\0right\0"s), PasswordCheck::Accepted);
+    EXPECT_EQ(Tickets(), 0u) << "the stopped holder's ticket was taken over";
+
+    ASSERT_EQ(::kill(holder, SIGCONT), 0);
+    EXPECT_EQ(Answer(holder), PasswordCheck::Busy);
+}
+
 // The turn is taken only in a folder that no one but its owner (root, for the installed helper)
 // may change, with lock files of that owner: anyone else could hold them, or take them away.
 TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
@@ -503,7 +534,8 @@ TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 // The installed helper, once started, is out of its caller's reach: a caller who could end it
 // after seeing that the answer is late (a refusal) would give the turn to the next guess at once.
 // The helper built from the tree, made setuid root in a scratch folder, is started as "nobody",
-// who then cannot signal it; its refusal comes after its full wait.
+// who then cannot signal it, and it ignores the stop signals a terminal sends; its refusal comes
+// after its full wait.
 TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
 {
     if (!::getpwnam("nobody"))
@@ -536,6 +568,15 @@ TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
                     return line == "Uid:\t0\t0\t0\t0";
             return false;
         });
+        // Nor does the terminal's stop key (SIGTSTP, sent whatever the user) stop it.
+        unsigned long long ignored = 0;
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("SigIgn:", 0) == 0)
+                ignored = std::stoull(line.substr(7), nullptr, 16);
+        const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+        const bool stopsIgnored = (ignored & (bit(SIGTSTP) | bit(SIGTTIN) | bit(SIGTTOU))) ==
+                                  (bit(SIGTSTP) | bit(SIGTTIN) | bit(SIGTTOU));
         const bool killed = ::kill(pid, SIGKILL) == 0;
         int ended = 0;
         ::waitpid(pid, &ended, 0);
@@ -543,9 +584,12 @@ TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
             return 3;
         if (killed)
             return 4;
+        if (!stopsIgnored)
+            return 6;
         return WIFEXITED(ended) && WEXITSTATUS(ended) == 1 ? 0 : 5;
     });
-    EXPECT_EQ(outcome, 0) << "3: the helper kept its caller's user; 4: the caller ended it; 5: it did not refuse";
+    EXPECT_EQ(outcome, 0) << "3: the helper kept its caller's user; 4: the caller ended it; 5: it did not refuse; "
+                             "6: the terminal's stop signals are not ignored";
 }
 
 // The program's side: the request goes to the helper on its standard input, the helper's exit

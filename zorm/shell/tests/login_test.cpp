@@ -3,6 +3,7 @@
 // refusal, and the attempt to enter live update mode after a login.
 #include "modal_fixture.h"
 #include "support/widgets/controlid.h"
+#include "support/widgets/password_check_wait.h"
 #include "testing/eventually.h"
 #include "testing/log_capture.h"
 #include "testing/manual_clock.h"
@@ -29,11 +30,16 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QTimer>
+#include <QDialog>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -67,6 +73,12 @@ public:
     }
     PasswordCheck Authenticate(const char* user, const char* password) override
     {
+        {
+            // A held check waits here, as behind a slow helper, until the test lets it go.
+            std::unique_lock lock(holdLock);
+            checkThread = std::this_thread::get_id();
+            released.wait(lock, [this] { return !held; });
+        }
         checked.push_back(user);
         if (busy > 0) {
             --busy;
@@ -87,6 +99,16 @@ public:
     std::vector<std::string> prompts;
     std::vector<std::string> checked;
     int busy = 0;  // the checks still to be answered "busy"
+    std::thread::id checkThread;
+    bool held = false;
+    std::mutex holdLock;
+    std::condition_variable released;
+    void Release()
+    {
+        const std::lock_guard lock(holdLock);
+        held = false;
+        released.notify_all();
+    }
 };
 
 class LoginTest : public ::testing::Test {
@@ -213,6 +235,36 @@ TEST_F(LoginTest, AnEndRequestedAtTheRefusalsBoxStopsTheLogin)
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(frame.IsClosed());
+}
+
+// The password is checked off the user-interface thread, with a window that says so. Asked to end
+// while the check runs, the login stops at once: nobody is logged in, no box is shown, and the
+// check's late answer goes nowhere.
+TEST_F(LoginTest, AnEndRequestedWhileThePasswordIsCheckedStopsTheLogin)
+{
+    login.typed = {{"chief", "boss"}};
+    login.held = true;
+    frame.show();
+    bool waitSeen = false;
+    QTimer ender;
+    QObject::connect(&ender, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!waitSeen && dialog && FindControl<QLabel>(*dialog, IDC_PASSWORD_CHECK_TEXT)) {
+            waitSeen = true;
+            frame.EndWithoutQuestions();
+        }
+    });
+    ender.start(1);
+    ModalScript script;
+    frame.RunCommand(kCmdLogin);
+    EXPECT_TRUE(waitSeen) << "no window said that the password was being checked";
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
+    EXPECT_TRUE(frame.IsClosed());
+    login.Release();
+    wait_until_password_checks_ended();
+    EXPECT_NE(login.checkThread, std::this_thread::get_id());
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kLoggedOut);
 }
 
 TEST_F(LoginTest, ANameWithItsDomainReachesTheSameAccount)
