@@ -26,7 +26,8 @@ namespace {
 // How far below the highest operation read a cycle reads the change log again: a change whose
 // transaction was committed after later ones has an operation id below theirs.
 constexpr std::int64_t kRereadWindow = 100;
-// Cycles after one that applied changes in which the log is read again.
+// Cycles after one in which the counter moved or changes were applied in which the log is read
+// again.
 constexpr int kRereadCycles = 2;
 // The third failed update in a row loses the connection.
 constexpr int kFailuresBeforeLost = 2;
@@ -218,13 +219,17 @@ int CallerIDDB::ApplyServerChanges()
         SYSERR_PRINT(4, "Assertion failure: %s", "latestOpIdProcessedByClient <= operationId");
         return 1;
     }
-    // The log is read when the counter moved, and again in the cycles after one that applied
-    // changes: a transaction committed late carries an operation id below those already read.
+    // The log is read when the counter moved, and again in the cycles after one in which it moved
+    // or that applied changes: a change takes its operation id inside its transaction, so the
+    // counter moves before the change is committed and a cycle between the two finds nothing of
+    // it; and a transaction committed late carries an operation id below those already read.
     const bool moved = operationId != m_previousOperationId;
     m_previousOperationId = operationId;
     if (!moved && m_rereadCycles == 0)
         return 1;
-    if (!moved)
+    if (moved)
+        m_rereadCycles = kRereadCycles;
+    else
         --m_rereadCycles;
     std::vector<CallerIDChange> changes;
     if (!m_client->ReadChanges(std::max<std::int64_t>(0, latest - kRereadWindow), false, changes)) {

@@ -287,6 +287,11 @@ void SWUpgradeDlg::OnMasterConsole(int master)
 {
     m_nMasterConsole = master;
     const ConsoleListPlan plan = PlanConsoleList(*m_consoles, master);
+    // The frame asks at every link connect and the dialog asks as it opens, so a second answer
+    // may come after the supervisor chose a console: a list that stays as it is keeps that
+    // choice and the boards shown for it.
+    if (!plan.tableReplaced && ConsoleListShows(plan))
+        return;
     {
         const QSignalBlocker quiet(m_consoleList);
         m_consoleList->DeleteAllItems();
@@ -301,6 +306,19 @@ void SWUpgradeDlg::OnMasterConsole(int master)
     if (plan.tableReplaced)
         FillBoardList();
     SelectRow(*m_consoleList, 0);
+}
+
+bool SWUpgradeDlg::ConsoleListShows(const ConsoleListPlan& plan) const
+{
+    if (m_consoleList->GetItemCount() != static_cast<int>(plan.rows.size()))
+        return false;
+    for (int row = 0; row < m_consoleList->GetItemCount(); ++row) {
+        const auto& [index, name] = plan.rows[static_cast<std::size_t>(row)];
+        if (m_consoleList->GetItemData(row) != static_cast<std::uintptr_t>(index) ||
+            m_consoleList->GetItemText(row, 0) != QString::fromStdString(name))
+            return false;
+    }
+    return true;
 }
 
 void SWUpgradeDlg::OnConsoleSelectionChanged()

@@ -115,6 +115,8 @@ private:
     // The central processor's answers and the frame's messages.
     void OnMessage(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
     void OnMasterConsole(int master);
+    // Whether the console list already shows the plan's rows.
+    bool ConsoleListShows(const ConsoleListPlan& plan) const;
     void OnBoardPresence(int console, std::intptr_t boards);
     void OnTargetPresence(std::uintptr_t wparam, std::intptr_t lparam);
     void OnTargetDone();

@@ -258,14 +258,15 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
     // Another console's update and delete each reach the lookups within two periods.
     const auto reachesWithinTwoCycles = [&](const std::function<void()>& change, const std::string& alias) {
         const int before = watch.Cycles();
-        change();
+        ASSERT_NO_FATAL_FAILURE(change());
         ASSERT_TRUE(watch.WaitUntil([&] { return Alias(*directory, "0001") == alias; })) << alias;
         EXPECT_LE(watch.Cycles(), before + 2) << alias;
     };
     const CallerIDRecord renamed = Record("Gate 2", "Mobile", "0001", 3);
-    reachesWithinTwoCycles([&] { ASSERT_TRUE(other->UpdateCallerID(gate, renamed)); }, "Gate 2");
+    ASSERT_NO_FATAL_FAILURE(
+        reachesWithinTwoCycles([&] { ASSERT_TRUE(other->UpdateCallerID(gate, renamed)); }, "Gate 2"));
     gate.alias = renamed.alias;
-    reachesWithinTwoCycles([&] { ASSERT_TRUE(other->DeleteCallerID(gate)); }, "(none)");
+    ASSERT_NO_FATAL_FAILURE(reachesWithinTwoCycles([&] { ASSERT_TRUE(other->DeleteCallerID(gate)); }, "(none)"));
     EXPECT_EQ(Backup()->rows, Entries{});
 
     // This console's own entry goes to the server and comes back with the next cycles.
@@ -300,6 +301,38 @@ TEST_F(CallerIdServerDirectoryTest, TheCopyFollowsOtherConsolesChangesAndIsMirro
     EXPECT_TRUE(log.contains("Assertion failure: latestOpIdProcessedByClient <= operationId"));
     EXPECT_EQ(Alias(*directory, "0005"), "(none)");
     EXPECT_EQ(directory->IsAvailable(), 1);
+}
+
+// A change takes its operation id inside its transaction: a cycle may see the counter move while
+// the change is not committed yet, and find nothing of it in the log.
+TEST_F(CallerIdServerDirectoryTest, AChangeCommittedAfterACycleSawTheCounterMoveStillArrives)
+{
+    // What the poll thread's hook uses outlives the directory, which stops the thread.
+    PollWatch watch;
+    OtherConsole slow(Settings());
+    std::atomic<bool> inserted{false};
+    std::atomic<bool> sawCounter{false};
+    std::atomic<int> committedAt{-1};
+    auto directory = Opened(watch);
+    ASSERT_TRUE(watch.WaitForStatuses(1));
+    ASSERT_EQ(directory->IsAvailable(), 1);
+
+    // The insert is committed as the first cycle that began after it ends: that cycle, or one
+    // before it, saw the counter the insert moved.
+    watch.OnCycle([&](bool ended) {
+        if (!ended) {
+            sawCounter = sawCounter || inserted;
+        } else if (sawCounter && committedAt < 0) {
+            slow.transaction->Commit();
+            committedAt = watch.Cycles() + 1;  // this cycle, which is counted as the hook returns
+        }
+    });
+    InsertUncommitted(slow, Record("Late", "Mobile", "0003", 3));
+    inserted = true;
+    ASSERT_TRUE(watch.WaitUntil([&] { return committedAt >= 0; }));
+    watch.OnCycle({});
+    ASSERT_TRUE(watch.WaitForCycles(committedAt + 2));
+    EXPECT_EQ(Alias(*directory, "0003"), "Late");
 }
 
 TEST_F(CallerIdServerDirectoryTest, AServerThatGoesAwayIsLostOnTheThirdFailureAndReloadedWhenBack)

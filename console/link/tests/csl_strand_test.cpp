@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace csl_strand_test {
 
@@ -36,8 +37,10 @@ protected:
         services.shell.isSimulatorAnswer = true;
         link.SetMainWindow(&window);
     }
-    // The next message posted to the main window with that id; the pauses of the link's
-    // alignment are passed by moving the clock on while nothing comes.
+    // A test that stopped at a failed step leaves no link behind for the next.
+    void TearDown() override { SetMsgLink(nullptr); }
+    // The next message posted to the main window with that id; those before it are dropped, with
+    // the buffers they carry.
     std::optional<platform::PostedMessage> Posted(std::uint32_t id)
     {
         std::optional<platform::PostedMessage> found;
@@ -50,11 +53,14 @@ protected:
                 if (message->id == WM_USER_RECEIVE_DATA || message->id == WM_EXPRESS_DATA)
                     delete[] reinterpret_cast<std::uint8_t*>(message->id == WM_EXPRESS_DATA ? message->wparam : message->lparam);
             }
-            clock.Jump(500);
             return false;
         });
         return found;
     }
+    // Both ends up, and the link's report of it taken. The clock jumps over the link's alignment
+    // only while neither end is up, in steps well below the link's watchdog: once one end is up,
+    // a jump while its threads wait for a processor would have it miss the other end's signal
+    // units and drop the link again.
     void Connect()
     {
         peer.SetClock(clock);
@@ -62,9 +68,16 @@ protected:
         ASSERT_EQ(peer.Connect(CslStrand::kLinkProtocol, nullptr, CslStrand::kPipeMedium, "SERVER \\\\.\\pipe\\simulator.pip"),
                   STRAND_OK);
         link.AppConnect();
-        EXPECT_EQ(link.GetLayer1Type(), CslStrand::kPipeMedium);
+        ASSERT_EQ(link.GetLayer1Type(), CslStrand::kPipeMedium);
+        ASSERT_TRUE(test_util::Eventually([&] {
+            if (link.IsConnected() && peer.IsConnected())
+                return true;
+            if (!link.IsConnected() && !peer.IsConnected())
+                clock.Jump(500);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        }));
         ASSERT_TRUE(Posted(WM_USER_CONNECT)) << "connecting posts 0x8473";
-        ASSERT_TRUE(test_util::Eventually([&] { return peer.IsConnected(); }));
         SetMsgLink(&link);
     }
 
@@ -78,7 +91,7 @@ protected:
 
 TEST_F(CslStrandTest, SendsWithinTheNegotiatedSizesAndStopsWhenThePeerLeaves)
 {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Msg(42, Counting(100)).Send(), 0);
     Bytes expected{0x2A, 0x2E};
     const Bytes hundred = Counting(100);
@@ -107,7 +120,7 @@ TEST_F(CslStrandTest, SendsWithinTheNegotiatedSizesAndStopsWhenThePeerLeaves)
 // electronics and its answer: the simulator's end takes it and waits on for the answer.
 TEST_F(CslStrandTest, TheSimulatorsEndTakesTheKeepAliveWithoutAnswerAndWaitsOnForTheAnswer)
 {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Msg(29, Bytes{}).Send(), 0);
     EXPECT_EQ(Msg(74, Bytes{0x01, 0xBF}).Send(), 0);
     EXPECT_EQ(peer.Next(), (Bytes{0x4A, 0x02, 0x01, 0xBF}));
@@ -116,7 +129,7 @@ TEST_F(CslStrandTest, TheSimulatorsEndTakesTheKeepAliveWithoutAnswerAndWaitsOnFo
 
 TEST_F(CslStrandTest, ReceivedFramesGoThroughTheMainWindowToTheDispatcher)
 {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Bytes full{9, 0xFF};
     const Bytes payload = Counting(189);
     full.insert(full.end(), payload.begin(), payload.end());

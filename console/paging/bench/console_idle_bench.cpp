@@ -211,8 +211,11 @@ bool Download(PeerEndpoint& peer, const Setup& setup)
         ok = ok && peer.Send(41, {position, 0x00, 'P', 'o', 's', 'i', 't', 'i', 'o', 'n'});
     ok = ok && peer.Send(42, {4, 'L', 'i', 'n', 'e', ' ', 'F', 'o', 'u', 0x01, 0x00, 0x00});
     for (const std::uint8_t channel : kPageChannels) {
-        Bytes configuration{0, channel};
-        configuration.insert(configuration.end(), setup.channel.begin(), setup.channel.end());
+        // Sized once and filled in place: the site configuration follows the two bytes that name
+        // the channel.
+        Bytes configuration(2 + setup.channel.size());
+        configuration[1] = channel;
+        std::copy(setup.channel.begin(), setup.channel.end(), configuration.begin() + 2);
         ok = ok && peer.Send(25, configuration);
     }
     if (setup.enableChannels) {

@@ -175,6 +175,26 @@ TEST_F(SWUpgradeDlgTest, ACurrentZurNamesTheMasterConsoleAndTheFirstConsolesBoar
     EXPECT_EQ(Text(SWUpgradeDlg::IDC_TIME), QStringLiteral("10:00"));
 }
 
+// The frame asks for the master console at every link connect, the dialog as it opens: the other
+// answer may come after the supervisor chose a console.
+TEST_F(SWUpgradeDlgTest, ALateMasterConsoleReportKeepsTheChosenConsoleAndItsBoards)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenOnOps());
+    const Rows consoles = RowTexts(List(SWUpgradeDlg::IDC_CONSOLE_LIST));
+    const Rows boards = RowTexts(List(SWUpgradeDlg::IDC_BOARD_LIST));
+    const std::size_t asked = Payloads(peer, 112).size();
+
+    // Console 0 is in the list already, so the list stays as it is.
+    peer.Send(113, {2, 0});
+    ASSERT_TRUE(PumpUntil([&] { return dialog->MasterConsole() == 0; }));
+    ASSERT_TRUE(Flushed());
+    EXPECT_EQ(RowTexts(List(SWUpgradeDlg::IDC_CONSOLE_LIST)), consoles);
+    EXPECT_TRUE(List(SWUpgradeDlg::IDC_CONSOLE_LIST).Row(1)->isSelected());
+    EXPECT_EQ(dialog->CurrentConsole(), 2);
+    EXPECT_EQ(RowTexts(List(SWUpgradeDlg::IDC_BOARD_LIST)), boards);
+    EXPECT_EQ(Payloads(peer, 112).size(), asked) << "no board request for another console";
+}
+
 TEST_F(SWUpgradeDlgTest, ASchemaTwoDatabaseListsItsConsolesAtOnceAndAnEmptyOneOffersTheMaster)
 {
     doc.m_nSysSchema = 2;
