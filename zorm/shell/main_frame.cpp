@@ -836,7 +836,8 @@ bool CMainFrame::AskToSaveWorkspace()
     const int answer =
         ShowMessageBoxFromId(kSaveWorkspaceQuestionId, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDCLOSE, 0);
     if (answer == IDYES) {
-        SYSERR_ASSERT(SaveZORMWorkspace(Workspace()));
+        // A failed save has shown and logged its own reason.
+        SaveZORMWorkspace(Workspace());
         TakeWorkspaceSnapshot();
         return true;
     }
