@@ -855,8 +855,8 @@ void CMainFrame::OnSaveWorkspace()
 void CMainFrame::OnLoggedIn()
 {
     // Without a saved workspace the windows stay as they are: that is an administrator's first
-    // log-in, not a fault.
+    // log-in, not a fault. A workspace file that is refused has its box and record already.
     if (HasSavedZORMWorkspace())
-        SYSERR_ASSERT(OpenZORMWorkspace(Workspace()));
+        OpenZORMWorkspace(Workspace());
     TakeWorkspaceSnapshot();
 }

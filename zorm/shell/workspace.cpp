@@ -244,7 +244,7 @@ bool OpenZORMWorkspace(const WorkspaceWindows& windows)
     else if (read && file.has_section(kOlderRoot))
         root = kOlderRoot;
     if (root.empty()) {
-        SYSERR_PRINT(4, "The workspace file %s %s", path.c_str(),
+        SYSERR_PRINT(4, "The workspace file %s %s; the windows stay as they are", path.c_str(),
                      read ? "holds no workspace section" : "cannot be read");
         ZormFrame::Services().ShowMessageBoxFromId(kInvalidWorkspaceId, MB_OK, IDOK);
         windows.frame->show();

@@ -364,6 +364,22 @@ TEST_F(LoginTest, AChangedLayoutIsOfferedForSavingAtLogout)
     EXPECT_TRUE(frame.LogsPane()->isHidden());
 }
 
+// A workspace file that is no workspace is the user's file, not the program's fault: the log-in
+// goes on with the windows as they are, and the error log says so once, naming the file.
+TEST_F(LoginTest, AnInvalidWorkspaceAtLogInIsReportedOnceInWords)
+{
+    const std::string workspace = GetDataFolder(kConfigFolder) + "ZORMWinWorkspace.wsp";
+    test_util::write_file(workspace, "[Settings]\r\nDockState = AAAA\r\n");
+    login.typed = {{"chief", "boss"}};
+    ModalScript script;
+    const test_util::LogCapture log;
+    frame.RunCommand(kCmdLogin);
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{"Invalid workspace. Operation has been cancelled."});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"The workspace file " + workspace +
+                                                    " holds no workspace section; the windows stay as they are"});
+}
+
 }  // namespace
 
 }  // namespace login_test
