@@ -45,18 +45,11 @@ const Dbase& EmptyTables()
     return empty;
 }
 
-// What a refused database image failed, in words, for the error log.
-const char* DbaseExceptionText(std::int32_t type)
+// A database too large for the image of its schema, with the limit it passed, in the error log.
+void LogDoesNotFit(const std::string& what, int schema)
 {
-    switch (type) {
-    case DbaseException::DBASE_SIZE_MISMATCH: return "the image's size does not match its root";
-    case DbaseException::INVALID_DBASE_POINTER: return "a pointer leads outside the image";
-    case DbaseException::DBASE_TOO_LARGE: return "the data exceed the image";
-    case DbaseException::INVALID_DBASE_SIZE: return "no room left in the image";
-    case DbaseException::INCOMPATIBLE_INSTALLATION: return "made for another installation package";
-    case DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY: return "no conversion to the older schema";
-    default: return "the image is refused";
-    }
+    SYSERR_PRINT(4, "%s: it needs more than the %u bytes of a schema %d image", what.c_str(),
+                 Buffer::ImageSizeOf(static_cast<std::uint32_t>(schema)), schema);
 }
 
 // The part of a path after its last separator.
@@ -90,6 +83,19 @@ bool SetEntry(Dbase* dbase, Table Dbase::*member, int index, const typename Tabl
 }
 
 }  // namespace
+
+const char* DbaseExceptionText(std::int32_t type)
+{
+    switch (type) {
+    case DbaseException::DBASE_SIZE_MISMATCH: return "the image's size does not match its root";
+    case DbaseException::INVALID_DBASE_POINTER: return "a pointer leads outside the image";
+    case DbaseException::DBASE_TOO_LARGE: return "the data exceed the image";
+    case DbaseException::INVALID_DBASE_SIZE: return "no room left in the image";
+    case DbaseException::INCOMPATIBLE_INSTALLATION: return "made for another installation package";
+    case DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY: return "no conversion to the older schema";
+    default: return "the image is refused";
+    }
+}
 
 void RecentFileList::Load()
 {
@@ -300,8 +306,10 @@ bool CZORMWinDoc::OnSaveDocument(const std::string& path)
     try {
         buffer.StoreDbase(copy);
     } catch (const DbaseException& e) {
-        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
+        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY) {
+            LogDoesNotFit("The database is not saved to [" + path + "]", m_nAppSchema);
             Box(kDatabaseTooLargeText);
+        }
         return false;
     }
 
@@ -697,8 +705,10 @@ bool SerialiseInSchema(const Dbase& dbase, int schema, Buffer& buffer, const cha
     try {
         buffer.StoreDbase(copy);
     } catch (const DbaseException& e) {
-        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
+        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY) {
+            LogDoesNotFit("The database cannot be laid out for the central processor", schema);
             doc.ShowMessage(tooLargeText, MB_OK | MB_ICONEXCLAMATION, IDOK, 0);
+        }
         return false;
     }
     return true;

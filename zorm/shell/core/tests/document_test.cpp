@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace document_test {
@@ -239,6 +240,36 @@ TEST_F(DocumentTest, EveryRefusedOpenHasItsCauseInTheErrorLog)
         EXPECT_NE(records[0].find(c.logged), std::string::npos) << records[0];
         EXPECT_EQ(ConsoleName(doc), "Csl1") << "the open database stays";
     }
+}
+
+// A database larger than its schema's image is refused wherever it is laid out, and the error log
+// names the limit it passed beside the box.
+TEST_F(DocumentTest, ADatabaseLargerThanItsImageIsRefusedWithTheLimitLogged)
+{
+    Dbase large = Named("Large");
+    large.m_AlertToneAr.SetNumOfObjs(Buffer::ImageSizeOf(9) / 8);
+    doc.SetAppDbase(large);
+    doc.m_nSysSchema = 9;
+    const std::string limit = "it needs more than the " + std::to_string(Buffer::ImageSizeOf(9)) + " bytes of a schema 9 image";
+    const struct {
+        const char* what;
+        std::function<bool()> layOut;
+        std::string logged;
+    } cases[] = {
+        {"save", [&] { return doc.OnSaveDocument(File("large.db")); },
+         "The database is not saved to [" + File("large.db") + "]: " + limit},
+        {"check value", [&] { return doc.ComputeAppDbaseCrc() != 0; },
+         "The database cannot be laid out for the central processor: " + limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearBoxes();
+        const test_util::LogCapture log;
+        EXPECT_FALSE(c.layOut());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDatabaseTooLargeText});
+        EXPECT_EQ(log.texts(), std::vector<std::string>{c.logged});
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("large.db")));
 }
 
 TEST_F(DocumentTest, SavesInTheDocumentsSchema)
