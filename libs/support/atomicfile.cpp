@@ -245,9 +245,10 @@ bool AtomicReplacement::Commit()
     return true;
 }
 
-bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode)
+bool write_file_atomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode,
+                           AtomicReplacement::ReadOnlyTarget readOnly)
 {
-    AtomicReplacement replacement(path, AtomicReplacement::ReadOnlyTarget::replace, mode);
+    AtomicReplacement replacement(path, readOnly, mode);
     if (!replacement.IsReady())
         return false;
     if (!SYSERR_CHECK_ERR(write_all(replacement.Descriptor(), contents)))

@@ -9,15 +9,6 @@
 #include <string>
 #include <string_view>
 
-// Writes the bytes to a new file in the path's folder, flushes it to disk and renames it over
-// the path. An existing file keeps its permission bits and a new one gets what the umask leaves
-// of 0666, unless a mode is given: the file then gets exactly those bits. On failure the
-// temporary file is removed, the previous file is untouched, the failing call is logged and the
-// result is false. Before it starts, the write removes the temporary files that earlier writers
-// of the same path left when they were killed half way.
-bool write_file_atomically(const std::string& path, std::string_view contents,
-                           std::optional<mode_t> mode = std::nullopt);
-
 // The same replacement for a writer that fills the new file itself, by its path: the object
 // makes the temporary file in the target's folder (removing what killed writers left), the
 // writer writes and closes it, and Commit flushes it to disk and renames it over the target.
@@ -64,6 +55,17 @@ private:
     int m_fd = -1;
     bool m_flushed = false;
 };
+
+// Writes the bytes to a new file in the path's folder, flushes it to disk and renames it over
+// the path. An existing file keeps its permission bits and a new one gets what the umask leaves
+// of 0666, unless a mode is given: the file then gets exactly those bits. On failure the
+// temporary file is removed, the previous file is untouched, the failing call is logged and the
+// result is false (errno its error). Before it starts, the write removes the temporary files that
+// earlier writers of the same path left when they were killed half way. A read-only target is
+// replaced or refused as `readOnly` says (AtomicReplacement).
+bool write_file_atomically(const std::string& path, std::string_view contents,
+                           std::optional<mode_t> mode = std::nullopt,
+                           AtomicReplacement::ReadOnlyTarget readOnly = AtomicReplacement::ReadOnlyTarget::replace);
 
 // Copies `source` into a new file under the first of the names `name(0)` to `name(count - 1)`
 // (paths in one folder) that no file has, never replacing a file: the copy is written whole and

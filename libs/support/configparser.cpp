@@ -497,7 +497,9 @@ bool ConfigParser::write_file(const std::string& filename)
     std::string bytes;
     if (!utf8_to_cp1252(compose(), bytes))
         SYSERR_PRINT(3, "Characters without a Windows-1252 byte written as '?' in ini file [%s]", filename.c_str());
-    return write_file_atomically(filename, bytes, m_file_mode);
+    return write_file_atomically(filename, bytes, m_file_mode,
+                                 m_refuse_read_only ? AtomicReplacement::ReadOnlyTarget::refuse
+                                                    : AtomicReplacement::ReadOnlyTarget::replace);
 }
 
 bool ConfigParser::add_section(const std::string& section, const std::string& comment)

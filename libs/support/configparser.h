@@ -75,6 +75,10 @@ public:
     // bits it had. Without them an existing file keeps its bits and a new one gets what the umask
     // leaves of 0666.
     void set_file_mode(mode_t mode) { m_file_mode = mode; }
+    // Every later write leaves a file or folder that is read-only (no write bit, or not writable
+    // by this user) alone and fails, as the saves of a user's own files do. Without it such a
+    // file is replaced as a rename would replace it.
+    void refuse_read_only_file() { m_refuse_read_only = true; }
 
     // A comment that is not blank becomes the single comment line, "# " put in front unless it
     // already starts with "#" or ";". False when the section exists.
@@ -132,6 +136,7 @@ private:
     std::string m_file_name;
     std::string m_last_error;
     std::optional<mode_t> m_file_mode;
+    bool m_refuse_read_only = false;
     bool m_modified = false;
     bool m_keep_trailing_blanks;
     bool m_error = false;

@@ -110,10 +110,13 @@ std::string read_output_root(const std::string& commonFile, const std::string& d
     std::string outputPathValue;
     ConfigParser configparser(false);
     if (configparser.read(commonFile)) {
-        // Without the key the default root serves; an empty value would put the logs in
-        // whatever folder the program was started from.
-        if (!SYSERR_ASSERT(configparser.get("OUTPUT", "root", outputPathValue)))
+        // The key is optional: without it the default root serves. An empty value would put the
+        // logs in whatever folder the program was started from.
+        if (!configparser.get("OUTPUT", "root", outputPathValue)) {
+            SYSERR_PRINT(3, "%s names no output root ([OUTPUT] root); the output goes under %s", commonFile.c_str(),
+                         fallback.c_str());
             outputPathValue = defaultRoot;
+        }
     } else {
         SYSERR_PRINT(3, "Unable to parse %s", commonFile.c_str());
         SYSERR_PRINT(3, "Will use Defaul Program Output path %s", fallback.c_str());

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -93,9 +94,10 @@ public:
     // A database file from a file the caller opened for reading: true, and the buffer holds the
     // file's schema and a fresh image of its data. False, and the buffer as it was, for a file that
     // is not a database file of schema 2 to 9 (a bad format number also sets the schema to 9),
-    // whose data pass the schema's image, or that ends inside a record. A failed read throws
+    // whose data pass the schema's image, or that ends inside a record; `refusal`, when given,
+    // then says which check the file failed, for the caller's record. A failed read throws
     // std::system_error, the buffer as it was.
-    bool ReadDbFile(int fd);
+    bool ReadDbFile(int fd, std::string* refusal = nullptr);
 
     // A complete image of the root and everything it holds, in the current schema.
     void StoreDbase(DbSObject& root);

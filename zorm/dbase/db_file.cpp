@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -173,21 +174,27 @@ void Buffer::WriteDbFile(int fd)
         throw std::system_error(errno, std::generic_category(), "database file");
 }
 
-bool Buffer::ReadDbFile(int fd)
+bool Buffer::ReadDbFile(int fd, std::string* refusal)
 {
     if (!DBFILE_ASSERT(fd >= 0, "pFile"))
         return false;
+    const auto refuse = [refusal](std::string why) {
+        if (refusal)
+            *refusal = std::move(why);
+        return false;
+    };
     FileIO file(fd, true);
+    const std::int64_t length = file.Remaining();
     // The file's schema and data go into an image of their own; the buffer takes them only once
     // the whole file has proved sound, so a refused file leaves it as it was.
     if (file.Remaining() < static_cast<std::int64_t>(sizeof kHeaderMark))
-        return false;
+        return refuse("it is shorter than the header of a database file");
     for (std::uint8_t mark : kHeaderMark) {
         if (file.ReadByte() != mark)
-            return false;
+            return refuse("it does not start with the mark of a database file");
     }
     if (file.Remaining() < static_cast<std::int64_t>(kFormatDigits))
-        return false;
+        return refuse("it is shorter than the header of a database file");
     std::uint32_t format = 0;
     bool decimal = true;
     for (std::size_t i = 0; i < kFormatDigits; ++i) {
@@ -197,11 +204,12 @@ bool Buffer::ReadDbFile(int fd)
     }
     if (!decimal || format < MIN_DBASE_SCHEMA + kDbFormatOffset || format > MAX_DBASE_SCHEMA + kDbFormatOffset) {
         SetDbSchema(MAX_DBASE_SCHEMA);
-        return false;
+        return refuse(decimal ? "its format number " + std::to_string(format) + " is none of 201 to 208"
+                              : "its format number is not three digits");
     }
     const std::uint32_t schema = format - kDbFormatOffset;
     if (file.Remaining() < static_cast<std::int64_t>(kHeaderRest))
-        return false;
+        return refuse("it is shorter than the header of a database file");
     Skip(file, kHeaderRest);
 
     // The records are placed one after another by their order; their length fields and load
@@ -210,15 +218,21 @@ bool Buffer::ReadDbFile(int fd)
     const bool pads = PadsOddRecords(schema);
     std::uint32_t total = 0;
     while (file.Remaining() > 0) {
+        // Where the record starts in the file, for the reason of a refusal.
+        const std::string at = "the record at byte " + std::to_string(length - file.Remaining());
         if (file.Remaining() < static_cast<std::int64_t>(kDbFileRecordHeaderSize))
-            return false;
+            return refuse("it ends inside the head of " + at);
         Skip(file, 2);
         std::uint32_t count = file.ReadByte();
         count = count << 8 | file.ReadByte();
         Skip(file, 4);
         const std::uint32_t skipped = pads && count % 2 != 0 ? 1 : 0;
-        if (count > image.size() - total || file.Remaining() < static_cast<std::int64_t>(count + skipped))
-            return false;
+        if (count > image.size() - total)
+            return refuse(at + " holds " + std::to_string(count) + " bytes after " + std::to_string(total) +
+                          ", more than the " + std::to_string(image.size()) + "-byte image of schema " +
+                          std::to_string(schema) + " has");
+        if (file.Remaining() < static_cast<std::int64_t>(count + skipped))
+            return refuse("it ends inside " + at + " of " + std::to_string(count) + " bytes");
         for (std::uint32_t i = 0; i < count; ++i)
             image[total + i] = file.ReadByte();
         Skip(file, skipped);
@@ -230,5 +244,7 @@ bool Buffer::ReadDbFile(int fd)
         Allocate();
         return true;
     }
-    return SetImage(static_cast<std::int32_t>(total), image.data());
+    if (!SetImage(static_cast<std::int32_t>(total), image.data()))
+        return refuse("its data form no image of schema " + std::to_string(schema));
+    return true;
 }

@@ -106,6 +106,25 @@ bool AnyDefined(const Table& table)
     return DefinedCount(table) > 0;
 }
 
+// The box's list of refused areas ("- area" lines) as one line of the error log.
+std::string RefusedAreasInOneLine(const std::string& lines)
+{
+    std::string line;
+    std::size_t from = 0;
+    while (from < lines.size()) {
+        std::size_t end = lines.find('\n', from);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::string area = lines.substr(from, end - from);
+        if (area.rfind("- ", 0) == 0)
+            area.erase(0, 2);
+        if (!area.empty())
+            line += (line.empty() ? "" : ", ") + area;
+        from = end + 1;
+    }
+    return line;
+}
+
 }  // namespace
 
 const char* SanitizeText(int code)
@@ -201,6 +220,8 @@ int SupportPrevDb::Sanitize(Dbase& db)
         Finish(copy);
         db = std::move(copy);
     } else if (!DbaseIsComparing()) {
+        SYSERR_PRINT(3, "The database is not converted to the older schema; incompatible: %s",
+                     RefusedAreasInOneLine(text).c_str());
         ShowDbaseMessage(kSanitizeRefusedText + text, MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDCANCEL, 0);
     }
     return code;

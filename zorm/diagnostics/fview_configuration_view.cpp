@@ -33,6 +33,20 @@ bool IsVik(const DbPeripheral& slot)
     return slot.m_nType == DbPeripheral::kTypeVik;
 }
 
+// The module kind of a VIK by its dual flag: 1 is dual, 0 single, and so is 255, the value the
+// older schemas leave in a VIK that was never made dual. Any other value names no kind.
+enum class VikKind { single, dual, unknown };
+
+VikKind KindOf(const DbPeripheral& vik)
+{
+    switch (vik.m_bDual) {
+    case 0:
+    case DbPeripheral::kNotSet: return VikKind::single;
+    case 1: return VikKind::dual;
+    default: return VikKind::unknown;
+    }
+}
+
 }  // namespace
 
 FViewConfigurationView::FViewConfigurationView() : StatusViewBase(kClassName)
@@ -191,7 +205,7 @@ void FViewConfigurationView::ShowShelf(int console, int slot)
         const DbPeripheral& peripheral = record.m_PeripheralAr[static_cast<std::uint32_t>(s)];
         QString text = " ";
         if (IsVik(peripheral))
-            text = peripheral.m_bDual == 0 ? "VIK" : peripheral.m_bDual == 1 ? "DUAL VIK" : " ";
+            text = KindOf(peripheral) == VikKind::single ? "VIK" : KindOf(peripheral) == VikKind::dual ? "DUAL VIK" : " ";
         m_shelf->SetSlot(row, text, s, true);
         m_shelf->SelectSlot(row, s == slot && text != " ");
     }
@@ -240,14 +254,20 @@ void FViewConfigurationView::OnSelChangedTree(QTreeWidgetItem* item)
     } else if (text.contains("VIK")) {
         m_moduleAddress->hide();
         ShowShelf(console, data);
-        const DbPeripheral& vik = record.m_PeripheralAr[static_cast<std::uint32_t>(data)];
-        // The peripheral's dual flag is the VIK's module kind.
-        if (vik.m_bDual == 0) {
+        // A VIK of no known kind gets the empty pane: the pane of the item shown before would
+        // claim its resources for this VIK.
+        switch (KindOf(record.m_PeripheralAr[static_cast<std::uint32_t>(data)])) {
+        case VikKind::single:
             ShowPage(kSingleVikPage);
             static_cast<DlgConfigurationViewSVIK*>(Pane(kSingleVikPage))->ShowVik(console, data);
-        } else if (vik.m_bDual == 1) {
+            break;
+        case VikKind::dual:
             ShowPage(kDualVikPage);
             static_cast<DlgConfigurationViewDVIK*>(Pane(kDualVikPage))->ShowVik(console, data);
+            break;
+        case VikKind::unknown:
+            ShowPage(kEmptyPage);
+            break;
         }
     } else if (text.contains("YEM")) {
         m_moduleAddress->hide();

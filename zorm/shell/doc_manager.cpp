@@ -44,7 +44,8 @@ CZORMWinDoc* MSDITemplate::OpenDocumentFile(const std::optional<std::string>& pa
     } else {
         try {
             m_pOnlyDoc = std::make_unique<CZORMWinDoc>();
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc& e) {
+            SYSERR_PRINT(4, "No document could be made for %s: %s", path ? path->c_str() : "a new database", e.what());
             frame.ShowMessageBoxFromId(kFailedToCreateDocId, MB_OK, IDCANCEL);
             return nullptr;
         }
@@ -88,6 +89,8 @@ CZORMWinDoc* CDocManagerEx::OpenDocumentFile(const std::string& path)
     std::error_code error;
     const std::filesystem::path full = name.empty() ? std::filesystem::path() : std::filesystem::absolute(name, error);
     if (name.empty() || error) {
+        SYSERR_PRINT(3, "The file name [%s] names no file: %s", path.c_str(),
+                     name.empty() ? "it is empty" : error.message().c_str());
         frame.ShowMessageBox(ZormString(kInvalidFileNameId), MB_OK, IDCANCEL);
         return nullptr;
     }

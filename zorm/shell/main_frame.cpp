@@ -836,7 +836,8 @@ bool CMainFrame::AskToSaveWorkspace()
     const int answer =
         ShowMessageBoxFromId(kSaveWorkspaceQuestionId, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDCLOSE, 0);
     if (answer == IDYES) {
-        SYSERR_ASSERT(SaveZORMWorkspace(Workspace()));
+        // A failed save has shown and logged its own reason.
+        SaveZORMWorkspace(Workspace());
         TakeWorkspaceSnapshot();
         return true;
     }
@@ -854,8 +855,8 @@ void CMainFrame::OnSaveWorkspace()
 void CMainFrame::OnLoggedIn()
 {
     // Without a saved workspace the windows stay as they are: that is an administrator's first
-    // log-in, not a fault.
+    // log-in, not a fault. A workspace file that is refused has its box and record already.
     if (HasSavedZORMWorkspace())
-        SYSERR_ASSERT(OpenZORMWorkspace(Workspace()));
+        OpenZORMWorkspace(Workspace());
     TakeWorkspaceSnapshot();
 }

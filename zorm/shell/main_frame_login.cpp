@@ -107,8 +107,11 @@ bool CMainFrame::Login()
             // Nothing was wrong with what was typed: the check did not get its turn.
             ShowMessageBox(kPasswordCheckBusyText, MB_ICONEXCLAMATION, IDCANCEL, nullptr, 0);
         } else if (check != PasswordCheck::Accepted) {
+            SYSERR_PRINT(3, "Log-in refused for the user [%s]: the user name or the password is wrong", user.c_str());
             ShowMessageBoxFromId(kWrongCredentialsId, MB_ICONEXCLAMATION, IDCANCEL, 0);
         } else if (level == kLoggedOut) {
+            SYSERR_PRINT(3, "Log-in refused for the user [%s]: member of neither %s nor %s", user.c_str(),
+                         kAdministratorsGroup, kSupervisorsGroup);
             ShowMessageBoxFromId(kNoPermissionId, MB_ICONEXCLAMATION, IDCANCEL, 0);
         } else if (CheckUserFolderAccess()) {
             m_loggedOnUser = user;
@@ -173,8 +176,9 @@ void CMainFrame::OnLogout()
 
 bool CMainFrame::Logout()
 {
-    // Changes whose saving failed or was cancelled keep the user logged in.
-    if (CZORMWinDoc* doc = m_state.m_pDoc; doc && !SYSERR_ASSERT(doc->SaveModified()))
+    // Changes whose saving failed or was cancelled keep the user logged in. Either is the user's
+    // own doing or already reported by the save: nothing more to log.
+    if (CZORMWinDoc* doc = m_state.m_pDoc; doc && !doc->SaveModified())
         return false;
     LogToChangeLog(m_state.m_nAccessLevel == kAdministrator ? "SUPERUSER LOGOUT" : "SUPERVISOR LOGOUT");
     m_state.m_nAccessLevel = kLoggedOut;

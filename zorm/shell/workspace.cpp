@@ -4,10 +4,12 @@
 
 #include "support/configparser.h"
 #include "support/message_box_codes.h"
+#include "support/stdstringx.h"
 #include "support/syserrx.h"
 #include "zorm/shell/child_frame.h"
 #include "zorm/shell/child_view.h"
 #include "zorm/shell/core/data_folders.h"
+#include "zorm/shell/core/document.h"
 #include "zorm/shell/core/frame_services.h"
 #include "zorm/shell/core/zorm_strings.h"
 
@@ -18,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -199,13 +202,18 @@ bool SaveZORMWorkspace(const WorkspaceWindows& windows)
         return false;
     const std::string path = WorkspacePath();
     ConfigParser file;
+    // An administrator who made the workspace read-only keeps it as it is, as with every other
+    // file the program saves.
+    file.refuse_read_only_file();
     bool composed = file.set(kRoot, kDockStateKey, windows.frame->saveState().toBase64().toStdString(), true);
     composed = SaveMainFrame(file, *windows.frame) && composed;
     composed = SaveChildFrames(file, *windows.mdi) && composed;
     if (!composed || !file.write(path, true)) {
+        const std::string reason = composed ? system_error_text(errno) : "its contents could not be composed";
         // The parser must not try the write again on its own when it goes.
         file.clear_modified();
-        SYSERR_PRINT(4, "The workspace could not be written to %s", path.c_str());
+        SYSERR_PRINT(4, "The workspace could not be written to %s: %s", path.c_str(), reason.c_str());
+        ZormFrame::Services().ShowMessageBox(FormatWithText(kUnableToSaveText, path), MB_OK | MB_ICONERROR, IDOK);
         return false;
     }
     return true;
@@ -236,6 +244,8 @@ bool OpenZORMWorkspace(const WorkspaceWindows& windows)
     else if (read && file.has_section(kOlderRoot))
         root = kOlderRoot;
     if (root.empty()) {
+        SYSERR_PRINT(4, "The workspace file %s %s; the windows stay as they are", path.c_str(),
+                     read ? "holds no workspace section" : "cannot be read");
         ZormFrame::Services().ShowMessageBoxFromId(kInvalidWorkspaceId, MB_OK, IDOK);
         windows.frame->show();
         return false;

@@ -110,7 +110,7 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
         {"[OUTPUT]\r\nroot = %allusersprofile%/lower\r\n", root + "/lower/Dispatch_Console", ""},
         {"[OUTPUT]\nroot=" + root + "/moved/\n", root + "/moved/Dispatch_Console", ""},
         {"[OUTPUT]\nother=1\n", fallback,
-         "Assertion failure: configparser.get(\"OUTPUT\", \"root\", outputPathValue)"},
+         data("Config/AppCmn.ini") + " names no output root ([OUTPUT] root); the output goes under " + data("Output")},
         {"[OUTPUT]\nroot=\n", fallback, "Will use Defaul Program Output path " + data("Output")},
         {"[OUTPUT]\nroot=%TEMP%\\Logs\n", fallback, "Output root [%TEMP%/Logs] is not an absolute path"},
     };
@@ -119,9 +119,11 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
         test_util::LogCapture log;
         EXPECT_EQ(restart_output_folder(), c.output) << c.contents;
         EXPECT_TRUE(fs::is_directory(c.output)) << c.contents;
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_TRUE(log.contains(c.logged)) << c.contents;
-        else
+            // Each is a choice an administrator may make, not a fault of the program.
+            EXPECT_FALSE(log.contains("Assertion failure")) << c.contents;
+        } else
             EXPECT_TRUE(log.texts().empty()) << c.contents << log.texts().front();
     }
 }

@@ -4,6 +4,7 @@
 #include "dbase_fixture.h"
 #include "test_records.h"
 
+#include "testing/log_capture.h"
 #include "zorm/dbase/schema_conversion.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct RefusalCase {
     int code;
     const char* text;
     std::uint32_t convertsTo;
+    const char* logged;  // the refused areas as the error log's record names them
 };
 
 std::vector<RefusalCase> RefusalCases()
@@ -34,7 +36,8 @@ std::vector<RefusalCase> RefusalCases()
          {4},
          24,
          "- Custom Label database\n- Line Pool database\n",
-         5},
+         5,
+         "incompatible: Custom Label database, Line Pool database"},
         {"a Vexa VIK",
          [](Dbase& db) {
              DbPeripheral& vik = db.m_CslsAr[0].m_PeripheralAr[1];
@@ -44,7 +47,8 @@ std::vector<RefusalCase> RefusalCases()
          {5, 6},
          4,
          "- Peripheral configuration\n",
-         7},
+         7,
+         "incompatible: Peripheral configuration"},
         {"a private ID load",
          [](Dbase& db) {
              DbChannel channel = DefinedChannel(0);
@@ -54,7 +58,8 @@ std::vector<RefusalCase> RefusalCases()
          {7},
          8,
          "- Channel database\n",
-         8},
+         8,
+         "incompatible: Channel database"},
         {"a monitor on the alternate interface",
          [](Dbase& db) {
              DbChannel channel = DefinedChannel(2);
@@ -64,7 +69,8 @@ std::vector<RefusalCase> RefusalCases()
          {8},
          8,
          "- Channel database\n",
-         0},
+         0,
+         "incompatible: Channel database"},
     };
 }
 
@@ -81,12 +87,18 @@ TEST(SchemaConversion, RefusalsListTheAreasAndLeaveTheDatabase)
                 c.setUp(db);
                 const std::vector<std::uint8_t> before = StoreDbase(9, db);
                 ConversionState maps;
+                const test_util::LogCapture log;
                 EXPECT_EQ(MakeSchemaConverter(schema, maps)->Sanitize(db), c.code);
                 EXPECT_EQ(StoreDbase(9, db), before);
                 if (comparing) {
                     EXPECT_TRUE(prompt.messages.empty());
+                    EXPECT_TRUE(log.texts().empty()) << "a comparison refuses silently";
                     continue;
                 }
+                // The box and its one record with the refused areas.
+                EXPECT_EQ(log.texts(), std::vector<std::string>{
+                                           "The database is not converted to the older schema; " +
+                                           std::string(c.logged)});
                 ASSERT_EQ(prompt.messages.size(), 1u);
                 EXPECT_EQ(prompt.messages[0], std::string(kSanitizeRefusedText) + c.text);
                 EXPECT_EQ(prompt.types[0], 0x130u);

@@ -244,9 +244,11 @@ bool SystemStatistics::ParseDayFile(const std::string& fileName, int day, platfo
 {
     const std::optional<std::string> bytes = ReadDayFileBytes(fileName);
     if (!bytes) {
-        if (errno != ENOENT)
-            SYSERR_PRINT(4, "The statistics day file [%s] is not read: %s", fileName.c_str(),
-                         shared_file_refusal(errno).c_str());
+        // The day is shown as unreadable, so the log says why, a missing file too (no
+        // statistics were kept that day, or the file was moved away).
+        const int error = errno;
+        SYSERR_PRINT(error == ENOENT ? 3 : 4, "The statistics day file [%s] is not read: %s", fileName.c_str(),
+                     shared_file_refusal(error).c_str());
         return false;
     }
 

@@ -189,6 +189,45 @@ TEST_F(ConfigurationViewTest, AVikShowsItsShelfAndItsPortsAndCircuits)
     EXPECT_FALSE(single.AudioPorts()->isEnabled());
 }
 
+// Whatever dual flag a VIK carries, selecting it after an I/O module never leaves the module's
+// pane standing under the VIK's name: 255, as the older schemas store a single VIK, is single.
+TEST_F(ConfigurationViewTest, EveryDualFlagShowsTheViksOwnPaneOrTheEmptyOne)
+{
+    struct Case {
+        int dual;
+        FViewConfigurationView::Page page;
+        const char* shelf;  // the slot's shelf text; the slot is marked when it names a VIK
+    };
+    const Case cases[] = {
+        {0, FViewConfigurationView::kSingleVikPage, "VIK"},
+        {1, FViewConfigurationView::kDualVikPage, "DUAL VIK"},
+        {DbPeripheral::kNotSet, FViewConfigurationView::kSingleVikPage, "VIK"},
+        {7, FViewConfigurationView::kEmptyPage, " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dual flag " + std::to_string(c.dual));
+        Dbase dbase;
+        DbConsole& csl = dbase.m_CslsAr[0];
+        csl.m_strName = "Csl2";
+        csl.m_PeripheralAr[2] = Vik(c.dual, 1, DbPeripheral::kNotSet);
+        csl.m_OprModuleAr[0].m_bUsed = 1;
+        csl.m_OprModuleAr[0].m_byAddress = 0x30;
+        csl.m_OprModuleAr[0].m_byForm = DbOprModule::kFormBox;
+        Open(dbase);
+        Select(Item("Csl2    ", "IO Module 30H"));
+        ASSERT_EQ(view->Tabs()->GetCurSel(), FViewConfigurationView::kIoModulePage);
+
+        Select(Item("Csl2    ", "VIK 2"));
+        EXPECT_EQ(view->Tabs()->GetCurSel(), c.page);
+        EXPECT_TRUE(view->Pane(c.page)->isVisibleTo(view.get()));
+        EXPECT_FALSE(view->Pane(FViewConfigurationView::kIoModulePage)->isVisibleTo(view.get()));
+        EXPECT_TRUE(view->ModuleAddress()->isHidden());
+        EXPECT_FALSE(view->Shelf()->isHidden());
+        EXPECT_EQ(view->Shelf()->TextMatrix(2, 0), c.shelf);
+        EXPECT_EQ(view->Shelf()->GetSelectedSlot(), std::string(c.shelf) == " " ? -1 : 2);
+    }
+}
+
 TEST_F(ConfigurationViewTest, ThePanesNameTheUsersOfTheResources)
 {
     Dbase dbase = TwoConsoles();

@@ -45,6 +45,13 @@ const Dbase& EmptyTables()
     return empty;
 }
 
+// A database too large for the image of its schema, with the limit it passed, in the error log.
+void LogDoesNotFit(const std::string& what, int schema)
+{
+    SYSERR_PRINT(4, "%s: it needs more than the %u bytes of a schema %d image", what.c_str(),
+                 Buffer::ImageSizeOf(static_cast<std::uint32_t>(schema)), schema);
+}
+
 // The part of a path after its last separator.
 std::string FileTitle(const std::string& path)
 {
@@ -76,6 +83,19 @@ bool SetEntry(Dbase* dbase, Table Dbase::*member, int index, const typename Tabl
 }
 
 }  // namespace
+
+const char* DbaseExceptionText(std::int32_t type)
+{
+    switch (type) {
+    case DbaseException::DBASE_SIZE_MISMATCH: return "the image's size does not match its root";
+    case DbaseException::INVALID_DBASE_POINTER: return "a pointer leads outside the image";
+    case DbaseException::DBASE_TOO_LARGE: return "the data exceed the image";
+    case DbaseException::INVALID_DBASE_SIZE: return "no room left in the image";
+    case DbaseException::INCOMPATIBLE_INSTALLATION: return "made for another installation package";
+    case DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY: return "no conversion to the older schema";
+    default: return "the image is refused";
+    }
+}
 
 void RecentFileList::Load()
 {
@@ -188,6 +208,7 @@ bool CZORMWinDoc::CheckExtension(const std::string& path)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (dot != std::string::npos && extension == "db")
         return true;
+    SYSERR_PRINT(3, "The file name [%s] does not end in \".db\"", path.c_str());
     Box(kInvalidFileTypeText);
     return false;
 }
@@ -196,7 +217,11 @@ bool CZORMWinDoc::OnOpenDocument(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Box(FormatWithText(kUnableToOpenText, path), MB_OK | MB_ICONERROR);
+        // The user sees why, not only that it failed: a right missing and a file gone call for
+        // different remedies.
+        const std::string reason = system_error_text(errno);
+        SYSERR_PRINT(4, "Unable to open the database file [%s]: %s", path.c_str(), reason.c_str());
+        Box(FormatWithText(kUnableToOpenText, path) + "\n" + reason, MB_OK | MB_ICONERROR);
         return false;
     }
     struct Closer {
@@ -209,12 +234,14 @@ bool CZORMWinDoc::OnOpenDocument(const std::string& path)
 
     Buffer buffer;
     bool read = false;
+    std::string refusal;
     try {
-        read = buffer.ReadDbFile(fd);
+        read = buffer.ReadDbFile(fd, &refusal);
     } catch (const std::system_error& e) {
-        SYSERR_PRINT(4, "Reading %s failed: %s", path.c_str(), e.what());
+        refusal = e.what();
     }
     if (!read) {
+        SYSERR_PRINT(4, "The database file [%s] is refused: %s", path.c_str(), refusal.c_str());
         Box(kInvalidDatabaseText);
         ReloadPreviousDatabase(path);
         return false;
@@ -230,6 +257,8 @@ bool CZORMWinDoc::OnOpenDocument(const std::string& path)
     try {
         buffer.LoadDbase(*loaded);
     } catch (const DbaseException& e) {
+        SYSERR_PRINT(4, "The database in [%s] (schema %u) cannot be loaded: %s", path.c_str(), schema,
+                     DbaseExceptionText(e.m_eEType));
         Box(e.m_eEType == DbaseException::INCOMPATIBLE_INSTALLATION ? kIncompatibleInstallationText
                                                                     : kInvalidDatabaseText);
         ReloadPreviousDatabase(path);
@@ -277,8 +306,10 @@ bool CZORMWinDoc::OnSaveDocument(const std::string& path)
     try {
         buffer.StoreDbase(copy);
     } catch (const DbaseException& e) {
-        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
+        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY) {
+            LogDoesNotFit("The database is not saved to [" + path + "]", m_nAppSchema);
             Box(kDatabaseTooLargeText);
+        }
         return false;
     }
 
@@ -674,8 +705,10 @@ bool SerialiseInSchema(const Dbase& dbase, int schema, Buffer& buffer, const cha
     try {
         buffer.StoreDbase(copy);
     } catch (const DbaseException& e) {
-        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
+        if (e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY) {
+            LogDoesNotFit("The database cannot be laid out for the central processor", schema);
             doc.ShowMessage(tooLargeText, MB_OK | MB_ICONEXCLAMATION, IDOK, 0);
+        }
         return false;
     }
     return true;

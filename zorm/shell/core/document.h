@@ -44,6 +44,9 @@ inline constexpr const char* kPreviousFormatSaveText =
 inline constexpr const char* kDatabaseTooLargeText =
     "The database size exceeds the maximum size allowed. The database could not be saved.\n"
     "Please remove some data before saving again.";
+// What a refused database image failed (a DbaseException type), in words, for the error log.
+const char* DbaseExceptionText(std::int32_t type);
+
 // The title of a new document and of the system database shown as the application's.
 inline constexpr const char* kNewDocumentTitle = "NEW";
 inline constexpr const char* kSystemDbaseTitle = "SYSTEM DBASE";

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int g_bZurReady = 1;
@@ -47,6 +48,20 @@ int Box(const std::string& text, unsigned type = MB_OK | MB_ICONEXCLAMATION, int
         int timeoutSeconds = 0)
 {
     return ZormFrame::Services().ShowMessageBox(text, type, autoResult, nullptr, timeoutSeconds);
+}
+
+// The box of a database made for another installation package, with its cause in the error log.
+void RefuseForeignPackage(const std::string& cause)
+{
+    SYSERR_PRINT(4, "%s; this installation takes package %u", cause.c_str(), unsigned{kInstallationPackageCode});
+    Box(kIncompatibleInstallationText);
+}
+
+// The check value's package code is not this installation's.
+void RefuseForeignCheckValue(std::uint8_t package)
+{
+    RefuseForeignPackage("The central processor's system database is made for installation package " +
+                         std::to_string(package));
 }
 
 bool Compatible(const CZORMWinDoc& doc)
@@ -90,7 +105,7 @@ bool SameAsApplication(CZORMWinDoc& doc, const Buffer& received)
         stored = true;
     } catch (const DbaseException& e) {
         if (e.m_eEType == DbaseException::INCOMPATIBLE_INSTALLATION)
-            Box(kIncompatibleInstallationText);
+            RefuseForeignPackage("The application database is made for another installation package");
         else if (e.m_eEType != DbaseException::INVALID_DBASE_SIZE &&
                  e.m_eEType != DbaseException::INCOMPATIBLE_FOR_BACKWARD_COMPATIBILITY)
             SYSERR_PRINT(4, "Assertion failure: %s",
@@ -203,16 +218,19 @@ void DownloadComplete()
         received.LoadDbase(*system);
     } catch (const DbaseException& e) {
         if (e.m_eEType == DbaseException::INCOMPATIBLE_INSTALLATION) {
-            Box(kIncompatibleInstallationText);
+            RefuseForeignPackage("The received system database is made for another installation package");
             if (frame.m_bLiveUpdateAllowed)
                 LeaveLiveUpdateMode();
         } else {
+            SYSERR_PRINT(4, "The received system database (schema %d) cannot be loaded: %s", doc->m_nSysSchema,
+                         DbaseExceptionText(e.m_eEType));
             Box(kInvalidConfigurationText);
         }
         doc->ReallocSysDbase();
         return;
     }
     if (system->m_CslsAr.GetNumDefined() == 0) {
+        SYSERR_PRINT(4, "The received system database defines no console");
         Box(kEmptyConfigurationText);
         doc->ReallocSysDbase();
         return;
@@ -379,7 +397,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             doc->EndTransfer();
             doc->ReallocSysDbase();
             LeaveLiveUpdateMode();
-            Box(kIncompatibleInstallationText);
+            RefuseForeignCheckValue(payload[2]);
         } else {
             // The central processor runs the application database: it becomes the system
             // database without a byte travelling.
@@ -400,7 +418,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             ConfirmDownload(false);
         } else if (different) {
             doc->EndTransfer();
-            Box(kIncompatibleInstallationText);
+            RefuseForeignCheckValue(payload[2]);
         } else {
             doc->EndTransfer();
             Box(kIdenticalText, MB_OK | MB_ICONINFORMATION, IDOK, 4);
@@ -416,7 +434,7 @@ int OnZurSystemDbaseCrc(const std::uint8_t* frame, int length)
             if (packageOk)
                 ConfirmDownload(true);
             else
-                Box(kIncompatibleInstallationText);
+                RefuseForeignCheckValue(payload[2]);
         }
         doc->m_nLastCompletedPurpose = kPurposeLiveEntry;
         break;

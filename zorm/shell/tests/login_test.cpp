@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -159,6 +161,7 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
     // A wrong password and a user of neither group bring the prompt back.
     login.typed = {{"chief", "wrong"}, {"guest", "guest"}, {"OPS\\chief", "boss"}};
     ModalScript script;
+    const test_util::LogCapture log;
     frame.RunCommand(kCmdLogin);
     EXPECT_EQ(script.BoxTexts(), (std::vector<std::string>{"The entered username and/or password are incorrect!",
                                                            "This user does not have permission to modify the QVS "
@@ -167,6 +170,11 @@ TEST_F(LoginTest, AMemberOfBothGroupsLogsInAsAdministratorAfterTheRefusals)
     EXPECT_EQ(login.prompts[0],
               "ZORM Login: Enter the user name and password of a ZORM supervisor or administrator.");
     EXPECT_EQ(login.checked, (std::vector<std::string>{"chief", "guest", "chief"}));
+    // Each refusal's box has its cause in the error log.
+    EXPECT_EQ(log.count("Log-in refused for the user [chief]: the user name or the password is wrong"), 1u);
+    EXPECT_EQ(log.count("Log-in refused for the user [guest]: member of neither QVS_9700_ZORM_Admin nor "
+                        "QVS_9700_ZORM_Supervisors"),
+              1u);
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
     EXPECT_TRUE(frame.TreePane()->isVisibleTo(&frame));
     EXPECT_TRUE(frame.Action(kCmdSystemGeneral));
@@ -321,19 +329,39 @@ TEST_F(LoginTest, ASupervisorSeesOnlyTheConsoleGeneralEditorAndLogsOut)
               frame.menuBar()->actions().size());
 }
 
+// Yes to the logout, Yes to saving the changes, and then the save does not happen: the user
+// stays logged in with the changes. A cancelled Save As is the user's choice and logs nothing; a
+// save refused by a read-only file has its own box and record, and no assertion follows either.
 TEST_F(LoginTest, ChangesThatWereNotSavedKeepTheUserLoggedIn)
 {
     login.typed = {{"chief", "boss"}};
     frame.RunCommand(kCmdLogin);
     ASSERT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
     doc->SetModifiedFlag(true);
-    // Yes to the logout, Yes to saving the changes, then the Save As dialog cancelled.
+    {
+        ModalScript script;
+        const test_util::LogCapture log;
+        script.AnswerBoxes({IDYES, IDYES});
+        frame.RunCommand(kCmdLogin);
+        EXPECT_EQ(script.BoxTexts().back(), "Save changes to NEW?");
+        EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(log.texts(), std::vector<std::string>{});
+    }
+
+    const std::string path = scratch.path() / "kept.db";
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    doc->SetModifiedFlag(true);
     ModalScript script;
-    script.AnswerBoxes({IDYES, IDYES});
+    const test_util::LogCapture log;
+    script.AnswerBoxes({IDYES, IDYES, IDOK});
     frame.RunCommand(kCmdLogin);
-    EXPECT_EQ(script.BoxTexts().back(), "Save changes to NEW?");
+    EXPECT_EQ(script.BoxTexts().back(), "Unable to save " + path + ".");
     EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
     EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(log.contains("The file [" + path + "] is read-only and is not replaced"));
+    EXPECT_FALSE(log.contains("Assertion failure"));
 }
 
 TEST_F(LoginTest, AnAdministratorLoginTriesToEnterLiveUpdateMode)
@@ -386,6 +414,22 @@ TEST_F(LoginTest, AChangedLayoutIsOfferedForSavingAtLogout)
     login.typed = {{"chief", "boss"}};
     frame.RunCommand(kCmdLogin);
     EXPECT_TRUE(frame.LogsPane()->isHidden());
+}
+
+// A workspace file that is no workspace is the user's file, not the program's fault: the log-in
+// goes on with the windows as they are, and the error log says so once, naming the file.
+TEST_F(LoginTest, AnInvalidWorkspaceAtLogInIsReportedOnceInWords)
+{
+    const std::string workspace = GetDataFolder(kConfigFolder) + "ZORMWinWorkspace.wsp";
+    test_util::write_file(workspace, "[Settings]\r\nDockState = AAAA\r\n");
+    login.typed = {{"chief", "boss"}};
+    ModalScript script;
+    const test_util::LogCapture log;
+    frame.RunCommand(kCmdLogin);
+    EXPECT_EQ(ZormFrame::State().m_nAccessLevel, kAdministrator);
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{"Invalid workspace. Operation has been cancelled."});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"The workspace file " + workspace +
+                                                    " holds no workspace section; the windows stay as they are"});
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -243,7 +245,9 @@ TEST_F(WorkspaceTest, AFileWithoutAWorkspaceIsRefusedAndTheFrameShows)
         frame.ClearBoxes();
         window.hide();
 
+        const test_util::LogCapture log;
         EXPECT_FALSE(OpenZORMWorkspace(windows));
+        EXPECT_TRUE(log.contains("The workspace file " + WorkspaceFile()));
         ASSERT_EQ(frame.Boxes().size(), 1u);
         EXPECT_EQ(frame.Boxes()[0].stringId, kInvalidWorkspaceId);
         EXPECT_EQ(frame.Boxes()[0].type, static_cast<unsigned>(MB_OK));
@@ -275,8 +279,33 @@ TEST_F(WorkspaceTest, AWorkspaceThatCannotBeWrittenIsReported)
     // The Config folder is missing.
     const test_util::LogCapture log;
     EXPECT_FALSE(SaveZORMWorkspace(windows));
-    EXPECT_TRUE(log.contains("The workspace could not be written"));
+    EXPECT_TRUE(log.contains("The workspace could not be written to " + WorkspaceFile() +
+                             ": No such file or directory"));
+    ASSERT_EQ(frame.Boxes().size(), 1u);
+    EXPECT_EQ(frame.Boxes()[0].text, "Unable to save " + WorkspaceFile() + ".");
     EXPECT_FALSE(fs::exists(WorkspaceFile()));
+}
+
+// An administrator's read-only workspace stays as it is, as every other file the program saves
+// does. Root may write any file, so the file's own mode is what decides, not the permission check.
+TEST_F(WorkspaceTest, AReadOnlyWorkspaceIsRefusedWithItsBoxAndLeftAsItWas)
+{
+    MakeConfigFolder();
+    Open("FViewSysGen", {10, 10});
+    ASSERT_TRUE(SaveZORMWorkspace(windows));
+    ASSERT_EQ(::chmod(WorkspaceFile().c_str(), 0444), 0);
+    const std::string before = test_util::read_file(WorkspaceFile());
+    Open("FViewReceiverCell", {120, 60});
+    logs->hide();
+    const test_util::LogCapture log;
+
+    EXPECT_FALSE(SaveZORMWorkspace(windows));
+    ASSERT_EQ(frame.Boxes().size(), 1u);
+    EXPECT_EQ(frame.Boxes()[0].text, "Unable to save " + WorkspaceFile() + ".");
+    EXPECT_EQ(frame.Boxes()[0].type, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(log.contains("The file [" + WorkspaceFile() + "] is read-only and is not replaced"));
+    EXPECT_EQ(test_util::read_file(WorkspaceFile()), before);
+    EXPECT_EQ(test_util::file_mode(WorkspaceFile()), 0444);
 }
 
 TEST_F(WorkspaceTest, TheSnapshotSeesThePanesShownAndHidden)

@@ -224,7 +224,8 @@ TEST_F(ZormAppTest, OpensTheCommandLinesDatabaseAndKeepsTheFourLatestAsRecentFil
     fs::remove(paths[2]);
     ModalScript script;
     app.MainFrame()->RunCommand(kCmdRecentFile + 2);
-    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{"Unable to open " + paths[2] + "."});
+    EXPECT_EQ(script.BoxTexts(),
+              std::vector<std::string>{"Unable to open " + paths[2] + ".\nNo such file or directory"});
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{paths[4], paths[3], paths[1]}));
     EXPECT_EQ(doc->GetPathName(), paths[4]);
     // One that is there opens.

@@ -2,6 +2,7 @@
 #include "statistics_fixture.h"
 
 #include "testing/fuzz_seed.h"
+#include "testing/log_capture.h"
 #include "zorm/diagnostics/core/statistics_text.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,12 @@ TEST_F(StatisticsPeriodTest, ALinePeriodSumsTheDaysOfItsLineBlocksAndReportsTheM
                                    {"Lobby", kStatsLines, {{1, 6}, {2, 0}, {3, 300}, {10, 16}, {4, 90}, {11, 35}}},
                                    console}));
     StopStatsRead_G = false;
+    const test_util::LogCapture log;
     const PeriodStats period = scope.Statistics().ReadPeriod(kStatsLines, &dialog, At(2025, 3, 1, 0, 0),
                                                              At(2025, 3, 3, 0, 0));
+    // The day shown as unreadable has its cause in the log.
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"The statistics day file [" + scope.StatsFolder() +
+                                                    "20250302.sts] is not read: No such file or directory"});
 
     ASSERT_EQ(period.lines.size(), 2u);
     EXPECT_TRUE(period.channels.empty());

@@ -120,7 +120,8 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
     const Case cases[] = {
         // Only %ALLUSERSPROFILE% is expanded; any other reference is taken as it stands.
         {"[OUTPUT]\r\nroot = %ALLUSERSPROFILE%\\Site B\\%USER%\r\n", root + "/Site B/%USER%/ZORM/Logs/", ""},
-        {"[OUTPUT]\nother=1\n", fallback, "Assertion failure: configparser.get(\"OUTPUT\", \"root\", outputPathValue)"},
+        {"[OUTPUT]\nother=1\n", fallback,
+         data("Config/AppCmn.ini") + " names no output root ([OUTPUT] root); the output goes under " + data("Output")},
         {"[OUTPUT]\nroot=Site B\n", fallback, "Output root [Site B] is not an absolute path"},
     };
     for (const Case& c : cases) {
@@ -129,10 +130,12 @@ TEST_F(DataFoldersTest, CommonFileMovesTheOutputRoot)
         test_util::LogCapture log;
         EXPECT_EQ(GetDataFolder(kLogsFolder), c.logs) << c.contents;
         EXPECT_TRUE(fs::is_directory(c.logs)) << c.contents;
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_TRUE(log.contains(c.logged)) << c.contents;
-        else
+            EXPECT_FALSE(log.contains("Assertion failure")) << c.contents;
+        } else {
             EXPECT_TRUE(log.texts().empty()) << c.contents << log.texts().front();
+        }
     }
 }
 

@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace document_test {
 
@@ -154,6 +157,119 @@ TEST_F(DocumentTest, AFileThatCannotBeLoadedLeavesThePreviousDocument)
         EXPECT_EQ(doc.GetTreeRoot(), "a.db");
         EXPECT_EQ(ImageOf(*doc.GetAppDbase()), ImageOf(*before)) << c.name;
     }
+}
+
+// A file the user may not read, however the test runs: as root (who reads any file) the open runs
+// under the file-system identity of an ordinary user, which drops root's file rights for this
+// thread alone.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : m_previous(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
+    ~AsOrdinaryUser()
+    {
+        if (m_previous >= 0)
+            ::setfsuid(static_cast<uid_t>(m_previous));
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    int m_previous;
+};
+
+// Every box of a refused open has one record in the error log that names the file and the cause;
+// the box of a file that cannot be opened also tells the user why.
+TEST_F(DocumentTest, EveryRefusedOpenHasItsCauseInTheErrorLog)
+{
+    WriteDatabase(File("whole.db"), Named("Whole"), 9);
+    const std::string whole = test_util::read_file(File("whole.db"));
+    ASSERT_GT(whole.size(), 1000u);
+    std::string damaged = whole;
+    for (std::size_t i = 0; i < 200; ++i)
+        damaged[100 + i] = static_cast<char>(0xA5 ^ i);
+    std::string noise;
+    for (std::size_t i = 0; i < 3000; ++i)
+        noise += static_cast<char>((i * 131 + 7) % 251);
+    Dbase foreign = Named("Foreign");
+    foreign.m_SysFeature.m_byPackageType = 1;
+    WriteDatabase(File("foreign.db"), foreign, 9);
+    test_util::write_file(File("unreadable.db"), whole);
+    ASSERT_EQ(::chmod(File("unreadable.db").c_str(), 0600), 0);
+
+    struct Case {
+        std::string name;
+        std::optional<std::string> contents;  // written before the open; nothing: the file as it is
+        std::string box;
+        std::string logged;
+        bool asOrdinaryUser = false;
+    };
+    const Case cases[] = {
+        {"truncated.db", whole.substr(0, whole.size() / 2), kInvalidDatabaseText,
+         "is refused: it ends inside the record at byte "},
+        {"empty.db", "", kInvalidDatabaseText, "is refused: it is shorter than the header of a database file"},
+        {"noise.db", noise, kInvalidDatabaseText, "is refused: it does not start with the mark of a database file"},
+        {"damaged.db", damaged, kInvalidDatabaseText, "is refused: the record at byte "},
+        {"foreign.db", std::nullopt, kIncompatibleInstallationText,
+         "cannot be loaded: made for another installation package"},
+        {"notes.txt", "a text file", kInvalidFileTypeText, "does not end in \".db\""},
+        {"missing.db", std::nullopt, "Unable to open " + File("missing.db") + ".\nNo such file or directory",
+         ": No such file or directory"},
+        {"unreadable.db", std::nullopt, "Unable to open " + File("unreadable.db") + ".\nPermission denied",
+         ": Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contents)
+            test_util::write_file(File(c.name), *c.contents);
+        frame.ClearBoxes();
+        const test_util::LogCapture log;
+        bool opened = true;
+        {
+            std::optional<AsOrdinaryUser> user;
+            if (c.asOrdinaryUser)
+                user.emplace();
+            opened = doc.OnOpenDocument(File(c.name));
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        const std::vector<std::string> records = log.texts();
+        EXPECT_EQ(records.size(), 1u) << ::testing::PrintToString(records);
+        if (records.empty())
+            continue;
+        EXPECT_NE(records[0].find("[" + File(c.name) + "]"), std::string::npos) << records[0];
+        EXPECT_NE(records[0].find(c.logged), std::string::npos) << records[0];
+        EXPECT_EQ(ConsoleName(doc), "Csl1") << "the open database stays";
+    }
+}
+
+// A database larger than its schema's image is refused wherever it is laid out, and the error log
+// names the limit it passed beside the box.
+TEST_F(DocumentTest, ADatabaseLargerThanItsImageIsRefusedWithTheLimitLogged)
+{
+    Dbase large = Named("Large");
+    large.m_AlertToneAr.SetNumOfObjs(Buffer::ImageSizeOf(9) / 8);
+    doc.SetAppDbase(large);
+    doc.m_nSysSchema = 9;
+    const std::string limit = "it needs more than the " + std::to_string(Buffer::ImageSizeOf(9)) + " bytes of a schema 9 image";
+    const struct {
+        const char* what;
+        std::function<bool()> layOut;
+        std::string logged;
+    } cases[] = {
+        {"save", [&] { return doc.OnSaveDocument(File("large.db")); },
+         "The database is not saved to [" + File("large.db") + "]: " + limit},
+        {"check value", [&] { return doc.ComputeAppDbaseCrc() != 0; },
+         "The database cannot be laid out for the central processor: " + limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearBoxes();
+        const test_util::LogCapture log;
+        EXPECT_FALSE(c.layOut());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDatabaseTooLargeText});
+        EXPECT_EQ(log.texts(), std::vector<std::string>{c.logged});
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("large.db")));
 }
 
 TEST_F(DocumentTest, SavesInTheDocumentsSchema)

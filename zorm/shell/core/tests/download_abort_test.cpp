@@ -372,6 +372,76 @@ TEST_F(DownloadTest, AnotherInstallationPackageRefusesTheDownload)
     ExpectApplicationKept();
 }
 
+// A download refused by the check value's package code or by the received image: its box, and
+// one record in the error log with what was compared or what failed.
+struct Refusal {
+    const char* name;
+    int purpose;
+    std::uint8_t package;  // the check value's package code
+    Bytes (*image)();
+    const char* box;
+    const char* logged;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class RefusedDownloadTest : public DownloadTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedDownloadTest, TheBoxHasItsCauseInTheErrorLog)
+{
+    const Refusal& refusal = GetParam();
+    ASSERT_TRUE(Connect());
+    ZurPeer::ServedImage served;
+    served.image = refusal.image();
+    served.package = refusal.package;
+    peer.ServeImage(std::move(served));
+    const test_util::LogCapture log;
+
+    doc.m_nRequestPurpose = refusal.purpose;
+    RequestDownload();
+    ASSERT_TRUE(PumpUntil([&] { return !frame.Boxes().empty(); }));
+    EXPECT_EQ(frame.Boxes()[0].text, refusal.box);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{refusal.logged});
+    ExpectApplicationKept();
+}
+
+constexpr const char* kForeignCheckValue =
+    "The central processor's system database is made for installation package 1; this installation takes "
+    "package 0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedDownloadTest,
+    ::testing::Values(
+        Refusal{"ForeignCheckValueAtSynchronising", kPurposeSynchronise, 1, [] { return ImageOf(Named("Peer")); },
+                kIncompatibleInstallationText, kForeignCheckValue},
+        Refusal{"ForeignCheckValueAtUserDownload", kPurposeUserDownload, 1, [] { return ImageOf(Named("Peer")); },
+                kIncompatibleInstallationText, kForeignCheckValue},
+        Refusal{"ForeignImage", kPurposeSynchronise, 0,
+                [] {
+                    Dbase foreign = Named("Peer");
+                    foreign.m_SysFeature.m_byPackageType = 1;
+                    return ImageOf(foreign);
+                },
+                kIncompatibleInstallationText,
+                "The received system database is made for another installation package; this installation takes "
+                "package 0"},
+        Refusal{"DamagedImage", kPurposeSynchronise, 0,
+                [] { return Bytes(ImageOf(Named("Peer")).size(), 0xFF); }, "Invalid Configuration Database!",
+                "The received system database (schema 9) cannot be loaded: a pointer leads outside the image"},
+        Refusal{"NoConsole", kPurposeSynchronise, 0,
+                [] {
+                    Dbase none = Named("Peer");
+                    for (std::uint32_t console = 0; console < none.m_CslsAr.GetNumOfObjs(); ++console)
+                        none.m_CslsAr.RemoveAt(console);
+                    return ImageOf(none);
+                },
+                "Empty Configuration Database!",
+                "The received system database defines no console"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 }  // namespace download_abort_test
