@@ -1,12 +1,57 @@
 #include "support/kept_records.h"
 
+#include "support/scoped_handle.h"
 #include "support/shared_file.h"
 #include "support/syserrx.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
 #include <numeric>
 
+namespace {
+
+// The first field of the pending file's note of a write of late records (a record's first
+// field is its file's path, never empty).
+const std::string kNoteTag;
+constexpr std::size_t kNoteFields = 7;
+
+bool ParseNumber(std::string_view text, std::uint64_t& number)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string JoinNumbers(const std::vector<std::size_t>& numbers)
+{
+    std::string text;
+    for (const std::size_t number : numbers) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(number);
+    }
+    return text;
+}
+
+bool SplitNumbers(std::string_view text, std::vector<std::size_t>& numbers)
+{
+    while (!text.empty()) {
+        const std::size_t comma = std::min(text.find(','), text.size());
+        std::uint64_t number = 0;
+        if (!ParseNumber(text.substr(0, comma), number))
+            return false;
+        numbers.push_back(static_cast<std::size_t>(number));
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return true;
+}
+
+}  // namespace
+
 KeptRecords::KeptRecords(std::string what, std::string pendingName)
-    : m_what(std::move(what)), m_pendingName(std::move(pendingName))
+    : m_what(std::move(what)), m_pendingName(std::move(pendingName)), m_clock(&platform::DefaultClock())
 {
 }
 
@@ -15,17 +60,62 @@ void KeptRecords::TakeFromLastStop()
     if (m_pendingName.empty() || m_lateTotal != 0)
         return;
     std::map<std::string, std::deque<std::string>> late;
+    std::optional<Placed> noted;
     for (PendingRecord& record : read_pending_records(m_pendingName)) {
-        if (record.size() != 2)
+        if (record.size() == 2 && !record[0].empty()) {
+            late[record[0]].push_back(std::move(record[1]));
             continue;
-        late[record[0]].push_back(std::move(record[1]));
-        ++m_lateLeft[record[0]];
-        ++m_lateTotal;
+        }
+        std::uint64_t offset = 0;
+        Placed note;
+        if (record.size() != kNoteFields || record[0] != kNoteTag || !ParseNumber(record[2], note.device) ||
+            !ParseNumber(record[3], note.inode) || !ParseNumber(record[4], offset) ||
+            !SplitNumbers(record[6], note.ends))
+            continue;
+        note.path = std::move(record[1]);
+        note.offset = static_cast<std::int64_t>(offset);
+        note.bytes = std::move(record[5]);
+        noted = std::move(note);
+    }
+    // The last run may have been stopped between putting records in and removing the pending
+    // file: those its file holds where they were going are not written again.
+    if (noted && late.contains(noted->path)) {
+        std::deque<std::string>& records = late[noted->path];
+        const std::size_t found = std::min(RecordsFound(*noted), records.size());
+        if (found != 0) {
+            records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(found));
+            SYSERR_PRINT(3, "%zu %s records kept at the last stop were found in [%s] already.", found, m_what.c_str(),
+                         noted->path.c_str());
+        }
     }
     for (auto& [path, records] : late) {
+        if (records.empty())
+            continue;
+        m_lateLeft[path] = records.size();
+        m_lateTotal += records.size();
         std::deque<std::string>& kept = m_kept[path];
         kept.insert(kept.begin(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     }
+    if (m_lateTotal == 0 && !late.empty())
+        remove_pending_records(m_pendingName);
+}
+
+std::size_t KeptRecords::RecordsFound(const Placed& write)
+{
+    const ScopedHandle file(::open(write.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_dev != write.device || status.st_ino != write.inode || status.st_size <= write.offset)
+        return 0;
+    const std::size_t there =
+        std::min(write.bytes.size(), static_cast<std::size_t>(status.st_size - write.offset));
+    std::string bytes;
+    if (!read_whole_at(file.Get(), write.offset, there, bytes))
+        return 0;
+    const std::size_t same =
+        static_cast<std::size_t>(std::mismatch(bytes.begin(), bytes.end(), write.bytes.begin()).first - bytes.begin());
+    return static_cast<std::size_t>(
+        std::count_if(write.ends.begin(), write.ends.end(), [same](std::size_t end) { return end <= same; }));
 }
 
 KeptRecords::Change KeptRecords::Add(const std::string& path, std::string text, const Write& write)
@@ -43,18 +133,29 @@ KeptRecords::Change KeptRecords::WriteKept(const Write& write)
             change = fileChange;
         it = it->second.empty() ? m_kept.erase(it) : std::next(it);
     }
-    return change;
+    if (change != Change::Failed)
+        return change;
+    // Failures that come and go (a name taken and freed again and again) are logged each time,
+    // but the user is not asked to look more often than once a minute.
+    const std::int64_t now = m_clock->NowMs();
+    if (m_lastBoxMs && now - *m_lastBoxMs < kBoxIntervalMs)
+        return Change::None;
+    m_lastBoxMs = now;
+    return Change::Failed;
 }
 
 KeptRecords::Change KeptRecords::WriteFile(const std::string& path, std::deque<std::string>& records,
                                            const Write& write)
 {
-    const std::string text = std::accumulate(records.begin(), records.end(), std::string());
     int error = 0;
-    if (write(path, text, error)) {
-        CountWrittenLate(path, records.size());
-        const std::size_t written = records.size();
-        records.clear();
+    m_writing = &path;
+    const std::size_t written = std::min(write(path, records, error), records.size());
+    m_writing = nullptr;
+    if (written != 0) {
+        CountWrittenLate(path, written);
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(written));
+    }
+    if (records.empty()) {
         if (m_failing.erase(path) == 0)
             return Change::None;
         SYSERR_PRINT(3, "The %s [%s] is written again; the %zu records kept for it went in.", m_what.c_str(),
@@ -66,6 +167,88 @@ KeptRecords::Change KeptRecords::WriteFile(const std::string& path, std::deque<s
     SYSERR_PRINT(4, "The %s [%s] could not be written: %s. Its records are kept until it can be.", m_what.c_str(),
                  path.c_str(), shared_file_refusal(error).c_str());
     return Change::Failed;
+}
+
+std::int64_t KeptRecords::AppendStart(int fd, const std::string& path, std::int64_t length, LineUnits units,
+                                      std::int64_t start, const std::string& what, FileCalls& calls)
+{
+    const std::int64_t whole = cut_to_whole_lines(fd, length, units, start, what, calls);
+    if (whole < 0 || !m_cutRecord || m_cutRecord->path != path)
+        return whole;
+    std::optional<Placed> cut = std::move(m_cutRecord);
+    m_cutRecord.reset();
+    struct stat status {};
+    if (whole <= cut->offset ||
+        whole - cut->offset > static_cast<std::int64_t>(cut->bytes.size()) || ::fstat(fd, &status) != 0 ||
+        status.st_dev != cut->device || status.st_ino != cut->inode)
+        return whole;
+    // The whole lines of a record of several lines that a full disk cut short, when nothing came
+    // after them: they are no record, and go before the next append.
+    std::string there;
+    const auto size = static_cast<std::size_t>(whole - cut->offset);
+    if (!read_whole_at(fd, cut->offset, size, there) || there != std::string_view(cut->bytes).substr(0, size))
+        return whole;
+    if (calls.Truncate(fd, cut->offset) != 0) {
+        SYSERR_PRINT_WIN32(4, static_cast<std::uint32_t>(errno), "The part of a record in the %s could not be cut.",
+                           what.c_str());
+        m_cutRecord = std::move(cut);
+        return -1;
+    }
+    SYSERR_PRINT(3, "The %s held %zu bytes of a record cut short; they are taken off.", what.c_str(), size);
+    return cut->offset;
+}
+
+std::size_t KeptRecords::AppendRecords(int fd, const std::string& path, std::int64_t at, std::string_view lead,
+                                       const std::vector<std::string>& records, FileCalls& calls, int& error)
+{
+    Placed placed{.path = path, .offset = at, .bytes = std::string(lead)};
+    std::vector<std::size_t> ends;
+    for (const std::string& record : records) {
+        placed.bytes += record;
+        ends.push_back(placed.bytes.size());
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) {
+        placed.device = status.st_dev;
+        placed.inode = status.st_ino;
+    }
+    const auto late = m_writing ? m_lateLeft.find(*m_writing) : m_lateLeft.end();
+    if (late != m_lateLeft.end()) {
+        placed.ends.assign(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(std::min(late->second, ends.size())));
+        NoteLateWrite(placed);
+    }
+    const AppendOutcome outcome = write_whole_at(fd, placed.bytes, at, calls);
+    if (outcome.complete)
+        return records.size();
+    error = outcome.error;
+    const std::size_t whole = static_cast<std::size_t>(
+        std::count_if(ends.begin(), ends.end(), [&](std::size_t end) { return end <= outcome.kept; }));
+    // What stays beyond the last whole record (or the header) is taken off at the next append.
+    std::size_t kept = whole != 0 ? ends[whole - 1] : 0;
+    if (whole == 0 && outcome.kept >= lead.size())
+        kept = lead.size();
+    if (outcome.kept > kept) {
+        placed.offset = at + static_cast<std::int64_t>(kept);
+        placed.bytes = placed.bytes.substr(kept, outcome.kept - kept);
+        placed.ends.clear();
+        m_cutRecord = std::move(placed);
+    }
+    return whole;
+}
+
+void KeptRecords::NoteLateWrite(const Placed& write)
+{
+    std::vector<PendingRecord> records;
+    for (const auto& [path, left] : m_lateLeft) {
+        const auto kept = m_kept.find(path);
+        if (kept == m_kept.end())
+            continue;
+        for (std::size_t i = 0; i < left && i < kept->second.size(); ++i)
+            records.push_back({path, kept->second[i]});
+    }
+    records.push_back({kNoteTag, write.path, std::to_string(write.device), std::to_string(write.inode),
+                       std::to_string(write.offset), write.bytes, JoinNumbers(write.ends)});
+    save_pending_records(m_pendingName, records);
 }
 
 void KeptRecords::CountWrittenLate(const std::string& path, std::size_t written)
@@ -85,10 +268,8 @@ void KeptRecords::CountWrittenLate(const std::string& path, std::size_t written)
 
 std::size_t KeptRecords::Count() const
 {
-    std::size_t count = 0;
-    for (const auto& [path, records] : m_kept)
-        count += records.size();
-    return count;
+    return std::accumulate(m_kept.begin(), m_kept.end(), std::size_t{0},
+                           [](std::size_t count, const auto& file) { return count + file.second.size(); });
 }
 
 void KeptRecords::KeepForNextStart()
