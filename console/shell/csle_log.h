@@ -70,6 +70,8 @@ public:
     void SetClock(LocalClock clock);
     // The calls that change the files (the system's unless a test gives others).
     void SetFileCalls(FileCalls& calls) { m_calls = &calls; }
+    // The clock that spaces the boxes of string 216 (the steady clock unless a test gives another).
+    void SetBoxClock(platform::Clock& clock) { m_kept.SetClock(clock); }
 
     // The event text followed by tabs up to the description column; a text that reaches the
     // column is cut to its first kCutEventLength characters and "...", with a tab (logged).

@@ -339,6 +339,8 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
         ~Writable() { ::chmod(folder.c_str(), 0755); }
     } restore{folder};
 
+    test_util::ManualClock boxClock;
+    log.SetBoxClock(boxClock);
     ::chmod(folder.c_str(), 0555);
     log.OpenLogFile(true);
     EXPECT_TRUE(log.IsLogging());
@@ -355,10 +357,19 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
     EXPECT_EQ(LogLines(LogPath("27030500.log")).back(), "14:03:27\tButton Up\t\t\t\tChannel 5");
     EXPECT_EQ(shell.calls.size(), 1u);
 
+    // A failure soon after the last is logged, but the user is not asked again within the minute.
     std::filesystem::remove(LogPath("27030500.log"));
     ::chmod(folder.c_str(), 0555);
+    boxClock.Advance(KeptRecords::kBoxIntervalMs - 1);
     log.WriteEvent("Button Down", "Channel 6");
+    EXPECT_EQ(shell.calls.size(), 1u);
+    ::chmod(folder.c_str(), 0755);
     log.WriteEvent("Button Down", "Channel 7");
+    std::filesystem::remove(LogPath("27030500.log"));
+    ::chmod(folder.c_str(), 0555);
+    boxClock.Advance(1);
+    log.WriteEvent("Button Down", "Channel 8");
+    log.WriteEvent("Button Down", "Channel 9");
     EXPECT_EQ(shell.calls.size(), 2u);
 }
 
