@@ -1,54 +1,12 @@
 #include "support/kept_records.h"
 
-#include "support/scoped_handle.h"
 #include "support/shared_file.h"
 #include "support/syserrx.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
-
-namespace {
-
-// The first field of the pending file's note of a write of late records (a record's first
-// field is its file's path, never empty).
-const std::string kNoteTag;
-constexpr std::size_t kNoteFields = 7;
-
-bool ParseNumber(std::string_view text, std::uint64_t& number)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-std::string JoinNumbers(const std::vector<std::size_t>& numbers)
-{
-    std::string text;
-    for (const std::size_t number : numbers) {
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(number);
-    }
-    return text;
-}
-
-bool SplitNumbers(std::string_view text, std::vector<std::size_t>& numbers)
-{
-    while (!text.empty()) {
-        const std::size_t comma = std::min(text.find(','), text.size());
-        std::uint64_t number = 0;
-        if (!ParseNumber(text.substr(0, comma), number))
-            return false;
-        numbers.push_back(static_cast<std::size_t>(number));
-        text.remove_prefix(std::min(comma + 1, text.size()));
-    }
-    return true;
-}
-
-}  // namespace
 
 KeptRecords::KeptRecords(std::string what, std::string pendingName)
     : m_what(std::move(what)), m_pendingName(std::move(pendingName)), m_clock(&platform::DefaultClock())
@@ -60,62 +18,19 @@ void KeptRecords::TakeFromLastStop()
     if (m_pendingName.empty() || m_lateTotal != 0)
         return;
     std::map<std::string, std::deque<std::string>> late;
-    std::optional<Placed> noted;
-    for (PendingRecord& record : read_pending_records(m_pendingName)) {
-        if (record.size() == 2 && !record[0].empty()) {
+    const auto fileOf = [](const PendingRecord& record) {
+        return record.size() == 2 ? record[0] : std::string();
+    };
+    for (PendingRecord& record : read_late_records(m_pendingName, m_what, fileOf)) {
+        if (!fileOf(record).empty())
             late[record[0]].push_back(std::move(record[1]));
-            continue;
-        }
-        std::uint64_t offset = 0;
-        Placed note;
-        if (record.size() != kNoteFields || record[0] != kNoteTag || !ParseNumber(record[2], note.device) ||
-            !ParseNumber(record[3], note.inode) || !ParseNumber(record[4], offset) ||
-            !SplitNumbers(record[6], note.ends))
-            continue;
-        note.path = std::move(record[1]);
-        note.offset = static_cast<std::int64_t>(offset);
-        note.bytes = std::move(record[5]);
-        noted = std::move(note);
-    }
-    // The last run may have been stopped between putting records in and removing the pending
-    // file: those its file holds where they were going are not written again.
-    if (noted && late.contains(noted->path)) {
-        std::deque<std::string>& records = late[noted->path];
-        const std::size_t found = std::min(RecordsFound(*noted), records.size());
-        if (found != 0) {
-            records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(found));
-            SYSERR_PRINT(3, "%zu %s records kept at the last stop were found in [%s] already.", found, m_what.c_str(),
-                         noted->path.c_str());
-        }
     }
     for (auto& [path, records] : late) {
-        if (records.empty())
-            continue;
         m_lateLeft[path] = records.size();
         m_lateTotal += records.size();
         std::deque<std::string>& kept = m_kept[path];
         kept.insert(kept.begin(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     }
-    if (m_lateTotal == 0 && !late.empty())
-        remove_pending_records(m_pendingName);
-}
-
-std::size_t KeptRecords::RecordsFound(const Placed& write)
-{
-    const ScopedHandle file(::open(write.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_dev != write.device || status.st_ino != write.inode || status.st_size <= write.offset)
-        return 0;
-    const std::size_t there =
-        std::min(write.bytes.size(), static_cast<std::size_t>(status.st_size - write.offset));
-    std::string bytes;
-    if (!read_whole_at(file.Get(), write.offset, there, bytes))
-        return 0;
-    const std::size_t same =
-        static_cast<std::size_t>(std::mismatch(bytes.begin(), bytes.end(), write.bytes.begin()).first - bytes.begin());
-    return static_cast<std::size_t>(
-        std::count_if(write.ends.begin(), write.ends.end(), [same](std::size_t end) { return end <= same; }));
 }
 
 KeptRecords::Change KeptRecords::Add(const std::string& path, std::string text, const Write& write)
@@ -201,17 +116,13 @@ std::int64_t KeptRecords::AppendStart(int fd, const std::string& path, std::int6
 std::size_t KeptRecords::AppendRecords(int fd, const std::string& path, std::int64_t at, std::string_view lead,
                                        const std::vector<std::string>& records, FileCalls& calls, int& error)
 {
-    Placed placed{.path = path, .offset = at, .bytes = std::string(lead)};
+    std::string bytes(lead);
     std::vector<std::size_t> ends;
     for (const std::string& record : records) {
-        placed.bytes += record;
-        ends.push_back(placed.bytes.size());
+        bytes += record;
+        ends.push_back(bytes.size());
     }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0) {
-        placed.device = status.st_dev;
-        placed.inode = status.st_ino;
-    }
+    Placed placed = place_write(fd, path, at, std::move(bytes));
     const auto late = m_writing ? m_lateLeft.find(*m_writing) : m_lateLeft.end();
     if (late != m_lateLeft.end()) {
         placed.ends.assign(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(std::min(late->second, ends.size())));
@@ -246,9 +157,7 @@ void KeptRecords::NoteLateWrite(const Placed& write)
         for (std::size_t i = 0; i < left && i < kept->second.size(); ++i)
             records.push_back({path, kept->second[i]});
     }
-    records.push_back({kNoteTag, write.path, std::to_string(write.device), std::to_string(write.inode),
-                       std::to_string(write.offset), write.bytes, JoinNumbers(write.ends)});
-    save_pending_records(m_pendingName, records);
+    save_pending_records_noting(m_pendingName, std::move(records), write);
 }
 
 void KeptRecords::CountWrittenLate(const std::string& path, std::size_t written)

@@ -87,22 +87,12 @@ private:
     // Where a write began and the bytes it was to leave there: a write of records kept at the last
     // stop (noted in the pending file beforehand), or the part of a record that a cut-short write
     // left behind.
-    struct Placed {
-        std::string path;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t offset = 0;
-        std::string bytes;
-        // The end of each record within the bytes (of the late ones only, for a noted write).
-        std::vector<std::size_t> ends;
-    };
+    using Placed = PlacedWrite;
 
     Change WriteFile(const std::string& path, std::deque<std::string>& records, const Write& write);
     void CountWrittenLate(const std::string& path, std::size_t written);
     // The pending file again: the late records not yet written, and where the next are going.
     void NoteLateWrite(const Placed& write);
-    // The records of a noted write that its file holds whole at its place.
-    static std::size_t RecordsFound(const Placed& write);
 
     const std::string m_what;
     const std::string m_pendingName;
