@@ -89,7 +89,10 @@ void DayFileWriterThread::TakeLinesOfLastStop()
         return;
     std::deque<Entry> late;
     std::string lateText;
-    for (const PendingRecord& record : read_pending_records(m_settings.pendingName)) {
+    const auto fileOf = [this](const PendingRecord& record) {
+        return record.size() == 5 ? m_folder + "/" + record[0] : std::string();
+    };
+    for (const PendingRecord& record : read_late_records(m_settings.pendingName, m_settings.logName, fileOf)) {
         DayFileDate date;
         if (record.size() != 5 || !ParseNumber(record[1], date.year) || !ParseNumber(record[2], date.month) ||
             !ParseNumber(record[3], date.day))
@@ -113,11 +116,8 @@ void DayFileWriterThread::KeepLinesForNextStart()
     if (kept == 0 && m_lateTotal == 0)
         return;
     std::vector<PendingRecord> records;
-    for (std::size_t i = 0; i < kept; ++i) {
-        const Entry& entry = m_local[i];
-        records.push_back({entry.fileName, std::to_string(entry.date.year), std::to_string(entry.date.month),
-                           std::to_string(entry.date.day), std::string(LocalLine(i))});
-    }
+    for (std::size_t i = 0; i < kept; ++i)
+        records.push_back(LocalRecord(i));
     if (m_settings.pendingName.empty() || !save_pending_records(m_settings.pendingName, records)) {
         if (kept != 0)
             SYSERR_PRINT(4, "%zu %s records could not be written to their day file and are lost.", kept,
@@ -245,6 +245,26 @@ std::string_view DayFileWriterThread::LocalLine(std::size_t index) const
     return std::string_view(m_localText).substr(entry.offset, entry.size);
 }
 
+PendingRecord DayFileWriterThread::LocalRecord(std::size_t index) const
+{
+    const Entry& entry = m_local[index];
+    return {entry.fileName, std::to_string(entry.date.year), std::to_string(entry.date.month),
+            std::to_string(entry.date.day), std::string(LocalLine(index))};
+}
+
+void DayFileWriterThread::NoteLateWrite(int fd, const std::string& path, std::int64_t at, std::string_view bytes,
+                                        std::size_t first)
+{
+    // The lines of the last stop not yet in, and which of them this write puts in.
+    std::vector<PendingRecord> records;
+    for (std::size_t i = first; i < m_lateLeft; ++i)
+        records.push_back(LocalRecord(i));
+    const std::size_t lateInWrite = std::min(m_lateLeft - first, m_lineEnds.size());
+    std::vector<std::size_t> ends(m_lineEnds.begin(), m_lineEnds.begin() + static_cast<std::ptrdiff_t>(lateInWrite));
+    save_pending_records_noting(m_settings.pendingName, std::move(records),
+                                place_write(fd, path, at, std::string(bytes), std::move(ends)));
+}
+
 void DayFileWriterThread::WritePass()
 {
     TakeQueue();
@@ -314,6 +334,8 @@ std::size_t DayFileWriterThread::AppendLines(const std::string& path, const DayF
             m_lineEnds.push_back(static_cast<std::size_t>(end - start));
         }
         const std::string_view bytes(start, static_cast<std::size_t>(end - start));
+        if (written < m_lateLeft)
+            NoteLateWrite(fd, path, at, bytes, written);
         const AppendOutcome outcome = write_whole_at(fd, bytes, at, *m_calls);
         if (!outcome.complete) {
             if (outcome.kept == 0 && IsLackOfRoom(outcome.error) && last - written > 1) {

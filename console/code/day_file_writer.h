@@ -23,12 +23,16 @@
 // Lines still kept when the writer stops are not lost: they go to the user's pending file
 // (support/pending_records.h) and, at the next start, before every other line into their files,
 // in order and once; the pending file goes once they are written, with one record of how many
-// came late.
+// came late. Before they are appended the pending file notes where they go, so that a start after
+// a kill between their append and the pending file's removal finds them in and does not write
+// them again.
 //
 // The thread runs below normal priority and reaches windows only by posting WM_USER_MESSAGEBOX
 // to the main window: the failure text once while the file cannot be opened or written and a
 // configuration is loaded, and the recovery text at the next lines written after that.
 #pragma once
+
+#include "support/pending_records.h"
 
 #include <atomic>
 #include <chrono>
@@ -143,6 +147,13 @@ private:
     void TakeLinesOfLastStop();
     void KeepLinesForNextStart();
     std::string_view LocalLine(std::size_t index) const;
+    // The kept line as a record of the pending file.
+    PendingRecord LocalRecord(std::size_t index) const;
+    // Before a write that puts in lines of the last stop, from the kept line `first` on: the
+    // pending file notes where they go, beside the lines of the last stop not yet in, so that a
+    // start after a kill between the write and the pending file's removal does not write them
+    // again.
+    void NoteLateWrite(int fd, const std::string& path, std::int64_t at, std::string_view bytes, std::size_t first);
     // Appends the first `count` kept lines (all of one file) to the file: the number of them that
     // are in the file whole afterwards (all; those that the disk had room for; or none unless a
     // failed write could not be taken back), with the errno of a failure.

@@ -12,9 +12,12 @@
 #include "support/syserrx.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <vector>
 #include <utility>
 
 CCsleLog CsleLog_G;
@@ -40,15 +43,16 @@ std::string ToFileBytes(const std::string& text, bool withMark)
 
 // The file opened for appending (created when asked), under its lock: the consoles of every
 // user of the machine write to the same files. Not open when it cannot be, or when it is refused
-// (a link, a file with a second name, no plain file); its error says why.
-SharedFile OpenForAppend(const std::string& path, bool create)
+// (a link, a file with a second name, no plain file, its lock kept longer than `patience`); its
+// error says why.
+SharedFile OpenForAppend(const std::string& path, bool create, std::chrono::milliseconds patience)
 {
     if (path.empty()) {
         SharedFile none;
         none.error = ENOENT;
         return none;
     }
-    return open_shared_file(path, {.create = create, .lock = true, .lockPatience = kSharedFileWindowPatience});
+    return open_shared_file(path, {.create = create, .lock = true, .lockPatience = patience});
 }
 
 // Whether today's file of a number is there to be written (a link under its name is no file of
@@ -58,27 +62,10 @@ bool LogFileExists(const std::string& path)
     return !path.empty() && open_shared_file(path, {.create = false}).IsOpen();
 }
 
-// Appends the bytes in one write, after the last whole line: a writer killed in the middle of a
-// line (a write to a file can stop at a page boundary) leaves the line's start behind, which goes.
-// A write that does not go through whole is taken back, so the file keeps its length from
-// before; a file of an odd length (broken in the middle of a unit) is not appended to.
-bool AppendWhole(const SharedFile& file, const std::string& bytes, const std::string& path)
+// The day a file's name stands for: "YYMMDD" of "YYMMDDnn.log".
+std::string DayOf(const std::string& path)
 {
-    if (file.length % 2 != 0) {
-        SYSERR_PRINT(3, "Console log file %s has an odd length (%lld bytes); nothing appended", path.c_str(),
-                     static_cast<long long>(file.length));
-        return false;
-    }
-    // No line end at all leaves the byte-order mark only.
-    const std::int64_t end = cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Utf16, 2,
-                                                "console log file [" + path + "]", SystemFileCalls());
-    if (end < 0)
-        return false;
-    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
-    if (!outcome.complete)
-        SYSERR_PRINT_WIN32(3, static_cast<std::uint32_t>(outcome.error), "Console log write to %s failed (%zu bytes)",
-                           path.c_str(), bytes.size());
-    return outcome.complete;
+    return path.substr(path.find_last_of('/') + 1, 6);
 }
 
 bool IsHighSurrogate(char16_t unit)
@@ -129,6 +116,7 @@ bool CCsleLog::IsFull(std::int64_t length) const
 
 void CCsleLog::OpenLogFile(bool continueToday)
 {
+    m_lockWait = LockWaitBudget();
     m_kept.TakeFromLastStop();
     ChooseFile(continueToday);
 }
@@ -147,7 +135,7 @@ void CCsleLog::ChooseFile(bool continueToday)
     }
     std::int64_t length = 0;
     {
-        const SharedFile file = OpenForAppend(m_csFileName, true);
+        const SharedFile file = OpenForAppend(m_csFileName, true, m_lockWait.Left());
         if (!file.IsOpen()) {
             m_lastOpenError = file.error;
             return;
@@ -166,64 +154,100 @@ void CCsleLog::ChooseFile(bool continueToday)
 
 void CCsleLog::WriteHeader()
 {
-    const SharedFile file = OpenForAppend(m_csFileName, true);
+    const SharedFile file = OpenForAppend(m_csFileName, true, m_lockWait.Left());
     if (!file.IsOpen()) {
         m_lastOpenError = file.error;
-        errno = file.error;
-        SYSERR_ASSERT_ERRNO(file.IsOpen());
         return;
     }
     // Another console of the machine may have begun the file meanwhile: one header a file.
-    if (file.length != 0)
-        return;
-    const std::string header = FormatWithArguments(StringTable::Program().Get(IDS_CSLELOG_HEADER),
-                                                   {m_csFileName, get_time_format(&m_Time, "")});
-    AppendWhole(file, ToFileBytes(header, true), m_csFileName);
+    int error = 0;
+    if (file.length == 0)
+        AppendLines(file, m_csFileName, {}, error);
 }
 
-bool CCsleLog::AppendToCurrentFile(const std::string& line)
+std::size_t CCsleLog::AppendLines(const SharedFile& file, const std::string& path, const std::deque<std::string>& lines,
+                                  int& error)
 {
-    SharedFile file = OpenForAppend(m_csFileName, false);
+    // A file broken in the middle of a unit is no file of the log's to append to.
+    if (file.length % 2 != 0) {
+        error = EILSEQ;
+        return 0;
+    }
+    // No line end at all leaves the byte-order mark only.
+    const std::int64_t end = m_kept.AppendStart(file.Descriptor(), path, file.length, LineUnits::Utf16, 2,
+                                                "console log file [" + path + "]", *m_calls);
+    if (end < 0) {
+        error = EIO;
+        return 0;
+    }
+    std::vector<std::string> bytes;
+    bytes.reserve(lines.size());
+    for (const std::string& line : lines)
+        bytes.push_back(ToFileBytes(line, false));
+    const std::string header =
+        end == 0 ? ToFileBytes(FormatWithArguments(StringTable::Program().Get(IDS_CSLELOG_HEADER),
+                                                   {path, get_time_format(&m_Time, "")}),
+                               true)
+                 : std::string();
+    return m_kept.AppendRecords(file.Descriptor(), path, end, header, bytes, *m_calls, error);
+}
+
+std::size_t CCsleLog::AppendToCurrentFile(const std::deque<std::string>& lines, int& error)
+{
+    SharedFile file = OpenForAppend(m_csFileName, false, m_lockWait.Left());
     if (file.IsOpen() && IsFull(file.length)) {
         file.handle.Close();
         ChooseFile(false);
-        file = OpenForAppend(m_csFileName, false);
+        file = OpenForAppend(m_csFileName, false, m_lockWait.Left());
     }
     if (!file.IsOpen()) {
-        m_lastOpenError = file.error;
-        return false;
+        error = file.error;
+        return 0;
     }
-    return AppendWhole(file, ToFileBytes(line, false), m_csFileName);
+    return AppendLines(file, m_csFileName, lines, error);
 }
 
 void CCsleLog::WriteEvent(const std::string& event, const std::string& description)
 {
     if (!m_bLogging)
         return;
+    m_lockWait = LockWaitBudget();
     m_Time = m_clock();
     if (m_Time.day != m_nDay)
         ChooseFile(true);
     std::string line = get_time_format(&m_Time, "") + "\t" + PadEventText(event) + description;
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    const KeptRecords::Change change =
-        m_kept.Add(m_csFileName, line + "\n", [this](const std::string&, const std::string& text, int& error) {
-            return WriteKeptLines(text, error);
+    const KeptRecords::Change change = m_kept.Add(
+        m_csFileName, line + "\n", [this](const std::string& path, const std::deque<std::string>& lines, int& error) {
+            return WriteKeptLines(path, lines, error);
         });
     if (change == KeptRecords::Change::Failed)
         ConsoleServices::Shell().MessageBox(StringTable::Program().Get(IDS_CSLELOG_ACCESS_ERROR), std::string(),
                                             MBD_OK | MBD_ICONWARNING);
 }
 
-bool CCsleLog::WriteKeptLines(const std::string& text, int& error)
+std::size_t CCsleLog::WriteKeptLines(const std::string& path, const std::deque<std::string>& lines, int& error)
 {
-    // The file may have been removed or damaged meanwhile: today's file is chosen again once.
-    m_lastOpenError = 0;
-    bool written = AppendToCurrentFile(text);
-    if (!written) {
-        ChooseFile(true);
-        written = AppendToCurrentFile(text);
+    if (DayOf(path) != DayOf(m_csFileName)) {
+        // Kept on another day (before midnight, or before the last stop): into that day's file.
+        const SharedFile file = OpenForAppend(path, true, m_lockWait.Left());
+        if (!file.IsOpen()) {
+            error = file.error;
+            return 0;
+        }
+        return AppendLines(file, path, lines, error);
     }
-    error = m_lastOpenError != 0 ? m_lastOpenError : EIO;
+    // The file may have been removed or damaged meanwhile: today's file is chosen again once
+    // (not while another program holds it: that would only wait for it twice).
+    m_lastOpenError = 0;
+    std::size_t written = AppendToCurrentFile(lines, error);
+    if (written == 0 && error != EWOULDBLOCK) {
+        ChooseFile(true);
+        written = AppendToCurrentFile(lines, error);
+    }
+    // A file that could not be made says why better than the missing file that follows.
+    if (written == 0 && error == ENOENT && m_lastOpenError != 0)
+        error = m_lastOpenError;
     return written;
 }
 

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -36,12 +36,35 @@ bool NameStillHolds(const std::string& path, const struct stat& open)
     return ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
+std::atomic<platform::Clock*> g_lockWaitClock{nullptr};
+
 }  // namespace
+
+platform::Clock& lock_wait_clock()
+{
+    platform::Clock* clock = g_lockWaitClock;
+    return clock ? *clock : platform::DefaultClock();
+}
+
+void set_lock_wait_clock(platform::Clock* clock)
+{
+    g_lockWaitClock = clock;
+}
+
+LockWaitBudget::LockWaitBudget(std::chrono::milliseconds total) : m_deadlineMs(lock_wait_clock().NowMs() + total.count())
+{
+}
+
+std::chrono::milliseconds LockWaitBudget::Left() const
+{
+    return std::chrono::milliseconds(std::max<std::int64_t>(0, m_deadlineMs - lock_wait_clock().NowMs()));
+}
 
 bool take_file_lock(int fd, std::chrono::milliseconds patience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    std::chrono::milliseconds pause{1};
+    platform::Clock& clock = lock_wait_clock();
+    const std::int64_t deadline = clock.NowMs() + patience.count();
+    std::int64_t pause = 1;
     while (true) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return true;
@@ -49,14 +72,14 @@ bool take_file_lock(int fd, std::chrono::milliseconds patience)
             continue;
         if (errno != EWOULDBLOCK)
             return false;
-        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t now = clock.NowMs();
         if (now >= deadline) {
             errno = EWOULDBLOCK;
             return false;
         }
         // The passes of other writers are short: a short pause first, longer ones after.
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(16));
+        clock.SleepMs(static_cast<std::int32_t>(std::min(pause, deadline - now)));
+        pause = std::min<std::int64_t>(pause * 2, 16);
     }
 }
 

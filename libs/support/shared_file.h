@@ -12,6 +12,7 @@
 // nobody's record in the making.
 #pragma once
 
+#include "platform/clock.h"
 #include "support/appendfile.h"
 #include "support/scoped_handle.h"
 
@@ -32,10 +33,26 @@ struct SharedFileRequest {
     std::chrono::milliseconds lockPatience{1000};
 };
 
-// How long a writer on the user-interface thread waits for another program's pass on a file:
-// a pass of a few lines takes far less, and a window must not hang behind a lock that another
-// user keeps.
-inline constexpr std::chrono::milliseconds kSharedFileWindowPatience{250};
+// How long a writer on the user-interface thread waits, in all, for other programs' passes on its
+// files while it handles one event: a pass of a few lines takes far less, and a window must not
+// hang behind a lock that another user keeps (the record waits for the next event instead).
+inline constexpr std::chrono::milliseconds kSharedFileWindowPatience{40};
+
+// The clock the waits for a file's lock are timed by and pause on: the steady clock unless a
+// test named another (null puts it back). The caller keeps a clock it sets alive while it is set.
+platform::Clock& lock_wait_clock();
+void set_lock_wait_clock(platform::Clock* clock);
+
+// What is left of one event's patience for locks: each open of the pass takes what the opens
+// before it left, so that several files (or a file tried twice) never add up to a longer wait.
+class LockWaitBudget {
+public:
+    explicit LockWaitBudget(std::chrono::milliseconds total = kSharedFileWindowPatience);
+    std::chrono::milliseconds Left() const;
+
+private:
+    std::int64_t m_deadlineMs;
+};
 
 struct SharedFile {
     ScopedHandle handle;

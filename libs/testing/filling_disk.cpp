@@ -44,6 +44,10 @@ ssize_t FillingDisk::CopyRange(int from, std::int64_t fromOffset, int to, std::i
 
 int FillingDisk::Truncate(int fd, std::int64_t length)
 {
+    if (m_cutRefused) {
+        errno = ENOSPC;
+        return -1;
+    }
     struct stat before {};
     const bool known = ::fstat(fd, &before) == 0;
     const int result = FileCalls::Truncate(fd, length);

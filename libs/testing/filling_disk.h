@@ -1,7 +1,7 @@
 // A disk that fills up, for the writers that change their files through FileCalls: a write takes
 // what still fits and then fails with ENOSPC, as a full file system answers, until the test gives
-// room again; a file cut shorter gives its bytes back, as a file system frees them. Everything
-// else is the system's.
+// room again; a file cut shorter gives its bytes back, as a file system frees them, unless the
+// test makes it refuse the cut. Everything else is the system's.
 #pragma once
 
 #include "support/appendfile.h"
@@ -22,6 +22,8 @@ public:
 
     // The bytes the disk takes from now on (kUnlimited: all).
     void SetRoom(std::int64_t bytes) { m_room = bytes; }
+    // Whether a file is refused its cut (ENOSPC: a file system that needs room to free room).
+    void SetCutRefused(bool refused) { m_cutRefused = refused; }
     std::int64_t Room() const { return m_room; }
     // The write calls made, whether they went through or not.
     int Writes() const { return m_writes; }
@@ -35,6 +37,7 @@ private:
     std::atomic<std::int64_t> m_room{kUnlimited};
     std::atomic<int> m_writes{0};
     std::atomic<int> m_refused{0};
+    std::atomic<bool> m_cutRefused{false};
 };
 
 }  // namespace test_util

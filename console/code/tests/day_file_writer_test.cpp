@@ -15,6 +15,7 @@
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/taken_name.h"
+#include "testing/write_killer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -122,6 +124,33 @@ protected:
         Queue(writer, 0, 10);
         writer.WritePass();
         return read_file(DayFile());
+    }
+    // The user's own state folder of a test, where the writer's pending file goes.
+    struct UserState {
+        test_util::ScratchFolder folder{"qvs-state"};
+        test_util::ScopedEnv home{"XDG_STATE_HOME", folder.path().string()};
+        std::string pending = folder / "qvs9700/test-log.pending";
+    };
+    DayFileWriterSettings PendingSettings() const
+    {
+        DayFileWriterSettings settings = Settings();
+        settings.pendingName = "test-log";
+        return settings;
+    }
+    // Lines 0 to 2 in a new day file; 3 to 7 queued while another user holds a second name of it
+    // in his home, and kept at the writer's stop for the next start.
+    void KeepFiveAtAStop(const DayFileWriterSettings& settings)
+    {
+        fs::remove(DayFile());
+        test_util::ScratchFolder elsewhere{"qvs-home"};
+        DayFileWriterThread writer(scratch.path().string(), &mainWindow, settings);
+        Queue(writer, 0, 3);
+        writer.WritePass();
+        const test_util::TakenName secondName(test_util::NameTakenBy::secondName, DayFile(), elsewhere.path().string());
+        ASSERT_TRUE(secondName.IsTaken());
+        ASSERT_TRUE(writer.Start());
+        Queue(writer, 3, 5);
+        writer.Stop();
     }
     std::vector<platform::LPARAM> Notices()
     {
@@ -378,22 +407,12 @@ TEST_F(DayFileWriterTest, ADayFileThatAnotherProgramKeepsLockedKeepsTheLinesAndT
 // is then gone, and one record tells how many came late.
 TEST_F(DayFileWriterTest, LinesKeptAtAStopGoInAtTheNextStartOnceInOrder)
 {
-    test_util::ScratchFolder state{"qvs-state"};
-    const test_util::ScopedEnv stateHome("XDG_STATE_HOME", state.path().string());
-    test_util::ScratchFolder elsewhere{"qvs-home"};
-    DayFileWriterSettings settings = Settings();
-    settings.pendingName = "test-log";
-    const std::string pending = state / "qvs9700/test-log.pending";
+    const UserState state;
+    const DayFileWriterSettings settings = PendingSettings();
+    const std::string& pending = state.pending;
     {
-        DayFileWriterThread writer(scratch.path().string(), &mainWindow, settings);
-        Queue(writer, 0, 3);
-        writer.WritePass();
-        const test_util::TakenName secondName(test_util::NameTakenBy::secondName, DayFile(), elsewhere.path().string());
-        ASSERT_TRUE(secondName.IsTaken());
-        ASSERT_TRUE(writer.Start());
-        Queue(writer, 3, 5);
         test_util::LogCapture log;
-        writer.Stop();
+        KeepFiveAtAStop(settings);
         EXPECT_FALSE(log.contains("are lost"));
         struct stat status {};
         ASSERT_EQ(::lstat(pending.c_str(), &status), 0) << "the lines are kept for the next start";
@@ -411,6 +430,58 @@ TEST_F(DayFileWriterTest, LinesKeptAtAStopGoInAtTheNextStartOnceInOrder)
     EXPECT_FALSE(std::filesystem::exists(pending));
     EXPECT_EQ(log.count("5 test log records kept at the last stop were written late"), 1u)
         << ::testing::PrintToString(log.texts());
+}
+
+// A start killed at each change it makes to the user's state folder (the note of where the lines
+// of the last stop go, the pending file's removal after they went in): the start after it writes
+// each of those lines once, in order, and the pending file is gone.
+TEST_F(DayFileWriterTest, AStartKilledAroundThePendingFileWritesTheKeptLinesOnce)
+{
+    const UserState state;
+    const DayFileWriterSettings settings = PendingSettings();
+    const std::string& pending = state.pending;
+    auto keepFiveAtAStop = [&] {
+        KeepFiveAtAStop(settings);
+        ASSERT_TRUE(fs::exists(pending));
+    };
+    auto start = [&](int first) {
+        DayFileWriterThread writer(scratch.path().string(), nullptr, settings);
+        Queue(writer, first, 2);
+        if (writer.Start())
+            writer.Stop();
+    };
+    // The killed start's own lines (8 and 9) are in when it got as far as the append.
+    auto expectEachOnce = [&] {
+        const std::vector<std::string> lines = Lines(read_file(DayFile()));
+        std::vector<std::string> expected = Expected(0, 8);
+        if (std::find(lines.begin(), lines.end(), LineText(8)) != lines.end()) {
+            expected.push_back(LineText(8));
+            expected.push_back(LineText(9));
+        }
+        expected.push_back(LineText(10));
+        expected.push_back(LineText(11));
+        EXPECT_EQ(lines, expected);
+        EXPECT_FALSE(fs::exists(pending));
+    };
+
+    keepFiveAtAStop();
+    const test_util::WriteKillRun whole = test_util::RunKilledAtWrite([&] { start(8); }, state.folder.path().string(), 0);
+    ASSERT_TRUE(whole.traced);
+    ASSERT_TRUE(whole.finished);
+    start(10);
+    expectEachOnce();
+    ASSERT_GE(whole.calls, 1) << "the pending file is removed once its lines are in";
+    for (int kill = 1; kill <= whole.calls; ++kill) {
+        keepFiveAtAStop();
+        const test_util::WriteKillRun run =
+            test_util::RunKilledAtWrite([&] { start(8); }, state.folder.path().string(), kill);
+        SCOPED_TRACE("killed at " + run.killedAt);
+        ASSERT_TRUE(run.killed);
+        start(10);
+        expectEachOnce();
+        if (HasFailure())
+            break;
+    }
 }
 
 // Two consoles of two users on one machine: two processes append to the same day file, each

@@ -147,15 +147,19 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
     actLog.SetConfigurationLoaded(true);
     PageHistWriterThread pageHist(Output(), &mainWindow);
     pageHist.SetConfigurationLoaded(true);
-    CCsleLog eventLog;
-    eventLog.SetClock([] {
-        SystemTime time;
-        time.year = 2027;
-        time.month = 3;
-        time.day = 4;
-        time.hour = 8;
-        return time;
-    });
+    // A console of its own for each case: a console tells its user at most once a minute.
+    std::unique_ptr<CCsleLog> eventLog;
+    const auto newEventLog = [&] {
+        eventLog = std::make_unique<CCsleLog>();
+        eventLog->SetClock([] {
+            SystemTime time;
+            time.year = 2027;
+            time.month = 3;
+            time.day = 4;
+            time.hour = 8;
+            return time;
+        });
+    };
 
     std::vector<platform::LPARAM> posted;
     const auto postedCount = [&](platform::LPARAM id) {
@@ -180,14 +184,14 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
          [&] { return postedCount(PageHistWriterThread::kOpenFailedText); }, "", [&] { return pageHist.PendingCount(); }},
         {"the console event log", "27030400.log",
          [&](int number) {
-             if (!eventLog.IsLogging())
-                 eventLog.OpenLogFile(true);
-             eventLog.WriteEvent("Button Down", "Channel " + std::to_string(number));
+             if (!eventLog->IsLogging())
+                 eventLog->OpenLogFile(true);
+             eventLog->WriteEvent("Button Down", "Channel " + std::to_string(number));
          },
          [](int number) { return "Button Down\t\t\t\tChannel " + std::to_string(number); },
          [&] { return shell.boxes.size(); },
          "Console logging was stopped because of an access problem to the console log file.",
-         [&] { return eventLog.KeptCount(); }},
+         [&] { return eventLog->KeptCount(); }},
     };
 
     // An even length, which the event log would take for a file of its own.
@@ -197,6 +201,7 @@ TEST_F(SharedOutputFolder, ALinkUnderTheNextFilesNameIsRefusedItsFileLeftAndTheR
             SCOPED_TRACE(std::string(writer.name) + ", " + test_util::LinkKindName(kind));
             for (const std::string& name : test_util::folder_entries(Output()))
                 fs::remove(Output() + "/" + name);
+            newEventLog();
             const std::string target = Home() + "/private.txt";
             test_util::WriteLinkTarget(target, secret, kind);
             ASSERT_TRUE(test_util::PlantLink(kind, target, Output(), writer.next));

@@ -7,12 +7,18 @@
 #include "console/services/misc_variables.h"
 #include "support/codepage.h"
 #include "support/message_box_codes.h"
+#include "platform/runtime_folder.h"
+#include "support/shared_file.h"
+#include "support/syserrx.h"
 #include "testing/eventually.h"
+#include "testing/filling_disk.h"
 #include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
+#include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/taken_name.h"
+#include "testing/write_killer.h"
 #include "shell_fixture.h"
 
 #include <signal.h>
@@ -72,6 +78,25 @@ std::string Utf8FromBytes(const std::string& bytes)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               static_cast<unsigned char>(bytes[i + 1]) << 8));
     return utf16_to_utf8(units);
+}
+
+// The lines of a log file that hold the text.
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+// The user's file of the event log's lines kept at a stop.
+std::string PendingFile()
+{
+    std::string folder;
+    EXPECT_EQ(platform::StateFolder(folder), 0);
+    return folder + "/console-event-log.pending";
 }
 
 // The lines of a log file after its mark, each without its CR LF; a last piece without a line
@@ -136,6 +161,12 @@ protected:
         return time;
     }
     static std::string LogPath(const std::string& name) { return OutputFolder() + "/" + name; }
+    void ClearFolder()
+    {
+        for (const std::string& name : folder_entries(OutputFolder()))
+            std::filesystem::remove_all(LogPath(name));
+        std::filesystem::remove(PendingFile());
+    }
 
     test_util::ScopedEnv locale{"LC_ALL", "C"};
     SystemTime now = At(5, 14, 3, 27);
@@ -308,6 +339,8 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
         ~Writable() { ::chmod(folder.c_str(), 0755); }
     } restore{folder};
 
+    test_util::ManualClock boxClock;
+    log.SetBoxClock(boxClock);
     ::chmod(folder.c_str(), 0555);
     log.OpenLogFile(true);
     EXPECT_TRUE(log.IsLogging());
@@ -324,10 +357,19 @@ TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrou
     EXPECT_EQ(LogLines(LogPath("27030500.log")).back(), "14:03:27\tButton Up\t\t\t\tChannel 5");
     EXPECT_EQ(shell.calls.size(), 1u);
 
+    // A failure soon after the last is logged, but the user is not asked again within the minute.
     std::filesystem::remove(LogPath("27030500.log"));
     ::chmod(folder.c_str(), 0555);
+    boxClock.Advance(KeptRecords::kBoxIntervalMs - 1);
     log.WriteEvent("Button Down", "Channel 6");
+    EXPECT_EQ(shell.calls.size(), 1u);
+    ::chmod(folder.c_str(), 0755);
     log.WriteEvent("Button Down", "Channel 7");
+    std::filesystem::remove(LogPath("27030500.log"));
+    ::chmod(folder.c_str(), 0555);
+    boxClock.Advance(1);
+    log.WriteEvent("Button Down", "Channel 8");
+    log.WriteEvent("Button Down", "Channel 9");
     EXPECT_EQ(shell.calls.size(), 2u);
 }
 
@@ -520,6 +562,203 @@ TEST_F(CsleLogTest, AWriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas)
     }
     log.WriteEvent("Button Up", "Channel 7");
     EXPECT_EQ(LogLines(path).back(), "14:03:27\tButton Up\t\t\t\tChannel 7");
+}
+
+// Lines kept while their day's file was locked by another console go into that day's file when
+// it is free, whatever the date is then: after midnight in the same run, or at the next day's
+// start after a stop.
+TEST_F(CsleLogTest, KeptLinesGoIntoTheFileOfTheirOwnDayOnce)
+{
+    test_util::ScratchFolder elsewhere{"qvs-home"};
+    const std::string day5 = LogPath("27030500.log");
+    const std::string day6 = LogPath("27030600.log");
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "a stop, and a start on the next day" : "midnight in one run");
+        ClearFolder();
+        CMiscVariables::m_csUserName = "dispatcher1";
+        now = At(5, 23, 59, 50);
+        CCsleLog first;
+        first.SetClock([this] { return now; });
+        first.OpenLogFile(true);
+        {
+            test_util::TakenName taken(test_util::NameTakenBy::heldLock, day5, elsewhere.path().string());
+            ASSERT_TRUE(taken.IsTaken());
+            for (const char* channel : {"Channel 1", "Channel 2", "Channel 3"})
+                first.WriteEvent("Button Down", channel);
+            if (restart)
+                first.LogApplicationClosed();
+        }
+        EXPECT_EQ(first.KeptCount(), restart ? 0u : 3u);
+
+        now = At(6, 0, 0, 5);
+        test_util::LogCapture capture;
+        CCsleLog second;
+        second.SetClock([this] { return now; });
+        CCsleLog& writer = restart ? second : first;
+        if (restart)
+            writer.OpenLogFile(true);
+        writer.WriteEvent("Button Up", "Channel 4");
+
+        std::vector<std::string> expected = Header(day5, "23:59:50");
+        for (const char* channel : {"Channel 1", "Channel 2", "Channel 3"})
+            expected.push_back(std::string("23:59:50\tButton Down\t\t\t\t") + channel);
+        if (restart)
+            expected.push_back("23:59:50\tApplication closed\t\t\tdispatcher1");
+        EXPECT_EQ(LogLines(day5), expected);
+        EXPECT_EQ(LinesWith(LogLines(day6), "Button"), std::vector<std::string>{"00:00:05\tButton Up\t\t\t\tChannel 4"});
+        EXPECT_EQ(writer.KeptCount(), 0u);
+        EXPECT_EQ(capture.count(day5 + "] is written again"), restart ? 0u : 1u) << ::testing::PrintToString(capture.texts());
+        EXPECT_FALSE(capture.contains(day6 + "] is written again")) << ::testing::PrintToString(capture.texts());
+        EXPECT_FALSE(std::filesystem::exists(PendingFile()));
+    }
+}
+
+// A disk that takes a line and a part of the next, and then refuses to cut its file back: the
+// line that went in whole counts as written, the part is taken off before the next append, and
+// every line is in the file once.
+TEST_F(CsleLogTest, AWriteThatWentInPartAndCouldNotBeTakenBackWritesNoLineTwice)
+{
+    test_util::FillingDisk disk;
+    log.SetFileCalls(disk);
+    log.OpenLogFile(true);
+    const std::string path = LogPath("27030500.log");
+    auto line = [](int channel) { return "14:03:27\tButton Down\t\t\t\tChannel " + std::to_string(channel); };
+
+    disk.SetRoom(0);
+    disk.SetCutRefused(true);
+    log.WriteEvent("Button Down", "Channel 1");
+    log.WriteEvent("Button Down", "Channel 2");
+    ASSERT_EQ(log.KeptCount(), 2u);
+    disk.SetRoom(static_cast<std::int64_t>(Utf16Bytes(line(1) + "\r\n").size()) + 10);
+    log.WriteEvent("Button Down", "Channel 3");
+    EXPECT_EQ(log.KeptCount(), 2u) << "the first line went in whole";
+
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    disk.SetCutRefused(false);
+    log.WriteEvent("Button Down", "Channel 4");
+    auto expected = Header(path, "14:03:27");
+    for (int channel = 1; channel <= 4; ++channel)
+        expected.push_back(line(channel));
+    EXPECT_EQ(LogLines(path), expected);
+    EXPECT_EQ(log.KeptCount(), 0u);
+}
+
+// Sixty events while the disk is full: the user is told once, the error log has one record of
+// the failure with the system's reason and one of the file taking its lines again, nothing else.
+TEST_F(CsleLogTest, AFullDiskIsOneBoxAndOneRecordWithTheSystemsReason)
+{
+    test_util::FillingDisk disk;
+    log.SetFileCalls(disk);
+    log.OpenLogFile(true);
+    const std::string path = LogPath("27030500.log");
+    disk.SetRoom(0);
+    test_util::LogCapture capture;
+    const std::uint32_t before = syserr_detail::sequence_number();
+    for (int i = 0; i < 60; ++i)
+        log.WriteEvent("Button Down", "Channel 1");
+    EXPECT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(capture.count(path + "] could not be written: No space left on device"), 1u)
+        << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(syserr_detail::sequence_number() - before, 1u) << ::testing::PrintToString(capture.texts());
+
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    log.WriteEvent("Button Up", "Channel 1");
+    EXPECT_EQ(LinesWith(LogLines(path), "Button").size(), 61u);
+    EXPECT_EQ(capture.count(path + "] is written again; the 61 records"), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(syserr_detail::sequence_number() - before, 2u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(shell.calls.size(), 1u);
+}
+
+// The lock waits timed by a clock of the test's: a wait passes at once and moves the clock on.
+struct LockWaitClock : test_util::ManualClock {
+    LockWaitClock() { set_lock_wait_clock(this); }
+    ~LockWaitClock() override { set_lock_wait_clock(nullptr); }
+};
+
+// While another console holds the file's lock, an event costs the user-interface thread no more
+// than a short wait: the line is kept, and goes in with the next event once the lock is free.
+TEST_F(CsleLogTest, AnotherConsolesLockIsWaitedForBrieflyAndTheLineKept)
+{
+    test_util::ScratchFolder elsewhere{"qvs-home"};
+    LockWaitClock clock;
+    const std::string path = LogPath("27030500.log");
+    log.OpenLogFile(true);
+    log.WriteEvent("Button Down", "Channel 1");
+    const std::string before = read_file(path);
+    {
+        test_util::TakenName taken(test_util::NameTakenBy::heldLock, path, elsewhere.path().string());
+        ASSERT_TRUE(taken.IsTaken());
+        for (const int day : {5, 6}) {
+            SCOPED_TRACE(day);
+            // A new day's first event looks for and makes its file too.
+            now = At(day, 23, 59, 59);
+            const std::int64_t start = clock.NowMs();
+            log.WriteEvent("Button Down", "Channel 2");
+            EXPECT_LE(clock.NowMs() - start, 50) << "milliseconds waited for the lock";
+        }
+        EXPECT_EQ(read_file(path), before);
+        EXPECT_EQ(log.KeptCount(), 1u);
+    }
+    log.WriteEvent("Button Up", "Channel 3");
+    EXPECT_EQ(LinesWith(LogLines(path), "Button"),
+              (std::vector<std::string>{"14:03:27\tButton Down\t\t\t\tChannel 1",
+                                        "23:59:59\tButton Down\t\t\t\tChannel 2"}));
+    EXPECT_EQ(LinesWith(LogLines(LogPath("27030600.log")), "Button"),
+              (std::vector<std::string>{"23:59:59\tButton Down\t\t\t\tChannel 2",
+                                        "23:59:59\tButton Up\t\t\t\tChannel 3"}));
+    EXPECT_EQ(shell.calls.size(), 1u);
+}
+
+// The next start writes the lines kept at a stop; a kill at any change of the user's pending
+// file (noting where they go, removing it once they are in) leaves each of them in the log once
+// after the start that follows.
+TEST_F(CsleLogTest, AStartKilledAroundThePendingFileWritesTheKeptLinesOnce)
+{
+    test_util::ScratchFolder elsewhere{"qvs-home"};
+    const std::string path = LogPath("27030500.log");
+    std::string stateFolder;
+    ASSERT_EQ(platform::StateFolder(stateFolder), 0);
+    auto keepTenAtAStop = [&] {
+        ClearFolder();
+        CCsleLog stopping;
+        stopping.SetClock([this] { return now; });
+        stopping.OpenLogFile(true);
+        test_util::TakenName taken(test_util::NameTakenBy::heldLock, path, elsewhere.path().string());
+        for (int channel = 1; channel <= 10; ++channel)
+            stopping.WriteEvent("Button Down", "Channel " + std::to_string(channel));
+        stopping.LogApplicationClosed();
+    };
+    auto start = [this] {
+        CCsleLog starting;
+        starting.SetClock([this] { return now; });
+        starting.OpenLogFile(true);
+        starting.WriteEvent("Button Up", "Channel 99");
+    };
+    auto expectEachOnce = [&] {
+        const std::vector<std::string> lines = LogLines(path);
+        for (int channel = 1; channel <= 10; ++channel) {
+            const std::string line = "14:03:27\tButton Down\t\t\t\tChannel " + std::to_string(channel);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+        }
+        EXPECT_FALSE(std::filesystem::exists(PendingFile()));
+    };
+
+    keepTenAtAStop();
+    const test_util::WriteKillRun whole = test_util::RunKilledAtWrite(start, stateFolder, 0);
+    ASSERT_TRUE(whole.traced);
+    ASSERT_TRUE(whole.finished);
+    expectEachOnce();
+    ASSERT_GE(whole.calls, 1) << "the pending file is removed once its lines are in";
+    for (int kill = 1; kill <= whole.calls; ++kill) {
+        keepTenAtAStop();
+        const test_util::WriteKillRun run = test_util::RunKilledAtWrite(start, stateFolder, kill);
+        SCOPED_TRACE("killed at " + run.killedAt);
+        ASSERT_TRUE(run.killed);
+        start();
+        expectEachOnce();
+        if (HasFailure())
+            break;
+    }
 }
 
 }  // namespace

@@ -168,15 +168,16 @@ void LogError::StartDay(const std::string& path, const std::tm& today)
 
 void LogError::Append(const std::string& path, std::string text)
 {
-    const KeptRecords::Change change =
-        m_kept.Add(path, std::move(text), [this](const std::string& file, const std::string& bytes, int& error) {
-            return WriteToFile(file, bytes, error);
+    m_lockWait = LockWaitBudget();
+    const KeptRecords::Change change = m_kept.Add(
+        path, std::move(text), [this](const std::string& file, const std::deque<std::string>& lines, int& error) {
+            return WriteToFile(file, lines, error);
         });
     if (change == KeptRecords::Change::Failed && m_pMainWnd)
         ShowBox(m_failureText);
 }
 
-bool LogError::WriteToFile(const std::string& path, const std::string& text, int& error)
+std::size_t LogError::WriteToFile(const std::string& path, const std::deque<std::string>& lines, int& error)
 {
     if (!m_bFileOpen || path != m_openPath) {
         if (m_bFileOpen)
@@ -189,30 +190,34 @@ bool LogError::WriteToFile(const std::string& path, const std::string& text, int
         if (!file.IsOpen()) {
             error = file.error;
             m_failureText = "Error opening log file!";
-            return false;
+            return 0;
         }
         m_file = std::move(file.handle);
         m_openPath = path;
         m_bFileOpen = 1;
     }
     const int fd = m_file.Get();
-    if (!take_file_lock(fd, kSharedFileWindowPatience)) {
+    if (!take_file_lock(fd, m_lockWait.Left())) {
         error = errno;
         m_failureText = WriteErrorText(error);
-        return false;
+        return 0;
     }
     struct stat status {};
-    std::int64_t end = -1;
-    if (SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0))
-        end = cut_to_whole_lines(fd, status.st_size, LineUnits::Bytes, 0, "log file [" + path + "]", m_calls);
-    const AppendOutcome outcome =
-        end >= 0 ? write_whole_at(fd, cp1252_text_bytes(text), end, m_calls) : AppendOutcome{.error = EIO};
+    std::size_t written = 0;
+    error = EIO;
+    if (SYSERR_VERIFY_ERR(::fstat(fd, &status) == 0)) {
+        const std::int64_t end =
+            m_kept.AppendStart(fd, path, status.st_size, LineUnits::Bytes, 0, "log file [" + path + "]", m_calls);
+        std::vector<std::string> bytes;
+        for (const std::string& line : lines)
+            bytes.push_back(cp1252_text_bytes(line));
+        if (end >= 0)
+            written = m_kept.AppendRecords(fd, path, end, {}, bytes, m_calls, error);
+    }
     ::flock(fd, LOCK_UN);
-    if (outcome.complete)
-        return true;
-    error = outcome.error;
-    m_failureText = WriteErrorText(error);
-    return false;
+    if (written < lines.size())
+        m_failureText = WriteErrorText(error);
+    return written;
 }
 
 void LogError::ShowBox(const std::string& text)

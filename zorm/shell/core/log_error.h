@@ -6,23 +6,29 @@
 // Each start, and each new day, writes the file's header, so two starts on one day leave two
 // headers in it. Logging never stops the program: lines whose file cannot be opened or written
 // are kept, in order, and go in with the next line once it can be; the first failure is shown in
-// a box and logged, and the file's return logged. Lines still kept at the end go to the user's
-// pending file and into their file at the next start. User-interface thread only.
+// a box (at most once a minute) and logged with the system's reason, and the file's return
+// logged. Lines still kept at the end go to the user's pending file and into their file at the
+// next start. User-interface thread only.
 //
 // The Logs folder is shared by the database managers of every user of the machine: the file is
 // opened without following a link and only when it is a plain file with one name (made here when
-// missing; anything else is refused like a file that cannot be opened), and each line goes in
-// whole, in one write at the end of the file's whole lines, under the file's lock.
+// missing; anything else is refused like a file that cannot be opened), and the lines go in
+// whole, in one write at the end of the file's whole lines, under the file's lock, which the
+// window waits for only briefly. A line counts as written only when all of it is in: of a write
+// cut short whose taking back was refused, the lines in whole stay and the rest is taken off
+// before the next append, so no line (nor the header) is in the file twice.
 #pragma once
 
 #include "support/appendfile.h"
 #include "support/kept_records.h"
 #include "support/scoped_handle.h"
+#include "support/shared_file.h"
 #include "zorm/dbase/db_array.h"
 #include "zorm/dbase/db_console.h"
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,10 +80,10 @@ private:
     // The text goes to its file after what is kept; the first failure is shown in a box when
     // there is a main window.
     void Append(const std::string& path, std::string text);
-    // Writes the text whole at the end of the file's whole lines, under its lock, opening the
-    // file first when it is not the one open; false with the cause (and the box's text) when
-    // it could not.
-    bool WriteToFile(const std::string& path, const std::string& text, int& error);
+    // Writes the lines, each whole, at the end of the file's whole lines, under its lock, opening
+    // the file first when it is not the one open: the number of them that went in, with the
+    // cause (and the box's text) of the failure when that is not all.
+    std::size_t WriteToFile(const std::string& path, const std::deque<std::string>& lines, int& error);
     void ShowBox(const std::string& text);
 
     // Every field emptied, then the console, date and time that begin both record kinds; false
@@ -104,6 +110,8 @@ private:
     std::string m_openPath;
     int m_bFileOpen = 0;
     KeptRecords m_kept{"log file", "zorm-change-log"};
+    // What is left of the current line's patience for another program's lock.
+    LockWaitBudget m_lockWait;
     // The box of the last failure.
     std::string m_failureText;
     // The main window at construction; null when there was none.

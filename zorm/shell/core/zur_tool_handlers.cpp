@@ -14,10 +14,13 @@
 #include "zorm/shell/core/log_error.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 int g_nMasterConsole = 0;
 int g_nMasterConsoleIndex = -1;
@@ -90,35 +93,54 @@ std::string Printf(const char* format, const std::uint8_t* values, int count)
     return std::string(text, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
 }
 
-// Writes the reports kept for one file, in text mode: a file begun here starts with its own name
-// and a blank line. The folder is shared by the database managers of every user of the machine:
-// the reports go in whole, at the end of the file's whole lines, under its lock, and a link or a
-// file with a second name under its name is refused.
-bool WriteReports(const std::string& path, const std::string& text, int& error)
-{
-    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = kSharedFileWindowPatience});
-    if (!file.IsOpen()) {
-        error = file.error;
-        return false;
-    }
-    const std::int64_t end =
-        cut_to_whole_lines(file.Descriptor(), file.length, LineUnits::Bytes, 0, "load report [" + path + "]",
-                           SystemFileCalls());
-    if (end < 0) {
-        error = EIO;
-        return false;
-    }
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::string bytes = cp1252_text_bytes(end == 0 ? name + "\n\n" + text : text);
-    const AppendOutcome outcome = write_whole_at(file.Descriptor(), bytes, end, SystemFileCalls());
-    error = outcome.error;
-    return outcome.complete;
-}
-
 KeptRecords& LoadReports()
 {
     static KeptRecords reports("load report", "zorm-load-reports");
     return reports;
+}
+
+FileCalls* g_loadReportCalls = nullptr;
+
+FileCalls& LoadReportCalls()
+{
+    return g_loadReportCalls ? *g_loadReportCalls : SystemFileCalls();
+}
+
+// Writes the reports kept for one file, in text mode, each whole: a file begun here starts with
+// its own name and a blank line. The folder is shared by the database managers of every user of
+// the machine: the reports go in at the end of the file's whole lines, under its lock, waiting
+// for another program's pass no longer than `patience`, and a link or a file with a second name
+// under its name is refused. The number of reports that went in.
+std::size_t WriteReports(const std::string& path, const std::deque<std::string>& reports,
+                         std::chrono::milliseconds patience, int& error)
+{
+    const SharedFile file = open_shared_file(path, {.lock = true, .lockPatience = patience});
+    if (!file.IsOpen()) {
+        error = file.error;
+        return 0;
+    }
+    FileCalls& calls = LoadReportCalls();
+    const std::int64_t end = LoadReports().AppendStart(file.Descriptor(), path, file.length, LineUnits::Bytes, 0,
+                                                       "load report [" + path + "]", calls);
+    if (end < 0) {
+        error = EIO;
+        return 0;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    std::vector<std::string> bytes;
+    for (const std::string& report : reports)
+        bytes.push_back(cp1252_text_bytes(report));
+    return LoadReports().AppendRecords(file.Descriptor(), path, end, end == 0 ? cp1252_text_bytes(name + "\n\n") : "",
+                                       bytes, calls, error);
+}
+
+// The reports kept go in while their files take them, the whole pass waiting for other programs'
+// locks no longer than a window may.
+KeptRecords::Write ReportWriter()
+{
+    return [budget = LockWaitBudget()](const std::string& path, const std::deque<std::string>& reports, int& error) {
+        return WriteReports(path, reports, budget.Left(), error);
+    };
 }
 
 // Appends the report to the file of that name in the Logs folder, after the reports kept for it;
@@ -128,7 +150,7 @@ void AppendReport(const char* fileName, const std::string& text)
     const std::string folder = GetDataFolder(kLogsFolder);
     if (folder.empty())
         return;
-    LoadReports().Add(folder + fileName, text, WriteReports);
+    LoadReports().Add(folder + fileName, text, ReportWriter());
 }
 
 // A load report of exactly `frameLength` bytes; another length is logged.
@@ -230,7 +252,7 @@ int PostUploadReply(std::uint32_t message, const std::uint8_t* payload)
 void WriteLoadReportsOfLastStop()
 {
     LoadReports().TakeFromLastStop();
-    LoadReports().WriteKept(WriteReports);
+    LoadReports().WriteKept(ReportWriter());
 }
 
 void KeepLoadReportsForNextStart()
@@ -241,6 +263,11 @@ void KeepLoadReportsForNextStart()
 std::size_t KeptLoadReportCount()
 {
     return LoadReports().Count();
+}
+
+void SetLoadReportFileCalls(FileCalls* calls)
+{
+    g_loadReportCalls = calls;
 }
 
 int OnZurTaskLoad(const std::uint8_t* frame, int length)

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class FileCalls;
+
 // The load reports, each stamped with the main frame clock (the PC's clock while it has none).
 // Message 5, a frame of exactly 25 bytes: a console's task loads, appended to TaskInfo.txt.
 int OnZurTaskLoad(const std::uint8_t* frame, int length);
@@ -21,6 +23,9 @@ void WriteLoadReportsOfLastStop();
 void KeepLoadReportsForNextStart();
 // The load reports kept because their file could not be written.
 std::size_t KeptLoadReportCount();
+// The calls by which the load reports change their files (a test's full disk); null puts the
+// system's back.
+void SetLoadReportFileCalls(FileCalls* calls);
 
 // Message 19: 16 bytes of a module's memory while a memory tool reads (the main frame's memory
 // read mode 1 or 2), into the main frame's memory buffer; the tool then learns of the chunk and of

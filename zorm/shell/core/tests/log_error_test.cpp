@@ -2,6 +2,8 @@
 
 #include "zorm/shell/core/testing/recording_frame.h"
 
+#include "support/scoped_handle.h"
+#include "support/shared_file.h"
 #include "support/syserrx.h"
 #include "zorm/shell/core/data_folders.h"
 #include "zorm/shell/core/document.h"
@@ -11,10 +13,14 @@
 #include "core_fixture.h"
 #include "testing/filling_disk.h"
 #include "testing/log_capture.h"
+#include "testing/manual_clock.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <clocale>
 #include <cstdint>
@@ -200,6 +206,65 @@ TEST_F(LogErrorTest, AFullDiskShowsOneBoxAndItsLinesGoInOnceThereIsRoom)
                                                       "02/03 14:05:09 ZORM     Downloading System Database...\r\n");
     EXPECT_EQ(read_file(LogFile("20310204.log")), Header("02/04/2031") + "02/04 00:00:01 ZORM     ALARM OFF\r\n");
     EXPECT_EQ(log.KeptCount(), 0u);
+}
+
+// A disk that takes part of a write and then refuses to cut the file back: what went in whole
+// counts as written, the part of the next record (of the header, several lines, too) is taken
+// off before the next append, and nothing is in the file twice.
+TEST_F(LogErrorTest, AWriteThatWentInPartAndCouldNotBeTakenBackWritesNothingTwice)
+{
+    auto line = [](const std::string& text) { return "02/03 14:05:09 ZORM     " + text + "\r\n"; };
+    test_util::FillingDisk disk;
+    disk.SetCutRefused(true);
+    disk.SetRoom(100);
+    LogError log(disk);
+    ASSERT_EQ(log.KeptCount(), 1u) << "the header went in part";
+    disk.SetCutRefused(false);
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    log.LogMessage("GH");
+    EXPECT_EQ(read_file(LogFile("20310203.log")), Header("02/03/2031") + line("GH"));
+
+    disk.SetRoom(0);
+    log.LogMessage("IJ");
+    log.LogMessage("KL");
+    disk.SetCutRefused(true);
+    disk.SetRoom(static_cast<std::int64_t>(line("IJ").size()) + 3);
+    log.LogMessage("MN");
+    EXPECT_EQ(log.KeptCount(), 2u) << "IJ went in whole";
+    disk.SetCutRefused(false);
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    log.LogMessage("OP");
+    EXPECT_EQ(read_file(LogFile("20310203.log")),
+              Header("02/03/2031") + line("GH") + line("IJ") + line("KL") + line("MN") + line("OP"));
+    EXPECT_EQ(log.KeptCount(), 0u);
+    EXPECT_EQ(m_frame.Boxes().size(), 1u) << "one failing spell";
+}
+
+// While another database manager holds the day's lock, a line costs the window no more than a
+// short wait: it is kept, and goes in with the next line once the lock is free.
+TEST_F(LogErrorTest, AnotherProgramsLockIsWaitedForBrieflyAndTheLineKept)
+{
+    test_util::ManualClock clock;
+    set_lock_wait_clock(&clock);
+    struct PutBack {
+        ~PutBack() { set_lock_wait_clock(nullptr); }
+    } putBack;
+    LogError log;
+    const std::string path = LogFile("20310203.log");
+    const std::string before = read_file(path);
+    {
+        const ScopedHandle other(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(other.Get(), LOCK_EX), 0);
+        const std::int64_t start = clock.NowMs();
+        log.LogMessage("Uploading Database...");
+        EXPECT_LE(clock.NowMs() - start, 50) << "milliseconds waited for the lock";
+        EXPECT_EQ(log.KeptCount(), 1u);
+        EXPECT_EQ(read_file(path), before);
+    }
+    log.LogMessage("ALARM OFF");
+    EXPECT_EQ(read_file(path), before + "02/03 14:05:09 ZORM     Uploading Database...\r\n"
+                                        "02/03 14:05:09 ZORM     ALARM OFF\r\n");
+    ASSERT_EQ(m_frame.Boxes().size(), 1u);
 }
 
 TEST_F(LogErrorTest, FileThatCannotBeOpenedLeavesThePaneAndKeepsItsLines)

@@ -5,6 +5,7 @@
 
 #include "core_fixture.h"
 #include "testing/bytes.h"
+#include "testing/filling_disk.h"
 #include "testing/log_capture.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -111,6 +112,48 @@ TEST_F(ToolHandlersTest, CallLoadReportsAreAppendedToTheirFile)
         EXPECT_EQ(Dispatch(6, Counting(static_cast<std::size_t>(size), 1)), 0) << size;
     }
     EXPECT_EQ(LogFile("InOutCall.txt"), before);
+}
+
+// A disk that takes a report and a part of the next, and then refuses to cut the file back: the
+// report that went in whole counts as written, the whole lines of the other are taken off before
+// the next append, and every report is in the file once.
+TEST_F(ToolHandlersTest, AReportThatWentInPartAndCouldNotBeTakenBackIsNotWrittenTwice)
+{
+    test_util::FillingDisk disk;
+    SetLoadReportFileCalls(&disk);
+    struct PutBack {
+        ~PutBack() { SetLoadReportFileCalls(nullptr); }
+    } putBack;
+    auto report = [](std::uint8_t console) {
+        Bytes bytes = Counting(22, 10);
+        bytes[0] = console;
+        return bytes;
+    };
+    ASSERT_EQ(Dispatch(5, report(1)), 1);
+    const std::size_t block = LogFile("TaskInfo.txt").size() - std::string("TaskInfo.txt\r\n\r\n").size();
+
+    disk.SetRoom(0);
+    Dispatch(5, report(2));
+    Dispatch(5, report(3));
+    ASSERT_EQ(KeptLoadReportCount(), 2u);
+    // Report 3's first two lines and a part of its third.
+    disk.SetCutRefused(true);
+    disk.SetRoom(static_cast<std::int64_t>(block) + 40);
+    Dispatch(5, report(4));
+    EXPECT_EQ(KeptLoadReportCount(), 2u) << "report 2 went in whole";
+    disk.SetCutRefused(false);
+    disk.SetRoom(test_util::FillingDisk::kUnlimited);
+    Dispatch(5, report(5));
+    EXPECT_EQ(KeptLoadReportCount(), 0u);
+
+    const std::string file = LogFile("TaskInfo.txt");
+    EXPECT_EQ(file.size(), std::string("TaskInfo.txt\r\n\r\n").size() + 5 * block);
+    for (int console = 1; console <= 5; ++console) {
+        const std::string id = "CslId: " + std::to_string(console) + "\r\n";
+        const std::size_t at = file.find(id);
+        EXPECT_NE(at, std::string::npos) << console;
+        EXPECT_EQ(file.find(id, at + 1), std::string::npos) << console << " twice";
+    }
 }
 
 // A memory answer: a console byte, the module, the address and what else comes before the data,
