@@ -9,6 +9,7 @@
 #include "zorm/dbase/dbase_prompt.h"
 
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -165,8 +166,7 @@ TEST_F(DataFoldersTest, CheckDataFoldersNamesTheFirstFolderThatCannotBeUsed)
     ASSERT_EQ(::chmod(config.c_str(), 0555), 0);
     EXPECT_EQ(CheckDataFolders(message), 2);
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string statistics = data("Output/ZORM/Statistics");
     ASSERT_EQ(::chmod(statistics.c_str(), 0555), 0);
     EXPECT_EQ(CheckDataFolders(message), 1);
@@ -200,8 +200,7 @@ TEST_F(DataFoldersTest, LoginCheckShowsTheFolderThatCannotBeUsed)
     EXPECT_TRUE(frame.Boxes().empty());
 
     // Unlike the start-up check, a login needs to write the Config folder too.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string config = data("Config/ZORM");
     ASSERT_EQ(::chmod(config.c_str(), 0555), 0);
     EXPECT_FALSE(CheckUserFolderAccess());
@@ -305,8 +304,7 @@ TEST_F(RegistryUtilitiesTest, PathsFallBackWhenTheDefaultValueIsMissingOrEmpty)
 
 TEST_F(RegistryUtilitiesTest, StoreThatMayNotBeUsedIsDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may read and write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string key = GetZORMIpPathKey(true);
     ASSERT_EQ(WriteRegistryString(key, "Folder", "/srv"), 0);
     const std::string store = support::Registry::StorePath(support::RegistryRoot::LocalMachine);
