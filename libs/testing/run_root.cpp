@@ -1,6 +1,7 @@
 #include "testing/run_root.h"
 
 #include "support/registry.h"
+#include "testing/needs_root.h"
 #include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
 
@@ -52,7 +53,7 @@ RunRoot::RunRoot()
 
 ForeignMachineStore::ForeignMachineStore(const std::string& store)
 {
-    if (::geteuid() != 0) {
+    if (!IsRoot()) {
         support::Registry::TrustMachineStoreOf(0);
         m_made = true;
         return;
