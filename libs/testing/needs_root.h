@@ -17,6 +17,11 @@ bool IsRoot();
 // The one line of a skipped test: what it needs root for, and the command that runs it as root.
 std::string NeedsRootLine(const std::string& why);
 
+// Why a test that starts a program with links or role groups set in the run's stand-in
+// machine-wide store needs root: the program believes that store only when root owns it.
+inline constexpr const char* kProgramReadsMachineStore =
+    "own the machine-wide registry store, which the started program believes only as root's";
+
 // While it lives, the permission bits of files and folders hold for the calling thread even when
 // it runs as root: root loses the override of read, write and search rights (for access() too),
 // and is held to the owner's bits of its own files like any user. Nothing changes for an
