@@ -25,7 +25,8 @@ inline constexpr const char* kProgramReadsMachineStore =
 // While it lives, the permission bits of files and folders hold for the calling thread even when
 // it runs as root: root loses the override of read, write and search rights (for access() too),
 // and is held to the owner's bits of its own files like any user. Nothing changes for an
-// ordinary user. Only the calling thread is held: what the test checks must run on it.
+// ordinary user. Only the calling thread is held, with the threads it starts meanwhile: what
+// the test checks must run on them.
 class FileModesHold {
 public:
     FileModesHold();

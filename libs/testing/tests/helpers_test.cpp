@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -134,16 +135,22 @@ TEST(FileModesHold, ModesStopTheThreadWhateverItsUser)
         ::close(fd);
         return ::unlink((readOnly + "/file").c_str()) == 0;
     };
+    // A thread that was running before keeps its rights: the hold is the calling thread's.
+    std::promise<void> held;
+    bool otherCreates = false;
+    std::thread other([&] {
+        held.get_future().wait();
+        otherCreates = creates();
+    });
     {
         const test_util::FileModesHold modes;
         EXPECT_FALSE(creates());
         EXPECT_NE(::access(readOnly.c_str(), W_OK), 0);
         EXPECT_NE(::faccessat(AT_FDCWD, readOnly.c_str(), W_OK, AT_EACCESS), 0);
-        // Another thread keeps its rights: the hold is the calling thread's alone.
-        bool otherCreates = false;
-        std::thread([&] { otherCreates = creates(); }).join();
-        EXPECT_EQ(otherCreates, test_util::IsRoot());
+        held.set_value();
+        other.join();
     }
+    EXPECT_EQ(otherCreates, test_util::IsRoot());
     EXPECT_EQ(creates(), test_util::IsRoot());
     EXPECT_EQ(::access(readOnly.c_str(), W_OK) == 0, test_util::IsRoot());
     ::chmod(readOnly.c_str(), 0755);
