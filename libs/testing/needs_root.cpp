@@ -1,5 +1,7 @@
 #include "testing/needs_root.h"
 
+#include "support/user_credentials.h"
+
 #include <linux/capability.h>
 #include <linux/securebits.h>
 #include <sys/prctl.h>
@@ -51,6 +53,13 @@ bool IsRoot()
 std::string NeedsRootLine(const std::string& why)
 {
     return "needs root to " + why + " (run the tests as root: sudo ctest --preset test)";
+}
+
+bool MayGiveToGroup(const std::string& group)
+{
+    unsigned gid = 0;
+    int error = 0;
+    return IsRoot() || !lookup_group_id(group, gid, error) || is_group_member(group);
 }
 
 FileModesHold::FileModesHold()

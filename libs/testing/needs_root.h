@@ -17,6 +17,10 @@ bool IsRoot();
 // The one line of a skipped test: what it needs root for, and the command that runs it as root.
 std::string NeedsRootLine(const std::string& why);
 
+// Whether the tests may hand a new folder to the group, as the programs do with the folders they
+// make: root may, an ordinary user only as a member; a group the machine lacks asks for nothing.
+bool MayGiveToGroup(const std::string& group);
+
 // Why a test that starts a program with links or role groups set in the run's stand-in
 // machine-wide store needs root: the program believes that store only when root owns it.
 inline constexpr const char* kProgramReadsMachineStore =

@@ -53,6 +53,12 @@ int logged_level(const std::string& fragment)
 // Each test starts the program afresh under a common data folder of its own.
 class DataFoldersTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (!test_util::MayGiveToGroup("QVS_9700_ZORM_Supervisors")) {
+            QVS_SKIP_UNLESS_ROOT("give new folders to the group QVS_9700_ZORM_Supervisors, which this user is not in");
+        }
+    }
     std::string data(const std::string& sub) const { return m_root / ("Kestrova/QVS 9700/" + sub); }
     void write_common_file(const std::string& contents) const
     {
