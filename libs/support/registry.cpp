@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -171,13 +172,20 @@ std::optional<std::string> stored_data(const ConfigParser& parser, const std::st
 
 enum class Load { Missing, Loaded, Failed, Untrusted };
 
+// Root, unless a test program has named the user who writes its stand-in store.
+std::atomic<uid_t>& trusted_owner()
+{
+    static std::atomic<uid_t> owner{0};
+    return owner;
+}
+
 // Why a machine-wide store may not be believed, or null when it may. That store names the role
 // groups and where the links go, so it counts only when root alone can have written it.
 const char* distrust(const struct stat& facts)
 {
     if (!S_ISREG(facts.st_mode))
         return "is not a plain file";
-    if (facts.st_uid != 0)
+    if (facts.st_uid != trusted_owner().load())
         return "is not owned by root";
     if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "may be changed by others than root";
@@ -346,6 +354,11 @@ std::string Registry::StorePath(RegistryRoot root)
         return config + "/qvs9700/registry.ini";
     const std::string home = platform::HomeFolder();
     return home.empty() ? std::string() : home + "/.config/qvs9700/registry.ini";
+}
+
+void Registry::TrustMachineStoreOf(uid_t owner)
+{
+    trusted_owner().store(owner);
 }
 
 std::optional<std::string> Registry::ReadString(RegistryRoot root, const std::string& key, const std::string& value)

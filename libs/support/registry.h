@@ -15,6 +15,8 @@
 // accesses are serialised; each one reads the file afresh.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +38,10 @@ public:
     static bool DeleteKey(RegistryRoot root, const std::string& key);
     // The file that holds a root.
     static std::string StorePath(RegistryRoot root);
+    // For test programs only, which write their stand-in machine-wide store as the user who runs
+    // them: a store of that user's then counts as root's would. No program calls it, and nothing
+    // read from outside the code can.
+    static void TrustMachineStoreOf(uid_t owner);
 };
 
 }  // namespace support

@@ -1,6 +1,7 @@
 #include "testing/planted_link.h"
 
 #include "support/scoped_handle.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <fcntl.h>
@@ -15,11 +16,6 @@
 namespace test_util {
 
 namespace {
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 // The folder of a path, and the name in it.
 std::string FolderOf(const std::string& path)

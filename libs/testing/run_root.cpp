@@ -1,8 +1,12 @@
 #include "testing/run_root.h"
 
+#include "support/registry.h"
+#include "testing/needs_root.h"
+#include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,7 +45,27 @@ RunRoot::RunRoot()
     }
     for (const auto& place : places)
         ::setenv(place.variable, (m_path + place.folder).c_str(), 1);
+    // The stand-in machine-wide store is written by whoever runs the tests; as root that is the
+    // owner a program believes anyway, and an ordinary user's run gets the same answers from it.
+    support::Registry::TrustMachineStoreOf(::geteuid());
     m_ready = true;
+}
+
+ForeignMachineStore::ForeignMachineStore(const std::string& store)
+{
+    if (!IsRoot()) {
+        support::Registry::TrustMachineStoreOf(0);
+        m_made = true;
+        return;
+    }
+    const std::string folder = std::filesystem::path(store).parent_path().string();
+    m_made = ::chown(folder.c_str(), kOtherUser, kOtherUsersGroup) == 0 &&
+             ::chown(store.c_str(), kOtherUser, kOtherUsersGroup) == 0;
+}
+
+ForeignMachineStore::~ForeignMachineStore()
+{
+    support::Registry::TrustMachineStoreOf(::geteuid());
 }
 
 RunRoot::~RunRoot()

@@ -27,4 +27,22 @@ private:
     bool m_ready = false;
 };
 
+// While it lives, the run's stand-in machine-wide store (the file and its folder) is another
+// user's as a program sees it: as root they are given to a made-up user; as an ordinary user the
+// programs' own rule holds again (only root's store counts), under which the user's file is
+// another user's.
+class ForeignMachineStore {
+public:
+    explicit ForeignMachineStore(const std::string& store);
+    ~ForeignMachineStore();
+    ForeignMachineStore(const ForeignMachineStore&) = delete;
+    ForeignMachineStore& operator=(const ForeignMachineStore&) = delete;
+
+    // False when root could not give the files away.
+    bool IsMade() const { return m_made; }
+
+private:
+    bool m_made = false;
+};
+
 }  // namespace test_util

@@ -5,6 +5,7 @@
 #include "console/channel/digital_indicator.h"
 #include "support/widgets/messageboxdlg.h"
 #include "testing/fuzz_seed.h"
+#include "testing/needs_root.h"
 
 #include <QColor>
 #include <QPicture>
@@ -116,8 +117,7 @@ TEST_F(DigitalIndicatorTest, BlackOnYellowIsCentredBelowTheOffset)
 
 TEST_F(DigitalIndicatorTest, AFolderThatCannotBeWrittenIsToldOnceAndNeverTriedAgain)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes every folder";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     ::chmod(EmfDataFolder().c_str(), 0555);
     EXPECT_EQ(Green("1"), nullptr);
     EXPECT_EQ(Green("2"), nullptr);

@@ -11,6 +11,7 @@
 #include "console/shell/main_frame.h"
 #include "testing/child_program.h"
 #include "testing/eventually.h"
+#include "testing/needs_root.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -97,6 +98,7 @@ TEST_F(ChannelProgramTest, APictureControlStretchesItsPictureInsideItsEdge)
 
 TEST_F(ChannelProgramTest, TheProgramDrawsItsNumbersWhileTheLoginDialogWaitsAndRemovesThemAtExit)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     // The program's folders, and the user who runs the test in both role groups.
     for (const char* folder : {"Config/Dispatch_Console", "Backup", "Emf/Dispatch_Console"})
         std::filesystem::create_directories(root.path() / "Kestrova/QVS 9700" / folder);

@@ -149,6 +149,8 @@ protected:
                 if (line.section == section)
                     text += line.key + " = " + line.value + "\r\n";
         }
+        // The file of an earlier case may be read-only: a new one takes its place.
+        std::filesystem::remove(path);
         test_util::write_file(path, text);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     }

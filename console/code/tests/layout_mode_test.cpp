@@ -10,6 +10,7 @@
 #include "support/data_management_tools.h"
 #include "support/message_box_codes.h"
 #include "support/user_credentials.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -207,8 +208,7 @@ TEST_F(LayoutModeTest, AChangedConfigurationIsOfferedForSavingBeforeTheModeGoes)
 
 TEST_F(LayoutModeTest, AConfigurationFolderWithoutWriteRightsIsReported)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     ASSERT_EQ(::chmod(ConfigurationFolder().c_str(), 0555), 0);
     CMiscVariables::m_bSupervisor = true;
     EXPECT_TRUE(Toggle());

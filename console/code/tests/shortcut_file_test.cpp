@@ -3,6 +3,7 @@
 #include "console/code/shortcut_file.h"
 #include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,7 @@ TEST_F(ShortcutFileTest, UnreadableFileKeepsTheTable)
 
 TEST_F(ShortcutFileTest, FailedSaveLeavesTheOldFileAndIsLogged)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     ASSERT_TRUE(SaveShortcutFile(m_path, kThreeShortcuts));
     const std::string before = test_util::read_file(m_path);
     ASSERT_EQ(::chmod(m_folder.path().c_str(), 0555), 0);

@@ -10,6 +10,8 @@
 #include "support/single_application_instance.h"
 #include "support/user_credentials.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
+#include "testing/run_root.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <functional>
 
 namespace console_app_test {
@@ -117,19 +120,18 @@ TEST_F(StartupChecksTest, UserInNeitherGroupIsRefusedBeforeTheFolders)
 // leaves the default groups in force, with one record; root's own store is followed.
 TEST_F(StartupChecksTest, RoleGroupsComeOnlyFromAMachineStoreRootAloneMayWrite)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to hand the store to another user";
     const std::string store = support::Registry::StorePath(support::RegistryRoot::LocalMachine);
     const std::string folder = std::filesystem::path(store).parent_path().string();
-    const std::vector<std::pair<const char*, std::function<void()>>> arrangements = {
-        {"a store and folder of another user",
-         [&] {
-             ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-             ASSERT_EQ(::chown(store.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-         }},
-        {"a store anyone may write", [&] { ASSERT_EQ(::chmod(store.c_str(), 0666), 0); }},
-    };
+    const std::vector<std::pair<const char*, std::function<void(std::optional<test_util::ForeignMachineStore>&)>>>
+        arrangements = {
+            {"a store and folder of another user",
+             [&](std::optional<test_util::ForeignMachineStore>& foreign) {
+                 foreign.emplace(store);
+                 ASSERT_TRUE(foreign->IsMade());
+             }},
+            {"a store anyone may write",
+             [&](std::optional<test_util::ForeignMachineStore>&) { ASSERT_EQ(::chmod(store.c_str(), 0666), 0); }},
+        };
     for (const auto& [what, arrange] : arrangements) {
         SCOPED_TRACE(what);
         std::filesystem::remove_all(folder);
@@ -138,7 +140,8 @@ TEST_F(StartupChecksTest, RoleGroupsComeOnlyFromAMachineStoreRootAloneMayWrite)
         EXPECT_EQ(supervisor_group_name(), "QVS_9700_Operators") << "root's store is followed";
         EXPECT_EQ(operator_group_name(), OwnGroup());
 
-        arrange();
+        std::optional<test_util::ForeignMachineStore> foreign;
+        arrange(foreign);
         test_util::LogCapture log;
         Start();
         EXPECT_EQ(supervisor_group_name(), "QVS_9700_Supervisors");
@@ -155,8 +158,7 @@ TEST_F(StartupChecksTest, RoleGroupsComeOnlyFromAMachineStoreRootAloneMayWrite)
 
 TEST_F(StartupChecksTest, UnwritableOutputFolderIsNamed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string output = OutputFolder();
     ASSERT_EQ(::chmod(output.c_str(), 0555), 0);
     EXPECT_FALSE(Start());

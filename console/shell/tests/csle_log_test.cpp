@@ -15,6 +15,7 @@
 #include "testing/fuzz_seed.h"
 #include "testing/log_capture.h"
 #include "testing/manual_clock.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/taken_name.h"
@@ -331,8 +332,7 @@ TEST_F(CsleLogTest, ARemovedFileComesBackWithItsHeader)
 
 TEST_F(CsleLogTest, AnUnwritableFolderShowsTheAccessErrorOnceUntilALineGoesThrough)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not hold for root";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string folder = OutputFolder();
     struct Writable {
         std::string folder;

@@ -5,6 +5,7 @@
 #include "support/single_application_instance.h"
 #include "testing/child_program.h"
 #include "testing/eventually.h"
+#include "testing/needs_root.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ namespace {
 
 TEST_F(ShellTest, ProgramStaysUpHoldingItsInstanceUntilAskedToEnd)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     const pid_t child = test_util::StartOffscreenProgram(QVS9700_PROGRAM, "-simulator");
     ASSERT_GE(child, 0);
     const bool running = test_util::Eventually(
@@ -39,6 +41,7 @@ TEST_F(ShellTest, ProgramStaysUpHoldingItsInstanceUntilAskedToEnd)
 // program ends in order with status 0 (the bound only limits a hang).
 TEST_F(ShellTest, ProgramEndsWithZeroWhenAskedToEndWhateverWindowIsOpen)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     struct Case {
         const char* name;
         const char* script;

@@ -7,6 +7,7 @@
 #include "ss7_fixture.h"
 #include "testing/eventually.h"
 #include "testing/manual_clock.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/take_all.h"
@@ -286,8 +287,7 @@ int ForeignClient(const std::string& path)
 
 TEST_F(PipeTest, ServerTurnsAwayAClientOfAnotherUser)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "running a client as another user (uid 65534) needs root";
+    QVS_SKIP_UNLESS_ROOT("run a client as another user (uid 65534)");
     CPipeLayer1 server(kSimulatorServer);
     ASSERT_EQ(server.Open(), 0);
     const std::string path = SocketPath("simulator.pip");

@@ -3,6 +3,8 @@
 #include "ibpp/qel_credentials.h"
 
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
+#include "testing/planted_link.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,24 @@ namespace qel_credentials_test {
 namespace {
 
 constexpr const char* kSecret = "Sh4dy-Pass-991";
+
+// Reads the file and checks the login it gave (none when `user` is null), with one record, free of
+// the secret, for a refusal.
+void ExpectLogin(const std::string& file, const char* user, const char* password)
+{
+    const test_util::LogCapture log;
+    QelDbmsConnectionSettings settings;
+    settings.User = "stale";
+    settings.Password = "stale";
+    EXPECT_EQ(ReadQelCredentialsFile(file, settings), user != nullptr);
+    EXPECT_EQ(settings.User, user ? user : "");
+    EXPECT_EQ(settings.Password, password ? password : "");
+    EXPECT_EQ(log.texts().size(), user ? 0U : 1U);
+    for (const std::string& text : log.texts()) {
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_EQ(text.find(kSecret), std::string::npos) << text;
+    }
+}
 
 TEST(QelCredentialsFile, OnlyAPlainFileOfItsOwnerAloneGivesTheLogin)
 {
@@ -40,33 +60,13 @@ TEST(QelCredentialsFile, OnlyAPlainFileOfItsOwnerAloneGivesTheLogin)
         {"others may read", std::string("QEL_USER\n") + kSecret + "\n", mode(0644), nullptr, nullptr},
         {"group may write", std::string("QEL_USER\n") + kSecret + "\n", mode(0620), nullptr, nullptr},
         {"no user", std::string("\n") + kSecret + "\n", mode(0600), nullptr, nullptr},
-        {"owned by another user", std::string("QEL_USER\n") + kSecret + "\n",
-         [&] {
-             ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
-             if (::geteuid() == 0)
-                 ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-         },
-         nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
         test_util::write_file(file, c.content);
         c.prepare();
-        if (std::string(c.what) == "owned by another user" && ::geteuid() != 0)
-            continue;  // only the superuser can give a file away
-        const test_util::LogCapture log;
-        QelDbmsConnectionSettings settings;
-        settings.User = "stale";
-        settings.Password = "stale";
-        EXPECT_EQ(ReadQelCredentialsFile(file, settings), c.user != nullptr);
-        EXPECT_EQ(settings.User, c.user ? c.user : "");
-        EXPECT_EQ(settings.Password, c.password ? c.password : "");
-        EXPECT_EQ(log.texts().size(), c.user ? 0U : 1U);
-        for (const std::string& text : log.texts()) {
-            EXPECT_NE(text.find(file), std::string::npos) << text;
-            EXPECT_EQ(text.find(kSecret), std::string::npos) << text;
-        }
+        ExpectLogin(file, c.user, c.password);
     }
 
     // A link, a folder, a missing file and no name at all are refused, each with one record.
@@ -82,6 +82,18 @@ TEST(QelCredentialsFile, OnlyAPlainFileOfItsOwnerAloneGivesTheLogin)
         EXPECT_TRUE(settings.User.empty());
         EXPECT_EQ(log.texts().size(), 1U);
     }
+}
+
+// A file of another user, even one only its owner may read, is not this user's login.
+TEST(QelCredentialsFile, AFileOfAnotherUserIsRefused)
+{
+    QVS_SKIP_UNLESS_ROOT("give the file to another user");
+    test_util::ScratchFolder folder{"qel-credentials"};
+    const std::string file = (folder.path() / "login").string();
+    test_util::write_file(file, std::string("QEL_USER\n") + kSecret + "\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(file.c_str(), test_util::kOtherUser, test_util::kOtherUsersGroup), 0);
+    ExpectLogin(file, nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/runtime_folder.h"
 
+#include "testing/needs_root.h"
+#include "testing/planted_link.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -52,14 +54,17 @@ TEST_F(RuntimeFolderTest, DistrustsAnExistingEntryThatIsNotAPrivateFolderOfTheUs
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     EXPECT_EQ(platform::EnsurePrivateFolder(link), -ENOTDIR) << "a link planted under the name is not followed";
 
-    if (::geteuid() == 0) {
-        const std::string foreign = m_base + "/foreign";
-        ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
-        EXPECT_EQ(platform::EnsurePrivateFolder(foreign), -EPERM);
-    }
     EXPECT_EQ(platform::EnsurePrivateFolder(m_base + "/missing/parent"), -ENOENT);
     EXPECT_EQ(platform::EnsurePrivateFolder(""), -ENOENT);
+}
+
+TEST_F(RuntimeFolderTest, DistrustsAPrivateFolderOfAnotherUser)
+{
+    QVS_SKIP_UNLESS_ROOT("give the folder to another user");
+    const std::string foreign = m_base + "/foreign";
+    ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(foreign.c_str(), test_util::kOtherUser, test_util::kOtherUsersGroup), 0);
+    EXPECT_EQ(platform::EnsurePrivateFolder(foreign), -EPERM);
 }
 
 TEST(RuntimeFolder, TakesTheSessionRuntimeFolderWhenItIsAbsolute)

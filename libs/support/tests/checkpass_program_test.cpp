@@ -9,6 +9,7 @@
 #include "support/user_credentials.h"
 
 #include "testing/eventually.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -270,22 +271,17 @@ bool MakeStarved()
 // The two users and the setuid copy of the tests' build of the helper, with its folder prepared.
 class PasswordCheckHelperTurns : public ::testing::Test {
 protected:
-    // Whether this machine can run the test (else m_missing says why).
-    bool Ready()
+    void SetUp() override
     {
+        QVS_SKIP_UNLESS_ROOT("install the helper setuid root and run checks as two other users");
         guesser = FindAccount(build::kFirstAccount);
         supervisor = FindAccount(build::kSecondAccount);
-        if (::geteuid() != 0 || !guesser || !supervisor) {
-            m_missing = std::string("needs root and the accounts ") + build::kFirstAccount + " and " +
-                        build::kSecondAccount;
-            return false;
-        }
-        m_missing = installed.Missing();
-        if (!m_missing.empty())
-            return false;
-        EXPECT_FALSE(m_helper.empty());
+        if (!guesser || !supervisor)
+            GTEST_SKIP() << "needs the accounts " << build::kFirstAccount << " and " << build::kSecondAccount;
+        if (!installed.Missing().empty())
+            GTEST_SKIP() << installed.Missing();
+        ASSERT_FALSE(m_helper.empty());
         testBuild.emplace();
-        return !m_helper.empty();
     }
 
     std::optional<Account> guesser;
@@ -293,7 +289,6 @@ protected:
     const setuid_copy::SetuidCopy installed{QVS_CHECKPASS_TEST_PROGRAM};
     const std::string& m_helper = installed.Path();
     std::optional<TestBuildFolder> testBuild;
-    std::string m_missing;
 };
 
 }  // namespace
@@ -307,8 +302,6 @@ protected:
 // guessing. Every check that ran was a refusal the guesser was told about.
 TEST_F(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAnotherUserKeepsGuessing)
 {
-    if (!Ready())
-        GTEST_SKIP() << m_missing;
     const std::string& helper = m_helper;
     // The guess at the gate keeps its turn as long as the test holds the gate (the limit of a
     // check's hold has its own test).
@@ -408,8 +401,6 @@ TEST_F(PasswordCheckHelperTurns, ARightPasswordIsServedAfterTheCheckAheadWhileAn
 // held, and the guess, whose turn was lost, is answered "busy".
 TEST_F(PasswordCheckHelperTurns, AStarvedCheckRunsAtTheNormalSchedulingAndLosesTheTurnAtItsLimit)
 {
-    if (!Ready())
-        GTEST_SKIP() << m_missing;
     const std::string& helper = m_helper;
     // Half the helper's own limit: far below the twenty seconds a waiting check gives the check
     // ahead, and still far more than the supervisor's own check takes on a loaded machine.

@@ -3,6 +3,7 @@
 #include "support/syserrx.h"
 #include "testing/file_size_limit.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -492,8 +493,7 @@ TEST(ConfigParser, FailedWriteLeavesTheOldFileWhole)
 
 TEST(ConfigParser, WriteIntoReadOnlyFolderLeavesTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     ScratchFolder folder;
     const std::string path = folder / "s.ini";
     write_file(path, "[S]\nk = 1\n");

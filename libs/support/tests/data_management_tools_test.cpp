@@ -5,6 +5,7 @@
 
 #include "testing/scoped_env.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,13 @@ int new_output_mode()
 // Each test starts the program afresh under a common data folder of its own.
 class DataFoldersTest : public ::testing::Test {
 protected:
-    void SetUp() override { data_folders_detail::reset(); }
+    void SetUp() override
+    {
+        if (!test_util::MayGiveToGroup("QVS_9700_Supervisors")) {
+            QVS_SKIP_UNLESS_ROOT("give new folders to the group QVS_9700_Supervisors, which this user is not in");
+        }
+        data_folders_detail::reset();
+    }
     void TearDown() override { data_folders_detail::reset(); }
 
     std::string data(const std::string& sub) const { return m_root / ("Kestrova/QVS 9700/" + sub); }

@@ -1,6 +1,7 @@
 #include "support/filex.h"
 
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ TEST(FileTests, FilesAndFolders)
     EXPECT_FALSE(is_directory_w(file.c_str()));
     EXPECT_TRUE(file_is_writable_w(file.c_str()));
     EXPECT_FALSE(file_is_writable_w(missing.c_str()));
-    if (::geteuid() != 0) {  // root may write anything
+    {
+        const test_util::FileModesHold modes;  // root too is stopped by a file's modes
         ::chmod(file.c_str(), 0444);
         EXPECT_FALSE(file_is_writable_w(file.c_str()));
     }

@@ -8,6 +8,7 @@
 
 #include "testing/eventually.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -487,9 +488,10 @@ TEST_F(CheckTurnTest, AStoppedHolderLosesTheTurnToTheNextCheckAndAnswersBusy)
 // may change, with lock files of that owner: anyone else could hold them, or take them away.
 TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 {
+    QVS_SKIP_UNLESS_ROOT("hand files to another user");
     const struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to hand files to another user";
+    if (!nobody)
+        GTEST_SKIP() << "needs the account nobody";
     const std::string folder = turnFolder / "place";
     const std::string queueLock = folder + "/queue.lock";
     const std::string callerLock = folder + "/caller-" + std::to_string(::getuid()) + ".lock";
@@ -538,6 +540,7 @@ TEST_F(CheckTurnTest, TheTurnIsTakenOnlyInAPlaceOthersCannotChange)
 // after its full wait.
 TEST(PasswordCheckHelperProgram, TheCallerCannotEndTheHelper)
 {
+    QVS_SKIP_UNLESS_ROOT("install the helper setuid root and start it as another user");
     if (!::getpwnam("nobody"))
         GTEST_SKIP() << "needs the account nobody";
     const setuid_copy::SetuidCopy installed(QVS_CHECKPASS_PROGRAM);

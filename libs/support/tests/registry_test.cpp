@@ -1,12 +1,14 @@
 #include "support/registry.h"
 
 #include "scoped_umask.h"
-#include "testing/scoped_env.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
+#include "testing/planted_link.h"
+#include "testing/run_root.h"
+#include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,24 +236,21 @@ TEST_F(RegistryTest, FoldersAndStoreFilesGetTheirModesWhateverTheUmask)
 // The machine-wide store names the role groups and where the links go, so only a file that root
 // alone can have written counts, wherever the store is moved: any other reads as empty (the
 // defaults hold), takes no change (rewritten by root it would be believed from then on) and is
-// reported once. The per-user store stays the user's own.
+// reported once.
 TEST_F(RegistryTest, OnlyAMachineWideStoreThatRootAloneMayWriteIsBelieved)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root to hand the store to another user";
-    const uid_t other = nobody->pw_uid;
     const std::string key = "Software\\VRN\\QVS9700";
     struct Case {
         const char* what;
         std::function<void()> arrange;
         std::string reason;
     };
+    std::optional<test_util::ForeignMachineStore> foreign;
     const std::vector<Case> cases = {
-        {"a store and its folder of another user",
+        {"a store of another user",
          [&] {
-             ASSERT_EQ(::chown(root().c_str(), other, 0), 0);
-             ASSERT_EQ(::chown(file(LM).c_str(), other, 0), 0);
+             foreign.emplace(file(LM));
+             ASSERT_TRUE(foreign->IsMade());
          },
          "is not owned by root"},
         {"a store others may write", [&] { ASSERT_EQ(::chmod(file(LM).c_str(), 0646), 0); },
@@ -267,9 +266,10 @@ TEST_F(RegistryTest, OnlyAMachineWideStoreThatRootAloneMayWriteIsBelieved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        foreign.reset();
         std::filesystem::remove_all(root());
         ASSERT_TRUE(Registry::WriteString(LM, key, "SupervisorsGroup", "QVS_9700_Operators"));
-        ASSERT_EQ(Registry::ReadString(LM, key, "SupervisorsGroup"), "QVS_9700_Operators") << "root's own store counts";
+        ASSERT_EQ(Registry::ReadString(LM, key, "SupervisorsGroup"), "QVS_9700_Operators") << "the store counts";
         c.arrange();
         const auto contents = [this] {
             return std::filesystem::is_regular_file(file(LM)) ? read_file(file(LM)) : std::string("(folder)");
@@ -285,10 +285,15 @@ TEST_F(RegistryTest, OnlyAMachineWideStoreThatRootAloneMayWriteIsBelieved)
         EXPECT_EQ(log.texts(), std::vector<std::string>{"The machine-wide registry store [" + file(LM) + "] " +
                                                         c.reason + ": none of its values is used"});
     }
+}
 
-    // The per-user store is read whoever owns it: it only ever speaks for its user.
+// The per-user store is read whoever owns it: it only ever speaks for its user.
+TEST_F(RegistryTest, ThePerUserStoreIsReadWhoeverOwnsIt)
+{
+    QVS_SKIP_UNLESS_ROOT("hand the per-user store to another user");
+    const std::string key = "Software\\VRN\\QVS9700";
     ASSERT_TRUE(Registry::WriteString(CU, key, "Mine", "kept"));
-    ASSERT_EQ(::chown(file(CU).c_str(), other, 0), 0);
+    ASSERT_EQ(::chown(file(CU).c_str(), test_util::kOtherUser, 0), 0);
     ASSERT_EQ(::chmod(file(CU).c_str(), 0666), 0);
     EXPECT_EQ(Registry::ReadString(CU, key, "Mine"), "kept");
 }

@@ -2,6 +2,7 @@
 // through (never list): how a test run as root installs the password check helper.
 #pragma once
 
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <sys/stat.h>
@@ -19,8 +20,8 @@ public:
     explicit SetuidCopy(const std::string& program)
     {
         struct statvfs mount {};
-        if (::geteuid() != 0) {
-            m_missing = "needs root to install a setuid program";
+        if (!test_util::IsRoot()) {
+            m_missing = test_util::NeedsRootLine("install a setuid program");
         } else if (::statvfs(m_folder.path().c_str(), &mount) != 0 || (mount.f_flag & ST_NOSUID)) {
             m_missing = "the scratch folder's file system ignores setuid";
         } else {

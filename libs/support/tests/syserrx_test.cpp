@@ -1,5 +1,7 @@
 #include "support/syserrx.h"
 
+#include "testing/needs_root.h"
+#include "testing/planted_link.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "testing/udp_receiver.h"
@@ -8,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +43,9 @@ protected:
     void TearDown() override { syserr_detail::reset(); }
 
     std::string LogFile() const { return test_util::read_file(m_dir / "syserrlog.txt"); }
+    // Arranges the log file's place and checks that the next records leave it as it is, while
+    // the console lines go on and standard error is told once why.
+    void ExpectLeftAlone(const std::function<void()>& arrange, const std::string& reason);
 
     test_util::ScratchFolder m_folder{"syserrx"};
     const fs::path m_dir = m_folder.path();
@@ -186,13 +190,12 @@ TEST_F(SysErrLog, TheFileIsOwnerOnlyAndAFileNotOwnedOrNotPlainIsLeftAlone)
         EXPECT_NE(LogFile().find("\tfirst\t"), std::string::npos);
     }
 
-    const struct passwd* nobody = ::getpwnam("nobody");
     struct Case {
         const char* what;
         std::function<void()> arrange;
         std::string reason;
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }, "it is not a plain file"},
         {"a folder", [&] { fs::create_directory(file); }, "it is not a plain file"},
         {"a second name of another file of the user's",
@@ -202,40 +205,52 @@ TEST_F(SysErrLog, TheFileIsOwnerOnlyAndAFileNotOwnedOrNotPlainIsLeftAlone)
          },
          "it has more than one name"},
     };
-    if (::geteuid() == 0 && nobody)
-        cases.insert(cases.begin(), Case{"a file another user made, open to all",
-                                         [&] {
-                                             test_util::write_file(file, "theirs\n");
-                                             ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-                                             ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-                                         },
-                                         "it belongs to another user"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(file);
-        syserr_detail::reset();
-        c.arrange();
-        struct stat before {};
-        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
-        const std::string contents = fs::is_regular_file(file) ? LogFile() : std::string();
-
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        syserr_print("x.cpp", 2, 4, "second");
-        syserr_print("x.cpp", 3, 4, "third");
-        const std::string errors = testing::internal::GetCapturedStderr();
-        const std::string console = testing::internal::GetCapturedStdout();
-
-        EXPECT_EQ(errors, "syserrlog: no records are written to " + file.string() + ": " + c.reason + "\n");
-        EXPECT_EQ(Split(console, '\n').size(), 2u) << "the console lines go on";
-        struct stat after {};
-        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        if (fs::is_regular_file(file))
-            EXPECT_EQ(LogFile(), contents);
+        ExpectLeftAlone(c.arrange, c.reason);
     }
+}
+
+TEST_F(SysErrLog, AFileAnotherUserMadeOpenToAllIsLeftAlone)
+{
+    QVS_SKIP_UNLESS_ROOT("give the log file to another user");
+    ::setenv("SYSERRLOG", "3", 1);
+    const fs::path file = m_dir / "syserrlog.txt";
+    ExpectLeftAlone(
+        [&] {
+            test_util::write_file(file, "theirs\n");
+            ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+            ASSERT_EQ(::chown(file.c_str(), test_util::kOtherUser, test_util::kOtherUsersGroup), 0);
+        },
+        "it belongs to another user");
+}
+
+void SysErrLog::ExpectLeftAlone(const std::function<void()>& arrange, const std::string& reason)
+{
+    const fs::path file = m_dir / "syserrlog.txt";
+    fs::remove_all(file);
+    syserr_detail::reset();
+    arrange();
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    const std::string contents = fs::is_regular_file(file) ? LogFile() : std::string();
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    syserr_print("x.cpp", 2, 4, "second");
+    syserr_print("x.cpp", 3, 4, "third");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(errors, "syserrlog: no records are written to " + file.string() + ": " + reason + "\n");
+    EXPECT_EQ(Split(console, '\n').size(), 2u) << "the console lines go on";
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (fs::is_regular_file(file))
+        EXPECT_EQ(LogFile(), contents);
 }
 
 TEST_F(SysErrLog, SyslogDatagramsCarryPriorityAndTheTimeOnlyInTheFirst)

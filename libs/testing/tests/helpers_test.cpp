@@ -1,5 +1,6 @@
 // The shared test helpers: what they promise the tests of every folder.
 #include "testing/eventually.h"
+#include "testing/needs_root.h"
 #include "testing/run_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -117,6 +119,41 @@ TEST(RunRoot, LeadsTheSharedPlacesIntoAPrivateRootAndRemovesIt)
         EXPECT_EQ(st.st_mode & 07777, 0700u) << "sockets and the instance lock stay the user's own";
     }
     EXPECT_FALSE(fs::exists(path));
+}
+
+// A folder's modes stop the test's thread while the hold lives, root included (for access() too,
+// which answers a real root from other rights), and root has its override back afterwards.
+TEST(FileModesHold, ModesStopTheThreadWhateverItsUser)
+{
+    const test_util::ScratchFolder folder;
+    const std::string readOnly = folder / "read-only";
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0555), 0);
+    const auto creates = [&] {
+        const int fd = ::open((readOnly + "/file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return ::unlink((readOnly + "/file").c_str()) == 0;
+    };
+    // A thread that was running before keeps its rights: the hold is the calling thread's.
+    std::promise<void> held;
+    bool otherCreates = false;
+    std::thread other([&] {
+        held.get_future().wait();
+        otherCreates = creates();
+    });
+    {
+        const test_util::FileModesHold modes;
+        EXPECT_FALSE(creates());
+        EXPECT_NE(::access(readOnly.c_str(), W_OK), 0);
+        EXPECT_NE(::faccessat(AT_FDCWD, readOnly.c_str(), W_OK, AT_EACCESS), 0);
+        held.set_value();
+        other.join();
+    }
+    EXPECT_EQ(otherCreates, test_util::IsRoot());
+    EXPECT_EQ(creates(), test_util::IsRoot());
+    EXPECT_EQ(::access(readOnly.c_str(), W_OK) == 0, test_util::IsRoot());
+    ::chmod(readOnly.c_str(), 0755);
 }
 
 // A child that makes its file, then writes three bytes to it, one of them from a thread of its

@@ -30,6 +30,13 @@ namespace {
 
 using namespace dbmgr_strings;
 using Dlg = CQelDbmsManagerDlg;
+
+// The dialog as the machine's administrator runs it: whether the user who runs the tests is one
+// (root, or a member of sudo) is not what these tests are about.
+class AdministratorsDlg : public Dlg {
+public:
+    AdministratorsDlg() { SetAdministratorCheck([] { return true; }); }
+};
 using Members = std::vector<std::string>;
 
 class ManagerDialogTest : public DbmgrTest {
@@ -87,7 +94,7 @@ protected:
 TEST_F(ManagerDialogTest, ShowsThePortOfFirebirdConfAndRefusesAnEmptyOne)
 {
     WriteConf("3057");
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     EXPECT_EQ(Port(dialog)->text(), "3057");
     EXPECT_FALSE(Connected(dialog));
@@ -101,7 +108,7 @@ TEST_F(ManagerDialogTest, ShowsThePortOfFirebirdConfAndRefusesAnEmptyOne)
 
 TEST_F(ManagerDialogTest, ANonAdministratorIsRefusedAndStaysUnconnected)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.SetAdministratorCheck([] { return false; });
     dialog.show();
     ModalStandIn user(&dialog);
@@ -115,7 +122,7 @@ TEST_F(ManagerDialogTest, AFailedConnectionMayBeTriedAgainWithTheRightPort)
 {
     const LoopbackSocket nobody(false);
     WriteConf(nobody.Port());
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     Button(dialog, Dlg::IDC_CONNECT)->click();
@@ -136,7 +143,7 @@ TEST_F(ManagerDialogTest, ACredentialsFileThatCannotBeUsedIsNamedInTheLog)
 {
     const std::string credentials = m_folder / "credentials";
     ASSERT_EQ(::chmod(credentials.c_str(), 0644), 0);
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     test_util::LogCapture log;
@@ -149,7 +156,7 @@ TEST_F(ManagerDialogTest, ACredentialsFileThatCannotBeUsedIsNamedInTheLog)
 
 TEST_F(ManagerDialogTest, AddsUsersThroughTheAddUserDialog)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     Button(dialog, Dlg::IDC_CONNECT)->click();
@@ -174,7 +181,7 @@ TEST_F(ManagerDialogTest, AddsUsersThroughTheAddUserDialog)
 // with the server's own text, and never the password.
 TEST_F(ManagerDialogTest, AFailedAddOrDeleteIsLoggedWithTheServersReason)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     // A login that holds the role but may not manage the server's users.
     dialog.SetClientMaker([](const std::string& binFolder, const QelDbmsConnectionSettings&) {
         return std::make_unique<QelDbmsClient>(binFolder, Settings());
@@ -209,7 +216,7 @@ TEST_F(ManagerDialogTest, AFailedAddOrDeleteIsLoggedWithTheServersReason)
 
 TEST_F(ManagerDialogTest, ATwentyCharacterPasswordTypedInAddUserLogsInWithAllTwenty)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     Button(dialog, Dlg::IDC_CONNECT)->click();
@@ -230,7 +237,7 @@ TEST_F(ManagerDialogTest, DeletingTwoUsersOfWhichTheFirstIsRefusedSays103Once)
 {
     ASSERT_TRUE(Server().ExecuteAsOwner("GRANT QelAdminRole TO SYSDBA;"));
     ASSERT_TRUE(AdminClient()->AddDbmsUser({0, "Tower2", "pw"}));
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     Button(dialog, Dlg::IDC_CONNECT)->click();
@@ -248,7 +255,7 @@ TEST_F(ManagerDialogTest, DeletingTwoUsersOfWhichTheFirstIsRefusedSays103Once)
 
 TEST_F(ManagerDialogTest, AnswerNoToTheQuestionDeletesNothing)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     user.questionAnswer = QMessageBox::No;
@@ -264,7 +271,7 @@ TEST_F(ManagerDialogTest, UsersOfAMethodTheServerRefusesShowDisabled)
     ASSERT_TRUE(AdminClient()->AddDbmsUser({1, "BASE\\Operator", ""}));
     ASSERT_TRUE(AdminClient()->AddDbmsUser({1, "CENTRE\\Dispatcher", ""}));
     WriteConf(Server().PortText(), "trusted");
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     Button(dialog, Dlg::IDC_CONNECT)->click();
@@ -276,7 +283,7 @@ TEST_F(ManagerDialogTest, UsersOfAMethodTheServerRefusesShowDisabled)
 
 TEST_F(ManagerDialogTest, HelpAboutShowsTheAboutBox)
 {
-    Dlg dialog;
+    AdministratorsDlg dialog;
     dialog.show();
     ModalStandIn user(&dialog);
     std::string title;
@@ -315,6 +322,7 @@ TEST_F(DbmgrTest, TheProgramListsTheRoleAfterConnect)
         if (seen || !dialog || !dialog->isVisible())
             return;
         seen = true;
+        dialog->SetAdministratorCheck([] { return true; });
         FindControl<QPushButton>(*dialog, Dlg::IDC_CONNECT)->click();
         QListWidget* list = FindControl<QListWidget>(*dialog, Dlg::IDC_USER_LIST);
         for (int row = 0; row < list->count(); ++row)

@@ -3,6 +3,7 @@
 #include "dbmgr_fixture.h"
 
 #include "testing/child_program.h"
+#include "testing/needs_root.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,6 +41,7 @@ protected:
 // open or not. The bound only limits a hang: the test waits for the program's end.
 TEST_F(DbmgrProgram, EndsWithZeroAtEachSignalConnectedOrNotWhateverDialogIsOpen)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     // Delete User with nothing selected does nothing, but can be clicked only once connected.
     const std::string connected = "modal:102;click:1004;click:1003;mark";
     const std::string addUserOpen = "modal:102;click:1004;click:1002;modal:131;mark";

@@ -9,6 +9,7 @@
 #include "qel/qelsetup/qelsetup_strings.h"
 #include "qel/qelsetup/setup_workers.h"
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ QMessageBox::StandardButton Refuse(const SeenBox&)
 
 TEST_F(QelSetupTest, BackupAndRestoreThroughTheSharedLibraryGiveTheRecordsBack)
 {
+    QVS_SKIP_UNLESS_ROOT("own the machine-wide registry store, which the loaded setup library believes only as root's");
     const SetupLibrary* library = LoadSetupLibrary();
     ASSERT_TRUE(library);
     Insert(kServerRecords);

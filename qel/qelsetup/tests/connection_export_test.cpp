@@ -7,6 +7,7 @@
 #include "qel/common/qel_tool_credentials.h"
 #include "qel/qelsetup/qelsetup_strings.h"
 #include "support/registry.h"
+#include "testing/needs_root.h"
 #include "testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ constexpr const char* kCaption = "QEL Setup";
 
 TEST_F(QelSetupTest, ConnectionTestThroughTheSharedLibrarySucceedsAgainstTheServer)
 {
+    QVS_SKIP_UNLESS_ROOT("own the machine-wide registry store, which the loaded setup library believes only as root's");
     const SetupLibrary* library = LoadSetupLibrary();
     ASSERT_TRUE(library);
     UserStandIn user([](const SeenBox&) { return QMessageBox::Cancel; });
@@ -35,6 +37,7 @@ TEST_F(QelSetupTest, ConnectionTestThroughTheSharedLibrarySucceedsAgainstTheServ
 
 TEST_F(QelSetupTest, ConnectionTestAsksAgainUntilTheCorrectedPortConnects)
 {
+    QVS_SKIP_UNLESS_ROOT("own the machine-wide registry store, which the loaded setup library believes only as root's");
     const SetupLibrary* library = LoadSetupLibrary();
     ASSERT_TRUE(library);
     const LoopbackSocket nobody(false);
@@ -55,6 +58,7 @@ TEST_F(QelSetupTest, ConnectionTestAsksAgainUntilTheCorrectedPortConnects)
 
 TEST_F(QelSetupTest, ConnectionTestWithoutLoginConfigurationFileOrInstallationFails)
 {
+    QVS_SKIP_UNLESS_ROOT("own the machine-wide registry store, which the loaded setup library believes only as root's");
     const SetupLibrary* library = LoadSetupLibrary();
     ASSERT_TRUE(library);
     {

@@ -1,5 +1,6 @@
 // The setup library in a host without Qt: it makes its own application for its dialog.
 #include "setup_fixture.h"
+#include "testing/needs_root.h"
 
 #include "ibpp/caller_id_recordset.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 TEST_F(QelSetupTest, HostWithoutQtGetsTheBackupWithItsProgressDialog)
 {
+    QVS_SKIP_UNLESS_ROOT("own the machine-wide registry store, which the loaded setup library believes only as root's");
     Insert({Record("Tower", "Vexa XQNR", "5*6*7", -1)});
     const std::string path = Path("host backup.xml");
     const pid_t child = ::fork();

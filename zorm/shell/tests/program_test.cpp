@@ -4,6 +4,7 @@
 #include "support/single_application_instance.h"
 #include "testing/child_program.h"
 #include "testing/eventually.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 #include "zorm/shell/core/data_folders.h"
@@ -108,6 +109,7 @@ protected:
 
 TEST_F(ZormProgram, StartsLinksAsksForTheSystemDatabaseAndEndsAtSigterm)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     MakeFolders();
     ZurPeer peer;
     ASSERT_TRUE(peer.IsValid());
@@ -174,6 +176,7 @@ TEST_F(ZormProgram, EndsWithZeroWhenAskedToEndWhateverWindowIsOpen)
 // restart.
 TEST_F(ZormProgram, LinksAgainOnANewLineAfterItsLineVanished)
 {
+    QVS_SKIP_UNLESS_ROOT(test_util::kProgramReadsMachineStore);
     MakeFolders();
     auto peer = std::make_unique<ZurPeer>();
     ASSERT_TRUE(peer->IsValid());

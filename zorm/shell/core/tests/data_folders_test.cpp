@@ -9,6 +9,7 @@
 #include "zorm/dbase/dbase_prompt.h"
 
 #include "testing/log_capture.h"
+#include "testing/needs_root.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_folder.h"
 
@@ -52,6 +53,12 @@ int logged_level(const std::string& fragment)
 // Each test starts the program afresh under a common data folder of its own.
 class DataFoldersTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (!test_util::MayGiveToGroup("QVS_9700_ZORM_Supervisors")) {
+            QVS_SKIP_UNLESS_ROOT("give new folders to the group QVS_9700_ZORM_Supervisors, which this user is not in");
+        }
+    }
     std::string data(const std::string& sub) const { return m_root / ("Kestrova/QVS 9700/" + sub); }
     void write_common_file(const std::string& contents) const
     {
@@ -168,8 +175,7 @@ TEST_F(DataFoldersTest, CheckDataFoldersNamesTheFirstFolderThatCannotBeUsed)
     ASSERT_EQ(::chmod(config.c_str(), 0555), 0);
     EXPECT_EQ(CheckDataFolders(message), 2);
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string statistics = data("Output/ZORM/Statistics");
     ASSERT_EQ(::chmod(statistics.c_str(), 0555), 0);
     EXPECT_EQ(CheckDataFolders(message), 1);
@@ -203,8 +209,7 @@ TEST_F(DataFoldersTest, LoginCheckShowsTheFolderThatCannotBeUsed)
     EXPECT_TRUE(frame.Boxes().empty());
 
     // Unlike the start-up check, a login needs to write the Config folder too.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string config = data("Config/ZORM");
     ASSERT_EQ(::chmod(config.c_str(), 0555), 0);
     EXPECT_FALSE(CheckUserFolderAccess());
@@ -308,8 +313,7 @@ TEST_F(RegistryUtilitiesTest, PathsFallBackWhenTheDefaultValueIsMissingOrEmpty)
 
 TEST_F(RegistryUtilitiesTest, StoreThatMayNotBeUsedIsDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may read and write anywhere";
+    const test_util::FileModesHold modes;  // root too is stopped by a folder's modes
     const std::string key = GetZORMIpPathKey(true);
     ASSERT_EQ(WriteRegistryString(key, "Folder", "/srv"), 0);
     const std::string store = support::Registry::StorePath(support::RegistryRoot::LocalMachine);
