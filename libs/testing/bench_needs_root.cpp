@@ -1,6 +1,6 @@
 #include "testing/bench_needs_root.h"
 
-#include <unistd.h>
+#include "testing/needs_root.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@ namespace test_util {
 
 void ExitUnlessRoot(const char* what)
 {
-    if (::geteuid() == 0)
+    if (IsRoot())
         return;
     std::fprintf(stderr, "%s: needs root, run it through sudo (%s)\n", program_invocation_short_name, what);
     std::exit(1);
